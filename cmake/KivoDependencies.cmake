@@ -1,0 +1,11 @@
+# Every library comes from the distribution; nothing is vendored.
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Test)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(CRYPTOPP REQUIRED IMPORTED_TARGET libcrypto++)
+find_package(SQLite3 REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(GTest REQUIRED)
+find_package(Threads REQUIRED)
+if(KIVO_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

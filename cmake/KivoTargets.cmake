@@ -1,0 +1,38 @@
+# Shared compile settings and helpers for the project's targets.
+
+set(KIVO_WARNINGS -Wall -Wextra)
+
+if(KIVO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(KIVO_FUZZ)
+  # Coverage for every library, so the fuzzers see into the decoders.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# kivo_add_library(<name> <folder>)
+# One static library per layer folder. Sources are globbed so that new files
+# need no edit here; the include root is the repository root, so headers are
+# named by their folder ("sqlext/Database.h", "comms/messages/Frame.h").
+function(kivo_add_library name folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${folder}/*.cpp ${folder}/*.c ${folder}/*.h ${folder}/*.qrc)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${KIVO_WARNINGS})
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endfunction()
+
+# kivo_add_test(<name> <folder> LIBS <libs...>)
+# One GoogleTest executable per library; every *.cpp under the folder is part of it.
+function(kivo_add_test name folder)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+  add_executable(${name} ${sources})
+  target_compile_options(${name} PRIVATE ${KIVO_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} kivo_testmain GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300)
+endfunction()

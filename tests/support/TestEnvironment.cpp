@@ -1,0 +1,57 @@
+#include "tests/support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <memory>
+
+namespace KivoTest {
+namespace {
+std::unique_ptr<QTemporaryDir>& homeDir()
+{
+    static std::unique_ptr<QTemporaryDir> dir;
+    return dir;
+}
+} // namespace
+
+QString testHome()
+{
+    return homeDir() ? homeDir()->path() : QString();
+}
+
+QString fixturePath(const QString& relative)
+{
+    return QDir(QStringLiteral(KIVO_SOURCE_DIR "/tests/fixtures")).filePath(relative);
+}
+
+QString buildPath(const QString& relative)
+{
+    return QDir(QStringLiteral(KIVO_BINARY_DIR)).filePath(relative);
+}
+
+void prepareProcessEnvironment()
+{
+    homeDir() = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/kivo-test-XXXXXX"));
+    const QByteArray home = homeDir()->path().toLocal8Bit();
+    ::setenv("HOME", home.constData(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home + "/.config").constData(), 1);
+    ::setenv("XDG_DATA_HOME", (home + "/.local/share").constData(), 1);
+    ::setenv("XDG_CACHE_HOME", (home + "/.cache").constData(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+}
+
+void prepareApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("KivoTest"));
+    QCoreApplication::setApplicationName(QStringLiteral("KivoTest"));
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, testHome() + QStringLiteral("/settings"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, testHome() + QStringLiteral("/system-settings"));
+}
+
+} // namespace KivoTest

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// Process-wide test set-up shared by every test executable.
+// Each test process gets its own home folder, so QSettings, QStandardPaths
+// and log files never leak between tests running in parallel.
+namespace KivoTest {
+
+// The temporary home of this test process (removed at exit).
+QString testHome();
+
+// Absolute path of a file under tests/fixtures/.
+QString fixturePath(const QString& relative);
+
+// Absolute path under the build tree (generated fixtures such as databases/qdx.db).
+QString buildPath(const QString& relative);
+
+// Prepares environment variables; must run before the application object exists.
+void prepareProcessEnvironment();
+
+// Settings and standard paths; runs once the application object exists.
+void prepareApplication();
+
+} // namespace KivoTest

@@ -1,0 +1,18 @@
+#include "ToolRunner.h"
+
+#include <gtest/gtest.h>
+
+TEST(KivoTool, NoArgumentsPrintsUsageAndFails)
+{
+    const ToolResult r = runKivoTool({});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("usage: kivo-tool")));
+}
+
+TEST(KivoTool, UnknownCommandIsOneLineOnStderr)
+{
+    const ToolResult r = runKivoTool({QStringLiteral("no-such-command")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1);
+}

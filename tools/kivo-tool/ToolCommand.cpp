@@ -1,0 +1,52 @@
+#include "ToolCommand.h"
+
+#include <QRegularExpression>
+
+namespace {
+std::vector<ToolCommand>& registry()
+{
+    static std::vector<ToolCommand> commands;
+    return commands;
+}
+} // namespace
+
+void ToolCommandRegistry::add(ToolCommand command)
+{
+    registry().push_back(std::move(command));
+}
+
+const std::vector<ToolCommand>& ToolCommandRegistry::commands()
+{
+    return registry();
+}
+
+const ToolCommand* ToolCommandRegistry::find(const QString& name)
+{
+    for (const ToolCommand& command : registry())
+        if (command.name == name)
+            return &command;
+    return nullptr;
+}
+
+namespace ToolArgs {
+
+QString at(const QStringList& args, int index, const char* what)
+{
+    if (index < 0 || index >= args.size())
+        throw ToolUsageError(QStringLiteral("missing %1").arg(QLatin1String(what)));
+    return args.at(index);
+}
+
+QByteArray hex(const QString& text, const char* what)
+{
+    QString digits = text;
+    digits.remove(QRegularExpression(QStringLiteral("[\\s:]")));
+    if (digits.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        digits = digits.mid(2);
+    static const QRegularExpression hexDigits(QStringLiteral("^[0-9A-Fa-f]*$"));
+    if (digits.size() % 2 != 0 || !hexDigits.match(digits).hasMatch())
+        throw ToolUsageError(QStringLiteral("%1 is not hex bytes: %2").arg(QLatin1String(what), text));
+    return QByteArray::fromHex(digits.toLatin1());
+}
+
+} // namespace ToolArgs

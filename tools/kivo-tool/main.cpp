@@ -1,0 +1,63 @@
+// kivo-tool: exercises each layer of the program by hand.
+//   kivo-tool <group> <arguments...>
+// Results go to stdout, one per line; a bad argument gives one line on stderr
+// and exit code 2.
+#include "ToolCommand.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+void printUsage(QTextStream& err)
+{
+    std::vector<const ToolCommand*> commands;
+    for (const ToolCommand& command : ToolCommandRegistry::commands())
+        commands.push_back(&command);
+    std::sort(commands.begin(), commands.end(),
+              [](const ToolCommand* a, const ToolCommand* b) { return a->name < b->name; });
+    err << "usage: kivo-tool <command> <arguments...>\n";
+    for (const ToolCommand* command : commands)
+        for (const QString& line : command->usage.split(QLatin1Char('\n')))
+            err << "  kivo-tool " << line << "\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Kivo"));
+    QCoreApplication::setApplicationName(QStringLiteral("Kivo Studio"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KIVO_TOOL_VERSION));
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("help")) {
+        printUsage(args.isEmpty() ? err : out);
+        return args.isEmpty() ? 2 : 0;
+    }
+    const ToolCommand* command = ToolCommandRegistry::find(args.first());
+    if (!command) {
+        err << "kivo-tool: unknown command: " << args.first() << "\n";
+        return 2;
+    }
+    try {
+        const int code = command->run(args.mid(1), out);
+        out.flush();
+        return code;
+    } catch (const ToolUsageError& e) {
+        out.flush();
+        err << "kivo-tool " << command->name << ": " << e.what() << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        out.flush();
+        err << "kivo-tool " << command->name << ": " << e.what() << "\n";
+        return 2;
+    }
+}
