@@ -1,7 +1,7 @@
 # Every library comes from the distribution (scripts/setup installs them);
 # nothing is vendored.
 find_package(Qt5 5.15 REQUIRED COMPONENTS
-  Core Gui Widgets Qml Quick QuickControls2 Network Bluetooth Charts Test)
+  Core Gui Widgets Qml Quick QuickControls2 Network Bluetooth Charts DBus Test)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CRYPTOPP REQUIRED IMPORTED_TARGET libcrypto++)
 pkg_check_modules(LZ4 REQUIRED IMPORTED_TARGET liblz4)
