@@ -58,9 +58,6 @@ TEST(TimestampTool, BadArgumentIsOneLineOnStderrAndExitCode2)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         const ToolResult r = runKivoTool(words(c.args));
-        EXPECT_EQ(r.exitCode, 2);
-        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
-        EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QLatin1String(c.message))) << r.err.toStdString();
+        expectUsageError(r, QLatin1String(c.message));
     }
 }

@@ -2,6 +2,8 @@
 
 #include <QProcess>
 
+#include <gtest/gtest.h>
+
 QStringList ToolResult::lines() const
 {
     QString text = out;
@@ -25,4 +27,13 @@ ToolResult runKivoTool(const QStringList& args, int timeoutMs)
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
+}
+
+void expectUsageError(const ToolResult& result, const QString& messagePart)
+{
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+    EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << result.err.toStdString();
+    if (!messagePart.isEmpty())
+        EXPECT_TRUE(result.err.contains(messagePart)) << result.err.toStdString();
 }

@@ -14,3 +14,7 @@ struct ToolResult
 };
 
 ToolResult runKivoTool(const QStringList& args, int timeoutMs = 60000);
+
+// Checks the usage-error contract of every command: exit code 2, nothing on
+// stdout, one line on stderr that contains the expected text.
+void expectUsageError(const ToolResult& result, const QString& messagePart = QString());

@@ -12,7 +12,5 @@ TEST(KivoTool, NoArgumentsPrintsUsageAndFails)
 TEST(KivoTool, UnknownCommandIsOneLineOnStderr)
 {
     const ToolResult r = runKivoTool({QStringLiteral("no-such-command")});
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_TRUE(r.out.isEmpty());
-    EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1);
+    expectUsageError(r, QStringLiteral("unknown command"));
 }
