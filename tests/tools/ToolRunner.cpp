@@ -34,6 +34,7 @@ void expectUsageError(const ToolResult& result, const QString& messagePart)
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
     EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << result.err.toStdString();
-    if (!messagePart.isEmpty())
+    if (!messagePart.isEmpty()) {
         EXPECT_TRUE(result.err.contains(messagePart)) << result.err.toStdString();
+    }
 }
