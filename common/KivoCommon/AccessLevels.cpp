@@ -1,0 +1,85 @@
+#include "KivoCommon/AccessLevels.h"
+
+AccessLevels* AccessLevels::instance()
+{
+    static AccessLevels levels;
+    return &levels;
+}
+
+AccessLevels::AccessLevels()
+{
+    // Receivers on other threads get the signal queued.
+    qRegisterMetaType<AccessLevels::UserAccessLevel>();
+}
+
+AccessLevels::UserAccessLevel AccessLevels::currentAccessLevel() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<UserAccessLevel>(m_levels.current());
+}
+
+AccessLevels::UserAccessLevel AccessLevels::highestAccessLevel() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<UserAccessLevel>(m_levels.key);
+}
+
+template <typename Change>
+bool AccessLevels::update(Change change)
+{
+    bool moved = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const int keyBefore = m_levels.key;
+        const int currentBefore = m_levels.current();
+        if (!change(m_levels))
+            return false;
+        moved = m_levels.key != keyBefore || m_levels.current() != currentBefore;
+    }
+    // Emitted outside the lock: a direct slot may read the levels. The level
+    // is read afresh so that, when two threads change it at once, the last
+    // signal a receiver sees carries the final level.
+    if (moved)
+        emit currentAccessLevelChanged(currentAccessLevel());
+    return true;
+}
+
+void AccessLevels::setKeyAccessLevel(int level)
+{
+    switch (level) {
+    case AccessLevel_Any:
+    case AccessLevel_Factory:
+    case AccessLevel_Dealer:
+    case AccessLevel_OEM:
+    case AccessLevel_HVREngineering:
+        break;
+    default:
+        // A certificate cannot grant anything else.
+        level = AccessLevel_Any;
+    }
+    update([level](Levels& levels) {
+        levels.key = level;
+        return true;
+    });
+}
+
+void AccessLevels::clearKeyAccessLevel()
+{
+    update([](Levels& levels) {
+        levels.key = AccessLevel_Any;
+        return true;
+    });
+}
+
+bool AccessLevels::setTemporaryAccessLevel(int level)
+{
+    return update([level](Levels& levels) {
+        if (level > levels.key)
+            return false;
+        if (level == levels.key)
+            levels.temporary.reset();
+        else
+            levels.temporary = level;
+        return true;
+    });
+}
