@@ -8,8 +8,10 @@ AccessLevels* AccessLevels::instance()
 
 AccessLevels::AccessLevels()
 {
-    // Receivers on other threads get the signal queued.
+    // Receivers on other threads get the signal queued, also when connected by
+    // the signal's text.
     qRegisterMetaType<AccessLevels::UserAccessLevel>();
+    qRegisterMetaType<AccessLevels::UserAccessLevel>("AccessLevels::UserAccessLevel");
 }
 
 AccessLevels::UserAccessLevel AccessLevels::currentAccessLevel() const
@@ -47,15 +49,15 @@ bool AccessLevels::update(Change change)
 void AccessLevels::setKeyAccessLevel(int level)
 {
     switch (level) {
-    case AccessLevel_Any:
-    case AccessLevel_Factory:
-    case AccessLevel_Dealer:
-    case AccessLevel_OEM:
-    case AccessLevel_HVREngineering:
+    case Enums::AccessLevel_Any:
+    case Enums::AccessLevel_Factory:
+    case Enums::AccessLevel_Dealer:
+    case Enums::AccessLevel_OEM:
+    case Enums::AccessLevel_HVREngineering:
         break;
     default:
         // A certificate cannot grant anything else.
-        level = AccessLevel_Any;
+        level = Enums::AccessLevel_Any;
     }
     update([level](Levels& levels) {
         levels.key = level;
@@ -66,7 +68,7 @@ void AccessLevels::setKeyAccessLevel(int level)
 void AccessLevels::clearKeyAccessLevel()
 {
     update([](Levels& levels) {
-        levels.key = AccessLevel_Any;
+        levels.key = Enums::AccessLevel_Any;
         return true;
     });
 }

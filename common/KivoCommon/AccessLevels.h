@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KivoCommon/Enums.h"
+
 #include <QObject>
 
 #include <mutex>
@@ -23,17 +25,9 @@ class AccessLevels : public QObject
     Q_OBJECT
 
 public:
-    // The same bit values as Enums::Parameter_AccessLevel.
-    enum UserAccessLevel {
-        AccessLevel_Any = 0,
-        AccessLevel_Factory = 8,
-        AccessLevel_Dealer = 16,
-        AccessLevel_OEM = 32,
-        AccessLevel_HVREngineering = 64,
-        AccessLevel_ZaDDeveloper = 32768,
-        AccessLevel_Undefined = 65536,
-    };
-    Q_ENUM(UserAccessLevel)
+    // The access bits of Enums (AccessLevel_Any 0 ... AccessLevel_Undefined
+    // 65536); an unscoped enum, so callers may compare levels as ints.
+    using UserAccessLevel = Enums::Parameter_AccessLevel;
 
     // The one object, made on first use.
     static AccessLevels* instance();

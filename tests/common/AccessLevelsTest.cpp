@@ -130,4 +130,7 @@ TEST_F(AccessLevelsTest, ReceiverOnAnotherThreadGetsTheLevelQueued)
     EXPECT_EQ(result.get(), std::make_pair(16, true));
     thread.quit();
     thread.wait();
+
+    // Connections made by the signal's text find the type by that name.
+    EXPECT_EQ(QMetaType::type("AccessLevels::UserAccessLevel"), qMetaTypeId<Enums::Parameter_AccessLevel>());
 }
