@@ -173,7 +173,7 @@ TEST_F(AesChainSettingsTest, KeyIsNeverLogged)
     setSettings(almost, kZeroIv);
     captured.clear();
     const QtMessageHandler previous = qInstallMessageHandler(capture);
-    QByteArray out = aes256ChainEncrypt(kFipsPlain);
+    EXPECT_EQ(aes256ChainEncrypt(kFipsPlain), QByteArray(16, '\0'));
     qInstallMessageHandler(previous);
     ASSERT_FALSE(captured.isEmpty()); // the failure is reported ...
     for (const QString& line : captured)
