@@ -1,0 +1,102 @@
+#pragma once
+
+#include "comms/messages/ByteVector.h"
+#include "comms/messages/GenericStatusResponse.h"
+#include "comms/messages/RecvType.h"
+#include "comms/messages/RequestKind.h"
+#include "comms/messages/TimeStamp.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The remaining single requests: the chair's friendly name and clock, the
+// status of user functions and the link benchmark.
+// Plain data; owned by one thread at a time.
+
+namespace KivoComms {
+
+// Reply 0x32.
+struct ReadTimeReply : RecvType
+{
+    static constexpr uint8_t Type = 0x32;
+};
+
+// Reply 0x54.
+struct ReplyUserFunctionStatus : RecvType
+{
+    static constexpr uint8_t Type = 0x54;
+};
+
+// Reply 0x58.
+struct BenchmarkResponse : RecvType
+{
+    static constexpr uint8_t Type = 0x58;
+};
+
+// Request 0x30; the name's 8-bit characters. Answered by a general status reply.
+struct SetFriendlyName : RequestKind<0x30, GenericStatusResponse>
+{
+    std::string name;
+
+    SetFriendlyName() = default;
+    explicit SetFriendlyName(std::string friendlyName)
+        : name(std::move(friendlyName))
+    {
+    }
+};
+
+// Request 0x31.
+struct ReadTime : RequestKind<0x31, ReadTimeReply, Payload::None>
+{
+};
+
+// Request 0x33; never resent. Answered by a general status reply.
+struct WriteTime : RequestKind<0x33, GenericStatusResponse>
+{
+    TimeStamp time;
+
+    WriteTime() = default;
+    explicit WriteTime(const TimeStamp& chairTime)
+        : time(chairTime)
+    {
+    }
+};
+
+// Request 0x53.
+struct RequestUserFunctionStatus : RequestKind<0x53, ReplyUserFunctionStatus>
+{
+    std::vector<uint8_t> ids;
+
+    RequestUserFunctionStatus() = default;
+    explicit RequestUserFunctionStatus(uint8_t userFunctionId)
+        : ids{userFunctionId}
+    {
+    }
+};
+
+// Request 0x57: asks for a reply of replySize bytes.
+struct BenchmarkRequest : RequestKind<0x57, BenchmarkResponse>
+{
+    uint32_t replySize = 0;
+    uint16_t secondValue = 0;
+
+    BenchmarkRequest() = default;
+    BenchmarkRequest(uint32_t size, uint32_t second)
+        : replySize(size)
+        , secondValue(static_cast<uint16_t>(second & 0xFFFF))
+    {
+    }
+};
+
+ByteVector encodePayload(const SetFriendlyName& request);
+ByteVector encodePayload(const WriteTime& request);
+ByteVector encodePayload(const RequestUserFunctionStatus& request);
+ByteVector encodePayload(const BenchmarkRequest& request);
+
+std::unique_ptr<ReadTimeReply> decodeReply(const ByteVector& payload, const ReadTime& request);
+std::unique_ptr<ReplyUserFunctionStatus> decodeReply(const ByteVector& payload,
+                                                     const RequestUserFunctionStatus& request);
+std::unique_ptr<BenchmarkResponse> decodeReply(const ByteVector& payload, const BenchmarkRequest& request);
+
+} // namespace KivoComms

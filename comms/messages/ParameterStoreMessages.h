@@ -1,0 +1,283 @@
+#pragma once
+
+#include "comms/messages/ByteVector.h"
+#include "comms/messages/ProgrammingStatus.h"
+#include "comms/messages/RecvType.h"
+#include "comms/messages/RequestKind.h"
+
+#include <memory>
+#include <vector>
+
+// Messages that read or change the chair's parameter store: plain and bulk
+// reads, register reads and writes, the parameter search, the writes and the
+// store edits answered by a programming status.
+// Plain data; owned by one thread at a time.
+
+namespace KivoComms {
+
+// A scalar parameter on the wire: full id (prefix in the top byte, 24-bit
+// base id) and the raw 32-bit value.
+struct ScalarParameter
+{
+    uint32_t id = 0;
+    uint32_t value = 0;
+};
+
+// A blob parameter on the wire: full id and at most 65535 bytes.
+struct BlobParameter
+{
+    uint32_t id = 0;
+    ByteVector data;
+};
+
+// Carried unchanged in WriteParamsV2; the senders choose the values.
+enum DataFlowControl : int32_t {};
+enum GyroState : int32_t { GyroStateNotSet = -1 };
+
+// Reply 0x21.
+struct ReadParamsReply : RecvType
+{
+    static constexpr uint8_t Type = 0x21;
+};
+
+// Reply 0x56.
+struct ReadParamsReplyV2 : RecvType
+{
+    static constexpr uint8_t Type = 0x56;
+};
+
+// Reply 0x61.
+struct QvkReadRegistersResponse : RecvType
+{
+    static constexpr uint8_t Type = 0x61;
+};
+
+// Reply 0x63.
+struct QvkWriteRegistersResponse : RecvType
+{
+    static constexpr uint8_t Type = 0x63;
+};
+
+// Reply 0x4D, to ParameterSearchStart and ParameterSearchNext.
+struct ParameterSearchReply : RecvType
+{
+    static constexpr uint8_t Type = 0x4D;
+};
+
+// Reply 0x23, to WriteParams and WriteParamsV2.
+struct WriteParamsReply : RecvType
+{
+    static constexpr uint8_t Type = 0x23;
+};
+
+// Request 0x20: up to 15 scalars, or one blob (flags 1).
+struct ReadParams : RequestKind<0x20, ReadParamsReply>
+{
+    uint8_t flags = 0;
+    uint8_t count = 0;
+    std::vector<uint32_t> ids;
+
+    ReadParams() = default;
+    ReadParams(uint8_t readFlags, std::vector<uint32_t> parameterIds)
+        : flags(readFlags)
+        , count(static_cast<uint8_t>(parameterIds.size()))
+        , ids(std::move(parameterIds))
+    {
+    }
+};
+
+// Request 0x55: bulk read by ids and NAPI groups.
+struct ReadParamsV2 : RequestKind<0x55, ReadParamsReplyV2>
+{
+    struct NapiGroup
+    {
+        uint8_t function = 0;
+        uint8_t napiName = 0;
+    };
+
+    std::vector<uint32_t> ids;
+    std::vector<NapiGroup> napiGroups;
+
+    ReadParamsV2() = default;
+    explicit ReadParamsV2(std::vector<uint32_t> parameterIds)
+        : ids(std::move(parameterIds))
+    {
+    }
+};
+
+// Request 0x60.
+struct QvkReadRegistersRequest : RequestKind<0x60, QvkReadRegistersResponse>
+{
+    std::vector<uint32_t> ids;
+
+    QvkReadRegistersRequest() = default;
+    explicit QvkReadRegistersRequest(std::vector<uint32_t> registerIds)
+        : ids(std::move(registerIds))
+    {
+    }
+};
+
+// Request 0x62.
+struct QvkWriteRegistersRequest : RequestKind<0x62, QvkWriteRegistersResponse>
+{
+    std::vector<BlobParameter> blobs;
+    std::vector<ScalarParameter> scalars;
+    uint32_t finalId = 0;
+
+    QvkWriteRegistersRequest() = default;
+    QvkWriteRegistersRequest(std::vector<BlobParameter> registerBlobs, std::vector<ScalarParameter> registerScalars,
+                             uint32_t finalRegisterId)
+        : blobs(std::move(registerBlobs))
+        , scalars(std::move(registerScalars))
+        , finalId(finalRegisterId)
+    {
+    }
+};
+
+// Request 0x4C; filled field by field by the search generator.
+struct ParameterSearchStart : RequestKind<0x4C, ParameterSearchReply>
+{
+    uint8_t napiName = 0;
+    uint8_t napiVersion = 0;
+    uint8_t function = 0;
+};
+
+// Request 0x4E.
+struct ParameterSearchNext : RequestKind<0x4E, ParameterSearchReply, Payload::None>
+{
+};
+
+// Request 0x26.
+struct ClearParamStore : RequestKind<0x26, ProgrammingStatus, Payload::None>
+{
+};
+
+// Request 0x25; filled by the write generators.
+struct AddParamID : RequestKind<0x25, ProgrammingStatus>
+{
+    uint32_t id = 0;
+};
+
+// Request 0x4F; filled by the V3 write generator.
+struct RemoveParamObject : RequestKind<0x4F, ProgrammingStatus>
+{
+    uint32_t id = 0;
+};
+
+// Request 0x4B; filled by the V3 write generator.
+struct AddV3ParamIDs : RequestKind<0x4B, ProgrammingStatus>
+{
+    uint32_t objectId = 0;
+    uint8_t prefix = 0;
+    uint8_t kind = 0;
+    std::vector<uint32_t> ids;
+};
+
+// Request 0x22: up to 15 scalar pairs, or one blob (flag 0x04).
+struct WriteParams : RequestKind<0x22, WriteParamsReply>
+{
+    uint16_t totalParams = 0;
+    uint16_t secondHeader = 0;
+    uint8_t flags = 0;
+    uint8_t numParams = 0;
+    std::vector<ScalarParameter> params;
+    uint32_t blobID = 0;
+    uint16_t blobLength = 0;
+    ByteVector blob;
+
+    WriteParams() = default;
+    // Scalar form.
+    WriteParams(uint16_t total, uint16_t second, uint8_t writeFlags, std::vector<ScalarParameter> pairs)
+        : totalParams(total)
+        , secondHeader(second)
+        , flags(writeFlags)
+        , numParams(static_cast<uint8_t>(pairs.size()))
+        , params(std::move(pairs))
+    {
+    }
+    // Blob form.
+    WriteParams(uint16_t total, uint16_t second, uint8_t writeFlags, uint32_t id, ByteVector bytes)
+        : totalParams(total)
+        , secondHeader(second)
+        , flags(writeFlags)
+        , numParams(1)
+        , blobID(id)
+        , blobLength(static_cast<uint16_t>(bytes.size()))
+        , blob(std::move(bytes))
+    {
+    }
+};
+
+// Request 0x2E: WriteParams with flow control, function and optional fields.
+struct WriteParamsV2 : RequestKind<0x2E, WriteParamsReply>
+{
+    using DataFlowControl = KivoComms::DataFlowControl;
+    using GyroState = KivoComms::GyroState;
+
+    uint16_t totalParams = 0;
+    DataFlowControl flowControl = DataFlowControl(0);
+    uint8_t functionIndex = 0;
+    uint8_t flags = 0;
+    uint8_t numParams = 0;
+    uint8_t napiName = 0;
+    uint8_t paramType = 0;
+    uint8_t userFuncID = 0;
+    GyroState gyroState = GyroStateNotSet;
+    uint32_t blobID = 0;
+    std::vector<ScalarParameter> params;
+    uint16_t blobLength = 0;
+    ByteVector blob;
+
+    WriteParamsV2() = default;
+    // Scalar form.
+    WriteParamsV2(uint16_t total, DataFlowControl flow, uint8_t function, uint8_t writeFlags,
+                  std::vector<ScalarParameter> pairs, uint8_t userFunction, GyroState gyro)
+        : totalParams(total)
+        , flowControl(flow)
+        , functionIndex(function)
+        , flags(writeFlags)
+        , numParams(static_cast<uint8_t>(pairs.size()))
+        , userFuncID(userFunction)
+        , gyroState(gyro)
+        , params(std::move(pairs))
+    {
+    }
+    // Blob form.
+    WriteParamsV2(DataFlowControl flow, uint8_t function, uint8_t writeFlags, uint32_t id, ByteVector bytes,
+                  uint8_t userFunction = 0, GyroState gyro = GyroStateNotSet)
+        : totalParams(1)
+        , flowControl(flow)
+        , functionIndex(function)
+        , flags(writeFlags)
+        , numParams(1)
+        , userFuncID(userFunction)
+        , gyroState(gyro)
+        , blobID(id)
+        , blobLength(static_cast<uint16_t>(bytes.size()))
+        , blob(std::move(bytes))
+    {
+    }
+};
+
+ByteVector encodePayload(const ReadParams& request);
+ByteVector encodePayload(const ReadParamsV2& request);
+ByteVector encodePayload(const QvkReadRegistersRequest& request);
+ByteVector encodePayload(const QvkWriteRegistersRequest& request);
+ByteVector encodePayload(const ParameterSearchStart& request);
+ByteVector encodePayload(const AddParamID& request);
+ByteVector encodePayload(const RemoveParamObject& request);
+ByteVector encodePayload(const AddV3ParamIDs& request);
+ByteVector encodePayload(const WriteParams& request);
+ByteVector encodePayload(const WriteParamsV2& request);
+
+std::unique_ptr<ReadParamsReply> decodeReply(const ByteVector& payload, const ReadParams& request);
+std::unique_ptr<ReadParamsReplyV2> decodeReply(const ByteVector& payload, const ReadParamsV2& request);
+std::unique_ptr<QvkReadRegistersResponse> decodeReply(const ByteVector& payload, const QvkReadRegistersRequest& request);
+std::unique_ptr<QvkWriteRegistersResponse> decodeReply(const ByteVector& payload,
+                                                       const QvkWriteRegistersRequest& request);
+std::unique_ptr<ParameterSearchReply> decodeReply(const ByteVector& payload, const ParameterSearchStart& request);
+std::unique_ptr<ParameterSearchReply> decodeReply(const ByteVector& payload, const ParameterSearchNext& request);
+std::unique_ptr<WriteParamsReply> decodeReply(const ByteVector& payload, const WriteParams& request);
+std::unique_ptr<WriteParamsReply> decodeReply(const ByteVector& payload, const WriteParamsV2& request);
+
+} // namespace KivoComms
