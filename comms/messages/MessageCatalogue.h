@@ -73,13 +73,20 @@ inline constexpr CatalogueEntry messageCatalogue[] = {
 
 inline constexpr std::size_t messageCatalogueSize = sizeof(messageCatalogue) / sizeof(messageCatalogue[0]);
 
-// The request kind with this type byte, or null.
-constexpr const CatalogueEntry* findCatalogueEntry(uint8_t type)
+// The row of the request kind with this type byte, or messageCatalogueSize.
+constexpr std::size_t catalogueIndex(uint8_t type)
 {
-    for (const CatalogueEntry& entry : messageCatalogue)
-        if (entry.type == type)
-            return &entry;
-    return nullptr;
+    for (std::size_t i = 0; i < messageCatalogueSize; ++i)
+        if (messageCatalogue[i].type == type)
+            return i;
+    return messageCatalogueSize;
+}
+
+// The request kind with this type byte, or null.
+inline const CatalogueEntry* findCatalogueEntry(uint8_t type)
+{
+    const std::size_t index = catalogueIndex(type);
+    return index < messageCatalogueSize ? &messageCatalogue[index] : nullptr;
 }
 
 // The name of the request or reply kind with this type byte ("Heartbeat",

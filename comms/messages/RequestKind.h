@@ -30,8 +30,9 @@ struct RequestKind : SendType
     static constexpr bool HasPayload = PayloadKind == Payload::Fields;
     static constexpr bool AwaitsReply = !std::is_void_v<ReplyKind>;
 
-    static constexpr const CatalogueEntry* entry = findCatalogueEntry(TypeByte);
-    static_assert(entry != nullptr, "every request kind has a row in the message catalogue");
+    static_assert(catalogueIndex(TypeByte) < messageCatalogueSize,
+                  "every request kind has a row in the message catalogue");
+    static constexpr CatalogueEntry entry = messageCatalogue[catalogueIndex(TypeByte)];
 
     static constexpr uint8_t expectedReplyType()
     {
@@ -40,12 +41,12 @@ struct RequestKind : SendType
         else
             return ReplyKind::Type;
     }
-    static_assert(expectedReplyType() == entry->replyType, "the reply struct is the one the catalogue names");
-    static_assert(AwaitsReply == (entry->timeoutMs != 0), "only kinds that await no reply have time-out 0");
+    static_assert(expectedReplyType() == entry.replyType, "the reply struct is the one the catalogue names");
+    static_assert(AwaitsReply == (entry.timeoutMs != 0), "only kinds that await no reply have time-out 0");
 
 protected:
     RequestKind()
-        : SendType(TypeByte, entry->timeoutMs, entry->resendAllowed)
+        : SendType(TypeByte, entry.timeoutMs, entry.resendAllowed)
     {
     }
 };

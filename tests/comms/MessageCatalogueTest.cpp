@@ -87,7 +87,7 @@ KindFacts factsOf()
 {
     const Kind request;
     const auto packet = makePacket(std::make_unique<Kind>());
-    return {Kind::entry->requestName,
+    return {Kind::entry.requestName,
             request.type,
             request.timeoutMs,
             request.resendAllowed,
