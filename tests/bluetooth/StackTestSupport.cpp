@@ -1,0 +1,165 @@
+#include "StackTestSupport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QThread>
+
+namespace KivoTest {
+
+using namespace KivoBluetooth;
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void settle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TaskSignalLog::TaskSignalLog(QtBluetoothWCLTask* task)
+{
+    connect(task, &QtBluetoothWCLTask::error, this, [this](uint handle, QtBluetoothWCLError e) {
+        order << QStringLiteral("error");
+        errors.append({handle, e});
+    });
+    connect(task, &QtBluetoothWCLTask::addRemoteKSK, this, [this](QBluetoothAddress a, QString n, uint c) {
+        order << QStringLiteral("addRemoteKSK");
+        found.append({a, n, c});
+    });
+    connect(task, &QtBluetoothWCLTask::inquiryFinished, this, [this] {
+        order << QStringLiteral("inquiryFinished");
+        ++inquiryFinished;
+    });
+    connect(task, &QtBluetoothWCLTask::remoteKSKNameChanged, this, [this](QBluetoothAddress a, QString n) {
+        order << QStringLiteral("remoteKSKNameChanged");
+        nameChanges.append({a, n});
+    });
+    connect(task, &QtBluetoothWCLTask::pairingFinished, this, [this](QBluetoothAddress a) {
+        order << QStringLiteral("pairingFinished");
+        pairingFinished.append(a);
+    });
+    connect(task, &QtBluetoothWCLTask::serviceDiscovered, this, [this](QBluetoothServiceInfo info) {
+        order << QStringLiteral("serviceDiscovered");
+        services.append(info);
+    });
+    connect(task, &QtBluetoothWCLTask::serviceDiscoveryFinished, this, [this] {
+        order << QStringLiteral("serviceDiscoveryFinished");
+        ++serviceDiscoveryFinished;
+    });
+}
+
+namespace {
+QMutex captureMutex;
+QStringList* captured = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void captureHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    {
+        QMutexLocker lock(&captureMutex);
+        if (captured)
+            captured->append(message);
+    }
+    if (type >= QtWarningMsg && previousHandler)
+        previousHandler(type, context, message);
+}
+} // namespace
+
+LogCapture::LogCapture()
+{
+    QMutexLocker lock(&captureMutex);
+    captured = new QStringList;
+    previousHandler = qInstallMessageHandler(captureHandler);
+}
+
+LogCapture::~LogCapture()
+{
+    qInstallMessageHandler(previousHandler);
+    QMutexLocker lock(&captureMutex);
+    delete captured;
+    captured = nullptr;
+}
+
+QStringList LogCapture::messages() const
+{
+    QMutexLocker lock(&captureMutex);
+    return captured ? *captured : QStringList();
+}
+
+bool LogCapture::contains(const QString& text) const
+{
+    for (const QString& message : messages())
+        if (message.contains(text))
+            return true;
+    return false;
+}
+
+const QBluetoothAddress StackFixture::RadioAddress(QStringLiteral("00:1A:7D:0A:11:01"));
+
+StackFixture::StackFixture()
+    : clock(std::make_shared<ManualClock>())
+    , kit(std::make_shared<SimBtKit>(clock))
+    , keepAwake(std::make_shared<KeepAwake>(nullptr))
+{
+}
+
+StackFixture::~StackFixture()
+{
+    m_stack.reset();
+    log.reset();
+}
+
+void StackFixture::addRadio(BtStackKind stack, bool available)
+{
+    kit->addRadio({RadioAddress, QStringLiteral("Test radio"), stack, available});
+}
+
+void StackFixture::startStack()
+{
+    m_stack = std::make_unique<QtWCLThread>(BtStackSetup{kit, clock, keepAwake}, [this](QtBluetoothWCLTask* task) {
+        log = std::make_unique<TaskSignalLog>(task);
+    });
+    flush();
+}
+
+void StackFixture::stopStack()
+{
+    m_stack.reset();
+    log.reset();
+}
+
+void StackFixture::onTaskThread(const std::function<void()>& work)
+{
+    QMetaObject::invokeMethod(task(), work, Qt::BlockingQueuedConnection);
+}
+
+void StackFixture::flush()
+{
+    // A few rounds, so that events the kit posted while serving also run.
+    for (int round = 0; round < 4; ++round)
+        onTaskThread([] {});
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+void StackFixture::advance(qint64 ms)
+{
+    clock->advance(ms);
+    flush();
+}
+
+} // namespace KivoTest

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "bluetooth/ManualClock.h"
+#include "bluetooth/power/KeepAwake.h"
+#include "bluetooth/sim/SimBtKit.h"
+#include "bluetooth/stack/QtBluetoothWCLTask.h"
+#include "bluetooth/stack/QtWCLThread.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVector>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace KivoTest {
+
+// Spins the test thread's event loop until condition holds or timeoutMs passed.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+// Lets queued events reach the test thread for a short while.
+void settle(int ms = 50);
+
+// Everything a task signals, received on the test thread in arrival order.
+class TaskSignalLog : public QObject
+{
+public:
+    struct Error
+    {
+        uint handle;
+        QtBluetoothWCLError error;
+    };
+    struct Found
+    {
+        QBluetoothAddress address;
+        QString name;
+        uint classOfDevice;
+    };
+    struct NameChange
+    {
+        QBluetoothAddress address;
+        QString name;
+    };
+
+    explicit TaskSignalLog(QtBluetoothWCLTask* task);
+
+    QStringList order; // signal names
+    QVector<Error> errors;
+    QVector<Found> found;
+    QVector<NameChange> nameChanges;
+    QVector<QBluetoothAddress> pairingFinished;
+    QVector<QBluetoothServiceInfo> services;
+    int inquiryFinished = 0;
+    int serviceDiscoveryFinished = 0;
+};
+
+// Collects the messages logged while it exists (any thread).
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    QStringList messages() const;
+    bool contains(const QString& text) const;
+};
+
+// A Bluetooth-stack thread of its own over a simulated kit, a manual clock and
+// a keep-awake without a platform hold.
+class StackFixture : public ::testing::Test
+{
+protected:
+    static const QBluetoothAddress RadioAddress;
+
+    StackFixture();
+    ~StackFixture() override;
+
+    // Adds the usual radio (stack 1) unless the test scripted radios itself.
+    void addRadio(KivoBluetooth::BtStackKind stack = KivoBluetooth::BtStackKind::Microsoft, bool available = true);
+    // Starts the stack; the log hears what run reports.
+    void startStack();
+    void stopStack();
+    // Runs work on the task's thread and waits for it.
+    void onTaskThread(const std::function<void()>& work);
+    // Invokes a task slot by name, queued, then waits until the task has run it
+    // and its signals have reached the test thread.
+    template <typename... Args>
+    void invoke(const char* slot, Args... args)
+    {
+        ASSERT_TRUE(QMetaObject::invokeMethod(task(), slot, Qt::QueuedConnection, args...)) << slot;
+        flush();
+    }
+    // Waits until the task has served everything queued before, then delivers its signals.
+    void flush();
+    // Moves the clock on; the timers that fall due run on the task's thread.
+    void advance(qint64 ms);
+
+    QtBluetoothWCLTask* task() const { return m_stack->task(); }
+    QString radioText() const { return RadioAddress.toString(); }
+
+    std::shared_ptr<KivoBluetooth::ManualClock> clock;
+    std::shared_ptr<KivoBluetooth::SimBtKit> kit;
+    std::shared_ptr<KivoBluetooth::KeepAwake> keepAwake;
+    std::unique_ptr<TaskSignalLog> log;
+
+private:
+    std::unique_ptr<QtWCLThread> m_stack;
+};
+
+} // namespace KivoTest
