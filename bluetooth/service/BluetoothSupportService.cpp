@@ -86,6 +86,10 @@ bool BluetoothSupportService::startOpened(bool& denied)
         m_clock.sleepMs(static_cast<int>(poll));
         if (m_control.query(status) != 0)
             return false;
+        // Up (or down) now: a running service reports check point and wait hint 0,
+        // which must not read as a stalled start.
+        if (status.state != ServiceStatus::StartPending)
+            break;
         if (status.checkPoint > checkPoint) {
             progressTicks = ticks();
             checkPoint = status.checkPoint;

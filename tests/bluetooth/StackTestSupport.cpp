@@ -9,6 +9,16 @@ namespace KivoTest {
 
 using namespace KivoBluetooth;
 
+SimDeviceSpec deviceSpec(const QBluetoothAddress& address, const QString& name, quint32 classOfDevice, bool paired)
+{
+    SimDeviceSpec spec;
+    spec.address = address;
+    spec.name = name;
+    spec.classOfDevice = classOfDevice;
+    spec.paired = paired;
+    return spec;
+}
+
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
 {
     QElapsedTimer timer;

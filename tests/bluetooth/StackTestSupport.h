@@ -17,6 +17,10 @@
 
 namespace KivoTest {
 
+// A device in reach of the simulated radios.
+KivoBluetooth::SimDeviceSpec deviceSpec(const QBluetoothAddress& address, const QString& name, quint32 classOfDevice,
+                                        bool paired = false);
+
 // Spins the test thread's event loop until condition holds or timeoutMs passed.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 // Lets queued events reach the test thread for a short while.
