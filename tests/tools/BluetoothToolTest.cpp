@@ -1,0 +1,73 @@
+#include "ToolRunner.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+QStringList bt(const QStringList& args)
+{
+    return QStringList{QStringLiteral("bt")} + args;
+}
+} // namespace
+
+TEST(BluetoothTool, RadioNamesTheSimulatedStack)
+{
+    const ToolResult r = runKivoTool(bt({"radio"}));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.lines(), (QStringList{"stack: Microsoft", "address: 00:1A:7D:0A:11:01", "name: Simulated radio"}));
+}
+
+TEST(BluetoothTool, ScanListsOnlyAccessKeys)
+{
+    const ToolResult r = runKivoTool(bt({"scan", "15"}));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.lines(), (QStringList{"00:0B:CE:10:01:01 KSK 1001 0x00093c", "found 1"}));
+}
+
+TEST(BluetoothTool, SdpListsTheServicesOrTheError)
+{
+    ToolResult r = runKivoTool(bt({"sdp", "00:0B:CE:10:01:01"}));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.lines(), QStringList{"{00001101-0000-1000-8000-00805f9b34fb} 4 KSK serial link"});
+
+    r = runKivoTool(bt({"sdp", "00:0B:CE:10:01:99"}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.lines(), QStringList{"error: code 1012, operation 13"});
+}
+
+TEST(BluetoothTool, PairPairsTheAccessKey)
+{
+    const ToolResult r = runKivoTool(bt({"pair", "00:0B:CE:10:01:01"}));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.lines(), QStringList{"paired"});
+}
+
+TEST(BluetoothTool, ServiceAnswersEvenWithoutASystemBus)
+{
+    const ToolResult r = runKivoTool(bt({"service"}));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    ASSERT_EQ(r.lines().size(), 1);
+    EXPECT_TRUE(r.lines()[0] == QLatin1String("running") || r.lines()[0] == QLatin1String("not running"));
+}
+
+TEST(BluetoothTool, BadArgumentIsOneLineOnStderrAndExitCode2)
+{
+    struct Case
+    {
+        QStringList args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"bt"}, "missing action"},
+        {{"bt", "listen"}, "unknown action: listen"},
+        {{"bt", "scan", "0"}, "inquiry length must be 1 to 255: 0"},
+        {{"bt", "scan", "256"}, "inquiry length must be 1 to 255: 256"},
+        {{"bt", "scan", "2", "3"}, "unexpected argument: 3"},
+        {{"bt", "sdp"}, "missing device address"},
+        {{"bt", "pair", "chair"}, "not a Bluetooth address: chair"},
+        {{"bt", "radio", "x"}, "unexpected argument: x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        expectUsageError(runKivoTool(c.args), QLatin1String(c.message));
+    }
+}

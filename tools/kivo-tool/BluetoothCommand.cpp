@@ -1,0 +1,245 @@
+// kivo-tool bt: the Bluetooth-stack task over the simulated radio.
+//   bt radio             -> stack, address and name of the selected radio
+//   bt scan [length]     -> one line per access key found: address, name, class of device
+//   bt sdp <address>     -> one line per service: UUID, RFCOMM channel, name
+//   bt pair <address>    -> paired or not paired
+//   bt service           -> whether the Bluetooth support service runs
+// The simulated machine has one radio, an access key (00:0B:CE:10:01:01) and a
+// phone that the access-key filter leaves out. A failed request prints the
+// task's error value and exits with 1.
+#include "ToolCommand.h"
+
+#include "bluetooth/power/KeepAwake.h"
+#include "bluetooth/service/BluetoothServiceFunctions.h"
+#include "bluetooth/sim/SimBtKit.h"
+#include "bluetooth/stack/QtBluetoothWCLTask.h"
+#include "bluetooth/stack/QtWCLThread.h"
+
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace KivoBluetooth;
+
+namespace {
+
+constexpr uint ToolHandle = 1;
+constexpr int WaitLimitMs = 30000;
+
+std::shared_ptr<SimBtKit> simulatedMachine()
+{
+    auto kit = SimBtKit::withDefaultRadio();
+    SimDeviceSpec key;
+    key.address = QBluetoothAddress(QStringLiteral("00:0B:CE:10:01:01"));
+    key.name = QStringLiteral("KSK 1001");
+    key.classOfDevice = 0x093C;
+    key.services.append({QBluetoothUuid(QBluetoothUuid::SerialPort), 4, QStringLiteral("KSK serial link")});
+    kit->addDevice(key);
+    SimDeviceSpec phone;
+    phone.address = QBluetoothAddress(QStringLiteral("00:0B:CE:10:01:02"));
+    phone.name = QStringLiteral("Phone");
+    phone.classOfDevice = 0x5A020C;
+    kit->addDevice(phone);
+    return kit;
+}
+
+QBluetoothAddress parseAddress(const QString& text)
+{
+    const QBluetoothAddress address(text);
+    if (address.isNull())
+        throw ToolUsageError(QStringLiteral("not a Bluetooth address: %1").arg(text));
+    return address;
+}
+
+int parseLength(const QString& text)
+{
+    bool ok = false;
+    const int length = text.toInt(&ok);
+    if (!ok || length < 1 || length > 255)
+        throw ToolUsageError(QStringLiteral("inquiry length must be 1 to 255: %1").arg(text));
+    return length;
+}
+
+QString errorText(const QtBluetoothWCLError& error)
+{
+    return QStringLiteral("error: code %1, operation %2").arg(error.code).arg(error.operation);
+}
+
+// One stack over the simulated machine; the tool's thread hears its signals.
+class ToolStack
+{
+public:
+    ToolStack()
+        : m_kit(simulatedMachine())
+        , m_thread(BtStackSetup{m_kit, nullptr, std::make_shared<KeepAwake>(nullptr)})
+    {
+        QObject::connect(task(), &QtBluetoothWCLTask::error, &m_loop, [this](uint, QtBluetoothWCLError e) {
+            m_error = e;
+            m_failed = true;
+            m_loop.quit();
+        });
+    }
+
+    QtBluetoothWCLTask* task() const { return m_thread.task(); }
+    QEventLoop& loop() { return m_loop; }
+    bool failed() const { return m_failed; }
+    QtBluetoothWCLError lastError() const { return m_error; }
+
+    // Runs the loop until something quits it; false on the time limit.
+    bool wait()
+    {
+        bool timedOut = false;
+        QTimer::singleShot(WaitLimitMs, &m_loop, [&] {
+            timedOut = true;
+            m_loop.quit();
+        });
+        m_loop.exec();
+        return !timedOut;
+    }
+
+private:
+    std::shared_ptr<SimBtKit> m_kit;
+    QtWCLThread m_thread;
+    QEventLoop m_loop;
+    QtBluetoothWCLError m_error;
+    bool m_failed = false;
+};
+
+QString radioAddressText(QtBluetoothWCLTask* task)
+{
+    QBluetoothAddress address;
+    QString name;
+    task->getLocalRadio(address, name);
+    return address.toString();
+}
+
+int radio(QTextStream& out)
+{
+    ToolStack stack;
+    QBluetoothAddress address;
+    QString name;
+    out << "stack: " << stack.task()->getBluetoothDriverName() << "\n";
+    if (!stack.task()->getLocalRadio(address, name)) {
+        out << "no radio\n";
+        return 1;
+    }
+    out << "address: " << address.toString() << "\n"
+        << "name: " << name << "\n";
+    return 0;
+}
+
+int scan(int length, QTextStream& out)
+{
+    ToolStack stack;
+    int found = 0;
+    QObject::connect(stack.task(), &QtBluetoothWCLTask::addRemoteKSK, &stack.loop(),
+                     [&](QBluetoothAddress address, QString name, uint classOfDevice) {
+                         out << address.toString() << " " << name << " 0x"
+                             << QString::number(classOfDevice, 16).rightJustified(6, QLatin1Char('0')) << "\n";
+                         ++found;
+                     });
+    QObject::connect(stack.task(), &QtBluetoothWCLTask::inquiryFinished, &stack.loop(), &QEventLoop::quit);
+    QMetaObject::invokeMethod(stack.task(), "doInquiry", Qt::QueuedConnection, Q_ARG(uint, ToolHandle),
+                              Q_ARG(int, length));
+    if (!stack.wait() || stack.failed()) {
+        out << (stack.failed() ? errorText(stack.lastError()) : QStringLiteral("timed out")) << "\n";
+        return 1;
+    }
+    out << "found " << found << "\n";
+    return 0;
+}
+
+int sdp(const QBluetoothAddress& device, QTextStream& out)
+{
+    ToolStack stack;
+    QObject::connect(stack.task(), &QtBluetoothWCLTask::serviceDiscovered, &stack.loop(), [&](QBluetoothServiceInfo info) {
+        out << info.serviceUuid().toString() << " " << info.serverChannel() << " " << info.serviceName() << "\n";
+    });
+    bool finished = false;
+    QObject::connect(stack.task(), &QtBluetoothWCLTask::serviceDiscoveryFinished, &stack.loop(), [&] {
+        finished = true;
+        stack.loop().quit();
+    });
+    QMetaObject::invokeMethod(stack.task(), "doServiceDiscovery", Qt::QueuedConnection, Q_ARG(uint, ToolHandle),
+                              Q_ARG(QString, QString()), Q_ARG(QString, device.toString()));
+    const bool answered = stack.wait();
+    // An enumeration error is followed by the finish; let it come.
+    if (answered && stack.failed() && !finished)
+        stack.wait();
+    if (stack.failed()) {
+        out << errorText(stack.lastError()) << "\n";
+        return 1;
+    }
+    return answered ? 0 : 1;
+}
+
+int pair(const QBluetoothAddress& device, QTextStream& out)
+{
+    ToolStack stack;
+    QObject::connect(stack.task(), &QtBluetoothWCLTask::pairingFinished, &stack.loop(), &QEventLoop::quit);
+    QMetaObject::invokeMethod(stack.task(), "pair", Qt::QueuedConnection, Q_ARG(uint, ToolHandle),
+                              Q_ARG(QString, radioAddressText(stack.task())), Q_ARG(QString, device.toString()));
+    if (!stack.wait() || stack.failed()) {
+        out << (stack.failed() ? errorText(stack.lastError()) : QStringLiteral("timed out")) << "\n";
+        return 1;
+    }
+    bool paired = false;
+    QMetaObject::invokeMethod(stack.task(), "getPaired", Qt::BlockingQueuedConnection, Q_ARG(uint, ToolHandle),
+                              Q_ARG(QString, radioAddressText(stack.task())), Q_ARG(QString, device.toString()),
+                              Q_ARG(bool*, &paired));
+    out << (paired ? "paired" : "not paired") << "\n";
+    return paired ? 0 : 1;
+}
+
+void expectNoMore(const QStringList& args, int count)
+{
+    if (args.size() > count)
+        throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(count)));
+}
+
+int run(const QStringList& args, QTextStream& out)
+{
+    const QString action = ToolArgs::at(args, 0, "action (radio, scan, sdp, pair or service)");
+    // Every argument is checked before the stack starts.
+    std::function<int()> work;
+    if (action == QLatin1String("radio")) {
+        expectNoMore(args, 1);
+        work = [&] { return radio(out); };
+    } else if (action == QLatin1String("scan")) {
+        const int length = args.size() > 1 ? parseLength(args.at(1)) : 2;
+        expectNoMore(args, 2);
+        work = [&, length] { return scan(length, out); };
+    } else if (action == QLatin1String("sdp") || action == QLatin1String("pair")) {
+        const QBluetoothAddress device = parseAddress(ToolArgs::at(args, 1, "device address"));
+        expectNoMore(args, 2);
+        const bool discover = action == QLatin1String("sdp");
+        work = [&, device, discover] { return discover ? sdp(device, out) : pair(device, out); };
+    } else if (action == QLatin1String("service")) {
+        expectNoMore(args, 1);
+        work = [&] {
+            out << (isBluetoothServiceRunning() ? "running" : "not running") << "\n";
+            return 0;
+        };
+    } else {
+        throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
+    }
+    // The task's debug lines would bury the results; the simulated radio needs
+    // no system Bluetooth daemon, which the service-info value type probes for.
+    QLoggingCategory::setFilterRules(QStringLiteral("log.wcl.debug=false\nqt.bluetooth.bluez.warning=false"));
+    return work();
+}
+
+const ToolCommandRegistration registration({
+    QStringLiteral("bt"),
+    QStringLiteral("bt radio                 (the simulated radio)\n"
+                   "bt scan [length]         (inquiry, length 1-255, default 2)\n"
+                   "bt sdp <address>         (services of a simulated device)\n"
+                   "bt pair <address>\n"
+                   "bt service               (whether the Bluetooth support service runs)"),
+    run,
+});
+
+} // namespace
