@@ -3,10 +3,11 @@
 #include "KivoCommon/LogCategories.h"
 
 #include <QObject>
-#include <QSemaphore>
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 
 namespace KivoBluetooth {
 
@@ -132,7 +133,9 @@ bool ManualClock::fireNext(qint64 target)
 {
     std::shared_ptr<TimerState> next;
     quint64 generation = 0;
-    std::shared_ptr<QSemaphore> done = std::make_shared<QSemaphore>();
+    // A standard promise rather than a Qt semaphore: race checkers see through it.
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> ran = done->get_future();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (const auto& timer : m_timers) {
@@ -160,7 +163,7 @@ bool ManualClock::fireNext(qint64 target)
         }
         if (callback)
             callback();
-        done->release();
+        done->set_value();
     };
 
     if (next->thread == QThread::currentThread()) {
@@ -175,7 +178,7 @@ bool ManualClock::fireNext(qint64 target)
         QMetaObject::invokeMethod(next->receiver, run, Qt::QueuedConnection);
     }
     // A context thread without a running event loop would never answer.
-    if (!done->tryAcquire(1, 10000))
+    if (ran.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
         qCWarning(logBluetooth()).noquote() << "ManualClock::advance" << "a timer's thread did not answer";
     return true;
 }

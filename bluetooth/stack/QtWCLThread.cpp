@@ -6,17 +6,16 @@
 #include "KivoCommon/ReadyFlag.h"
 
 #include <QBluetoothDeviceInfo>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QThread>
 
 #include <memory>
+#include <mutex>
 
 namespace {
 
-QMutex& instanceMutex()
+std::mutex& instanceMutex()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -70,7 +69,7 @@ QtWCLThread::~QtWCLThread()
 
 QtWCLThread* QtWCLThread::instance()
 {
-    QMutexLocker lock(&instanceMutex());
+    std::lock_guard<std::mutex> lock(instanceMutex());
     if (!processInstance())
         processInstance() = new QtWCLThread(processSetup().completed());
     return processInstance();
@@ -78,7 +77,7 @@ QtWCLThread* QtWCLThread::instance()
 
 bool QtWCLThread::setProcessSetup(KivoBluetooth::BtStackSetup setup)
 {
-    QMutexLocker lock(&instanceMutex());
+    std::lock_guard<std::mutex> lock(instanceMutex());
     if (processInstance())
         return false;
     processSetup() = std::move(setup);

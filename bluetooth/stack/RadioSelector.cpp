@@ -3,13 +3,12 @@
 #include "bluetooth/kit/BtManager.h"
 #include "bluetooth/kit/BtRadio.h"
 
-#include <QMutexLocker>
 
 namespace KivoBluetooth {
 
 BtRadio* RadioSelector::lookup(BtManager* manager)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_selected || !manager)
         return m_selected;
     const int count = manager->radioCount();
@@ -25,13 +24,13 @@ BtRadio* RadioSelector::lookup(BtManager* manager)
 
 BtRadio* RadioSelector::selected() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_selected;
 }
 
 void RadioSelector::forget()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_selected = nullptr;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QMutex>
+#include <mutex>
 
 namespace KivoBluetooth {
 
@@ -22,7 +22,7 @@ public:
     void forget();
 
 private:
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     BtRadio* m_selected = nullptr;
 };
 
