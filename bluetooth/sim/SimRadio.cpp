@@ -49,56 +49,60 @@ int SimRadio::getName(QString& name) const
     return BtOk;
 }
 
-int SimRadio::getRemoteClassOfDevice(const QBluetoothAddress& device, quint32& classOfDevice)
+int SimRadio::reach(const QBluetoothAddress& address, SimWorld::Device*& device, int* counter)
+{
+    device = nullptr;
+    if (counter)
+        ++*counter;
+    if (!m_world->radioAvailable(m_index))
+        return BtRadioUnavailable;
+    device = m_world->device(address);
+    return device ? BtOk : BtDeviceUnknown;
+}
+
+int SimRadio::getRemoteClassOfDevice(const QBluetoothAddress& address, quint32& classOfDevice)
 {
     classOfDevice = 0;
     std::lock_guard<std::mutex> lock(m_world->mutex);
-    if (!m_world->radioAvailable(m_index))
-        return BtRadioUnavailable;
-    const SimWorld::Device* d = m_world->device(device);
-    if (!d)
-        return BtDeviceUnknown;
-    classOfDevice = d->spec.classOfDevice;
-    return BtOk;
+    SimWorld::Device* device = nullptr;
+    const int result = reach(address, device);
+    if (result == BtOk)
+        classOfDevice = device->spec.classOfDevice;
+    return result;
 }
 
-int SimRadio::getRemoteName(const QBluetoothAddress& device, QString& name)
+int SimRadio::getRemoteName(const QBluetoothAddress& address, QString& name)
 {
     name.clear();
     std::lock_guard<std::mutex> lock(m_world->mutex);
-    if (!m_world->radioAvailable(m_index))
-        return BtRadioUnavailable;
-    const SimWorld::Device* d = m_world->device(device);
-    if (!d || d->nameHidden)
+    SimWorld::Device* device = nullptr;
+    const int result = reach(address, device);
+    if (result != BtOk)
+        return result;
+    if (device->nameHidden)
         return BtDeviceUnknown;
-    name = d->spec.name;
+    name = device->spec.name;
     return BtOk;
 }
 
-int SimRadio::getRemotePaired(const QBluetoothAddress& device, bool& paired)
+int SimRadio::getRemotePaired(const QBluetoothAddress& address, bool& paired)
 {
     paired = false;
     std::lock_guard<std::mutex> lock(m_world->mutex);
-    ++m_world->stats.pairedQueries;
-    if (!m_world->radioAvailable(m_index))
-        return BtRadioUnavailable;
-    const SimWorld::Device* d = m_world->device(device);
-    if (!d)
-        return BtDeviceUnknown;
-    paired = d->spec.paired;
-    return BtOk;
+    SimWorld::Device* device = nullptr;
+    const int result = reach(address, device, &m_world->stats.pairedQueries);
+    if (result == BtOk)
+        paired = device->spec.paired;
+    return result;
 }
 
 int SimRadio::pair(const QBluetoothAddress& device)
 {
     {
         std::lock_guard<std::mutex> lock(m_world->mutex);
-        ++m_world->stats.pairs;
-        if (!m_world->radioAvailable(m_index))
-            return BtRadioUnavailable;
-        const SimWorld::Device* d = m_world->device(device);
-        if (!d)
-            return BtDeviceUnknown;
+        SimWorld::Device* d = nullptr;
+        if (const int result = reach(device, d, &m_world->stats.pairs); result != BtOk)
+            return result;
         if (d->pairFailure != 0)
             return d->pairFailure;
     }
@@ -154,12 +158,9 @@ void SimRadio::authenticate(const QBluetoothAddress& device)
 int SimRadio::unpair(const QBluetoothAddress& device)
 {
     std::lock_guard<std::mutex> lock(m_world->mutex);
-    ++m_world->stats.unpairs;
-    if (!m_world->radioAvailable(m_index))
-        return BtRadioUnavailable;
-    SimWorld::Device* d = m_world->device(device);
-    if (!d)
-        return BtDeviceUnknown;
+    SimWorld::Device* d = nullptr;
+    if (const int result = reach(device, d, &m_world->stats.unpairs); result != BtOk)
+        return result;
     if (!d->spec.paired)
         return BtNotPaired;
     d->spec.paired = false;

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "bluetooth/kit/BtRadio.h"
+#include "bluetooth/sim/SimWorld.h"
 
 #include <memory>
 
 namespace KivoBluetooth {
 
 class SimManager;
-class SimWorld;
 
 // One simulated local radio: the world's radio at its index, reached through
 // the manager that made it. The value getters are thread-safe; the rest runs on
@@ -37,6 +37,10 @@ public:
     void authenticate(const QBluetoothAddress& device);
 
 private:
+    // With the world's lock held: the device when the radio can reach it, else
+    // why not; counts the call in counter when one is given.
+    int reach(const QBluetoothAddress& address, SimWorld::Device*& device, int* counter = nullptr);
+
     std::shared_ptr<SimWorld> m_world;
     SimManager& m_manager;
     const int m_index;
