@@ -1,7 +1,9 @@
 // The Bluetooth-stack task's lifecycle, radio selection and link registry.
 #include "StackTestSupport.h"
 
+#include "bluetooth/kit/BtRfcommClient.h"
 #include "bluetooth/power/SleepInhibitor.h"
+#include "bluetooth/sim/SimScriptedPeer.h"
 
 #include <QSet>
 #include <QThread>
@@ -187,6 +189,43 @@ TEST_F(BluetoothStackTask, StopReleasesEveryLinkAndTheKeepAwakeTheyHeld)
     EXPECT_EQ(keepAwake->requestCount(), 0);
     // The manager stays open: a new lookup finds the radio again.
     EXPECT_TRUE(task()->gotRadio());
+}
+
+TEST_F(BluetoothStackTask, UnregisteringAConnectedClientClosesItWithoutAnyEvent)
+{
+    struct Recorder : BtRfcommClientEvents
+    {
+        QStringList events; // task thread only
+        void onConnect(BtRfcommClient*, int result) override { events << QStringLiteral("connect %1").arg(result); }
+        void onData(BtRfcommClient*, const QByteArray&) override { events << QStringLiteral("data"); }
+        void onDisconnect(BtRfcommClient*, int) override { events << QStringLiteral("disconnect"); }
+    } recorder;
+    const QBluetoothAddress key(QStringLiteral("00:0B:CE:00:05:01"));
+    addRadio();
+    kit->addDevice(deviceSpec(key, QStringLiteral("KSK"), 0x093C));
+    auto peer = std::make_shared<SimScriptedPeer>();
+    kit->setPeer(key, 4, [peer] { return peer; });
+    startStack();
+
+    uint handle = 0;
+    onTaskThread([&] {
+        task()->setLinkEventHandlers(&recorder, nullptr);
+        task()->registerClient(&handle);
+        BtRfcommClient* client = task()->links().client(handle)->client.get();
+        EXPECT_EQ(task()->links().handleOf(client), handle);
+        client->setAddress(key);
+        client->setChannel(4);
+        EXPECT_EQ(client->connect(task()->getRadio(handle)), BtOk);
+    });
+    ASSERT_TRUE(waitUntil([&] { return peer->isOpen(); }));
+    onTaskThread([&] { EXPECT_EQ(recorder.events, QStringList{"connect 0"}); });
+
+    invoke("unregisterClient", Q_ARG(uint, handle));
+    EXPECT_TRUE(waitUntil([&] { return peer->wasClosedByProgram(); }));
+    onTaskThread([&] {
+        EXPECT_EQ(recorder.events, QStringList{"connect 0"});
+        task()->setLinkEventHandlers(nullptr, nullptr);
+    });
 }
 
 TEST(BluetoothStackInstance, ConcurrentFirstCallsGetOneReadyObject)
