@@ -1,0 +1,250 @@
+#include "KivoCommon/logging/LogBundle.h"
+
+#include "KivoCommon/ByteOrder.h"
+
+#include <cryptopp/gzip.h>
+
+#include <QSet>
+
+#include <limits>
+
+namespace Kivo::LogBundle {
+
+namespace {
+
+constexpr int kMagicSize = 4;
+constexpr int kFixedHeaderSize = kMagicSize + 1 + 2;
+// Input is fed to the inflater in small pieces and its output drained after
+// each, so the size limit is checked before much more than it is held.
+constexpr int kGunzipChunk = 16 * 1024;
+
+void appendBigEndian16(QByteArray& out, quint16 value)
+{
+    out.append(char(value >> 8));
+    out.append(char(value & 0xFF));
+}
+
+void appendBigEndian32(QByteArray& out, quint32 value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.append(char((value >> shift) & 0xFF));
+}
+
+// Bounds-checked reads over the container; every read says whether it fitted.
+class Reader
+{
+public:
+    explicit Reader(const QByteArray& data)
+        : m_data(reinterpret_cast<const uint8_t*>(data.constData()))
+        , m_size(data.size())
+    {
+    }
+
+    bool remains(qint64 count) const { return count <= m_size - m_pos; }
+    bool atEnd() const { return m_pos == m_size; }
+
+    bool read16(quint16* value)
+    {
+        if (!remains(2))
+            return false;
+        *value = readBigEndian16(m_data + m_pos);
+        m_pos += 2;
+        return true;
+    }
+
+    bool read32(quint32* value)
+    {
+        if (!remains(4))
+            return false;
+        *value = readBigEndian32(m_data + m_pos);
+        m_pos += 4;
+        return true;
+    }
+
+    bool skip(qint64 count)
+    {
+        if (!remains(count))
+            return false;
+        m_pos += count;
+        return true;
+    }
+
+    bool readBytes(qint64 count, QByteArray* out)
+    {
+        if (!remains(count))
+            return false;
+        *out = QByteArray(reinterpret_cast<const char*>(m_data + m_pos), int(count));
+        m_pos += count;
+        return true;
+    }
+
+private:
+    const uint8_t* m_data;
+    qint64 m_size;
+    qint64 m_pos = 0;
+};
+
+bool drain(CryptoPP::Gunzip& gunzip, QByteArray* out, qint64 limit)
+{
+    const CryptoPP::lword available = gunzip.MaxRetrievable();
+    if (available == 0)
+        return true;
+    if (available > CryptoPP::lword(limit - out->size()))
+        return false;
+    const int old = out->size();
+    out->resize(old + int(available));
+    gunzip.Get(reinterpret_cast<CryptoPP::byte*>(out->data() + old), size_t(available));
+    return true;
+}
+
+Status gunzip(const QByteArray& file, QByteArray* container, qint64 limit)
+{
+    container->clear();
+    try {
+        CryptoPP::Gunzip gunzip;
+        const auto* in = reinterpret_cast<const CryptoPP::byte*>(file.constData());
+        for (int offset = 0; offset < file.size(); offset += kGunzipChunk) {
+            gunzip.Put(in + offset, size_t(std::min(kGunzipChunk, file.size() - offset)));
+            if (!drain(gunzip, container, limit))
+                return Status::TooLarge;
+        }
+        gunzip.MessageEnd();
+        if (!drain(gunzip, container, limit))
+            return Status::TooLarge;
+    } catch (const CryptoPP::Exception&) {
+        return Status::BadCompression;
+    }
+    return Status::Ok;
+}
+
+} // namespace
+
+bool isValidMemberName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    if (name.toUtf8().size() > std::numeric_limits<quint16>::max())
+        return false;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+QByteArray encodeContainer(const std::vector<LogBundleMember>& members)
+{
+    QByteArray out(kMagic, kMagicSize);
+    out.append(char(kVersion));
+    appendBigEndian16(out, quint16(members.size()));
+    for (const LogBundleMember& member : members) {
+        const QByteArray name = member.name.toUtf8();
+        appendBigEndian16(out, quint16(name.size()));
+        out += name;
+        appendBigEndian32(out, quint32(member.data.size()));
+        out += member.data;
+    }
+    return out;
+}
+
+Status decodeContainer(const QByteArray& container, std::vector<LogBundleMember>* members)
+{
+    members->clear();
+    if (!container.startsWith(QByteArray(kMagic, kMagicSize)))
+        return container.size() < kMagicSize && QByteArray(kMagic).startsWith(container) ? Status::Truncated
+                                                                                       : Status::NotABundle;
+    if (container.size() < kFixedHeaderSize)
+        return Status::Truncated;
+    if (quint8(container.at(kMagicSize)) != kVersion)
+        return Status::UnsupportedVersion;
+
+    Reader reader(container);
+    quint16 count = 0;
+    (void)reader.skip(kMagicSize + 1);
+    (void)reader.read16(&count); // both fit: the fixed header is there
+
+    std::vector<LogBundleMember> result;
+    QSet<QString> names;
+    for (int i = 0; i < count; ++i) {
+        quint16 nameLength = 0;
+        QByteArray nameBytes;
+        quint32 dataLength = 0;
+        LogBundleMember member;
+        if (!reader.read16(&nameLength) || !reader.readBytes(nameLength, &nameBytes) || !reader.read32(&dataLength)
+            || !reader.readBytes(dataLength, &member.data))
+            return Status::Truncated;
+        member.name = QString::fromUtf8(nameBytes);
+        // Names that do not survive UTF-8 decoding are refused as well.
+        if (member.name.toUtf8() != nameBytes || !isValidMemberName(member.name) || names.contains(member.name))
+            return Status::BadName;
+        names.insert(member.name);
+        result.push_back(std::move(member));
+    }
+    if (!reader.atEnd())
+        return Status::TrailingBytes;
+    *members = std::move(result);
+    return Status::Ok;
+}
+
+bool encode(const std::vector<LogBundleMember>& members, QByteArray* file, qint64 maxContainerBytes)
+{
+    if (members.size() > std::numeric_limits<quint16>::max())
+        return false;
+    qint64 total = kFixedHeaderSize;
+    QSet<QString> names;
+    for (const LogBundleMember& member : members) {
+        if (!isValidMemberName(member.name) || names.contains(member.name))
+            return false;
+        names.insert(member.name);
+        total += 2 + member.name.toUtf8().size() + 4 + member.data.size();
+    }
+    if (total > maxContainerBytes)
+        return false;
+
+    const QByteArray container = encodeContainer(members);
+    std::string compressed;
+    try {
+        CryptoPP::Gzip gzip(new CryptoPP::StringSink(compressed));
+        gzip.Put(reinterpret_cast<const CryptoPP::byte*>(container.constData()), size_t(container.size()));
+        gzip.MessageEnd();
+    } catch (const CryptoPP::Exception&) {
+        return false;
+    }
+    *file = QByteArray(compressed.data(), int(compressed.size()));
+    return true;
+}
+
+Status decode(const QByteArray& file, std::vector<LogBundleMember>* members, qint64 maxContainerBytes)
+{
+    members->clear();
+    QByteArray container;
+    const Status status = gunzip(file, &container, maxContainerBytes);
+    if (status != Status::Ok)
+        return status;
+    return decodeContainer(container, members);
+}
+
+QString statusText(Status status)
+{
+    switch (status) {
+    case Status::Ok:
+        return QStringLiteral("ok");
+    case Status::BadCompression:
+        return QStringLiteral("not a gzip file, or its data is damaged");
+    case Status::TooLarge:
+        return QStringLiteral("larger than %1 bytes when unpacked").arg(kMaxContainerBytes);
+    case Status::NotABundle:
+        return QStringLiteral("not a log bundle");
+    case Status::UnsupportedVersion:
+        return QStringLiteral("a log bundle of an unknown version");
+    case Status::Truncated:
+        return QStringLiteral("the log bundle is cut short");
+    case Status::TrailingBytes:
+        return QStringLiteral("unexpected bytes after the last log file");
+    case Status::BadName:
+        return QStringLiteral("a log file name in the bundle is not a plain, unique file name");
+    }
+    return QString();
+}
+
+} // namespace Kivo::LogBundle
