@@ -1,0 +1,131 @@
+// kivo-tool log: the application log's files, with this installation's key
+// (the setting "loggingKey"; never printed).
+//   log decrypt <file>          a log file (".kvo0" ... ".kvo9") into <file>.txt, or an
+//                               exported bundle (".kvo") into one combined <file>.txt;
+//                               prints the text file's path
+//   log write <file> <line>...  writes a log file (".kvo0" ... ".kvo9") holding the lines;
+//                               prints its path
+//   log export                  packs this installation's log files into a bundle in the
+//                               documents folder; prints its path
+// A file that cannot be read, decrypted or written: one line on stderr, exit code 2.
+#include "ToolCommand.h"
+
+#include "KivoCommon/logging/LogDecryption.h"
+#include "KivoCommon/logging/LogFileSet.h"
+#include "KivoCommon/logging/LogFileWriter.h"
+#include "KivoCommon/logging/LogKeySetting.h"
+#include "KivoCommon/logging/Logging.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// ".kvo" and one digit: the index of a single log file, or -1.
+int logFileIndex(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const int at = name.lastIndexOf(QLatin1String(".kvo"));
+    if (at < 1 || at + 5 != name.size() || !name.back().isDigit() || name.back().unicode() > '9')
+        return -1;
+    return name.back().unicode() - '0';
+}
+
+bool isBundle(const QString& path)
+{
+    return path.endsWith(QLatin1String(".kvo")) && QFileInfo(path).fileName().size() > 4;
+}
+
+QString logFileArgument(const QStringList& args)
+{
+    const QString path = ToolArgs::at(args, 1, "log file");
+    if (logFileIndex(path) < 0)
+        throw ToolUsageError(QStringLiteral("not a log file name (.kvo0 ... .kvo9): %1").arg(path));
+    return path;
+}
+
+int decrypt(const QStringList& args, QTextStream& out)
+{
+    const QString path = ToolArgs::at(args, 1, "log file or bundle");
+    if (args.size() > 2)
+        throw ToolUsageError(QStringLiteral("one file at a time"));
+    QString error;
+    int result = -1;
+    if (isBundle(path))
+        result = Kivo::LogDecryption::decryptBundle(path, true, Kivo::LogKeySetting::key(), &error);
+    else if (logFileIndex(path) >= 0)
+        result = Kivo::LogDecryption::decryptFile(path, Kivo::LogKeySetting::key(), &error);
+    else
+        throw ToolUsageError(QStringLiteral("not a log file (.kvo0 ... .kvo9) or bundle (.kvo): %1").arg(path));
+    if (result < 0)
+        throw std::runtime_error(error.toStdString());
+    out << path << ".txt\n";
+    return 0;
+}
+
+int write(const QStringList& args, QTextStream& out)
+{
+    const QString path = logFileArgument(args);
+    if (args.size() < 3)
+        throw ToolUsageError(QStringLiteral("missing line"));
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const Kivo::LogFileSet files(info.absolutePath(), name.left(name.size() - 5), Kivo::LogFileSet::kMaxNumFiles, 0);
+    Kivo::LogFileWriter writer(files, Kivo::LogKeySetting::key());
+    if (!writer.start(logFileIndex(path)))
+        throw std::runtime_error(writer.errorString().toStdString());
+    for (const QString& line : args.mid(2)) {
+        if (!writer.append(line.toUtf8() + '\n'))
+            throw std::runtime_error(writer.errorString().toStdString());
+    }
+    out << path << "\n";
+    return 0;
+}
+
+QString& exportWarning()
+{
+    static QString text;
+    return text;
+}
+
+int exportLogs(const QStringList& args, QTextStream& out)
+{
+    if (args.size() > 1)
+        throw ToolUsageError(QStringLiteral("export takes no arguments"));
+    // The log does not run here, so the answer comes before exportLogs returns.
+    // Its warning on failure becomes the one error line.
+    QString exported;
+    Kivo::Logging* log = Kivo::Logging::instance();
+    const QMetaObject::Connection connection = QObject::connect(
+        log, &Kivo::Logging::logsExported, [&](const QString& path) { exported = path; });
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { exportWarning() = message; });
+    log->exportLogs();
+    qInstallMessageHandler(previous);
+    QObject::disconnect(connection);
+    if (exported.isEmpty())
+        throw std::runtime_error(exportWarning().toStdString());
+    out << exported << "\n";
+    return 0;
+}
+
+int run(const QStringList& args, QTextStream& out)
+{
+    const QString action = ToolArgs::at(args, 0, "action (decrypt, write or export)");
+    if (action == QLatin1String("decrypt"))
+        return decrypt(args, out);
+    if (action == QLatin1String("write"))
+        return write(args, out);
+    if (action == QLatin1String("export"))
+        return exportLogs(args, out);
+    throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
+}
+
+const ToolCommandRegistration registration({
+    QStringLiteral("log"),
+    QStringLiteral("log decrypt <log file .kvo0 ... .kvo9, or exported bundle .kvo>\n"
+                   "log write <log file .kvo0 ... .kvo9> <line>...\n"
+                   "log export"),
+    run,
+});
+
+} // namespace
