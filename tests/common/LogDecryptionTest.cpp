@@ -188,6 +188,7 @@ TEST_F(LogDecryptionFiles, ReadLinesSplitsAtLineFeeds)
         Kivo::LogFileWriter writer(files, kKey);
         ASSERT_TRUE(writer.start(0));
         ASSERT_TRUE(writer.append(c.text));
+        ASSERT_TRUE(writer.flush());
         QStringList lines{QStringLiteral("stale")};
         ASSERT_TRUE(LogDecryption::readLines(files.filePath(0), kKey, &lines));
         EXPECT_EQ(lines, c.lines);

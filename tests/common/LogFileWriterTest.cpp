@@ -1,6 +1,7 @@
 #include "KivoCommon/logging/LogCipher.h"
 #include "KivoCommon/logging/LogFileFormat.h"
 #include "KivoCommon/logging/LogFileWriter.h"
+#include "tests/common/LoggingTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,6 +53,9 @@ TEST_F(LogFileWriter, WritesLinesThatDecryptAndHidesThePlainText)
     EXPECT_EQ(writer.currentPath(), files.filePath(1));
     ASSERT_TRUE(writer.append("first line\n"));
     ASSERT_TRUE(writer.append("second line\n"));
+    EXPECT_EQ(writer.pendingBytes(), 23);
+    ASSERT_TRUE(writer.flush());
+    EXPECT_EQ(writer.pendingBytes(), 0);
     // Readable while the writer still holds the file: nothing waits in a buffer.
     EXPECT_EQ(decrypted(files.filePath(1)), QByteArray("first line\nsecond line\n"));
     EXPECT_FALSE(readFile(files.filePath(1)).contains("line"));
@@ -63,9 +67,11 @@ TEST_F(LogFileWriter, EveryStartEmptiesTheFileAndTakesAFreshNonce)
     Kivo::LogFileWriter writer(files, kKey);
     ASSERT_TRUE(writer.start(0));
     ASSERT_TRUE(writer.append("old\n"));
+    ASSERT_TRUE(writer.flush());
     const QByteArray firstHeader = readFile(files.filePath(0)).left(LogFileFormat::kHeaderSize);
     ASSERT_TRUE(writer.start(0));
     ASSERT_TRUE(writer.append("new\n"));
+    ASSERT_TRUE(writer.flush());
     EXPECT_NE(readFile(files.filePath(0)).left(LogFileFormat::kHeaderSize), firstHeader);
     EXPECT_EQ(decrypted(files.filePath(0)), QByteArray("new\n"));
 }
@@ -85,6 +91,7 @@ TEST_F(LogFileWriter, RotatesBeforeALineWouldPassTheLimitAndWraps)
     EXPECT_EQ(writer.currentIndex(), 1);
     ASSERT_TRUE(writer.append(line(number++)));
     EXPECT_EQ(writer.currentIndex(), 2);
+    ASSERT_TRUE(writer.flush());
     EXPECT_EQ(started, (QStringList{QStringLiteral("w.kvo1"), QStringLiteral("w.kvo2")}));
     EXPECT_LE(QFile(files.filePath(1)).size(), LogFileSet::kMinMaxBytes);
     EXPECT_TRUE(decrypted(files.filePath(1)).endsWith(line(perFile - 1)));
@@ -93,6 +100,7 @@ TEST_F(LogFileWriter, RotatesBeforeALineWouldPassTheLimitAndWraps)
     // Two more files' worth: the set wraps and the oldest file is started again.
     for (int i = 0; i < 2 * perFile; ++i)
         ASSERT_TRUE(writer.append(line(number++)));
+    ASSERT_TRUE(writer.flush());
     EXPECT_EQ(writer.currentIndex(), 1);
     EXPECT_EQ(started.mid(2), (QStringList{QStringLiteral("w.kvo0"), QStringLiteral("w.kvo1")}));
     EXPECT_TRUE(decrypted(files.filePath(1)).startsWith(line(3 * perFile)));
@@ -107,6 +115,7 @@ TEST_F(LogFileWriter, OverlongLineIsWrittenWholeInAFileOfItsOwn)
     ASSERT_TRUE(writer.append(big));
     EXPECT_EQ(writer.currentIndex(), 0);
     ASSERT_TRUE(writer.append("after\n"));
+    ASSERT_TRUE(writer.flush());
     EXPECT_EQ(writer.currentIndex(), 1);
     EXPECT_EQ(decrypted(files.filePath(0)), big);
     EXPECT_EQ(decrypted(files.filePath(1)), QByteArray("after\n"));
@@ -122,6 +131,7 @@ TEST_F(LogFileWriter, FolderThatCannotBeMadeFailsWithAReason)
     EXPECT_FALSE(writer.isOpen());
     EXPECT_TRUE(writer.errorString().contains(blocker.fileName())) << qPrintable(writer.errorString());
     EXPECT_FALSE(writer.append("line\n"));
+    EXPECT_EQ(writer.takeUnwritten(), QByteArray("line\n"));
 }
 
 TEST_F(LogFileWriter, FullDiskFailsAndClosesTheWriter)
@@ -134,4 +144,23 @@ TEST_F(LogFileWriter, FullDiskFailsAndClosesTheWriter)
     EXPECT_FALSE(writer.start(0));
     EXPECT_FALSE(writer.isOpen());
     EXPECT_FALSE(writer.errorString().isEmpty());
+}
+
+TEST_F(LogFileWriter, FailedWriteClosesAndKeepsTheLinesItLost)
+{
+    Kivo::LogFileWriter writer(files, kKey);
+    ASSERT_TRUE(writer.start(0));
+    ASSERT_TRUE(writer.append("written\n"));
+    ASSERT_TRUE(writer.flush());
+    const QByteArray big = line(2, 4000);
+    {
+        KivoLogTest::FileSizeLimit limit(1000);
+        ASSERT_TRUE(writer.append(big));
+        EXPECT_FALSE(writer.flush());
+    }
+    EXPECT_FALSE(writer.isOpen());
+    EXPECT_TRUE(writer.errorString().contains(files.filePath(0))) << qPrintable(writer.errorString());
+    EXPECT_FALSE(writer.append("later\n"));
+    EXPECT_EQ(writer.takeUnwritten(), big + "later\n");
+    EXPECT_TRUE(writer.takeUnwritten().isEmpty());
 }

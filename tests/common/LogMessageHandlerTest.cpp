@@ -1,6 +1,7 @@
 #include "KivoCommon/LogCategories.h"
 #include "KivoCommon/logging/LogMessageHandler.h"
 
+#include <QDateTime>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
@@ -44,7 +45,7 @@ private:
 
 TEST(LogMessageHandler, LineIsLocalTimeLevelCategoryAndMessage)
 {
-    const QDateTime time(QDate(2025, 2, 1), QTime(10, 11, 12, 13), Qt::LocalTime);
+    const qint64 time = QDateTime(QDate(2025, 2, 1), QTime(10, 11, 12, 13), Qt::LocalTime).toMSecsSinceEpoch();
     EXPECT_EQ(LogMessageHandler::formatLine(QtWarningMsg, "log.kivo_common", QStringLiteral("X@1 text %1"), time),
               QStringLiteral("01/02/25 10:11:12.013 [W:log.kivo_common] X@1 text %1"));
     EXPECT_EQ(LogMessageHandler::formatLine(QtDebugMsg, nullptr, QString(), time),

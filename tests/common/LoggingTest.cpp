@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
@@ -286,6 +287,35 @@ TEST_F(LoggingFiles, UnwritableFolderKeepsTheLogRunningOnStderrAndSaysSoOnce)
     EXPECT_TRUE(err.contains(QStringLiteral("[W:log.kivo_common] second to stderr")));
     EXPECT_TRUE(waitForLatestLogData([] { log()->requestLatestLogData(); }).isEmpty());
     EXPECT_TRUE(waitForLogsExported([] { log()->exportLogs(); }).isEmpty());
+}
+
+TEST_F(LoggingFiles, DiskFullWhileRunningMovesToStderrWithoutLosingLines)
+{
+    startLog();
+    const QString filler(3000, QLatin1Char('y'));
+    // The limit holds for every file, the captured stderr too: the log file
+    // is made far larger than what stderr will take.
+    qCWarning(logKivoCommon()).noquote() << "on disk";
+    for (int i = 0; i < 40; ++i)
+        qCWarning(logKivoCommon()).noquote() << "before" << filler;
+    drain();
+    const QString path = log()->currentFilePath();
+    testing::internal::CaptureStderr();
+    {
+        FileSizeLimit limit(QFileInfo(path).size() + 1000);
+        for (int i = 0; i < 3; ++i)
+            qCWarning(logKivoCommon()).noquote() << "line" << i << filler;
+        drain();
+    }
+    qCWarning(logKivoCommon()).noquote() << "after";
+    drain();
+    const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(err.count(QStringLiteral("cannot write the log")), 1) << qPrintable(err.left(300));
+    for (const char* expected : {"] line 0 y", "] line 1 y", "] line 2 y", "] after"})
+        EXPECT_TRUE(err.contains(QLatin1String(expected))) << expected;
+    EXPECT_TRUE(log()->isRunning());
+    // What reached the file before still decrypts.
+    EXPECT_TRUE(fileLines(path).first().endsWith(QStringLiteral("on disk")));
 }
 
 TEST_F(LoggingFiles, DecryptLogUsesTheKeySetting)

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
 
 // Shared by the tests of the running application log.
 namespace KivoLogTest {
@@ -31,6 +33,27 @@ void writeLogFile(const QString& fileName, const QByteArray& lines);
 // Waits until the log's thread has handled everything posted so far.
 void drain();
 QtMessageHandler currentHandler();
+
+// Makes writes past `bytes` in any file of the process fail (EFBIG) while it
+// lives: a full disk, for one test.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+};
 
 // Calls ask, then runs a local event loop until signal arrives (queued), as
 // the program's callers do; fails the test after 10 s.

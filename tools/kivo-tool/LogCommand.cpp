@@ -77,6 +77,8 @@ int write(const QStringList& args, QTextStream& out)
         if (!writer.append(line.toUtf8() + '\n'))
             throw std::runtime_error(writer.errorString().toStdString());
     }
+    if (!writer.flush())
+        throw std::runtime_error(writer.errorString().toStdString());
     out << path << "\n";
     return 0;
 }

@@ -30,6 +30,9 @@ QString LogFileWriter::currentPath() const
 
 bool LogFileWriter::start(int index)
 {
+    // Lines gathered for the old file go there first, or the start fails.
+    if (isOpen() && !writePending())
+        return false;
     close();
     m_index = index;
     if (!QDir().mkpath(m_files.folder()))
@@ -51,32 +54,64 @@ bool LogFileWriter::start(int index)
 
 bool LogFileWriter::append(const QByteArray& line)
 {
-    if (!isOpen())
+    if (!isOpen()) {
+        m_unwritten += line;
         return false;
+    }
     const bool holdsALine = m_size > LogFileFormat::kHeaderSize;
     if (holdsALine && m_size + line.size() > m_files.maxBytes()) {
-        if (!start((m_index + 1) % m_files.numFiles()))
+        if (!start((m_index + 1) % m_files.numFiles())) {
+            m_unwritten += line;
             return false;
+        }
     }
-    QByteArray encrypted = line;
-    m_cipher->process(encrypted.data(), encrypted.size());
-    if (m_file.write(encrypted) != encrypted.size())
-        return fail(QStringLiteral("cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
-    m_size += encrypted.size();
+    m_pending += line;
+    m_size += line.size();
     return true;
+}
+
+bool LogFileWriter::flush()
+{
+    return isOpen() ? writePending() : m_pending.isEmpty();
+}
+
+QByteArray LogFileWriter::takeUnwritten()
+{
+    QByteArray lines = m_unwritten + m_pending;
+    m_unwritten.clear();
+    m_pending.clear();
+    return lines;
 }
 
 void LogFileWriter::close()
 {
+    if (isOpen())
+        (void)writePending();
     m_cipher.reset();
     if (m_file.isOpen())
         m_file.close();
 }
 
+bool LogFileWriter::writePending()
+{
+    if (m_pending.isEmpty())
+        return true;
+    QByteArray encrypted = m_pending;
+    m_cipher->process(encrypted.data(), encrypted.size());
+    if (m_file.write(encrypted) != encrypted.size())
+        return fail(QStringLiteral("cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
+    m_pending.clear();
+    return true;
+}
+
 bool LogFileWriter::fail(const QString& what)
 {
     m_error = what;
-    close();
+    m_unwritten += m_pending;
+    m_pending.clear();
+    m_cipher.reset();
+    if (m_file.isOpen())
+        m_file.close();
     return false;
 }
 

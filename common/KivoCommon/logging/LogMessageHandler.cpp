@@ -1,7 +1,10 @@
 #include "KivoCommon/logging/LogMessageHandler.h"
 
+#include <QDateTime>
+
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 
 namespace Kivo {
 
@@ -51,11 +54,19 @@ QChar LogMessageHandler::levelLetter(QtMsgType type)
 }
 
 QString LogMessageHandler::formatLine(QtMsgType type, const char* category, const QString& message,
-                                      const QDateTime& time)
+                                      qint64 msecsSinceEpoch)
 {
-    QString line = time.toString(QStringLiteral("dd/MM/yy hh:mm:ss.zzz "));
-    line.reserve(line.size() + message.size() + 32);
-    line += QLatin1Char('[');
+    // "dd/MM/yy hh:mm:ss.zzz " by hand: QDateTime's local time costs several
+    // microseconds a call, more than all the rest of a line.
+    const std::time_t seconds = std::time_t(msecsSinceEpoch / 1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%02d/%02d/%02d %02d:%02d:%02d.%03d [", local.tm_mday, local.tm_mon + 1,
+                  local.tm_year % 100, local.tm_hour, local.tm_min, local.tm_sec, int(msecsSinceEpoch % 1000));
+    QString line;
+    line.reserve(40 + message.size());
+    line += QLatin1String(stamp);
     line += levelLetter(type);
     line += QLatin1Char(':');
     line += QLatin1String(category ? category : "default");
@@ -83,7 +94,7 @@ void LogMessageHandler::handle(QtMsgType type, const QMessageLogContext& context
 {
     const bool reentered = t_insideLogger;
     ReentryGuard guard;
-    const QString line = formatLine(type, context.category, message, QDateTime::currentDateTime());
+    const QString line = formatLine(type, context.category, message, QDateTime::currentMSecsSinceEpoch());
     LogLineSink* sink = reentered ? nullptr : s_sink.load();
     if (!sink)
         writeToStderr(line);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 
@@ -49,7 +48,8 @@ public:
     static void uninstall(QtMessageHandler previous);
 
     static QChar levelLetter(QtMsgType type);
-    static QString formatLine(QtMsgType type, const char* category, const QString& message, const QDateTime& time);
+    // `msecsSinceEpoch` is shown in local time.
+    static QString formatLine(QtMsgType type, const char* category, const QString& message, qint64 msecsSinceEpoch);
 
     // The filter rules of the log: "qt.qpa.gl*=true", then
     // "log.write_params_generator.debug=false", then `settingText` (the

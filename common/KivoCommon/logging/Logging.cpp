@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QThread>
 
+#include <cstdio>
 #include <optional>
 
 namespace Kivo {
@@ -23,14 +24,15 @@ namespace {
 const char kFilterSetting[] = "logging";
 // Live lines are for engineering users only (highest level above OEM).
 constexpr int kHighestLevelWithoutLiveLines = 63;
+// Gathered lines are written at the latest once this many bytes wait.
+constexpr int kMaxGatheredBytes = 64 * 1024;
 
-// One formatted line on its way from the message handler to the log's thread.
-class LineEvent : public QEvent
+// Tells the log's thread that posted lines wait.
+class LinesPostedEvent : public QEvent
 {
 public:
-    explicit LineEvent(const QString& text)
+    LinesPostedEvent()
         : QEvent(type())
-        , line(text)
     {
     }
 
@@ -39,8 +41,6 @@ public:
         static const QEvent::Type registered = QEvent::Type(QEvent::registerEventType());
         return registered;
     }
-
-    const QString line;
 };
 
 QString filterSettingText()
@@ -106,6 +106,11 @@ void Logging::start()
     QLoggingCategory::setFilterRules(LogMessageHandler::filterRules(filterSettingText()));
     const LogFileSet files = LogFileSet::fromSettings(m_baseName);
     {
+        // Stragglers of an earlier run came after its stop.
+        std::lock_guard<std::mutex> lock(m_postedMutex);
+        m_posted.clear();
+    }
+    {
         std::lock_guard<std::mutex> lock(m_writeMutex);
         m_key = LogKeySetting::key();
         m_toStderr = false;
@@ -127,10 +132,12 @@ void Logging::stop()
     }
     LogMessageHandler::ReentryGuard guard;
     if (m_running) {
-        writePostedLines();
         LogMessageHandler::uninstall(m_previousHandler);
+        // Every line the handler took before it was removed is written.
+        writePostedLines();
         m_running = false;
         std::lock_guard<std::mutex> lock(m_writeMutex);
+        flushLocked();
         m_writer.reset();
         m_key.clear();
         m_toStderr = false;
@@ -152,7 +159,7 @@ void Logging::requestLatestLogData()
         if (m_running) {
             writePostedLines();
             std::lock_guard<std::mutex> lock(m_writeMutex);
-            // Lines are written unbuffered: the file on disk is complete.
+            flushLocked();
             path = m_writer ? m_writer->currentPath() : QString();
             key = m_key;
         } else {
@@ -181,6 +188,7 @@ void Logging::exportLogs()
         if (m_running) {
             writePostedLines();
             std::lock_guard<std::mutex> lock(m_writeMutex);
+            flushLocked();
             if (m_writer)
                 path = LogExport::write(m_writer->files(), m_writer->currentIndex(), &error);
         } else {
@@ -197,40 +205,70 @@ void Logging::exportLogs()
 
 void Logging::customEvent(QEvent* event)
 {
-    if (event->type() == LineEvent::type())
-        writeLine(static_cast<LineEvent*>(event)->line);
+    if (event->type() == LinesPostedEvent::type())
+        writePostedLines();
 }
 
 void Logging::postLine(const QString& line)
 {
-    QCoreApplication::postEvent(this, new LineEvent(line));
+    bool first = false;
+    {
+        std::lock_guard<std::mutex> lock(m_postedMutex);
+        first = m_posted.empty();
+        m_posted.push_back(line);
+    }
+    // While lines wait, an event is on its way already.
+    if (first)
+        QCoreApplication::postEvent(this, new LinesPostedEvent);
 }
 
 void Logging::writeLineNow(const QString& line)
 {
     {
         std::lock_guard<std::mutex> lock(m_writeMutex);
-        if (m_running && !m_toStderr)
+        if (m_running && !m_toStderr) {
+            // Lines posted before go first, so the file keeps the order.
+            std::vector<QString> posted;
+            {
+                std::lock_guard<std::mutex> postedLock(m_postedMutex);
+                posted.swap(m_posted);
+            }
+            for (const QString& earlier : posted)
+                writeLocked(earlier);
             writeLocked(line);
+            flushLocked();
+        }
     }
     // The process is about to abort: say why where a console can see it too.
     LogMessageHandler::writeToStderr(line);
 }
 
-void Logging::writeLine(const QString& line)
+void Logging::writePostedLines()
 {
+    std::vector<QString> lines;
+    {
+        std::lock_guard<std::mutex> lock(m_postedMutex);
+        lines.swap(m_posted);
+    }
     // Lines that arrive after stop() are dropped.
-    if (!m_running)
+    if (lines.empty() || !m_running)
         return;
     LogMessageHandler::ReentryGuard guard;
     {
         std::lock_guard<std::mutex> lock(m_writeMutex);
-        writeLocked(line);
+        for (const QString& line : lines) {
+            writeLocked(line);
+            if (m_writer && m_writer->pendingBytes() >= kMaxGatheredBytes)
+                flushLocked();
+        }
+        flushLocked();
     }
     // Asked here, on the log's thread, never in the handler: the access
     // levels may log while holding their own lock.
-    if (AccessLevels::instance()->highestAccessLevel() > kHighestLevelWithoutLiveLines)
-        emit newMessage(line);
+    if (AccessLevels::instance()->highestAccessLevel() > kHighestLevelWithoutLiveLines) {
+        for (const QString& line : lines)
+            emit newMessage(line);
+    }
 }
 
 void Logging::writeLocked(const QString& line)
@@ -241,8 +279,15 @@ void Logging::writeLocked(const QString& line)
         if (m_writer->append(bytes))
             return;
         switchToStderrLocked(m_writer->errorString());
+        return;
     }
     LogMessageHandler::writeToStderr(line);
+}
+
+void Logging::flushLocked()
+{
+    if (!m_toStderr && m_writer && !m_writer->flush())
+        switchToStderrLocked(m_writer->errorString());
 }
 
 void Logging::switchToStderrLocked(const QString& reason)
@@ -253,13 +298,12 @@ void Logging::switchToStderrLocked(const QString& reason)
     LogMessageHandler::writeToStderr(
         QStringLiteral("Kivo::Logging: cannot write the log (%1); log lines go to standard error from now on")
             .arg(reason));
-}
-
-void Logging::writePostedLines()
-{
-    // Posted events can only be delivered on the log's own thread.
-    if (QThread::currentThread() == thread())
-        QCoreApplication::sendPostedEvents(this, LineEvent::type());
+    // Nothing is lost: the lines the file did not take follow.
+    if (m_writer) {
+        const QByteArray unwritten = m_writer->takeUnwritten();
+        std::fwrite(unwritten.constData(), 1, size_t(unwritten.size()), stderr);
+        std::fflush(stderr);
+    }
 }
 
 bool Logging::repostToLogThread() const

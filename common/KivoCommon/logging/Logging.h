@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace Kivo {
 
@@ -22,12 +23,16 @@ class LogFileWriter;
 // Thread affinity: lives on its own thread ("thread_logging"); `main` moves it
 // there and connects the thread's `started` to start(). The message handler
 // runs on whichever thread logs and posts each line here, so a caller never
-// waits for the disk. stop(), requestLatestLogData() and exportLogs() may be
-// called from any thread: while the log runs they re-post themselves to the
-// log's thread; while it does not (before start, after stop, thread gone) they
-// answer at once on the caller's thread, so a caller waiting for the answer in
-// a local event loop is never left hanging. Connect to the answering signals
-// with a queued connection. decryptLog() and decryptLogs() are reentrant.
+// waits for the disk; the log's thread writes every line that has come so far
+// in one write. A fatal message is written before the handler returns.
+//
+// stop(), requestLatestLogData() and exportLogs() may be called from any
+// thread: while the log runs they re-post themselves to the log's thread and
+// answer after the lines posted before them are written; while it does not
+// (before start, after stop, thread gone) they answer at once on the caller's
+// thread, so a caller waiting in a local event loop is never left hanging.
+// Connect to the answering signals with a queued connection.
+// decryptLog() and decryptLogs() are reentrant and leave the running log alone.
 //
 // A folder that cannot be written does not stop the program: the lines go to
 // stderr instead, which is said once on stderr.
@@ -80,20 +85,27 @@ private:
     void postLine(const QString& line) override;
     void writeLineNow(const QString& line) override;
 
-    // Writes one posted line; on the log's thread.
-    void writeLine(const QString& line);
-    // Under m_writeMutex: the file, or stderr once the file failed.
+    // Writes the lines posted so far; on the log's thread (or on the caller's
+    // when that thread is gone).
+    void writePostedLines();
+    // Under m_writeMutex: gathers a line for the file, or writes it to stderr
+    // once the file failed.
     void writeLocked(const QString& line);
+    // Under m_writeMutex: writes what was gathered.
+    void flushLocked();
     void switchToStderrLocked(const QString& reason);
     // True when a call from this thread must be re-posted to the log's thread.
     bool repostToLogThread() const;
-    // Writes the lines already posted, so that an answer given on the log's
-    // thread includes every line logged before the call.
-    void writePostedLines();
 
     const QString m_baseName;
     std::atomic<bool> m_running{false};
     ReadyFlag m_ready;
+
+    // Lines posted by the handler and not yet taken by the log's thread. One
+    // event is posted when the list turns non-empty; the log's thread then
+    // takes every line that has come, in order, and writes them at once.
+    std::mutex m_postedMutex;
+    std::vector<QString> m_posted;
 
     // Guards the writer, the key and the stderr fallback; taken by the log's
     // thread and by a fatal message on any thread.
