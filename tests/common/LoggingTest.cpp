@@ -208,6 +208,25 @@ TEST_F(LoggingFiles, ExportAndLatestDataAnswerAtOnceWhileStopped)
     EXPECT_TRUE(lines.last().endsWith(QStringLiteral("before the stop")));
 }
 
+TEST_F(LoggingFiles, CallersAreAnsweredAtOnceWhenTheLogThreadHasQuit)
+{
+    startLog();
+    qCWarning(logKivoCommon()).noquote() << "before the quit";
+    drain();
+    logThread()->quit();
+    ASSERT_TRUE(logThread()->wait(10000));
+    EXPECT_FALSE(answeredAtOnce<QString>(&Logging::logsExported, [] { log()->exportLogs(); }).isEmpty());
+    const QStringList lines =
+        answeredAtOnce<QStringList>(&Logging::latestLogData, [] { log()->requestLatestLogData(); });
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral("before the quit")));
+    log()->readyFlag().clear();
+    log()->stop();
+    EXPECT_TRUE(log()->readyFlag().isSet());
+    EXPECT_FALSE(log()->isRunning());
+    logThread()->start();
+}
+
 TEST_F(LoggingFiles, StopFromAnotherThreadRemovesTheHandlerBeforeTheFlag)
 {
     const QtMessageHandler before = currentHandler();

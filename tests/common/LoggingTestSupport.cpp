@@ -50,6 +50,12 @@ Kivo::Logging* log()
     return logging;
 }
 
+QThread* logThread()
+{
+    log();
+    return s_thread;
+}
+
 QString logFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/logs");

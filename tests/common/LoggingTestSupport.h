@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ namespace KivoLogTest {
 // "thread_logging" for the whole process (an object moves to a thread only
 // once); the first call starts that thread.
 Kivo::Logging* log();
+QThread* logThread();
 
 QString logFolder();
 QByteArray readFile(const QString& path);
