@@ -2,6 +2,7 @@
 #include "KivoCommon/logging/LogCipher.h"
 #include "KivoCommon/logging/LogDecryption.h"
 #include "KivoCommon/logging/LogFileWriter.h"
+#include "tests/common/LoggingTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,22 +16,12 @@ using Kivo::LogDecryption;
 using Kivo::LogFileSet;
 namespace LogBundle = Kivo::LogBundle;
 
+using KivoLogTest::readFile;
+using KivoLogTest::writeFile;
+
 namespace {
 
 const QByteArray kKey = LogCipher::deriveKey(QStringLiteral("decryption test"));
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
 
 class LogDecryptionFiles : public ::testing::Test
 {

@@ -1,5 +1,6 @@
 #include "KivoCommon/logging/LogBundle.h"
 #include "KivoCommon/logging/LogExport.h"
+#include "tests/common/LoggingTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,14 +14,9 @@ using Kivo::LogExport;
 using Kivo::LogFileSet;
 namespace LogBundle = Kivo::LogBundle;
 
-namespace {
+using KivoLogTest::writeFile;
 
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
+namespace {
 
 std::vector<LogBundleMember> readBundle(const QString& path)
 {

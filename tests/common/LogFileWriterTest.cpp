@@ -13,15 +13,11 @@ using Kivo::LogCipher;
 using Kivo::LogFileSet;
 namespace LogFileFormat = Kivo::LogFileFormat;
 
+using KivoLogTest::readFile;
+
 namespace {
 
 const QByteArray kKey = LogCipher::deriveKey(QStringLiteral("writer test"));
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 QByteArray decrypted(const QString& path)
 {
@@ -126,7 +122,8 @@ TEST_F(LogFileWriter, FolderThatCannotBeMadeFailsWithAReason)
     QFile blocker(dir.filePath(QStringLiteral("blocker")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    Kivo::LogFileWriter writer(LogFileSet(blocker.fileName() + QStringLiteral("/logs"), QStringLiteral("w"), 3, 0), kKey);
+    const LogFileSet blocked(blocker.fileName() + QStringLiteral("/logs"), QStringLiteral("w"), 3, 0);
+    Kivo::LogFileWriter writer(blocked, kKey);
     EXPECT_FALSE(writer.start(0));
     EXPECT_FALSE(writer.isOpen());
     EXPECT_TRUE(writer.errorString().contains(blocker.fileName())) << qPrintable(writer.errorString());

@@ -36,6 +36,16 @@ bool lineMatches(const QString& line, const QString& levelAndCategory, const QSt
         .hasMatch();
 }
 
+QString exportedAtOnce()
+{
+    return answerTo<QString>(&Logging::logsExported, [] { log()->exportLogs(); }, Await::BeforeReturn);
+}
+
+QStringList latestLogDataAtOnce()
+{
+    return answerTo<QStringList>(&Logging::latestLogData, [] { log()->requestLatestLogData(); }, Await::BeforeReturn);
+}
+
 } // namespace
 
 TEST_F(LoggingFiles, StartSetsTheFlagAndWarningsReachTheEncryptedFile)
@@ -194,16 +204,15 @@ TEST_F(LoggingFiles, ExportWhileRunningListsTheFilesOldestFirstAndDecrypts)
 TEST_F(LoggingFiles, ExportAndLatestDataAnswerAtOnceWhileStopped)
 {
     // Never started, nothing on disk: both answer, empty.
-    EXPECT_TRUE(answeredAtOnce<QString>(&Logging::logsExported, [] { log()->exportLogs(); }).isEmpty());
-    EXPECT_TRUE(answeredAtOnce<QStringList>(&Logging::latestLogData, [] { log()->requestLatestLogData(); }).isEmpty());
+    EXPECT_TRUE(exportedAtOnce().isEmpty());
+    EXPECT_TRUE(latestLogDataAtOnce().isEmpty());
 
     startLog();
     qCWarning(logKivoCommon()).noquote() << "before the stop";
     stopLog();
-    const QString path = answeredAtOnce<QString>(&Logging::logsExported, [] { log()->exportLogs(); });
+    const QString path = exportedAtOnce();
     EXPECT_TRUE(QFile::exists(path)) << qPrintable(path);
-    const QStringList lines =
-        answeredAtOnce<QStringList>(&Logging::latestLogData, [] { log()->requestLatestLogData(); });
+    const QStringList lines = latestLogDataAtOnce();
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines.last().endsWith(QStringLiteral("before the stop")));
 }
@@ -215,9 +224,8 @@ TEST_F(LoggingFiles, CallersAreAnsweredAtOnceWhenTheLogThreadHasQuit)
     drain();
     logThread()->quit();
     ASSERT_TRUE(logThread()->wait(10000));
-    EXPECT_FALSE(answeredAtOnce<QString>(&Logging::logsExported, [] { log()->exportLogs(); }).isEmpty());
-    const QStringList lines =
-        answeredAtOnce<QStringList>(&Logging::latestLogData, [] { log()->requestLatestLogData(); });
+    EXPECT_FALSE(exportedAtOnce().isEmpty());
+    const QStringList lines = latestLogDataAtOnce();
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines.last().endsWith(QStringLiteral("before the quit")));
     log()->readyFlag().clear();

@@ -57,10 +57,13 @@ private:
     rlimit m_saved{};
 };
 
-// Calls ask, then runs a local event loop until signal arrives (queued), as
-// the program's callers do; fails the test after 10 s.
+// How the answer to a call is awaited: in a local event loop over a queued
+// connection, as the program's callers do (10 s at most), or before the
+// call returns (a log that does not run answers at once).
+enum class Await { InLocalLoop, BeforeReturn };
+
 template <typename Arg, typename Signal>
-Arg waitFor(Signal signal, const std::function<void()>& ask)
+Arg answerTo(Signal signal, const std::function<void()>& ask, Await await)
 {
     QEventLoop loop;
     QObject context;
@@ -73,42 +76,25 @@ Arg waitFor(Signal signal, const std::function<void()>& ask)
             answered = true;
             loop.quit();
         },
-        Qt::QueuedConnection);
+        await == Await::InLocalLoop ? Qt::QueuedConnection : Qt::DirectConnection);
     ask();
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    if (!answered)
+    if (await == Await::InLocalLoop && !answered) {
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
         loop.exec();
-    EXPECT_TRUE(answered) << "no answer within 10 s";
+    }
+    EXPECT_TRUE(answered) << (await == Await::InLocalLoop ? "no answer within 10 s"
+                                                          : "not answered before the call returned");
     return result;
 }
 
 inline QStringList waitForLatestLogData(const std::function<void()>& ask)
 {
-    return waitFor<QStringList>(&Kivo::Logging::latestLogData, ask);
+    return answerTo<QStringList>(&Kivo::Logging::latestLogData, ask, Await::InLocalLoop);
 }
 
 inline QString waitForLogsExported(const std::function<void()>& ask)
 {
-    return waitFor<QString>(&Kivo::Logging::logsExported, ask);
-}
-
-// Calls ask and checks that the answer was emitted before it returned.
-template <typename Arg, typename Signal>
-Arg answeredAtOnce(Signal signal, const std::function<void()>& ask)
-{
-    QObject context;
-    Arg result;
-    bool answered = false;
-    QObject::connect(
-        log(), signal, &context,
-        [&](const Arg& value) {
-            result = value;
-            answered = true;
-        },
-        Qt::DirectConnection);
-    ask();
-    EXPECT_TRUE(answered) << "not answered before the call returned";
-    return result;
+    return answerTo<QString>(&Kivo::Logging::logsExported, ask, Await::InLocalLoop);
 }
 
 // Clean settings, folders and access level per test; stops the log afterwards.

@@ -87,7 +87,8 @@ int LogDecryption::decryptBundle(const QString& path, bool combine, const QByteA
         QByteArray text;
         const LogFileFormat::Status status = LogFileFormat::decrypt(member.data, key, &text);
         if (status != LogFileFormat::Status::Ok)
-            return failed(error, QStringLiteral("%1: %2: %3").arg(path, member.name, LogFileFormat::statusText(status)));
+            return failed(error,
+                          QStringLiteral("%1: %2: %3").arg(path, member.name, LogFileFormat::statusText(status)));
         if (!combine) {
             outputs.push_back({path + QLatin1Char('_') + member.name + QStringLiteral(".txt"), text});
             continue;

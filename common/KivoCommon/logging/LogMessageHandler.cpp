@@ -61,7 +61,7 @@ QString LogMessageHandler::formatLine(QtMsgType type, const char* category, cons
     const std::time_t seconds = std::time_t(msecsSinceEpoch / 1000);
     std::tm local{};
     localtime_r(&seconds, &local);
-    char stamp[32];
+    char stamp[80];
     std::snprintf(stamp, sizeof stamp, "%02d/%02d/%02d %02d:%02d:%02d.%03d [", local.tm_mday, local.tm_mon + 1,
                   local.tm_year % 100, local.tm_hour, local.tm_min, local.tm_sec, int(msecsSinceEpoch % 1000));
     QString line;
