@@ -79,6 +79,8 @@ TEST(KivoSqlExtension, RegisteringTwiceChangesNothing)
 
 TEST(KivoSqlExtension, RegistersOnAConnectionThatIsAlreadyOpen)
 {
+    // Registering first also initialises SQLite, which cancelling needs.
+    ASSERT_EQ(registerKivoSqlExtension(), SQLITE_OK);
     sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(kivoSqlExtensionInit));
     const Database db = Database::open(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY);
     registerKivoSqlExtension();
