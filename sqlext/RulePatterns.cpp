@@ -239,6 +239,38 @@ Term looseTermOf(const RulePattern& pattern)
     return term;
 }
 
+// The pattern's term and the trees made of patterns that drive its output,
+// in tree order.
+struct OutputTrees
+{
+    QString error;
+    Term term;
+    std::vector<TreeChange> trees;
+};
+
+OutputTrees outputTrees(const RulesModel& model, const RulePattern& pattern)
+{
+    OutputTrees found;
+    CodecResult<Term> term = termFor(pattern);
+    if (!term.ok()) {
+        found.error = term.error;
+        return found;
+    }
+    found.term = std::move(term.value);
+    const RuleForest forest(model);
+    if (!forest.ok()) {
+        found.error = forest.error();
+        return found;
+    }
+    for (const RuleTree& tree : forest.trees()) {
+        if (model.rules[tree.root].output != pattern.output)
+            continue;
+        if (std::optional<std::vector<Term>> terms = termsOf(model, forest, tree))
+            found.trees.push_back(TreeChange{tree.members, pattern.output, std::move(*terms)});
+    }
+    return found;
+}
+
 } // namespace
 
 const char* patternKindText(RulePatternKind kind)
@@ -309,52 +341,29 @@ std::vector<PatternTree> RulePatterns::list(const RulesModel& model, const RuleF
 
 CodecResult<RulesModel> RulePatterns::add(const RulesModel& model, const RulePattern& pattern)
 {
-    const CodecResult<Term> term = termFor(pattern);
-    if (!term.ok())
-        return CodecResult<RulesModel>::failure(model, term.error);
-    const RuleForest forest(model);
-    if (!forest.ok())
-        return CodecResult<RulesModel>::failure(model, forest.error());
-
-    std::optional<TreeChange> change;
-    for (const RuleTree& tree : forest.trees()) {
-        if (model.rules[tree.root].output != pattern.output)
-            continue;
-        std::optional<std::vector<Term>> terms = termsOf(model, forest, tree);
-        if (!terms)
-            continue;
-        if (std::find(terms->begin(), terms->end(), term.value) != terms->end())
+    OutputTrees found = outputTrees(model, pattern);
+    if (!found.error.isEmpty())
+        return CodecResult<RulesModel>::failure(model, found.error);
+    for (const TreeChange& tree : found.trees)
+        if (std::find(tree.terms.begin(), tree.terms.end(), found.term) != tree.terms.end())
             return CodecResult<RulesModel>::success(model);
-        if (!change)
-            change = TreeChange{tree.members, pattern.output, *terms};
-    }
-    if (!change)
-        change = TreeChange{{}, pattern.output, {}};
-    change->terms.push_back(term.value);
-    return applyChanges(model, {*change});
+    TreeChange change = found.trees.empty() ? TreeChange{{}, pattern.output, {}} : found.trees.front();
+    change.terms.push_back(found.term);
+    return applyChanges(model, {change});
 }
 
 CodecResult<RulesModel> RulePatterns::drop(const RulesModel& model, const RulePattern& pattern)
 {
-    const CodecResult<Term> term = termFor(pattern);
-    if (!term.ok())
-        return CodecResult<RulesModel>::failure(model, term.error);
-    const RuleForest forest(model);
-    if (!forest.ok())
-        return CodecResult<RulesModel>::failure(model, forest.error());
-
+    OutputTrees found = outputTrees(model, pattern);
+    if (!found.error.isEmpty())
+        return CodecResult<RulesModel>::failure(model, found.error);
     std::vector<TreeChange> changes;
-    for (const RuleTree& tree : forest.trees()) {
-        if (model.rules[tree.root].output != pattern.output)
+    for (TreeChange& tree : found.trees) {
+        const auto kept = std::remove(tree.terms.begin(), tree.terms.end(), found.term);
+        if (kept == tree.terms.end())
             continue;
-        std::optional<std::vector<Term>> terms = termsOf(model, forest, tree);
-        if (!terms)
-            continue;
-        const auto kept = std::remove(terms->begin(), terms->end(), term.value);
-        if (kept == terms->end())
-            continue;
-        terms->erase(kept, terms->end());
-        changes.push_back(TreeChange{tree.members, pattern.output, *terms});
+        tree.terms.erase(kept, tree.terms.end());
+        changes.push_back(std::move(tree));
     }
     if (changes.empty())
         return CodecResult<RulesModel>::success(model);

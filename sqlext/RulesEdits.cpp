@@ -89,6 +89,14 @@ public:
         }
     }
 
+    // Follows every consequence of the removals so far and gives the model.
+    RulesModel finish()
+    {
+        propagate();
+        removeUnreadProducers();
+        return result();
+    }
+
     RulesModel result() const
     {
         RulesModel model;
@@ -159,9 +167,7 @@ RulesModel RulesEdits::dropInputs(const RulesModel& model, const std::vector<uin
     RuleRemoval removal(model);
     for (uint16_t id : ids)
         removal.markInactive(id);
-    removal.propagate();
-    removal.removeUnreadProducers();
-    return removal.result();
+    return removal.finish();
 }
 
 RulesModel RulesEdits::dropOutputs(const RulesModel& model, const std::vector<uint16_t>& ids)
@@ -169,9 +175,7 @@ RulesModel RulesEdits::dropOutputs(const RulesModel& model, const std::vector<ui
     RuleRemoval removal(model);
     for (uint16_t id : ids)
         removal.removeProducersOf(id);
-    removal.propagate();
-    removal.removeUnreadProducers();
-    return removal.result();
+    return removal.finish();
 }
 
 RulesModel RulesEdits::dropUnreferenced(const RulesModel& model)

@@ -63,7 +63,7 @@ std::string hiddenColumns(const std::string& names)
     return out;
 }
 
-int xConnect(sqlite3* db, void* aux, int, const char* const*, sqlite3_vtab** vtab, char** error)
+int connect(sqlite3* db, void* aux, sqlite3_vtab** vtab, char** error)
 {
     const auto* module = static_cast<const TableFunctionModule*>(aux);
     const std::string schema = "CREATE TABLE x(" + module->spec.columns + hiddenColumns(module->spec.arguments) + ")";
@@ -83,6 +83,15 @@ int xConnect(sqlite3* db, void* aux, int, const char* const*, sqlite3_vtab** vta
     return SQLITE_OK;
 }
 
+int xConnect(sqlite3* db, void* aux, int, const char* const*, sqlite3_vtab** vtab, char** error)
+{
+    try {
+        return connect(db, aux, vtab, error);
+    } catch (...) {
+        return SQLITE_NOMEM; // the schema text could not be built
+    }
+}
+
 int xDisconnect(sqlite3_vtab* vtab)
 {
     delete reinterpret_cast<Table*>(vtab);
@@ -92,17 +101,21 @@ int xDisconnect(sqlite3_vtab* vtab)
 int xBestIndex(sqlite3_vtab* vtab, sqlite3_index_info* info)
 {
     const TableFunctionModule& module = *reinterpret_cast<Table*>(vtab)->module;
-    std::vector<int> constraintOfArgument(static_cast<size_t>(module.argumentCount), -1);
+    constexpr int kMaxArguments = 8;
+    if (module.argumentCount > kMaxArguments)
+        return SQLITE_ERROR;
+    int constraintOfArgument[kMaxArguments];
+    std::fill(std::begin(constraintOfArgument), std::end(constraintOfArgument), -1);
     for (int i = 0; i < info->nConstraint; ++i) {
         const auto& constraint = info->aConstraint[i];
         const int argument = constraint.iColumn - module.visibleCount;
         if (argument < 0 || argument >= module.argumentCount || constraint.op != SQLITE_INDEX_CONSTRAINT_EQ)
             continue;
         if (constraint.usable)
-            constraintOfArgument[size_t(argument)] = i;
+            constraintOfArgument[argument] = i;
     }
     for (int argument = 0; argument < module.argumentCount; ++argument) {
-        const int i = constraintOfArgument[size_t(argument)];
+        const int i = constraintOfArgument[argument];
         if (i < 0)
             return SQLITE_CONSTRAINT; // every argument must be given
         info->aConstraintUsage[i].argvIndex = argument + 1;
