@@ -1,0 +1,69 @@
+// kivo-tool sql: one SELECT over a database with the program's SQL extension.
+//   sql <sqlite file or :memory:> "<select ...>"
+// The file is opened read-only. Rows go to stdout, one per line, values
+// separated by tabs: NULL as NULL, blobs as x'hex'. A failing statement
+// prints SQLite's message and code on stderr and exits with 1.
+#include "ToolCommand.h"
+
+#include "sqlext/Database.h"
+#include "sqlext/KivoSqlExtension.h"
+#include "sqlext/Statement.h"
+
+#include <QStringList>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace {
+
+QString valueText(const Statement& statement, int column)
+{
+    switch (statement.columnType(column)) {
+    case SQLITE_NULL:
+        return QStringLiteral("NULL");
+    case SQLITE_BLOB:
+        return QStringLiteral("x'%1'").arg(QString::fromLatin1(statement.columnBlob(column).toHex()));
+    default:
+        return statement.columnText(column);
+    }
+}
+
+int run(const QStringList& args, QTextStream& out)
+{
+    const QString path = ToolArgs::at(args, 0, "database (a file or :memory:)");
+    const QString sql = ToolArgs::at(args, 1, "SQL statement");
+    if (args.size() > 2)
+        throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(2)));
+
+    registerKivoSqlExtension();
+    QTextStream err(stderr);
+    try {
+        const int flags = SQLITE_OPEN_READONLY | (path == QLatin1String(":memory:") ? SQLITE_OPEN_MEMORY : 0);
+        const Database db = Database::open(path, flags);
+        Statement statement(db, sql);
+        if (statement.isEmpty())
+            throw ToolUsageError(QStringLiteral("no SQL statement given"));
+        if (!Statement(db.handle(), statement.tail()).isEmpty())
+            throw ToolUsageError(QStringLiteral("give exactly one SQL statement"));
+        while (statement.step()) {
+            QStringList values;
+            for (int c = 0; c < statement.columnCount(); ++c)
+                values << valueText(statement, c);
+            out << values.join(QLatin1Char('\t')) << "\n";
+        }
+    } catch (const Database::Exception& e) {
+        out.flush();
+        err << "kivo-tool sql: " << e.what() << " (code " << e.code() << ")\n";
+        return 1;
+    }
+    return 0;
+}
+
+const ToolCommandRegistration registration({
+    QStringLiteral("sql"),
+    QStringLiteral("sql <sqlite file or :memory:> \"<select ...>\"   (read-only, with the SQL extension)"),
+    run,
+});
+
+} // namespace
