@@ -14,10 +14,12 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
+class QdxTranslationTable;
 
 // The process-wide reader of the metadata database qdx.db: chooses and opens
 // the file once (read-only, with the program's SQL extension), keeps the
@@ -111,6 +113,14 @@ public:
     Kivo::ParameterDefinitions readParameterDefinitions(RowFilter filter, Completion completion);
     Kivo::ParameterDefinitions parameterDefinitions();        // rows not "Derived"
     Kivo::ParameterDefinitions derivedParameterDefinitions(); // "Derived" rows of known kinds
+    // Both of the above from one pass over the rows (what the process-wide
+    // lists are built from).
+    struct StoredAndDerived
+    {
+        Kivo::ParameterDefinitions stored;
+        Kivo::ParameterDefinitions derived;
+    };
+    StoredAndDerived storedAndDerivedParameterDefinitions();
     bool isDerivedParameter(unsigned parameterId);
 
     // Statistics (true when the statement ran).
@@ -149,7 +159,17 @@ private:
     QString chooseDatabase(const QString& programCopyPath) const;
     bool keyConnection(sqlite3* db) const;
     sqlite3_stmt* statement(PreparedStatement which) const { return m_statements[which]; }
+    struct DefinitionReader
+    {
+        RowFilter filter;
+        Completion completion;
+    };
+    // One list per reader, from one run of the definition statement.
+    std::vector<Kivo::ParameterDefinitions> readDefinitionLists(const std::vector<DefinitionReader>& readers);
     Kivo::EnumItem enumItemFromRow(const QVariantHash& row) const;
+    // Every parameter's enum items in two queries (labels translated from
+    // the table), the same lists enumItems() gives one by one.
+    std::unordered_map<uint32_t, Kivo::EnumItems> allEnumItems(const QdxTranslationTable& texts);
     std::vector<KivoComms::Blobs::NapiData> enumItemNapis(uint32_t itemId);
 
     QString m_versionText;

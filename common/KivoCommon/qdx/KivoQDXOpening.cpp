@@ -50,11 +50,12 @@ const char* const preparedTexts[] = {
     "SELECT DISTINCT * FROM flatparameter WHERE id IN (SELECT parameter_id FROM param_napi JOIN napi_ids ON "
     "param_napi.napi_id==napi_ids.id) ORDER BY id",
     "SELECT parameter_id AS id FROM param_napi JOIN napi_ids ON param_napi.napi_id==napi_ids.id ORDER BY id",
-    "SELECT DISTINCT sectionSortOrder, tr(sectionName) AS sectionName, sectionId, profileSortOrder, "
-    "tr(profileName) AS profileName, profileId, flatparameter.id, tr(name) AS name, data_type, units, "
-    "editable_access_level, visible_access_level, maximum, profiled, minimum, live_updatable, default_value, "
-    "resolution, tr(help) AS help, sort_order, scaler, offset, constraintMax, constraintMin, advancedParamID "
-    "FROM flatparameter",
+    // The texts stay keys here: the reader translates the rows it keeps in
+    // one go (QdxTranslationTable), instead of four tr() calls per row.
+    "SELECT DISTINCT sectionSortOrder, sectionName, sectionId, profileSortOrder, profileName, profileId, "
+    "flatparameter.id, name, data_type, units, editable_access_level, visible_access_level, maximum, profiled, "
+    "minimum, live_updatable, default_value, resolution, help, sort_order, scaler, offset, constraintMax, "
+    "constraintMin, advancedParamID FROM flatparameter",
     "SELECT tr(name) as name, tr(msg) as msg, id, type FROM event WHERE event_code=? AND event_subcode=?",
     "SELECT name FROM variant WHERE variant_index==?",
     "SELECT short_name FROM variant WHERE variant_index==?",

@@ -91,17 +91,37 @@ ParameterDefinitions buildDerivedParameterDefinitions(ParameterDefinitions deriv
     return derived;
 }
 
+namespace {
+
+// Both lists come from one pass over the definition rows.
+struct DefinitionLists
+{
+    ParameterDefinitions stored;
+    ParameterDefinitions derived;
+};
+
+const DefinitionLists& definitionLists()
+{
+    static const DefinitionLists lists = [] {
+        KivoQDX::StoredAndDerived read = KivoQDX::instance().storedAndDerivedParameterDefinitions();
+        DefinitionLists built;
+        built.derived = buildDerivedParameterDefinitions(std::move(read.derived), read.stored);
+        built.stored = std::move(read.stored);
+        return built;
+    }();
+    return lists;
+}
+
+} // namespace
+
 const ParameterDefinitions& parameterDefinitionCache()
 {
-    static const ParameterDefinitions definitions = KivoQDX::instance().parameterDefinitions();
-    return definitions;
+    return definitionLists().stored;
 }
 
 const ParameterDefinitions& derivedParameterDefinitionCache()
 {
-    static const ParameterDefinitions definitions =
-        buildDerivedParameterDefinitions(KivoQDX::instance().derivedParameterDefinitions(), parameterDefinitionCache());
-    return definitions;
+    return definitionLists().derived;
 }
 
 bool findParameterDefinition(uint32_t parameterId, ParameterDefinition& definition)

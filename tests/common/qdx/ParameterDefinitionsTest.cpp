@@ -337,6 +337,53 @@ TEST_F(Definitions, ProcessWideListsMatchAFreshRead)
     EXPECT_EQ(&parameterDefinitionCache(), &parameterDefinitionCache());
 }
 
+TEST_F(Definitions, ListsCarryTheSameItemsAsTheSingleLookupsAndOnePassGivesBothLists)
+{
+    KivoQDX qdx(KivoTest::sampleQdxPath());
+    for (const ParameterDefinition& d : *stored) {
+        SCOPED_TRACE(d.id);
+        const Kivo::EnumItems single = qdx.enumItems(int(d.id));
+        ASSERT_EQ(d.enumItems.size(), single.size());
+        for (size_t i = 0; i < single.size(); ++i) {
+            EXPECT_EQ(d.enumItems[i].value, single[i].value);
+            EXPECT_EQ(d.enumItems[i].label, single[i].label);
+            EXPECT_EQ(d.enumItems[i].accessLevel, single[i].accessLevel);
+            EXPECT_EQ(d.enumItems[i].napis, single[i].napis);
+        }
+        EXPECT_EQ(d.name, qdx.parameterName(int(d.id)));
+    }
+    const KivoQDX::StoredAndDerived both = qdx.storedAndDerivedParameterDefinitions();
+    ASSERT_EQ(both.stored.size(), stored->size());
+    EXPECT_EQ(both.derived.size(), qdx.derivedParameterDefinitions().size());
+    for (size_t i = 0; i < both.stored.size(); ++i) {
+        EXPECT_EQ(both.stored[i].id, (*stored)[i].id);
+        EXPECT_EQ(both.stored[i].sectionId, (*stored)[i].sectionId);
+        EXPECT_EQ(both.stored[i].help, (*stored)[i].help);
+    }
+}
+
+TEST_F(Definitions, TextsAreInTheLanguageOfTheRead)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    KivoQDX qdx(KivoTest::sampleQdxPath());
+    const ParameterDefinitions german = qdx.parameterDefinitions();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto find = [&german](uint32_t id) {
+        return *std::find_if(german.begin(), german.end(), [id](const ParameterDefinition& d) { return d.id == id; });
+    };
+    const ParameterDefinition forward = find(10);
+    EXPECT_EQ(forward.name, QStringLiteral("Vorwärtsgeschwindigkeit"));
+    EXPECT_EQ(forward.help, QStringLiteral("Höchste Geschwindigkeit vorwärts, in Prozent."));
+    EXPECT_EQ(forward.sectionName, QStringLiteral("Geschwindigkeiten"));
+    EXPECT_EQ(forward.profileName, QStringLiteral("Fahrfunktion"));
+    EXPECT_EQ(find(11).help, QStringLiteral("About parameter 11")); // no German text: English
+    EXPECT_EQ(find(99).name, QStringLiteral("kpcd.parameter.name.99")); // no text at all: the key
+    EXPECT_TRUE(find(21).help.isEmpty());                               // NULL key
+    const ParameterDefinition units = find(209);
+    EXPECT_EQ(units.enumItems.at(0).label, QStringLiteral("Metrisch"));
+    EXPECT_EQ(units.enumItems.at(2).label, QStringLiteral("Percent"));
+}
+
 TEST_F(Definitions, DerivedTestReadsTheDataTypeText)
 {
     KivoQDX qdx(KivoTest::sampleQdxPath());
