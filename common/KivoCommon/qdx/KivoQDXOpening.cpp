@@ -87,6 +87,14 @@ void preferredLanguage(sqlite3_context* context, int, sqlite3_value**)
     sqlite3_result_text(context, code.constData(), code.size(), SQLITE_TRANSIENT);
 }
 
+// The file may be a download: its schema must not run the program's
+// functions from views or triggers, nor be edited through the connection.
+void distrustSchema(sqlite3* db)
+{
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+}
+
 bool execute(sqlite3* db, const char* sql)
 {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -137,8 +145,10 @@ VersionList KivoQDX::readDatabaseVersion(const QString& path) const
     if (!QFileInfo::exists(path))
         return version; // opening read-only would fail anyway
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, readOnlyOpen, nullptr) == SQLITE_OK
-        && keyConnection(db) && execute(db, probeQuery)) {
+    const bool opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, readOnlyOpen, nullptr) == SQLITE_OK;
+    if (opened)
+        distrustSchema(db);
+    if (opened && keyConnection(db) && execute(db, probeQuery)) {
         sqlite3_stmt* query = nullptr;
         if (sqlite3_prepare_v2(db, versionQuery, -1, &query, nullptr) == SQLITE_OK
             && sqlite3_step(query) == SQLITE_ROW) {
@@ -171,10 +181,7 @@ bool KivoQDX::openDatabase()
     if (!keyConnection(m_db))
         return false;
     sqlite3_extended_result_codes(m_db, 1);
-    // The file may be a download: its schema must not run the program's
-    // functions from views or triggers, nor be edited through the connection.
-    sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    distrustSchema(m_db);
     if (!execute(m_db, probeQuery))
         return false;
     sqlite3_create_function_v2(m_db, "preferredLanguage", 0, SQLITE_UTF8, nullptr, &preferredLanguage, nullptr,
