@@ -1,0 +1,202 @@
+#include "KivoCommon/qdx/KivoQDX.h"
+
+#include "KivoCommon/Enums.h"
+#include "KivoCommon/LogCategories.h"
+
+#include <QMutexLocker>
+#include <QStringList>
+
+#include <sqlite3.h>
+
+namespace {
+
+// "should_display_module_key" -> "shouldDisplayModuleKey"; a name that
+// begins with "_" stays as it is.
+QString camelCase(QString name)
+{
+    int pos;
+    while ((pos = name.indexOf(QLatin1Char('_'))) > 0)
+        name.replace(pos, 2, name.mid(pos + 1, 1).toUpper());
+    return name;
+}
+
+QVariant columnValue(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        // Read as 32 bits: larger values keep only their low word.
+        return sqlite3_column_int(statement, column);
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(statement, column);
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
+    }
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, column));
+        const int size = sqlite3_column_bytes(statement, column);
+        return QByteArray(data ? data : "", size);
+    }
+    default:
+        return QVariant();
+    }
+}
+
+QString dumpCell(const QVariant& value)
+{
+    switch (int(value.type())) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        return value.toString();
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', 6);
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::QByteArray:
+        return QStringLiteral("<Blob>");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+KivoQDX& KivoQDX::instance()
+{
+    static KivoQDX qdx;
+    return qdx;
+}
+
+KivoQDX::~KivoQDX()
+{
+    close();
+}
+
+int KivoQDX::fetchRows(sqlite3_stmt* statement, Rows& rows, StepErrors stepErrors)
+{
+    if (!statement)
+        return OK;
+    QStringList names;
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (names.isEmpty()) {
+            const int columns = sqlite3_column_count(statement);
+            for (int column = 0; column < columns; ++column)
+                names.append(camelCase(QString::fromLatin1(sqlite3_column_name(statement, column))));
+        }
+        QVariantHash row;
+        for (int column = 0; column < names.size(); ++column)
+            row.insert(names.at(column), columnValue(statement, column));
+        rows.append(row);
+    }
+    const QString message = rc == SQLITE_DONE ? QString() : QString::fromUtf8(sqlite3_errmsg(m_db));
+    sqlite3_clear_bindings(statement);
+    sqlite3_reset(statement);
+    if (rc == SQLITE_DONE)
+        return OK;
+    if (rc == SQLITE_CORRUPT_VTAB)
+        return MALFORMED_INPUT_BLOB_ERROR;
+    // A step error past the first rows must not pass for a complete answer:
+    // the caller learns of it through the log, or the result with Fail.
+    qCWarning(logKivoCommon()).noquote()
+        << "KivoQDX::fetchRows step error" << rc << message << "after" << rows.size() << "rows";
+    return stepErrors == StepErrors::Fail ? SQL_ERROR : OK;
+}
+
+int KivoQDX::sqlQuery(const QString& sql, Rows& rows, StepErrors stepErrors)
+{
+    sqlite3_stmt* statement = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, text.constData(), -1, &statement, nullptr) != SQLITE_OK) {
+        qCWarning(logKivoCommon()).noquote() << kivoTag("KivoQDX::sqlQuery", 6269)
+                                             << "sqlQuery Error:" << QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_finalize(statement);
+        return SQL_ERROR;
+    }
+    const int result = fetchRows(statement, rows, stepErrors);
+    sqlite3_finalize(statement);
+    return result;
+}
+
+QString KivoQDX::translate(const QString& key)
+{
+    QMutexLocker locker(&m_lock);
+    sqlite3_stmt* query = statement(StmtTranslate);
+    const QByteArray text = key.toUtf8();
+    if (sqlite3_bind_text(query, 1, text.constData(), text.size(), SQLITE_TRANSIENT) != SQLITE_OK)
+        return QString();
+    Rows rows;
+    if (fetchRows(query, rows) != OK || rows.isEmpty())
+        return QString();
+    return rows.first().value(QStringLiteral("string")).toString();
+}
+
+bool KivoQDX::close()
+{
+    for (sqlite3_stmt*& slot : m_statements) {
+        sqlite3_finalize(slot);
+        slot = nullptr;
+    }
+    if (!m_db)
+        return true;
+    if (sqlite3_close(m_db) != SQLITE_OK)
+        return false;
+    m_db = nullptr;
+    return true;
+}
+
+void KivoQDX::dumpQueryResults(const Rows& rows) const
+{
+    if (!logKivoCommon().isDebugEnabled())
+        return;
+    qCDebug(logKivoCommon()).noquote() << kivoTag("KivoQDX::dumpQueryResults", 6350) << "SQL OUTPUT, rows ="
+                                       << rows.size();
+    if (rows.isEmpty())
+        return;
+    QStringList header;
+    for (auto it = rows.first().cbegin(); it != rows.first().cend(); ++it)
+        header.append(it.key().left(8).leftJustified(6));
+    qCDebug(logKivoCommon()).noquote() << kivoTag("KivoQDX::dumpQueryResults", 6359) << header.join(QStringLiteral(" | "));
+    for (const QVariantHash& row : rows) {
+        QStringList cells;
+        for (auto it = row.cbegin(); it != row.cend(); ++it)
+            cells.append(dumpCell(it.value()).left(8).leftJustified(8));
+        qCDebug(logKivoCommon()).noquote() << kivoTag("KivoQDX::dumpQueryResults", 6398) << cells.join(QStringLiteral(" | "));
+    }
+}
+
+QString KivoQDX::languageCode(QLocale::Language language, QLocale::Script script)
+{
+    switch (language) {
+    case QLocale::Chinese:
+        return script == QLocale::TraditionalHanScript ? QStringLiteral("zh-Hant") : QStringLiteral("zh-Hans");
+    case QLocale::Dutch:
+        return QStringLiteral("nl");
+    case QLocale::French:
+        return QStringLiteral("fr");
+    case QLocale::German:
+        return QStringLiteral("de");
+    case QLocale::Italian:
+        return QStringLiteral("it");
+    case QLocale::Spanish:
+        return QStringLiteral("es");
+    default:
+        return QStringLiteral("en");
+    }
+}
+
+int KivoQDX::accessLevelFromName(const QString& name)
+{
+    if (name == QLatin1String("HVR Engineering"))
+        return Enums::AccessLevel_HVREngineering;
+    if (name == QLatin1String("OEM"))
+        return Enums::AccessLevel_OEM;
+    if (name == QLatin1String("Dealer"))
+        return Enums::AccessLevel_Dealer;
+    if (name == QLatin1String("Factory"))
+        return Enums::AccessLevel_Factory;
+    return Enums::AccessLevel_Any;
+}

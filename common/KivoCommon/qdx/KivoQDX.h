@@ -1,0 +1,181 @@
+#pragma once
+
+#include "KivoCommon/VersionList.h"
+#include "KivoCommon/qdx/EnumItem.h"
+#include "KivoCommon/qdx/ParameterDefinition.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QLocale>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QVariantHash>
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class QdxTranslationTable;
+
+// The process-wide reader of the metadata database qdx.db: chooses and opens
+// the file once (read-only, with the program's SQL extension), keeps the
+// prepared statements and answers every question about parameter
+// definitions, enum items and texts. Queries return rows as hashes keyed by
+// camel-cased column names ("data_type" -> "dataType"); integers arrive as
+// 32-bit ints.
+//
+// Thread affinity: called from the GUI and the engine thread. The connection
+// is opened in SQLite's serialized mode. Every use of a prepared statement,
+// and of a lookup cache, happens under the metadata lock (not recursive);
+// sqlQuery uses a statement private to the call and takes no lock, so it may
+// be called with the lock held.
+//
+// SQL safety: every number put into SQL text is a program integer formatted
+// with QString::number and every text is bound. sqlQuery takes SQL text and
+// must never be reached from QML or from file content.
+class KivoQDX : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Result {
+        OK = 0,                         // the statement ran; rows (possibly none) were delivered
+        SQL_ERROR = 1,                  // the SQL cannot be prepared, or (StepErrors::Fail) a step failed
+        MALFORMED_INPUT_BLOB_ERROR = 2, // a table-valued function rejected its blob (code 267)
+        VALIDATION_ERROR = 3,           // a rules validation check failed
+    };
+    Q_ENUM(Result)
+
+    // How fetchRows and sqlQuery treat a step that ends in an error other
+    // than a malformed blob. Lookups keep the rows read so far (and the error
+    // is logged); checks and edits, which must not pass on a half-read
+    // answer, ask for Fail.
+    enum class StepErrors { KeepRows, Fail };
+
+    using Rows = QList<QVariantHash>;
+
+    // The answer of parameterNapiVersions: type 0 and no versions when there
+    // is no single answer.
+    struct ParameterNapiVersions
+    {
+        int32_t type = 0;
+        std::vector<uint8_t> versions;
+    };
+
+    using RowFilter = bool (*)(const QVariantHash& row);
+    using Completion = bool (*)(const QVariantHash& row, Kivo::ParameterDefinition& definition);
+
+    // The process-wide reader, opened on first call (thread-safe).
+    static KivoQDX& instance();
+
+    // A reader of its own: the program's copy is programCopyPath (empty: the
+    // default of qdxProgramCopyPath()); a newer, verified copy in the core's
+    // data directory wins. Tests and tools use this; the program uses instance().
+    explicit KivoQDX(const QString& programCopyPath = QString());
+    ~KivoQDX() override;
+    KivoQDX(const KivoQDX&) = delete;
+    KivoQDX& operator=(const KivoQDX&) = delete;
+
+    // Runs SQL text (UTF-8) on a statement private to the call, appending
+    // its rows. SQL_ERROR (logged) when it cannot be prepared.
+    int sqlQuery(const QString& sql, Rows& rows, StepErrors stepErrors = StepErrors::KeepRows);
+    // Steps an already bound statement to its end, appending its rows, then
+    // clears its bindings and resets it. A null statement gives OK, no rows.
+    int fetchRows(sqlite3_stmt* statement, Rows& rows, StepErrors stepErrors = StepErrors::KeepRows);
+
+    // The translation of a key through tr(): the key itself when nothing is
+    // translated, empty only when the statement cannot run.
+    QString translate(const QString& key);
+
+    // meta "version" of the opened file; empty when it could not be read.
+    QString versionText() const { return m_versionText; }
+    // Absolute path of the chosen file (also when it failed to open).
+    QString databasePath() const { return m_databasePath; }
+    bool isOpen() const { return m_db != nullptr; }
+
+    // Finalizes the statements and closes the connection; false (handle
+    // kept) when SQLite refuses.
+    bool close();
+
+    // A table of the rows at debug level of "log.kivo_common".
+    void dumpQueryResults(const Rows& rows) const;
+
+    // The language code of the translations ("de", "zh-Hans", ...; "en" otherwise).
+    static QString languageCode(QLocale::Language language, QLocale::Script script);
+    // "HVR Engineering" 64, "OEM" 32, "Dealer" 16, "Factory" 8, anything else 0.
+    static int accessLevelFromName(const QString& name);
+
+    // Parameter definitions.
+    Kivo::ParameterDefinitions readParameterDefinitions(RowFilter filter, Completion completion);
+    Kivo::ParameterDefinitions parameterDefinitions();        // rows not "Derived"
+    Kivo::ParameterDefinitions derivedParameterDefinitions(); // "Derived" rows of known kinds
+    // Both of the above from one pass over the rows (what the process-wide
+    // lists are built from).
+    struct StoredAndDerived
+    {
+        Kivo::ParameterDefinitions stored;
+        Kivo::ParameterDefinitions derived;
+    };
+    StoredAndDerived storedAndDerivedParameterDefinitions();
+    bool isDerivedParameter(unsigned parameterId);
+
+    // Statistics (true when the statement ran).
+    bool queryStatistics(Rows& rows);
+
+    // Enum items and parameter lookups; none caches anything.
+    Kivo::EnumItems enumItems(int parameterId);
+    Kivo::EnumItems enumItemsForNapiTable(int parameterId, const QByteArray& napiTable);
+    QString parameterName(int parameterId);
+    ParameterNapiVersions parameterNapiVersions(int parameterId);
+
+private:
+    // The prepared statements, in preparation order.
+    enum PreparedStatement {
+        StmtNapiTableParameters,
+        StmtNapiTableParameterIds,
+        StmtParameterDefinitions,
+        StmtEventDescription,
+        StmtVariantName,
+        StmtVariantShortName,
+        StmtAllVariants,
+        StmtEnumItemNapis,
+        StmtEnumItems,
+        StmtStatistics,
+        StmtApplicationName,
+        StmtModuleName,
+        StmtChannelName,
+        StmtTranslate,
+        StmtMarketReleaseOrder,
+        PreparedStatementCount
+    };
+
+    VersionList readDatabaseVersion(const QString& path) const;
+    bool openDatabase();
+    bool prepareStatements();
+    QString chooseDatabase(const QString& programCopyPath) const;
+    bool keyConnection(sqlite3* db) const;
+    sqlite3_stmt* statement(PreparedStatement which) const { return m_statements[which]; }
+    struct DefinitionReader
+    {
+        RowFilter filter;
+        Completion completion;
+    };
+    // One list per reader, from one run of the definition statement.
+    std::vector<Kivo::ParameterDefinitions> readDefinitionLists(const std::vector<DefinitionReader>& readers);
+    Kivo::EnumItem enumItemFromRow(const QVariantHash& row) const;
+    // Every parameter's enum items in two queries (labels translated from
+    // the table), the same lists enumItems() gives one by one.
+    std::unordered_map<uint32_t, Kivo::EnumItems> allEnumItems(const QdxTranslationTable& texts);
+    std::vector<KivoComms::Blobs::NapiData> enumItemNapis(uint32_t itemId);
+
+    QString m_versionText;
+    sqlite3* m_db = nullptr;
+    std::array<sqlite3_stmt*, PreparedStatementCount> m_statements{};
+    QString m_databasePath;
+    QByteArray m_key;          // page-codec key text; never logged
+    mutable QMutex m_lock;     // the metadata lock
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+// Sets the default locale from the setting "language" (else from the system
+// locale) and installs the translators "qt", "kivostudiopc-en_NZ" and
+// "kivostudiopc" from the "i18n" folder beside the program, the last one
+// consulted first. The default locale also chooses the language of the
+// metadata database's texts. Start-up calls it once on the GUI thread, after
+// the application object exists and before other threads start.
+void installTranslators();

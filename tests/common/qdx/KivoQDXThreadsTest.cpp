@@ -1,0 +1,47 @@
+#include "KivoCommon/qdx/KivoQDX.h"
+#include "tests/common/qdx/SampleQdx.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+// The GUI and the engine thread share one reader: prepared statements under
+// the metadata lock, private statements beside them.
+TEST(QdxThreads, ConcurrentLookupsOnOneConnectionGiveConsistentAnswers)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    KivoQDX qdx(KivoTest::sampleQdxPath());
+    ASSERT_TRUE(qdx.isOpen());
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&qdx, &wrong, t] {
+            for (int i = 0; i < 150; ++i) {
+                switch ((i + t) % 4) {
+                case 0:
+                    wrong += qdx.translate(QStringLiteral("qdx.test.greeting")) != QLatin1String("Hello");
+                    break;
+                case 1:
+                    wrong += qdx.enumItems(209).size() != 7;
+                    break;
+                case 2: {
+                    KivoQDX::Rows rows;
+                    wrong += qdx.sqlQuery(QStringLiteral("SELECT count(*) AS n FROM napi"), rows) != KivoQDX::OK
+                        || rows.value(0).value(QStringLiteral("n")).toInt() != 21;
+                    break;
+                }
+                default:
+                    wrong += qdx.parameterName(10) != QLatin1String("Forward speed");
+                    break;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+}

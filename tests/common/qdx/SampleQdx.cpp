@@ -1,0 +1,54 @@
+#include "tests/common/qdx/SampleQdx.h"
+
+#include "KivoCommon/qdx/KivoQDX.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+namespace KivoTest {
+
+QString sampleQdxPath()
+{
+    return buildPath(QStringLiteral("databases/qdx.db"));
+}
+
+QString scaledQdxPath()
+{
+    return buildPath(QStringLiteral("databases/qdx-scaled.db"));
+}
+
+KivoQDX& sampleQdx()
+{
+    if (qEnvironmentVariableIsEmpty("KIVO_PROGRAM_DIR"))
+        qputenv("KIVO_PROGRAM_DIR", buildPath(QString()).toLocal8Bit());
+    return KivoQDX::instance();
+}
+
+bool writeDatabase(const QString& path, const QString& sql, QString* error)
+{
+    QFile::remove(path);
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                              nullptr) == SQLITE_OK;
+    char* message = nullptr;
+    if (ok) // a scratch file: no journal, no syncing
+        ok = sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr) == SQLITE_OK
+            && sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK;
+    if (!ok && error)
+        *error = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+    sqlite3_free(message);
+    sqlite3_close(db);
+    return ok;
+}
+
+QString qdxSchemaSql()
+{
+    QFile file(fixturePath(QStringLiteral("qdx/schema.sql")));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace KivoTest
