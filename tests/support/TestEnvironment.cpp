@@ -42,6 +42,8 @@ void prepareProcessEnvironment()
     ::setenv("XDG_DATA_HOME", (home + "/.local/share").constData(), 1);
     ::setenv("XDG_CACHE_HOME", (home + "/.cache").constData(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // databases/ and i18n/ beside the program are those of the build tree.
+    ::setenv("KIVO_PROGRAM_DIR", KIVO_BINARY_DIR, 0);
 }
 
 void prepareApplication()

@@ -16,7 +16,8 @@ QString fixturePath(const QString& relative);
 // Absolute path under the build tree (generated fixtures such as databases/qdx.db).
 QString buildPath(const QString& relative);
 
-// Prepares environment variables; must run before the application object exists.
+// Prepares environment variables (isolated home, offscreen platform, program
+// folder = build tree); must run before the application object exists.
 void prepareProcessEnvironment();
 
 // Settings and standard paths; runs once the application object exists.

@@ -2,8 +2,8 @@
 #include "KivoCommon/qdx/KivoQDX.h"
 #include "KivoCommon/qdx/QdxDataCopyCheck.h"
 #include "KivoCommon/qdx/QdxKey.h"
-#include "tests/common/qdx/LogCapture.h"
-#include "tests/common/qdx/SampleQdx.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/SampleQdx.h"
 
 #include <QCoreApplication>
 #include <QDir>

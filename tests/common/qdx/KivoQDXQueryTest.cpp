@@ -1,7 +1,7 @@
 #include "KivoCommon/qdx/FirmwareAppAlias.h"
 #include "KivoCommon/qdx/KivoQDX.h"
-#include "tests/common/qdx/LogCapture.h"
-#include "tests/common/qdx/SampleQdx.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/SampleQdx.h"
 
 #include <QLocale>
 #include <QLoggingCategory>

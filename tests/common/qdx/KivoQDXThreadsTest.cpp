@@ -1,5 +1,5 @@
 #include "KivoCommon/qdx/KivoQDX.h"
-#include "tests/common/qdx/SampleQdx.h"
+#include "tests/support/SampleQdx.h"
 
 #include <QLocale>
 

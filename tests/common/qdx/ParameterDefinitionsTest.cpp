@@ -2,7 +2,7 @@
 #include "KivoCommon/qdx/InputCodes.h"
 #include "KivoCommon/qdx/KivoQDX.h"
 #include "KivoCommon/qdx/ParameterDefinitionCache.h"
-#include "tests/common/qdx/SampleQdx.h"
+#include "tests/support/SampleQdx.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #include "KivoCommon/qdx/KivoQDX.h"
 #include "KivoCommon/qdx/StatisticDefinition.h"
-#include "tests/common/qdx/SampleQdx.h"
+#include "tests/support/SampleQdx.h"
 
 #include <QLocale>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "KivoCommon/qdx/KivoQDX.h"
 #include "KivoCommon/qdx/ProgramFolder.h"
 #include "KivoCommon/qdx/Translators.h"
-#include "tests/common/qdx/SampleQdx.h"
+#include "tests/support/SampleQdx.h"
 
 #include <QCoreApplication>
 #include <QDir>

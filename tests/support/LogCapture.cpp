@@ -1,4 +1,4 @@
-#include "tests/common/qdx/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <QByteArray>
 #include <QList>

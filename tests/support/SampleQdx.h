@@ -12,9 +12,8 @@ QString sampleQdxPath();
 // <build>/databases/qdx-scaled.db: the same with the benchmark rows.
 QString scaledQdxPath();
 
-// The process-wide reader, opened on the sample database: points the program
-// folder (KIVO_PROGRAM_DIR) at the build tree before the first use. Call it
-// instead of KivoQDX::instance() in tests.
+// The process-wide reader, opened on the sample database (the test
+// environment points the program folder, KIVO_PROGRAM_DIR, at the build tree).
 KivoQDX& sampleQdx();
 
 // Creates an SQLite file at path from SQL text; false with the message in

@@ -1,4 +1,4 @@
-#include "tests/common/qdx/SampleQdx.h"
+#include "tests/support/SampleQdx.h"
 
 #include "KivoCommon/qdx/KivoQDX.h"
 #include "tests/support/TestEnvironment.h"
@@ -21,8 +21,7 @@ QString scaledQdxPath()
 
 KivoQDX& sampleQdx()
 {
-    if (qEnvironmentVariableIsEmpty("KIVO_PROGRAM_DIR"))
-        qputenv("KIVO_PROGRAM_DIR", buildPath(QString()).toLocal8Bit());
+    // The test environment points the program folder at the build tree.
     return KivoQDX::instance();
 }
 
