@@ -13,30 +13,39 @@ quint32 byteAt(const QByteArray& bytes, int i)
 QByteArray toPackedTimestamp(const QDateTime& dateTime)
 {
     const TimestampParts parts = toTimestampParts(dateTime);
-    const quint32 s = parts.seconds & 0x3FFFFFFFu; // 30 bits: wraps in 2044
-    const quint32 ms = parts.milliseconds;
-    QByteArray bytes(kPackedTimestampSize, '\0');
-    bytes[0] = char(quint8(s >> 22));
-    bytes[1] = char(quint8(s >> 14));
-    bytes[2] = char(quint8(s >> 6));
-    bytes[3] = char(quint8((s << 2) | (ms >> 8)));
-    bytes[4] = char(quint8(ms));
-    return bytes;
+    const std::array<quint8, kPackedTimestampSize> packed = packTimestampParts(parts.seconds, parts.milliseconds);
+    return QByteArray(reinterpret_cast<const char*>(packed.data()), kPackedTimestampSize);
 }
 
 void fromPackedTimestamp(QDateTime& dateTime, const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return;
-    const quint32 b3 = byteAt(bytes, 3);
-    const quint32 s = (byteAt(bytes, 0) << 22) | (byteAt(bytes, 1) << 14) | (byteAt(bytes, 2) << 6) | (b3 >> 2);
-    const quint32 ms = ((b3 & 0x3u) << 8) | byteAt(bytes, 4);
-    setFromTimestampParts(dateTime, s, quint16(ms));
+    std::array<quint8, kPackedTimestampSize> packed{};
+    for (int i = 0; i < kPackedTimestampSize; ++i)
+        packed[std::size_t(i)] = quint8(byteAt(bytes, i));
+    const TimestampParts parts = unpackTimestampParts(packed);
+    setFromTimestampParts(dateTime, parts.seconds, parts.milliseconds);
 }
 
 void fromPackedTimestamp(const QByteArray& bytes, QDateTime& dateTime)
 {
     fromPackedTimestamp(dateTime, bytes);
+}
+
+std::array<quint8, kPackedTimestampSize> packTimestampParts(quint32 seconds, quint16 milliseconds)
+{
+    const quint32 s = seconds & 0x3FFFFFFFu; // 30 bits: wraps in 2044
+    const quint32 ms = milliseconds & 0x3FFu;
+    return {quint8(s >> 22), quint8(s >> 14), quint8(s >> 6), quint8((s << 2) | (ms >> 8)), quint8(ms)};
+}
+
+TimestampParts unpackTimestampParts(const std::array<quint8, kPackedTimestampSize>& bytes)
+{
+    TimestampParts parts;
+    parts.seconds = (quint32(bytes[0]) << 22) | (quint32(bytes[1]) << 14) | (quint32(bytes[2]) << 6) | (bytes[3] >> 2);
+    parts.milliseconds = quint16(((bytes[3] & 0x3u) << 8) | bytes[4]);
+    return parts;
 }
 
 QDateTime makeUtcDateTime()

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QDateTime>
 
+#include <array>
+
 // The shared 5-byte time stamp: whole seconds since 2010-01-01T00:00:00Z in
 // 30 bits, then milliseconds in 10 bits, big-endian bit packing.
 //
@@ -41,6 +43,13 @@ struct TimestampParts
     quint32 seconds = 0;
     quint16 milliseconds = 0;
 };
+
+// The five bytes of seconds and milliseconds as they are, without a date:
+// seconds bits above 29 and milliseconds bits above 9 are dropped, so
+// milliseconds up to 1023 survive a round trip.
+std::array<quint8, kPackedTimestampSize> packTimestampParts(quint32 seconds, quint16 milliseconds);
+// The inverse over exactly five bytes.
+TimestampParts unpackTimestampParts(const std::array<quint8, kPackedTimestampSize>& bytes);
 
 // The UTC date-time seconds * 1000 + ms after 2010-01-01T00:00:00Z.
 QDateTime utcDateTimeFromParts(quint32 seconds, quint16 milliseconds);

@@ -7,9 +7,20 @@
 #include "comms/messages/RequestKind.h"
 
 #include <memory>
+#include <string>
 
 // The chair configurations kept in the chair's slots: which slots are used,
 // their names, store, restore, delete, and the progress of a copy.
+//
+// The slot requests (name, restore, store, delete) send the slot byte; the
+// others send nothing.
+// Replies
+//   ReplyValidChairConfigs (0x28)      0 validSlots (bit i: slot i used);
+//                                      empty: status 3
+//   ReplyChairConfigName (0x2A)        the whole payload is the name, byte for
+//                                      byte (empty: an empty name, status 0)
+//   ReplyChairConfigCopyStatus (0x4A)  0 status, 1 progress, 2 reason;
+//                                      fewer than 3 bytes: status 3
 // Plain data; owned by one thread at a time.
 
 namespace KivoComms {
@@ -18,18 +29,30 @@ namespace KivoComms {
 struct ReplyValidChairConfigs : RecvType
 {
     static constexpr uint8_t Type = 0x28;
+    static constexpr int SlotCount = 8;
+
+    uint8_t validSlots = 0;
+
+    // Whether slot 0..7 holds a configuration; false for any other number.
+    bool slotUsed(int slot) const { return slot >= 0 && slot < SlotCount && ((validSlots >> slot) & 1u); }
 };
 
 // Reply 0x2A.
 struct ReplyChairConfigName : RecvType
 {
     static constexpr uint8_t Type = 0x2A;
+
+    std::string name; // 8-bit characters as received
 };
 
 // Reply 0x4A.
 struct ReplyChairConfigCopyStatus : RecvType
 {
     static constexpr uint8_t Type = 0x4A;
+
+    int32_t copyStatus = 0;
+    uint8_t progress = 0;
+    uint8_t reason = 0;
 };
 
 // The requests that name one slot: the caller's number, kept as its low byte.

@@ -6,12 +6,28 @@
 #include "comms/messages/RequestKind.h"
 #include "comms/messages/TimeStamp.h"
 
+#include <QMetaType>
+
 #include <memory>
 #include <string>
 #include <vector>
 
 // The remaining single requests: the chair's friendly name and clock, the
 // status of user functions and the link benchmark.
+//
+// Requests
+//   SetFriendlyName            the name's bytes, no length, no terminator
+//   WriteTime                  the 5-byte time stamp
+//   RequestUserFunctionStatus  count (low 8 bits), then the id bytes
+//   BenchmarkRequest           replySize (4), secondValue (2)
+// Replies
+//   ReadTimeReply (0x32)            0-4 time stamp; fewer: status 3
+//   ReplyUserFunctionStatus (0x54)  0 count n, then n entries of id, active
+//                                   profile id, value (1 byte each); empty:
+//                                   status 3; any length other than 3n + 1:
+//                                   no reply at all
+//   BenchmarkResponse (0x58)        all payload bytes; fewer than the request
+//                                   asked for: status 3, no data
 // Plain data; owned by one thread at a time.
 
 namespace KivoComms {
@@ -20,18 +36,35 @@ namespace KivoComms {
 struct ReadTimeReply : RecvType
 {
     static constexpr uint8_t Type = 0x32;
+
+    TimeStamp time;
 };
+
+// The status of one user function. Value type; equal when every field is.
+struct UserFunctionStatus
+{
+    uint8_t id = 0;
+    uint8_t activeProfileId = 0;
+    int32_t value = 0;
+};
+
+bool operator==(const UserFunctionStatus& a, const UserFunctionStatus& b);
+bool operator!=(const UserFunctionStatus& a, const UserFunctionStatus& b);
 
 // Reply 0x54.
 struct ReplyUserFunctionStatus : RecvType
 {
     static constexpr uint8_t Type = 0x54;
+
+    std::vector<UserFunctionStatus> entries;
 };
 
 // Reply 0x58.
 struct BenchmarkResponse : RecvType
 {
     static constexpr uint8_t Type = 0x58;
+
+    ByteVector data;
 };
 
 // Request 0x30; the name's 8-bit characters. Answered by a general status reply.
@@ -100,3 +133,5 @@ std::unique_ptr<ReplyUserFunctionStatus> decodeReply(const ByteVector& payload,
 std::unique_ptr<BenchmarkResponse> decodeReply(const ByteVector& payload, const BenchmarkRequest& request);
 
 } // namespace KivoComms
+
+Q_DECLARE_METATYPE(KivoComms::UserFunctionStatus)

@@ -4,6 +4,8 @@
 #include "comms/messages/RecvType.h"
 #include "comms/messages/RequestKind.h"
 
+#include <QMetaType>
+
 #include <memory>
 #include <tuple>
 #include <type_traits>
@@ -11,7 +13,29 @@
 // The chair-tuning requests: one command template (announce capability,
 // start, stop) and one data template (the procedure's status), each over the
 // tuning type. Every instance is a request kind of its own with the head of
-// its template. Plain data; owned by one thread at a time.
+// its template; all tuning messages live in this one place.
+//
+// Requests: tuning type, command (or data item), then the request's data
+// bytes (only the joystick-shaping commands carry any).
+// Responses: the same two head bytes, which must be the instance's own (else
+// status 3), then the body:
+//   Start               empty: Started; 2 bytes: the second; 1 byte: that
+//                       byte; it must be 0 or 1; any other length: status 3
+//   Stop                exactly 1 byte, not kept
+//   AnnounceCapability  1 or more bytes, the last is the capability (0-2)
+//   Status, gyro        25 bytes: 0 state (0-5 or 255), 1-4 turn demand per
+//                       dps, 5-8 / 9-12 rotational offset X / Y, 13-16
+//                       current dps, 17-20 current turn demand, 21-24 time
+//                       remaining (all unsigned)
+//   Status, sip and puff        5 bytes: 0-3 Q15.16 value (truncated toward
+//                               zero), 4 state
+//   Status, joystick shaping    9 bytes: 0 state, 1-4 and 5-8 Q15.16 values
+//   Status, load compensation   12 bytes: 0 M1 state, 1 M2 state (each 0-3 or
+//                               255), 2 M1 progress, 3 M2 progress, 4-7 / 8-11
+//                               M1 / M2 estimated resistance
+// A body that breaks its rule gives status 3; the record keeps its defaults
+// (a bad M2 state keeps the M1 state already read).
+// Plain data; owned by one thread at a time.
 
 namespace KivoComms::ChairTuning {
 
@@ -32,16 +56,151 @@ enum Data : int {
     Status = 0,
 };
 
-// Reply 0x3A of one command instance.
+enum StartResult : int32_t {
+    Started = 0,
+    CannotStart = 1,
+};
+
+enum Capability : int32_t {
+    SupportedEnabled = 0,
+    SupportedDisabled = 1,
+    Disabled = 2,
+};
+
+enum GyroTuningState : int32_t {
+    NotInCalibrationMode = 0,
+    WaitingForUserInput = 1,
+    Accelerating = 2,
+    CollectingData = 3,
+    Decelerating = 4,
+    CalibrationFinished = 5,
+    Error = 255,
+};
+
+enum LoadCompensationMotorState : int32_t {
+    Finished = 0,
+    NotEnoughSpeed = 1,
+    NotEnoughMotor = 2,
+    TooMuchMotor = 3,
+    InProgress = 255,
+};
+
+// The texts of the enumerations ("GyroTuning", "Start", "CannotStart", ...);
+// a value without a name gives the empty text.
+const char* tuningTypeName(int value);
+const char* commandName(int value);
+const char* dataName(int value);
+const char* startResultName(int value);
+const char* capabilityName(int value);
+const char* gyroTuningStateName(int value);
+const char* loadCompensationMotorStateName(int value);
+
+// Status records; value types, equal when every field is equal.
+struct GyroTuningStatusData
+{
+    int32_t state = CalibrationFinished;
+    uint32_t rotationalOffsetX = 0;
+    uint32_t rotationalOffsetY = 0;
+    uint32_t currentTurnDemand = 0;
+    uint32_t turnDemandPerDps = 0;
+    uint32_t timeRemaining = 0;
+    uint32_t currentDps = 0;
+};
+
+struct SipAndPuffStatusData
+{
+    int32_t value = 10;
+    uint8_t state = 0;
+};
+
+struct JoystickShapingStatusData
+{
+    double firstValue = 0.0;
+    double secondValue = 0.0;
+    uint8_t state = 0;
+};
+
+struct ALCTuningStatusData
+{
+    int32_t m1State = Finished;
+    int32_t m2State = Finished;
+    uint32_t m1EstimatedResistance = 0;
+    uint32_t m2EstimatedResistance = 0;
+    uint8_t m1Progress = 0;
+    uint8_t m2Progress = 0;
+};
+
+bool operator==(const GyroTuningStatusData& a, const GyroTuningStatusData& b);
+bool operator==(const SipAndPuffStatusData& a, const SipAndPuffStatusData& b);
+bool operator==(const JoystickShapingStatusData& a, const JoystickShapingStatusData& b);
+bool operator==(const ALCTuningStatusData& a, const ALCTuningStatusData& b);
+
+// Body decoders: the bytes after the two head bytes. False when the body
+// breaks its rule; out then keeps what it held (see above).
+[[nodiscard]] bool decodeStartResponse(const ByteVector& body, int32_t& startResult);
+[[nodiscard]] bool decodeStopResponse(const ByteVector& body);
+[[nodiscard]] bool decodeAnnounceCapabilityResponse(const ByteVector& body, int32_t& capability);
+[[nodiscard]] bool decodeGyroTuningStatus(const ByteVector& body, GyroTuningStatusData& status);
+[[nodiscard]] bool decodeSipAndPuffStatus(const ByteVector& body, SipAndPuffStatusData& status);
+[[nodiscard]] bool decodeJoystickShapingStatus(const ByteVector& body, JoystickShapingStatusData& status);
+[[nodiscard]] bool decodeALCTuningStatus(const ByteVector& body, ALCTuningStatusData& status);
+
+// What a response carries after its head, per command and per tuning type.
+template <Command Cmd>
+struct CommandResult
+{
+};
+
+template <>
+struct CommandResult<Start>
+{
+    int32_t startResult = Started;
+};
+
+template <>
+struct CommandResult<AnnounceCapability>
+{
+    int32_t capability = SupportedEnabled;
+};
+
+template <TuningType Tuning>
+struct StatusRecord;
+
+template <>
+struct StatusRecord<LoadCompensation>
+{
+    ALCTuningStatusData data;
+};
+
+template <>
+struct StatusRecord<GyroTuning>
+{
+    GyroTuningStatusData data;
+};
+
+template <>
+struct StatusRecord<SipAndPuff>
+{
+    SipAndPuffStatusData data;
+};
+
+template <>
+struct StatusRecord<JoystickShaping>
+{
+    JoystickShapingStatusData data;
+};
+
+// Reply 0x3A of one command instance: startResult (Start), capability
+// (AnnounceCapability) or nothing (Stop).
 template <TuningType Tuning, Command Cmd>
-struct CommandResponse : RecvType
+struct CommandResponse : RecvType, CommandResult<Cmd>
 {
     static constexpr uint8_t Type = 0x3A;
 };
 
-// Reply 0x3C of one data instance.
+// Reply 0x3C of one data instance: the status record of its tuning type, in data.
 template <TuningType Tuning, Data Item>
-struct DataResponse : RecvType
+struct DataResponse : RecvType, StatusRecord<Tuning>
 {
     static constexpr uint8_t Type = 0x3C;
 };
@@ -96,3 +255,8 @@ std::unique_ptr<DataResponse<Tuning, Item>> decodeReply(const ByteVector& payloa
                                                         const DataRequest<Tuning, Item>& request);
 
 } // namespace KivoComms::ChairTuning
+
+Q_DECLARE_METATYPE(KivoComms::ChairTuning::GyroTuningStatusData)
+Q_DECLARE_METATYPE(KivoComms::ChairTuning::SipAndPuffStatusData)
+Q_DECLARE_METATYPE(KivoComms::ChairTuning::JoystickShapingStatusData)
+Q_DECLARE_METATYPE(KivoComms::ChairTuning::ALCTuningStatusData)

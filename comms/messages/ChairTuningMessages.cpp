@@ -1,0 +1,323 @@
+#include "comms/messages/ChairTuningMessages.h"
+
+#include "comms/messages/ByteScanner.h"
+#include "comms/messages/Q1516.h"
+
+#include <optional>
+#include <tuple>
+
+namespace KivoComms::ChairTuning {
+
+namespace {
+
+constexpr std::size_t HeadSize = 2;
+constexpr std::size_t GyroStatusSize = 25;
+constexpr std::size_t SipAndPuffStatusSize = 5;
+constexpr std::size_t JoystickShapingStatusSize = 9;
+constexpr std::size_t ALCStatusSize = 12;
+
+struct NamedValue
+{
+    int value;
+    const char* name;
+};
+
+template <std::size_t N>
+const char* nameOf(const NamedValue (&names)[N], int value)
+{
+    for (const NamedValue& entry : names)
+        if (entry.value == value)
+            return entry.name;
+    return "";
+}
+
+bool isGyroTuningState(int value)
+{
+    return *gyroTuningStateName(value) != '\0';
+}
+
+bool isMotorState(int value)
+{
+    return *loadCompensationMotorStateName(value) != '\0';
+}
+
+// The body after the two head bytes, or nothing when they are not the
+// instance's own tuning type and command (or data item).
+std::optional<ByteVector> bodyOf(const ByteVector& payload, int tuningType, int item)
+{
+    if (payload.size() < HeadSize || payload[0] != tuningType || payload[1] != item)
+        return std::nullopt;
+    return ByteVector(payload.begin() + HeadSize, payload.end());
+}
+
+template <typename Response>
+std::unique_ptr<Response> unusable()
+{
+    auto response = std::make_unique<Response>();
+    response->status = RecvType::PayloadUnusable;
+    return response;
+}
+
+auto fieldsOf(const GyroTuningStatusData& s)
+{
+    return std::tie(s.state, s.rotationalOffsetX, s.rotationalOffsetY, s.currentTurnDemand, s.turnDemandPerDps,
+                    s.timeRemaining, s.currentDps);
+}
+
+auto fieldsOf(const ALCTuningStatusData& s)
+{
+    return std::tie(s.m1State, s.m2State, s.m1EstimatedResistance, s.m2EstimatedResistance, s.m1Progress,
+                    s.m2Progress);
+}
+
+} // namespace
+
+const char* tuningTypeName(int value)
+{
+    static const NamedValue names[] = {{LoadCompensation, "LoadCompensation"},
+                                       {GyroTuning, "GyroTuning"},
+                                       {SipAndPuff, "SipAndPuff"},
+                                       {JoystickShaping, "JoystickShaping"}};
+    return nameOf(names, value);
+}
+
+const char* commandName(int value)
+{
+    static const NamedValue names[] = {{AnnounceCapability, "AnnounceCapability"}, {Start, "Start"}, {Stop, "Stop"}};
+    return nameOf(names, value);
+}
+
+const char* dataName(int value)
+{
+    static const NamedValue names[] = {{Status, "Status"}};
+    return nameOf(names, value);
+}
+
+const char* startResultName(int value)
+{
+    static const NamedValue names[] = {{Started, "Started"}, {CannotStart, "CannotStart"}};
+    return nameOf(names, value);
+}
+
+const char* capabilityName(int value)
+{
+    static const NamedValue names[] = {
+        {SupportedEnabled, "SupportedEnabled"}, {SupportedDisabled, "SupportedDisabled"}, {Disabled, "Disabled"}};
+    return nameOf(names, value);
+}
+
+const char* gyroTuningStateName(int value)
+{
+    static const NamedValue names[] = {{NotInCalibrationMode, "NotInCalibrationMode"},
+                                       {WaitingForUserInput, "WaitingForUserInput"},
+                                       {Accelerating, "Accelerating"},
+                                       {CollectingData, "CollectingData"},
+                                       {Decelerating, "Decelerating"},
+                                       {CalibrationFinished, "CalibrationFinished"},
+                                       {Error, "Error"}};
+    return nameOf(names, value);
+}
+
+const char* loadCompensationMotorStateName(int value)
+{
+    static const NamedValue names[] = {{Finished, "Finished"},
+                                       {NotEnoughSpeed, "NotEnoughSpeed"},
+                                       {NotEnoughMotor, "NotEnoughMotor"},
+                                       {TooMuchMotor, "TooMuchMotor"},
+                                       {InProgress, "InProgress"}};
+    return nameOf(names, value);
+}
+
+bool operator==(const GyroTuningStatusData& a, const GyroTuningStatusData& b)
+{
+    return fieldsOf(a) == fieldsOf(b);
+}
+
+bool operator==(const SipAndPuffStatusData& a, const SipAndPuffStatusData& b)
+{
+    return a.value == b.value && a.state == b.state;
+}
+
+bool operator==(const JoystickShapingStatusData& a, const JoystickShapingStatusData& b)
+{
+    return a.firstValue == b.firstValue && a.secondValue == b.secondValue && a.state == b.state;
+}
+
+bool operator==(const ALCTuningStatusData& a, const ALCTuningStatusData& b)
+{
+    return fieldsOf(a) == fieldsOf(b);
+}
+
+bool decodeStartResponse(const ByteVector& body, int32_t& startResult)
+{
+    if (body.empty()) {
+        startResult = Started;
+        return true;
+    }
+    if (body.size() > 2)
+        return false;
+    const uint8_t result = body.size() == 2 ? body[1] : body[0];
+    if (result != Started && result != CannotStart)
+        return false;
+    startResult = result;
+    return true;
+}
+
+bool decodeStopResponse(const ByteVector& body)
+{
+    return body.size() == 1;
+}
+
+bool decodeAnnounceCapabilityResponse(const ByteVector& body, int32_t& capability)
+{
+    if (body.empty() || !*capabilityName(body.back()))
+        return false;
+    capability = body.back();
+    return true;
+}
+
+bool decodeGyroTuningStatus(const ByteVector& body, GyroTuningStatusData& status)
+{
+    if (body.size() != GyroStatusSize || !isGyroTuningState(body[0]))
+        return false;
+    ByteScanner scanner(body);
+    GyroTuningStatusData decoded;
+    decoded.state = scanner.readUInt8();
+    decoded.turnDemandPerDps = scanner.readUInt32();
+    decoded.rotationalOffsetX = scanner.readUInt32();
+    decoded.rotationalOffsetY = scanner.readUInt32();
+    decoded.currentDps = scanner.readUInt32();
+    decoded.currentTurnDemand = scanner.readUInt32();
+    decoded.timeRemaining = scanner.readUInt32();
+    status = decoded;
+    return true;
+}
+
+bool decodeSipAndPuffStatus(const ByteVector& body, SipAndPuffStatusData& status)
+{
+    if (body.size() != SipAndPuffStatusSize)
+        return false;
+    ByteScanner scanner(body);
+    // Conversion to int truncates toward zero: -1.5 reads -1.
+    status.value = static_cast<int32_t>(q1516ToDouble(scanner.readInt32()));
+    status.state = scanner.readUInt8();
+    return true;
+}
+
+bool decodeJoystickShapingStatus(const ByteVector& body, JoystickShapingStatusData& status)
+{
+    if (body.size() != JoystickShapingStatusSize)
+        return false;
+    ByteScanner scanner(body);
+    status.state = scanner.readUInt8();
+    status.firstValue = q1516ToDouble(scanner.readInt32());
+    status.secondValue = q1516ToDouble(scanner.readInt32());
+    return true;
+}
+
+bool decodeALCTuningStatus(const ByteVector& body, ALCTuningStatusData& status)
+{
+    if (body.size() != ALCStatusSize || !isMotorState(body[0]))
+        return false;
+    status.m1State = body[0];
+    if (!isMotorState(body[1]))
+        return false;
+    ByteScanner scanner(body);
+    scanner.skip(1);
+    status.m2State = scanner.readUInt8();
+    status.m1Progress = scanner.readUInt8();
+    status.m2Progress = scanner.readUInt8();
+    status.m1EstimatedResistance = scanner.readUInt32();
+    status.m2EstimatedResistance = scanner.readUInt32();
+    return true;
+}
+
+template <TuningType Tuning, Command Cmd>
+ByteVector encodePayload(const CommandRequest<Tuning, Cmd>& request)
+{
+    ByteVector bytes{static_cast<uint8_t>(Tuning), static_cast<uint8_t>(Cmd)};
+    bytes.insert(bytes.end(), request.data.begin(), request.data.end());
+    return bytes;
+}
+
+template <TuningType Tuning, Data Item>
+ByteVector encodePayload(const DataRequest<Tuning, Item>&)
+{
+    return {static_cast<uint8_t>(Tuning), static_cast<uint8_t>(Item)};
+}
+
+template <TuningType Tuning, Command Cmd>
+std::unique_ptr<CommandResponse<Tuning, Cmd>> decodeReply(const ByteVector& payload, const CommandRequest<Tuning, Cmd>&)
+{
+    using Response = CommandResponse<Tuning, Cmd>;
+    const std::optional<ByteVector> body = bodyOf(payload, Tuning, Cmd);
+    if (!body)
+        return unusable<Response>();
+    auto response = std::make_unique<Response>();
+    bool ok = false;
+    if constexpr (Cmd == Start)
+        ok = decodeStartResponse(*body, response->startResult);
+    else if constexpr (Cmd == Stop)
+        ok = decodeStopResponse(*body);
+    else
+        ok = decodeAnnounceCapabilityResponse(*body, response->capability);
+    if (!ok)
+        response->status = RecvType::PayloadUnusable;
+    return response;
+}
+
+template <TuningType Tuning, Data Item>
+std::unique_ptr<DataResponse<Tuning, Item>> decodeReply(const ByteVector& payload, const DataRequest<Tuning, Item>&)
+{
+    using Response = DataResponse<Tuning, Item>;
+    const std::optional<ByteVector> body = bodyOf(payload, Tuning, Item);
+    if (!body)
+        return unusable<Response>();
+    auto response = std::make_unique<Response>();
+    bool ok = false;
+    if constexpr (Tuning == GyroTuning)
+        ok = decodeGyroTuningStatus(*body, response->data);
+    else if constexpr (Tuning == SipAndPuff)
+        ok = decodeSipAndPuffStatus(*body, response->data);
+    else if constexpr (Tuning == JoystickShaping)
+        ok = decodeJoystickShapingStatus(*body, response->data);
+    else
+        ok = decodeALCTuningStatus(*body, response->data);
+    if (!ok)
+        response->status = RecvType::PayloadUnusable;
+    return response;
+}
+
+// The instances in use (CommandRequestKinds, DataRequestKinds).
+template ByteVector encodePayload(const CommandRequest<LoadCompensation, AnnounceCapability>&);
+template std::unique_ptr<CommandResponse<LoadCompensation, AnnounceCapability>> decodeReply(const ByteVector&, const CommandRequest<LoadCompensation, AnnounceCapability>&);
+template ByteVector encodePayload(const CommandRequest<LoadCompensation, Start>&);
+template std::unique_ptr<CommandResponse<LoadCompensation, Start>> decodeReply(const ByteVector&, const CommandRequest<LoadCompensation, Start>&);
+template ByteVector encodePayload(const CommandRequest<GyroTuning, AnnounceCapability>&);
+template std::unique_ptr<CommandResponse<GyroTuning, AnnounceCapability>> decodeReply(const ByteVector&, const CommandRequest<GyroTuning, AnnounceCapability>&);
+template ByteVector encodePayload(const CommandRequest<GyroTuning, Start>&);
+template std::unique_ptr<CommandResponse<GyroTuning, Start>> decodeReply(const ByteVector&, const CommandRequest<GyroTuning, Start>&);
+template ByteVector encodePayload(const CommandRequest<GyroTuning, Stop>&);
+template std::unique_ptr<CommandResponse<GyroTuning, Stop>> decodeReply(const ByteVector&, const CommandRequest<GyroTuning, Stop>&);
+template ByteVector encodePayload(const CommandRequest<SipAndPuff, AnnounceCapability>&);
+template std::unique_ptr<CommandResponse<SipAndPuff, AnnounceCapability>> decodeReply(const ByteVector&, const CommandRequest<SipAndPuff, AnnounceCapability>&);
+template ByteVector encodePayload(const CommandRequest<SipAndPuff, Start>&);
+template std::unique_ptr<CommandResponse<SipAndPuff, Start>> decodeReply(const ByteVector&, const CommandRequest<SipAndPuff, Start>&);
+template ByteVector encodePayload(const CommandRequest<SipAndPuff, Stop>&);
+template std::unique_ptr<CommandResponse<SipAndPuff, Stop>> decodeReply(const ByteVector&, const CommandRequest<SipAndPuff, Stop>&);
+template ByteVector encodePayload(const CommandRequest<JoystickShaping, AnnounceCapability>&);
+template std::unique_ptr<CommandResponse<JoystickShaping, AnnounceCapability>> decodeReply(const ByteVector&, const CommandRequest<JoystickShaping, AnnounceCapability>&);
+template ByteVector encodePayload(const CommandRequest<JoystickShaping, Start>&);
+template std::unique_ptr<CommandResponse<JoystickShaping, Start>> decodeReply(const ByteVector&, const CommandRequest<JoystickShaping, Start>&);
+template ByteVector encodePayload(const CommandRequest<JoystickShaping, Stop>&);
+template std::unique_ptr<CommandResponse<JoystickShaping, Stop>> decodeReply(const ByteVector&, const CommandRequest<JoystickShaping, Stop>&);
+template ByteVector encodePayload(const DataRequest<LoadCompensation, Status>&);
+template std::unique_ptr<DataResponse<LoadCompensation, Status>> decodeReply(const ByteVector&, const DataRequest<LoadCompensation, Status>&);
+template ByteVector encodePayload(const DataRequest<GyroTuning, Status>&);
+template std::unique_ptr<DataResponse<GyroTuning, Status>> decodeReply(const ByteVector&, const DataRequest<GyroTuning, Status>&);
+template ByteVector encodePayload(const DataRequest<SipAndPuff, Status>&);
+template std::unique_ptr<DataResponse<SipAndPuff, Status>> decodeReply(const ByteVector&, const DataRequest<SipAndPuff, Status>&);
+template ByteVector encodePayload(const DataRequest<JoystickShaping, Status>&);
+template std::unique_ptr<DataResponse<JoystickShaping, Status>> decodeReply(const ByteVector&, const DataRequest<JoystickShaping, Status>&);
+
+} // namespace KivoComms::ChairTuning

@@ -1,0 +1,51 @@
+#include "comms/messages/LiveDiagnosticsMessages.h"
+
+#include "comms/messages/Q1516.h"
+#include "comms/messages/ReplyDecoding.h"
+
+namespace KivoComms {
+
+namespace {
+constexpr std::size_t StreamsHeadSize = 6;
+} // namespace
+
+std::optional<LDValue> LDValue::decode(ByteScanner& scanner)
+{
+    if (!scanner.has(Size))
+        return std::nullopt;
+    LDValue sample;
+    sample.address = scanner.readUInt8();
+    sample.streamId = scanner.readUInt16();
+    sample.value = q1516ToDouble(scanner.readInt32());
+    return sample;
+}
+
+ByteVector encodePayload(const LDStartSession& request)
+{
+    const auto count = static_cast<uint16_t>(request.entries.size());
+    ByteVector bytes{static_cast<uint8_t>(count >> 8), static_cast<uint8_t>(count)};
+    bytes.reserve(2 + 3 * request.entries.size());
+    for (const LDStartSessionEntry& entry : request.entries) {
+        bytes.push_back(entry.address);
+        bytes.push_back(static_cast<uint8_t>(entry.streamId >> 8));
+        bytes.push_back(static_cast<uint8_t>(entry.streamId));
+    }
+    return bytes;
+}
+
+std::unique_ptr<LDReplyStreams> decodeReply(const ByteVector& payload, const LDRequestStreams&)
+{
+    return ReplyDecoding::decode<LDReplyStreams>(payload, [](ByteScanner& scanner, LDReplyStreams& reply) {
+        if (scanner.size() < StreamsHeadSize)
+            return false;
+        reply.time = scanner.readUInt32();
+        reply.count = scanner.readUInt16();
+        if (scanner.size() != LDValue::Size * reply.count + StreamsHeadSize)
+            return false;
+        while (std::optional<LDValue> sample = LDValue::decode(scanner))
+            reply.values.push_back(*sample);
+        return true;
+    });
+}
+
+} // namespace KivoComms
