@@ -1,0 +1,86 @@
+#include "ToolRunner.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+QStringList decodeArgs(const QString& typeAndPayload)
+{
+    return QStringList{QStringLiteral("decode")} + typeAndPayload.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+} // namespace
+
+TEST(DecodeTool, PrintsTheKindStatusAndEveryField)
+{
+    const ToolResult r = runKivoTool(decodeArgs("3F 00 00 00 01 00 01 10 00 05 FF FF 80 00"));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.lines(), (QStringList{"type: 3F LDReplyStreams", "status: 0 Decoded", "time: 1", "count: 1",
+                                      "values count: 1", "values[0].address: 16", "values[0].streamId: 5",
+                                      "values[0].value: -0.5"}));
+    EXPECT_TRUE(r.err.isEmpty());
+}
+
+TEST(DecodeTool, DecodesEachReplyAsItsRequestWouldHaveIt)
+{
+    struct Case {
+        const char* args;
+        int exitCode;
+        QStringList someLines;
+    };
+    const Case cases[] = {
+        {"11 07 01 02 03", 0, {"type: 11 HeartbeatReply", "power: 1", "gyroState: -1", "state.driveActive: 0"}},
+        {"04 05 00 12 34 6B 3F FF FF F4", 0, {"entries[0].serial: 1048575", "entries[0].nameManagementSupported: 1"}},
+        // Node and type of the version request come from bytes 0 and 1.
+        {"06 05 04 01 00 00 00 2A FF FF FF FE", 0,
+         {"requestType: 4", "hardwareParameters.parameters[0].id: 42", "hardwareParameters.parameters[0].value: -2"}},
+        {"06 05", 1, {"status: 3 PayloadUnusable"}},
+        // The tuning instance comes from the head bytes.
+        {"3A 01 01 07 01", 0, {"tuningType: \"GyroTuning\"", "command: \"Start\"", "startResult: \"CannotStart\""}},
+        {"3C 02 00 FF FE 80 00 04", 0, {"tuningType: \"SipAndPuff\"", "value: -1"}},
+        {"3A 00 02 00", 1, {"status: 3 PayloadUnusable", "no tuning instance answers with these head bytes"}},
+        {"0E 21 01", 1, {"status: 5 Refused", "acknowledge: 1"}},
+        {"32 48 D1 59 E3 FF", 0, {"time: 305419896s 1023ms (2019-09-05T22:51:37.023Z)"}},
+        {"2A 41 42 0A 1B 5C", 0, {"name: \"AB\\x0A\\x1B\\x5C\""}},
+        {"54 02 05 02 07", 1, {"status: none (the payload's length rule yields no reply)"}},
+        {"1B", 1, {"type: 1B ELUpload", "status: 3 PayloadUnusable"}},
+        {"17 31 02", 0, {"requestType: 49", "statusCode: 2"}},
+        {"06", 0, {"empty: 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const ToolResult r = runKivoTool(decodeArgs(QLatin1String(c.args)));
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        for (const QString& line : c.someLines)
+            EXPECT_TRUE(r.lines().contains(line)) << line.toStdString() << "\n" << r.out.toStdString();
+        EXPECT_TRUE(r.err.isEmpty());
+    }
+}
+
+TEST(DecodeTool, NeverPrintsCertificateBytes)
+{
+    const QString certificate = QStringLiteral("C3 ").repeated(112).trimmed();
+    const ToolResult r = runKivoTool(decodeArgs(QStringLiteral("35 A1 B2 ") + certificate));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.lines(), (QStringList{"type: 35 ReadAccessCertificateReply", "status: 0 Decoded", "headerA: 161",
+                                      "headerB: 178", "certificate size: 112"}));
+    EXPECT_FALSE(r.out.contains(QLatin1String("C3")));
+}
+
+TEST(DecodeTool, BadArgumentsAreOneLineUsageErrors)
+{
+    struct Case {
+        QStringList args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"decode"}, "missing reply type"},
+        {{"decode", "11 12", "00"}, "reply type must be one byte"},
+        {{"decode", "10", "00"}, "no reply of type 10"},
+        {{"decode", "0x", "00"}, "reply type must be one byte"},
+        {{"decode", "11", "0G"}, "payload is not hex bytes"},
+        {{"decode", "11", "0"}, "payload is not hex bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        expectUsageError(runKivoTool(c.args), QLatin1String(c.message));
+    }
+}
