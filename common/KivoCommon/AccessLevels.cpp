@@ -46,7 +46,7 @@ bool AccessLevels::update(Change change)
     return true;
 }
 
-void AccessLevels::setKeyAccessLevel(int level)
+AccessLevels::UserAccessLevel AccessLevels::keyAccessLevel(int level)
 {
     switch (level) {
     case Enums::AccessLevel_Any:
@@ -54,11 +54,16 @@ void AccessLevels::setKeyAccessLevel(int level)
     case Enums::AccessLevel_Dealer:
     case Enums::AccessLevel_OEM:
     case Enums::AccessLevel_HVREngineering:
-        break;
+        return static_cast<UserAccessLevel>(level);
     default:
         // A certificate cannot grant anything else.
-        level = Enums::AccessLevel_Any;
+        return Enums::AccessLevel_Any;
     }
+}
+
+void AccessLevels::setKeyAccessLevel(int level)
+{
+    level = keyAccessLevel(level);
     update([level](Levels& levels) {
         levels.key = level;
         return true;

@@ -35,6 +35,10 @@ public:
     UserAccessLevel currentAccessLevel() const;
     UserAccessLevel highestAccessLevel() const;
 
+    // The level a key's certificate can grant: 0, 8, 16, 32 and 64 stay, any
+    // other value (32768 included) becomes 0.
+    static UserAccessLevel keyAccessLevel(int level);
+
     // Keeps 0, 8, 16, 32 and 64; any other value (32768 included) becomes 0.
     void setKeyAccessLevel(int level);
     void clearKeyAccessLevel();

@@ -3,6 +3,7 @@
 #include "comms/messages/ByteScanner.h"
 #include "comms/messages/ReplyDecoding.h"
 
+#include "KivoCommon/AccessLevels.h"
 #include "KivoCommon/AesChain.h"
 
 #include <algorithm>
@@ -19,16 +20,7 @@ constexpr std::size_t DescriptionSize = 16;
 // taken for one of the levels a key may grant, never for anything higher.
 uint8_t knownAccessLevel(uint8_t level)
 {
-    switch (level) {
-    case Enums::AccessLevel_Any:
-    case Enums::AccessLevel_Factory:
-    case Enums::AccessLevel_Dealer:
-    case Enums::AccessLevel_OEM:
-    case Enums::AccessLevel_HVREngineering:
-        return level;
-    default:
-        return Enums::AccessLevel_Any;
-    }
+    return static_cast<uint8_t>(AccessLevels::keyAccessLevel(level));
 }
 
 // The identity fields from bytes 0-3 of an identity (bytes 3-6 of a certificate).
@@ -98,7 +90,7 @@ Enums::Parameter_AccessLevel Certificate::userAccessLevel() const
 {
     if (notDecoded)
         return Enums::AccessLevel_Any;
-    return static_cast<Enums::Parameter_AccessLevel>(knownAccessLevel(certificate.accessLevel));
+    return AccessLevels::keyAccessLevel(certificate.accessLevel);
 }
 
 ByteVector certificateId(const Certificate& certificate)
