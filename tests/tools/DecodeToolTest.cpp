@@ -44,6 +44,7 @@ TEST(DecodeTool, DecodesEachReplyAsItsRequestWouldHaveIt)
         {"1B", 1, {"type: 1B ELUpload", "status: 3 PayloadUnusable"}},
         {"17 31 02", 0, {"requestType: 49", "statusCode: 2"}},
         {"06", 0, {"empty: 1"}},
+        {"3F 00 00 00 01 00 01 10 00 05 7F FF FF FF", 0, {"values[0].value: 32767.99998"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

@@ -59,7 +59,11 @@ public:
     template <typename Number>
     void number(const char* name, Number value)
     {
-        line(name, QString::number(value));
+        // Q15.16 values need up to 10 significant digits.
+        if constexpr (std::is_floating_point_v<Number>)
+            line(name, QString::number(value, 'g', 10));
+        else
+            line(name, QString::number(value));
     }
     void flag(const char* name, bool value) { line(name, value ? QStringLiteral("1") : QStringLiteral("0")); }
     void text(const char* name, const std::string& value) { line(name, QLatin1Char('"') + safeText(value) + '"'); }
