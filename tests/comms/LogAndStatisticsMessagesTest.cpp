@@ -1,8 +1,9 @@
 #include "comms/messages/LogAndStatisticsMessages.h"
 
+#include "tests/support/LogCapture.h"
+
 #include "HexBytes.h"
 
-#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -10,13 +11,6 @@
 using namespace KivoComms;
 
 namespace {
-
-QStringList warnings;
-void collectWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtWarningMsg)
-        warnings << QString::fromLatin1(context.category) + QStringLiteral(": ") + message;
-}
 
 std::vector<uint16_t> idsFrom(uint16_t first, std::size_t count)
 {
@@ -56,18 +50,17 @@ TEST(LogAndStatisticsMessages, RequestsEncodeToTheirWireBytes)
 
 TEST(LogAndStatisticsMessages, StatisticsRequestSendsSixteenIdsAndWarnsAboutTheRest)
 {
-    warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(collectWarning);
+    LogCapture log("log.comms");
     const ByteVector values = encodePayload(StatsRecorderRequestValues(idsFrom(1, 20)));
     const ByteVector reset = encodePayload(StatsRecorderRequestReset(idsFrom(1, 16)));
-    qInstallMessageHandler(previous);
+    const QStringList warnings = log.messages(QtWarningMsg);
 
     ASSERT_EQ(values.size(), 33u);
     EXPECT_EQ(values[0], 16);
     EXPECT_EQ(toHex(ByteVector(values.end() - 4, values.end())), "00 0F 00 10");
     EXPECT_EQ(reset.size(), 33u);
     ASSERT_EQ(warnings.size(), 1); // sixteen ids need no warning
-    EXPECT_EQ(warnings[0], "log.comms: StatsRecorderRequestValues carries 20 statistic ids; only the first 16 are sent");
+    EXPECT_EQ(warnings[0], "StatsRecorderRequestValues carries 20 statistic ids; only the first 16 are sent");
 }
 
 TEST(LogAndStatisticsMessages, StatisticIdBatchesKeepEveryIdInOrder)
