@@ -24,12 +24,13 @@ uint8_t knownAccessLevel(uint8_t level)
 }
 
 // The identity fields from bytes 0-3 of an identity (bytes 3-6 of a certificate).
+// The key bits of the first byte are not kept.
 void readIdentity(ByteScanner& scanner, DecodedCertificate& certificate)
 {
-    certificate.manufactureYear = scanner.readUInt8() & 0x1F;
-    const uint8_t monthAndSerial = scanner.readUInt8();
-    certificate.manufactureMonth = monthAndSerial >> 4;
-    certificate.serial = (uint32_t(monthAndSerial & 0x0F) << 16) | scanner.readUInt16();
+    const ReplyDecoding::ModuleIdentity identity = ReplyDecoding::readModuleIdentity(scanner);
+    certificate.manufactureYear = identity.year;
+    certificate.manufactureMonth = identity.month;
+    certificate.serial = identity.serial;
 }
 
 std::string readText(ByteScanner& scanner, std::size_t size)

@@ -76,12 +76,11 @@ std::optional<NodeName> NodeName::decode(ByteScanner& scanner)
     NodeName name;
     name.cpuIndex = scanner.readUInt8();
     name.hardwareVariant = scanner.readUInt16();
-    const uint8_t keyAndYear = scanner.readUInt8();
-    name.moduleKey = keyAndYear >> 5;
-    name.manufactureYear = keyAndYear & 0x1F;
-    const uint8_t monthAndSerial = scanner.readUInt8();
-    name.manufactureMonth = monthAndSerial >> 4;
-    name.serial = (uint32_t(monthAndSerial & 0x0F) << 16) | scanner.readUInt16();
+    const ReplyDecoding::ModuleIdentity identity = ReplyDecoding::readModuleIdentity(scanner);
+    name.moduleKey = identity.key;
+    name.manufactureYear = identity.year;
+    name.manufactureMonth = identity.month;
+    name.serial = identity.serial;
     const uint8_t flags = scanner.readUInt8();
     name.byte8Nibble = flags >> 4;
     name.nameManagementSupported = bit(flags, 2);

@@ -16,17 +16,16 @@ EventNodeName readEventNodeName(ByteScanner& scanner)
 {
     EventNodeName name;
     name.variant = scanner.readUInt16();
-    const uint8_t keyAndYear = scanner.readUInt8();
-    const uint8_t monthAndSerial = scanner.readUInt8();
-    const uint16_t serialLow = scanner.readUInt16();
+    const uint8_t byte3 = scanner.peekUInt8(1);
+    const ReplyDecoding::ModuleIdentity identity = ReplyDecoding::readModuleIdentity(scanner);
     if (name.variant == 0) {
-        name.address = monthAndSerial;
+        name.address = byte3;
         return name;
     }
-    name.moduleKey = keyAndYear >> 5;
-    name.manufactureYear = keyAndYear & 0x1F;
-    name.manufactureMonth = monthAndSerial >> 4;
-    name.serial = (uint32_t(monthAndSerial & 0x0F) << 16) | serialLow;
+    name.moduleKey = identity.key;
+    name.manufactureYear = identity.year;
+    name.manufactureMonth = identity.month;
+    name.serial = identity.serial;
     return name;
 }
 
