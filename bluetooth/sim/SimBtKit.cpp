@@ -205,7 +205,11 @@ void SimBtKit::failNextListen(int code)
 bool SimBtKit::connectIn(const QBluetoothAddress& from, const QBluetoothUuid& service, std::shared_ptr<SimPeer> peer)
 {
     std::lock_guard<std::mutex> lock(m_world->mutex);
-    for (SimRfcommServer* server : m_world->servers) {
+    // The service published last under the UUID takes the call, as a newer
+    // record shadows an older one (a server that has accepted a link keeps its
+    // record while the program listens again on a fresh server).
+    for (auto it = m_world->servers.rbegin(); it != m_world->servers.rend(); ++it) {
+        SimRfcommServer* server = *it;
         if (server->service().uuid == service) {
             // Posted under the world's lock: the server cannot go away meanwhile.
             server->connectIn(from, std::move(peer));

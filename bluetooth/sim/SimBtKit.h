@@ -81,8 +81,8 @@ public:
     // The next listen call fails at once with code.
     void failNextListen(int code);
 
-    // A peer at address connects in to the listening service with uuid; false
-    // when no server publishes it.
+    // A peer at address connects in to the listening service with uuid (the
+    // one published last when several are); false when no server publishes it.
     bool connectIn(const QBluetoothAddress& from, const QBluetoothUuid& service, std::shared_ptr<SimPeer> peer);
     QList<SimListeningService> listeningServices() const;
 

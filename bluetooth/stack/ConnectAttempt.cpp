@@ -23,6 +23,14 @@ void ConnectAttempt::cancel()
     m_onTimeout = nullptr;
 }
 
+void ConnectAttempt::abandon()
+{
+    m_timer->stop();
+    if (m_phase == Phase::Pending)
+        m_phase = Phase::GivenUp;
+    m_onTimeout = nullptr;
+}
+
 ConnectAttempt::Completion ConnectAttempt::complete()
 {
     const Phase phase = m_phase;
@@ -32,7 +40,7 @@ ConnectAttempt::Completion ConnectAttempt::complete()
     switch (phase) {
     case Phase::Pending:
         return Completion::Current;
-    case Phase::TimedOut:
+    case Phase::GivenUp:
         return Completion::Late;
     case Phase::Idle:
         break;
@@ -45,16 +53,16 @@ bool ConnectAttempt::isPending() const
     return m_phase == Phase::Pending;
 }
 
-bool ConnectAttempt::hasTimedOut() const
+bool ConnectAttempt::wasGivenUp() const
 {
-    return m_phase == Phase::TimedOut;
+    return m_phase == Phase::GivenUp;
 }
 
 void ConnectAttempt::expire()
 {
     if (m_phase != Phase::Pending)
         return;
-    m_phase = Phase::TimedOut;
+    m_phase = Phase::GivenUp;
     // Moved out first: the handler may begin a new attempt.
     auto onTimeout = std::move(m_onTimeout);
     m_onTimeout = nullptr;

@@ -22,7 +22,7 @@ public:
 
     enum class Completion {
         Current,    // answers the attempt in progress: report it
-        Late,       // the attempt had timed out already: ignore it
+        Late,       // the attempt had timed out or was abandoned: ignore it
         Unexpected, // no attempt ran
     };
 
@@ -34,14 +34,18 @@ public:
     void begin(std::function<void()> onTimeout, int timeoutMs = SafetyTimeoutMs);
     // The kit refused the connect at once: nothing is pending any more.
     void cancel();
+    // The owner gave up on the attempt (the link was closed while connecting):
+    // a completion that still comes is late.
+    void abandon();
     // The kit's completion arrived.
     Completion complete();
 
     bool isPending() const;
-    bool hasTimedOut() const;
+    // Timed out or abandoned; a completion is still awaited.
+    bool wasGivenUp() const;
 
 private:
-    enum class Phase { Idle, Pending, TimedOut };
+    enum class Phase { Idle, Pending, GivenUp };
 
     void expire();
 

@@ -2,6 +2,7 @@
 
 #include "bluetooth/kit/BtRadio.h"
 #include "bluetooth/stack/PairingPin.h"
+#include "bluetooth/stack/TaskLinks.h"
 
 #include "KivoCommon/LogCategories.h"
 
@@ -22,6 +23,7 @@ QBluetoothAddress addressFromText(const QString& text)
 
 QtBluetoothWCLTask::QtBluetoothWCLTask(BtStackSetup setup)
     : m_setup(setup.completed())
+    , m_linkOps(std::make_unique<TaskLinks>(*this))
 {
 }
 
@@ -34,10 +36,19 @@ QtBluetoothWCLTask::~QtBluetoothWCLTask()
     }
 }
 
-void QtBluetoothWCLTask::setLinkEventHandlers(BtRfcommClientEvents* clients, BtRfcommServerEvents* servers)
+QBluetoothUuid QtBluetoothWCLTask::defaultServiceUuid()
 {
-    m_clientEvents = clients;
-    m_serverEvents = servers;
+    return QBluetoothUuid(QStringLiteral("{56E0B293-B704-41C9-A6D7-9712B6D4AE38}"));
+}
+
+QString QtBluetoothWCLTask::defaultServiceName()
+{
+    return QStringLiteral("KivoStudio");
+}
+
+QBluetooth::SecurityFlags QtBluetoothWCLTask::defaultSecurityFlags()
+{
+    return QBluetooth::Authentication | QBluetooth::Encryption;
 }
 
 // Lifecycle -----------------------------------------------------------------
@@ -49,6 +60,7 @@ void QtBluetoothWCLTask::run()
     qRegisterMetaType<QBluetoothServiceInfo>("QBluetoothServiceInfo");
     qRegisterMetaType<QBluetoothUuid>("QBluetoothUuid");
     qRegisterMetaType<QList<QBluetoothUuid>>("QList<QBluetoothUuid>");
+    qRegisterMetaType<QBluetooth::SecurityFlags>("QBluetooth::SecurityFlags");
 
     m_manager = m_setup.kit->createManager();
     const int opened = m_manager->open();
@@ -150,7 +162,7 @@ void QtBluetoothWCLTask::registerClient(uint* handle)
         return;
     LinkRegistry::ClientLink link;
     link.client = m_setup.kit->createRfcommClient();
-    link.client->setEvents(m_clientEvents);
+    link.client->setEvents(m_linkOps.get());
     link.attempt = std::make_unique<ConnectAttempt>(*m_setup.clock, this);
     *handle = m_links.addClient(std::move(link));
     qCDebug(logWcl()).noquote() << "QtBluetoothWCLTask::registerClient" << "client registered with handle" << *handle;
@@ -162,7 +174,7 @@ void QtBluetoothWCLTask::registerServer(uint* handle)
         return;
     LinkRegistry::ServerLink link;
     link.server = m_setup.kit->createRfcommServer();
-    link.server->setEvents(m_serverEvents);
+    link.server->setEvents(m_linkOps.get());
     *handle = m_links.addServer(std::move(link));
     qCDebug(logWcl()).noquote() << "QtBluetoothWCLTask::registerServer" << "server registered with handle" << *handle;
 }
@@ -288,6 +300,13 @@ void QtBluetoothWCLTask::doServiceDiscovery(uint handle, QString localRadioAddre
 void QtBluetoothWCLTask::doServiceDiscovery(uint handle, QString localRadioAddress, QString remoteKSKAddress,
                                             QList<QBluetoothUuid> uuids)
 {
+    runServiceDiscovery(handle, localRadioAddress, remoteKSKAddress, uuids);
+    emit serviceDiscoveryEnded(handle);
+}
+
+void QtBluetoothWCLTask::runServiceDiscovery(uint handle, const QString& localRadioAddress,
+                                             const QString& remoteKSKAddress, const QList<QBluetoothUuid>& uuids)
+{
     qCDebug(logWcl()).noquote() << "QtBluetoothWCLTask::doServiceDiscovery" << "doing service discovery on remote device"
                                 << handle;
     BtRadio* radio = getRadio(handle);
@@ -332,6 +351,53 @@ void QtBluetoothWCLTask::emitServices(BtRadio* radio, const QBluetoothAddress& d
 {
     for (const BtServiceRecord& record : records)
         emit serviceDiscovered(toServiceInfo(record, remoteDeviceInfo(radio, device)));
+}
+
+// Links ---------------------------------------------------------------------
+
+void QtBluetoothWCLTask::connect(uint handle, QBluetoothAddress remoteKSKAddress, ushort rfCommServerChannel)
+{
+    m_linkOps->connect(handle, remoteKSKAddress, rfCommServerChannel);
+}
+
+void QtBluetoothWCLTask::disconnect(uint handle)
+{
+    m_linkOps->disconnect(handle);
+}
+
+void QtBluetoothWCLTask::sendData(uint handle, QByteArray data)
+{
+    m_linkOps->sendData(handle, data);
+}
+
+void QtBluetoothWCLTask::listen(uint handle, QBluetoothUuid uuid, QString serviceName, QBluetooth::SecurityFlags flags)
+{
+    m_linkOps->listen(handle, uuid, serviceName, flags);
+}
+
+void QtBluetoothWCLTask::listen(uint handle, QBluetoothUuid uuid, QString serviceName)
+{
+    m_linkOps->listen(handle, uuid, serviceName, defaultSecurityFlags());
+}
+
+void QtBluetoothWCLTask::listen(uint handle, QBluetoothUuid uuid)
+{
+    m_linkOps->listen(handle, uuid, defaultServiceName(), defaultSecurityFlags());
+}
+
+void QtBluetoothWCLTask::listen(uint handle)
+{
+    m_linkOps->listen(handle, defaultServiceUuid(), defaultServiceName(), defaultSecurityFlags());
+}
+
+void QtBluetoothWCLTask::serverAddress(uint handle, QString* serverKSKAddress)
+{
+    m_linkOps->serverAddress(handle, serverKSKAddress);
+}
+
+void QtBluetoothWCLTask::serverPort(uint handle, int* port)
+{
+    m_linkOps->serverPort(handle, port);
 }
 
 // Pairing -------------------------------------------------------------------

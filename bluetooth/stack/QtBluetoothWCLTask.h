@@ -15,8 +15,13 @@
 #include <QBluetoothUuid>
 #include <QList>
 #include <QObject>
+#include <QtBluetooth/qbluetooth.h>
 
 #include <memory>
+
+namespace KivoBluetooth {
+class TaskLinks;
+}
 
 // The Bluetooth-stack task: owns every object of the Bluetooth kit (the
 // manager with its radios, every RFCOMM client and server) and receives all of
@@ -40,6 +45,11 @@ public:
     static constexpr quint32 AccessKeyDeviceClass = 0x093C;
     static constexpr int NamePollIntervalMs = 1000;
 
+    // What listen offers unless told otherwise.
+    static QBluetoothUuid defaultServiceUuid();
+    static QString defaultServiceName();
+    static QBluetooth::SecurityFlags defaultSecurityFlags();
+
     explicit QtBluetoothWCLTask(KivoBluetooth::BtStackSetup setup);
     ~QtBluetoothWCLTask() override;
 
@@ -49,11 +59,10 @@ public:
     KivoBluetooth::Clock& clock() { return *m_setup.clock; }
     // The radio lookup; without a radio it reports {-1, NoRadio} for handle.
     KivoBluetooth::BtRadio* getRadio(uint handle);
+    // The selected radio without a lookup; null before one was selected.
+    KivoBluetooth::BtRadio* selectedRadio() const { return m_radios.selected(); }
     // Adds the device to the known-device list when it is not there.
     void cacheRemoteKSKIfNecessary(const QBluetoothAddress& device);
-    // The handlers that newly registered clients and servers report to.
-    void setLinkEventHandlers(KivoBluetooth::BtRfcommClientEvents* clients,
-                              KivoBluetooth::BtRfcommServerEvents* servers);
     // Any thread: a handle for a caller that is not a link.
     uint reserveCallerHandle() { return m_links.reserveHandle(); }
 
@@ -78,6 +87,10 @@ signals:
     void dataReceived(uint, QByteArray data);
     void dataSent(uint, int size);
     void listening(uint);
+    // A service discovery for the caller's handle is over, on every path (also
+    // when it was refused without serviceDiscoveryFinished), so that an agent
+    // ends on its own request and not on another agent's.
+    void serviceDiscoveryEnded(uint);
 
 public slots:
     void registerServer(uint* handle);
@@ -96,6 +109,17 @@ public slots:
     void pair(uint handle, QString localRadioAddress, QString remoteKSKAddress);
     void unpair(uint handle, QString localRadioAddress, QString remoteKSKAddress);
 
+    // Links (the handle of a registered client or server).
+    void connect(uint handle, QBluetoothAddress remoteKSKAddress, ushort rfCommServerChannel);
+    void disconnect(uint handle);
+    void sendData(uint handle, QByteArray data);
+    void listen(uint handle, QBluetoothUuid uuid, QString serviceName, QBluetooth::SecurityFlags flags);
+    void listen(uint handle, QBluetoothUuid uuid, QString serviceName);
+    void listen(uint handle, QBluetoothUuid uuid);
+    void listen(uint handle);
+    void serverAddress(uint handle, QString* serverKSKAddress);
+    void serverPort(uint handle, int* port);
+
     QString getBluetoothDriverName();
     bool gotRadio();
     void checkForRemoteKSKNameChanges();
@@ -113,6 +137,8 @@ private:
 
     // Whether localRadioAddress names the radio; reports {-1, LocalRadioMismatch} when not.
     bool checkLocalRadio(uint handle, KivoBluetooth::BtRadio* radio, const QString& localRadioAddress);
+    void runServiceDiscovery(uint handle, const QString& localRadioAddress, const QString& remoteKSKAddress,
+                             const QList<QBluetoothUuid>& uuids);
     void emitServices(KivoBluetooth::BtRadio* radio, const QBluetoothAddress& device,
                       const QVector<KivoBluetooth::BtServiceRecord>& records);
     void releaseLinkKeepAwake(bool& held);
@@ -124,6 +150,5 @@ private:
     std::unique_ptr<KivoBluetooth::BtManager> m_manager;
     KivoBluetooth::RadioSelector m_radios;
     KivoBluetooth::PairingGate m_pairingGate;
-    KivoBluetooth::BtRfcommClientEvents* m_clientEvents = nullptr;
-    KivoBluetooth::BtRfcommServerEvents* m_serverEvents = nullptr;
+    std::unique_ptr<KivoBluetooth::TaskLinks> m_linkOps; // handles every link's kit events
 };

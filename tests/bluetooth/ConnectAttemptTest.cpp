@@ -37,7 +37,7 @@ TEST_F(ConnectAttemptTest, SilenceTimesOutOnceAndALaterCompletionIsLate)
     attempt.begin([&] { ++timeouts; });
     clock.advance(ConnectAttempt::SafetyTimeoutMs);
     EXPECT_EQ(timeouts, 1);
-    EXPECT_TRUE(attempt.hasTimedOut());
+    EXPECT_TRUE(attempt.wasGivenUp());
     clock.advance(60000);
     EXPECT_EQ(timeouts, 1);
     EXPECT_EQ(attempt.complete(), Completion::Late);
@@ -82,4 +82,19 @@ TEST_F(ConnectAttemptTest, ANewAttemptAfterATimeOutIsTimedAfresh)
     clock.advance(ConnectAttempt::SafetyTimeoutMs - 1);
     EXPECT_EQ(timeouts, 1);
     EXPECT_EQ(attempt.complete(), Completion::Current);
+}
+
+TEST_F(ConnectAttemptTest, AnAbandonedAttemptNeverTimesOutAndItsCompletionIsLate)
+{
+    ConnectAttempt attempt(clock, &context);
+    int timeouts = 0;
+    attempt.begin([&] { ++timeouts; });
+    attempt.abandon();
+    clock.advance(2 * ConnectAttempt::SafetyTimeoutMs);
+    EXPECT_EQ(timeouts, 0);
+    EXPECT_TRUE(attempt.wasGivenUp());
+    EXPECT_EQ(attempt.complete(), Completion::Late);
+    // Abandoning when nothing runs changes nothing.
+    attempt.abandon();
+    EXPECT_EQ(attempt.complete(), Completion::Unexpected);
 }

@@ -1,7 +1,6 @@
 // The Bluetooth-stack task's lifecycle, radio selection and link registry.
 #include "StackTestSupport.h"
 
-#include "bluetooth/kit/BtRfcommClient.h"
 #include "bluetooth/power/SleepInhibitor.h"
 #include "bluetooth/sim/SimScriptedPeer.h"
 
@@ -193,13 +192,6 @@ TEST_F(BluetoothStackTask, StopReleasesEveryLinkAndTheKeepAwakeTheyHeld)
 
 TEST_F(BluetoothStackTask, UnregisteringAConnectedClientClosesItWithoutAnyEvent)
 {
-    struct Recorder : BtRfcommClientEvents
-    {
-        QStringList events; // task thread only
-        void onConnect(BtRfcommClient*, int result) override { events << QStringLiteral("connect %1").arg(result); }
-        void onData(BtRfcommClient*, const QByteArray&) override { events << QStringLiteral("data"); }
-        void onDisconnect(BtRfcommClient*, int) override { events << QStringLiteral("disconnect"); }
-    } recorder;
     const QBluetoothAddress key(QStringLiteral("00:0B:CE:00:05:01"));
     addRadio();
     kit->addDevice(deviceSpec(key, QStringLiteral("KSK"), 0x093C));
@@ -208,24 +200,16 @@ TEST_F(BluetoothStackTask, UnregisteringAConnectedClientClosesItWithoutAnyEvent)
     startStack();
 
     uint handle = 0;
-    onTaskThread([&] {
-        task()->setLinkEventHandlers(&recorder, nullptr);
-        task()->registerClient(&handle);
-        BtRfcommClient* client = task()->links().client(handle)->client.get();
-        EXPECT_EQ(task()->links().handleOf(client), handle);
-        client->setAddress(key);
-        client->setChannel(4);
-        EXPECT_EQ(client->connect(task()->getRadio(handle)), BtOk);
-    });
-    ASSERT_TRUE(waitUntil([&] { return peer->isOpen(); }));
-    onTaskThread([&] { EXPECT_EQ(recorder.events, QStringList{"connect 0"}); });
+    onTaskThread([&] { task()->registerClient(&handle); });
+    invoke("connect", Q_ARG(uint, handle), Q_ARG(QBluetoothAddress, key), Q_ARG(ushort, 4));
+    ASSERT_TRUE(waitUntil([&] { return peer->isOpen() && log->connected.size() == 1; }));
+    EXPECT_EQ(keepAwake->requestCount(), 1);
 
     invoke("unregisterClient", Q_ARG(uint, handle));
     EXPECT_TRUE(waitUntil([&] { return peer->wasClosedByProgram(); }));
-    onTaskThread([&] {
-        EXPECT_EQ(recorder.events, QStringList{"connect 0"});
-        task()->setLinkEventHandlers(nullptr, nullptr);
-    });
+    flush();
+    EXPECT_TRUE(log->disconnected.isEmpty());
+    EXPECT_EQ(keepAwake->requestCount(), 0);
 }
 
 TEST(BluetoothStackInstance, ConcurrentFirstCallsGetOneReadyObject)

@@ -70,6 +70,47 @@ TaskSignalLog::TaskSignalLog(QtBluetoothWCLTask* task)
         order << QStringLiteral("serviceDiscoveryFinished");
         ++serviceDiscoveryFinished;
     });
+    // Not in order: it follows every discovery, whatever the order checks look at.
+    connect(task, &QtBluetoothWCLTask::serviceDiscoveryEnded, this,
+            [this](uint handle) { serviceDiscoveryEnded.append(handle); });
+    connect(task, &QtBluetoothWCLTask::connected, this, [this](uint handle, QBluetoothDeviceInfo device) {
+        order << QStringLiteral("connected");
+        connected.append({handle, device});
+    });
+    connect(task, &QtBluetoothWCLTask::disconnected, this, [this](uint handle) {
+        order << QStringLiteral("disconnected");
+        disconnected.append(handle);
+    });
+    connect(task, &QtBluetoothWCLTask::dataSent, this, [this](uint handle, int size) {
+        order << QStringLiteral("dataSent");
+        sent.append({handle, size});
+    });
+    connect(task, &QtBluetoothWCLTask::dataReceived, this, [this](uint handle, QByteArray bytes) {
+        order << QStringLiteral("dataReceived");
+        received.append({handle, bytes});
+    });
+    connect(task, &QtBluetoothWCLTask::listening, this, [this](uint handle) {
+        order << QStringLiteral("listening");
+        listening.append(handle);
+    });
+}
+
+QVector<QtBluetoothWCLError> TaskSignalLog::errorsFor(uint handle) const
+{
+    QVector<QtBluetoothWCLError> found;
+    for (const Error& e : errors)
+        if (e.handle == handle)
+            found.append(e.error);
+    return found;
+}
+
+QByteArray TaskSignalLog::receivedFor(uint handle) const
+{
+    QByteArray bytes;
+    for (const Received& r : received)
+        if (r.handle == handle)
+            bytes += r.bytes;
+    return bytes;
 }
 
 namespace {

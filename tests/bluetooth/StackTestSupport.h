@@ -46,6 +46,21 @@ public:
         QBluetoothAddress address;
         QString name;
     };
+    struct Connected
+    {
+        uint handle;
+        QBluetoothDeviceInfo device;
+    };
+    struct Sent
+    {
+        uint handle;
+        int size;
+    };
+    struct Received
+    {
+        uint handle;
+        QByteArray bytes;
+    };
 
     explicit TaskSignalLog(QtBluetoothWCLTask* task);
 
@@ -55,8 +70,19 @@ public:
     QVector<NameChange> nameChanges;
     QVector<QBluetoothAddress> pairingFinished;
     QVector<QBluetoothServiceInfo> services;
+    QVector<Connected> connected;
+    QVector<uint> disconnected;
+    QVector<Sent> sent;
+    QVector<Received> received;
+    QVector<uint> listening;
+    QVector<uint> serviceDiscoveryEnded;
     int inquiryFinished = 0;
     int serviceDiscoveryFinished = 0;
+
+    // Errors reported for one handle.
+    QVector<QtBluetoothWCLError> errorsFor(uint handle) const;
+    // The bytes received for one handle, joined.
+    QByteArray receivedFor(uint handle) const;
 };
 
 // Collects the messages logged while it exists (any thread).

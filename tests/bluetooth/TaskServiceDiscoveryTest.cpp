@@ -83,6 +83,17 @@ TEST_F(TaskServiceDiscovery, AnotherLocalRadioOrNoRadioEndsWithoutFinishing)
     EXPECT_EQ(log->errors[0].error, (QtBluetoothWCLError{-1, QtBluetoothWCLError::LocalRadioMismatch}));
     EXPECT_EQ(log->serviceDiscoveryFinished, 0);
     EXPECT_EQ(kit->stats().serviceEnumerations, 0);
+    // The caller still hears that its request is over.
+    EXPECT_EQ(log->serviceDiscoveryEnded, QVector<uint>{Handle});
+}
+
+TEST_F(TaskServiceDiscovery, EveryDiscoveryEndsOnceForItsCallersHandle)
+{
+    kit->setServiceEnumerationFailure(Key, 0x3F);
+    discover(QString(), {});
+    invoke("doServiceDiscovery", Q_ARG(uint, Handle + 1), Q_ARG(QString, QString()), Q_ARG(QString, Key.toString()),
+           Q_ARG(QList<QBluetoothUuid>, {Serial}));
+    EXPECT_EQ(log->serviceDiscoveryEnded, (QVector<uint>{Handle, Handle + 1}));
 }
 
 using TaskServiceDiscoveryWithoutRadio = StackFixture;
@@ -95,4 +106,5 @@ TEST_F(TaskServiceDiscoveryWithoutRadio, ReportsNoRadioAndNeverFinishes)
     ASSERT_EQ(log->errors.size(), 1);
     EXPECT_EQ(log->errors[0].error, (QtBluetoothWCLError{-1, QtBluetoothWCLError::NoRadio}));
     EXPECT_EQ(log->serviceDiscoveryFinished, 0);
+    EXPECT_EQ(log->serviceDiscoveryEnded, QVector<uint>{Handle});
 }
