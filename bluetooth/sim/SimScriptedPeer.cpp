@@ -20,7 +20,7 @@ void SimScriptedPeer::received(const QByteArray& bytes)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_received += bytes;
-        ++m_chunks;
+        m_chunkSizes.append(bytes.size());
         reply = m_reply;
         link = m_link;
     }
@@ -83,7 +83,13 @@ QByteArray SimScriptedPeer::receivedBytes() const
 int SimScriptedPeer::receivedChunks() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_chunks;
+    return m_chunkSizes.size();
+}
+
+QVector<int> SimScriptedPeer::receivedChunkSizes() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_chunkSizes;
 }
 
 } // namespace KivoBluetooth

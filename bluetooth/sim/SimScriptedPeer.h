@@ -2,6 +2,8 @@
 
 #include "bluetooth/sim/SimPeer.h"
 
+#include <QVector>
+
 #include <mutex>
 
 namespace KivoBluetooth {
@@ -29,13 +31,15 @@ public:
     bool wasClosedByProgram() const;
     QByteArray receivedBytes() const;
     int receivedChunks() const;
+    // The size of each chunk, in arrival order.
+    QVector<int> receivedChunkSizes() const;
 
 private:
     mutable std::mutex m_mutex;
     Reply m_reply;
     std::shared_ptr<SimPeerLink> m_link;
     QByteArray m_received;
-    int m_chunks = 0;
+    QVector<int> m_chunkSizes;
     bool m_closedByProgram = false;
 };
 

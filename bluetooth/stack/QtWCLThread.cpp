@@ -75,6 +75,16 @@ QtWCLThread* QtWCLThread::instance()
     return processInstance();
 }
 
+QtBluetoothWCLTask* QtWCLThread::processTask()
+{
+    return instance()->task();
+}
+
+QtBluetoothWCLTask* QtWCLThread::taskOr(QtBluetoothWCLTask* task)
+{
+    return task ? task : processTask();
+}
+
 bool QtWCLThread::setProcessSetup(KivoBluetooth::BtStackSetup setup)
 {
     std::lock_guard<std::mutex> lock(instanceMutex());

@@ -27,6 +27,11 @@ public:
     // The process-wide thread object, made on first use; concurrent first
     // callers all get the one ready object.
     static QtWCLThread* instance();
+    // The task of the process-wide thread object (made on first use).
+    static QtBluetoothWCLTask* processTask();
+    // task, or the process-wide one when it is null: how the public Bluetooth
+    // classes find the task they were given.
+    static QtBluetoothWCLTask* taskOr(QtBluetoothWCLTask* task);
     // What the process-wide object is built from (the simulated kit with one
     // radio by default). False once it exists: the call then changes nothing.
     static bool setProcessSetup(KivoBluetooth::BtStackSetup setup);
