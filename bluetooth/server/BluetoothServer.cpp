@@ -129,6 +129,7 @@ void BluetoothServer::accept(uint handle, const QBluetoothDeviceInfo& device)
         return;
     BluetoothSocket* socket = d->takeListeningSocket();
     socket->serverConnected(device);
+    socket->setParent(this); // until it is taken
     d->pending.append(socket);
     m_watches.insert(socket, connect(socket, &BluetoothSocket::disconnected, this, &BluetoothServer::dropPending));
 
@@ -151,6 +152,7 @@ BluetoothSocket* BluetoothServer::nextPendingConnection()
         return nullptr;
     BluetoothSocket* socket = d->pending.takeFirst();
     disconnect(m_watches.take(socket));
+    socket->setParent(nullptr);
     return socket;
 }
 

@@ -49,7 +49,8 @@ public:
     void close();
 
     bool hasPendingConnections() const;
-    // The first accepted socket, now owned by the caller; null when none waits.
+    // The first accepted socket, now owned by the caller (until then it is a
+    // child of the server); null when none waits.
     BluetoothSocket* nextPendingConnection();
 
     Error error() const;

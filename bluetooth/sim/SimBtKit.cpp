@@ -202,6 +202,12 @@ void SimBtKit::failNextListen(int code)
     m_world->listenFailure = code;
 }
 
+void SimBtKit::stallNextListen()
+{
+    std::lock_guard<std::mutex> lock(m_world->mutex);
+    m_world->listenStall = true;
+}
+
 bool SimBtKit::connectIn(const QBluetoothAddress& from, const QBluetoothUuid& service, std::shared_ptr<SimPeer> peer)
 {
     std::lock_guard<std::mutex> lock(m_world->mutex);

@@ -80,6 +80,9 @@ public:
     void dropLinks(const QBluetoothAddress& device, int reason = BtLinkLost);
     // The next listen call fails at once with code.
     void failNextListen(int code);
+    // The next listen is taken but the service is never published: the server
+    // stays starting and raises no listen event.
+    void stallNextListen();
 
     // A peer at address connects in to the listening service with uuid (the
     // one published last when several are); false when no server publishes it.

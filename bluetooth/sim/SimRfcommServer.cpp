@@ -108,6 +108,10 @@ int SimRfcommServer::listen(BtRadio* radio)
         std::lock_guard<std::mutex> lock(m_world->mutex);
         if (m_world->listenFailure != 0)
             return std::exchange(m_world->listenFailure, 0);
+        if (std::exchange(m_world->listenStall, false)) {
+            m_state = BtServerState::Starting;
+            return BtOk;
+        }
         m_channel = m_world->freeChannel();
         m_world->servers.push_back(this);
     }

@@ -57,6 +57,7 @@ public:
     int discoverFailure = 0;
     std::set<int> discoveringRadios;
     int listenFailure = 0;
+    bool listenStall = false;
     std::vector<SimRfcommServer*> servers; // those that listen or start to
     std::vector<std::weak_ptr<SimLink>> links;
     SimKitStats stats;
