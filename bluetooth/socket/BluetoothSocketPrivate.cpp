@@ -155,6 +155,8 @@ qint64 BluetoothSocketPrivate::readData(char* data, qint64 maxSize)
     resetTaskError();
     if (handle == 0)
         return -1;
+    if (maxSize <= 0)
+        return 0; // the base class's probe after reading from its own buffer
     std::unique_lock<std::mutex> lock(m_rxMutex);
     qCDebug(logBluetooth()).noquote() << "BluetoothSocketPrivate::readData" << "readData" << m_rx.size() << handle;
     // Bytes that arrived before the link went down can still be read.
@@ -163,7 +165,7 @@ qint64 BluetoothSocketPrivate::readData(char* data, qint64 maxSize)
         raise(BluetoothSocket::OperationError, QStringLiteral("Cannot read while not connected"));
         return -1;
     }
-    return static_cast<qint64>(m_rx.read(data, static_cast<std::size_t>(std::max<qint64>(0, maxSize))));
+    return static_cast<qint64>(m_rx.read(data, static_cast<std::size_t>(maxSize)));
 }
 
 qint64 BluetoothSocketPrivate::bytesAvailable() const

@@ -8,7 +8,9 @@
 
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using namespace KivoBluetooth;
 using namespace KivoTest;
@@ -455,4 +457,44 @@ TEST(BluetoothSocketDebug, StatesAndErrorsPrintTheirQualifiedNames)
     QString text;
     QDebug(&text) << BluetoothSocket::ConnectedState;
     EXPECT_EQ(text.trimmed(), QStringLiteral("BluetoothSocket::ConnectedState"));
+}
+
+TEST_F(SocketTest, AMegabyteEchoedThroughTheLinkComesBackIntactWhileAWorkerReads)
+{
+    constexpr int Size = 1 << 20;
+    QByteArray data(Size, Qt::Uninitialized);
+    quint32 seed = 12345;
+    for (char& c : data) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 24);
+    }
+    BluetoothSocket& s = connectedSocket();
+
+    // The chair link reads on its worker while the socket's thread receives and sends.
+    std::atomic<bool> done{false};
+    QByteArray echoed;
+    std::thread worker([&] {
+        char chunk[700];
+        while (echoed.size() < Size && !done) {
+            if (s.bytesAvailable() == 0) {
+                std::this_thread::yield();
+                continue;
+            }
+            const qint64 n = s.read(chunk, sizeof chunk);
+            if (n > 0)
+                echoed.append(chunk, static_cast<int>(n));
+        }
+        done = true;
+    });
+    // Written in pieces, as requests are, while the worker reads.
+    for (int offset = 0; offset < Size; offset += 64 * 1024)
+        s.write(data.mid(offset, 64 * 1024));
+    const bool finished = waitUntil([&] { return done.load(); }, 60000);
+    done = true;
+    worker.join();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(echoed.size(), Size);
+    EXPECT_TRUE(echoed == data);
+    EXPECT_EQ(s.bytesToWrite(), 0);
+    EXPECT_TRUE(seen->errors.isEmpty());
 }

@@ -41,6 +41,17 @@ TEST(BluetoothTool, PairPairsTheAccessKey)
     EXPECT_EQ(r.lines(), QStringList{"paired"});
 }
 
+TEST(BluetoothTool, ConnectEchoesTextThroughASocketOrSaysWhyNot)
+{
+    ToolResult r = runKivoTool(bt({"connect", "00:0B:CE:10:01:01", "over the link"}));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.lines(), (QStringList{"connected: 00:0B:CE:10:01:01 channel 4", "echo: over the link", "closed"}));
+
+    r = runKivoTool(bt({"connect", "00:0B:CE:10:01:02"}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.lines(), QStringList{"error: Service not found"});
+}
+
 TEST(BluetoothTool, ServiceAnswersEvenWithoutASystemBus)
 {
     const ToolResult r = runKivoTool(bt({"service"}));
@@ -65,6 +76,9 @@ TEST(BluetoothTool, BadArgumentIsOneLineOnStderrAndExitCode2)
         {{"bt", "sdp"}, "missing device address"},
         {{"bt", "pair", "chair"}, "not a Bluetooth address: chair"},
         {{"bt", "radio", "x"}, "unexpected argument: x"},
+        {{"bt", "connect"}, "missing device address"},
+        {{"bt", "connect", "00:0B:CE:10:01:01", ""}, "the text to send is empty"},
+        {{"bt", "connect", "00:0B:CE:10:01:01", "a", "b"}, "unexpected argument: b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());

@@ -3,15 +3,21 @@
 //   bt scan [length]     -> one line per access key found: address, name, class of device
 //   bt sdp <address>     -> one line per service: UUID, RFCOMM channel, name
 //   bt pair <address>    -> paired or not paired
+//   bt connect <address> [text]
+//                        -> a socket connects to the device's serial-port
+//                           service, sends the text (default "hello") and
+//                           prints what comes back, then closes
 //   bt service           -> whether the Bluetooth support service runs
-// The simulated machine has one radio, an access key (00:0B:CE:10:01:01) and a
-// phone that the access-key filter leaves out. A failed request prints the
-// task's error value and exits with 1.
+// The simulated machine has one radio, an access key (00:0B:CE:10:01:01) whose
+// serial-port service echoes, and a phone that the access-key filter leaves
+// out. A failed request prints the error and exits with 1.
 #include "ToolCommand.h"
 
 #include "bluetooth/power/KeepAwake.h"
 #include "bluetooth/service/BluetoothServiceFunctions.h"
 #include "bluetooth/sim/SimBtKit.h"
+#include "bluetooth/sim/SimEchoPeer.h"
+#include "bluetooth/socket/BluetoothSocket.h"
 #include "bluetooth/stack/QtBluetoothWCLTask.h"
 #include "bluetooth/stack/QtWCLThread.h"
 
@@ -19,7 +25,9 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 using namespace KivoBluetooth;
@@ -38,6 +46,7 @@ std::shared_ptr<SimBtKit> simulatedMachine()
     key.classOfDevice = 0x093C;
     key.services.append({QBluetoothUuid(QBluetoothUuid::SerialPort), 4, QStringLiteral("KSK serial link")});
     kit->addDevice(key);
+    kit->setPeer(key.address, 4, SimEchoPeer::factory());
     SimDeviceSpec phone;
     phone.address = QBluetoothAddress(QStringLiteral("00:0B:CE:10:01:02"));
     phone.name = QStringLiteral("Phone");
@@ -194,6 +203,55 @@ int pair(const QBluetoothAddress& device, QTextStream& out)
     return paired ? 0 : 1;
 }
 
+// Runs the loop until the socket is in one of the states or the time limit passes.
+bool waitForState(BluetoothSocket& socket, std::initializer_list<BluetoothSocket::SocketState> states)
+{
+    auto reached = [&] { return std::find(states.begin(), states.end(), socket.state()) != states.end(); };
+    QEventLoop loop;
+    QObject::connect(&socket, &BluetoothSocket::stateChanged, &loop, [&] {
+        if (reached())
+            loop.quit();
+    });
+    QTimer::singleShot(WaitLimitMs, &loop, &QEventLoop::quit);
+    if (!reached())
+        loop.exec();
+    return reached();
+}
+
+QString socketFailure(const BluetoothSocket& socket)
+{
+    if (!socket.errorString().isEmpty())
+        return QStringLiteral("error: %1").arg(socket.errorString());
+    return errorText(QtBluetoothWCLError{socket.wclErrorCode(), socket.wclErrorOperation()});
+}
+
+int connectEcho(const QBluetoothAddress& device, const QByteArray& text, QTextStream& out)
+{
+    ToolStack stack;
+    BluetoothSocket socket(BluetoothSocket::RfcommProtocol, nullptr, stack.task());
+    socket.connectToService(device, QBluetoothUuid(QBluetoothUuid::SerialPort));
+    if (!waitForState(socket, {BluetoothSocket::ConnectedState, BluetoothSocket::UnconnectedState})
+        || socket.state() != BluetoothSocket::ConnectedState) {
+        out << (socket.state() == BluetoothSocket::UnconnectedState ? socketFailure(socket)
+                                                                    : QStringLiteral("timed out"))
+            << "\n";
+        return 1;
+    }
+    out << "connected: " << socket.peerAddress().toString() << " channel " << socket.peerPort() << "\n";
+    socket.write(text);
+    QByteArray echo;
+    while (echo.size() < text.size() && socket.waitForReadyRead(WaitLimitMs))
+        echo += socket.readAll();
+    out << "echo: " << QString::fromUtf8(echo) << "\n";
+    socket.close();
+    if (!waitForState(socket, {BluetoothSocket::UnconnectedState})) {
+        out << "timed out\n";
+        return 1;
+    }
+    out << "closed\n";
+    return echo == text ? 0 : 1;
+}
+
 void expectNoMore(const QStringList& args, int count)
 {
     if (args.size() > count)
@@ -202,7 +260,7 @@ void expectNoMore(const QStringList& args, int count)
 
 int run(const QStringList& args, QTextStream& out)
 {
-    const QString action = ToolArgs::at(args, 0, "action (radio, scan, sdp, pair or service)");
+    const QString action = ToolArgs::at(args, 0, "action (radio, scan, sdp, pair, connect or service)");
     // Every argument is checked before the stack starts.
     std::function<int()> work;
     if (action == QLatin1String("radio")) {
@@ -217,6 +275,13 @@ int run(const QStringList& args, QTextStream& out)
         expectNoMore(args, 2);
         const bool discover = action == QLatin1String("sdp");
         work = [&, device, discover] { return discover ? sdp(device, out) : pair(device, out); };
+    } else if (action == QLatin1String("connect")) {
+        const QBluetoothAddress device = parseAddress(ToolArgs::at(args, 1, "device address"));
+        const QByteArray text = args.size() > 2 ? args.at(2).toUtf8() : QByteArrayLiteral("hello");
+        if (text.isEmpty())
+            throw ToolUsageError(QStringLiteral("the text to send is empty"));
+        expectNoMore(args, 3);
+        work = [&, device, text] { return connectEcho(device, text, out); };
     } else if (action == QLatin1String("service")) {
         expectNoMore(args, 1);
         work = [&] {
@@ -228,7 +293,8 @@ int run(const QStringList& args, QTextStream& out)
     }
     // The task's debug lines would bury the results; the simulated radio needs
     // no system Bluetooth daemon, which the service-info value type probes for.
-    QLoggingCategory::setFilterRules(QStringLiteral("log.wcl.debug=false\nqt.bluetooth.bluez.warning=false"));
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("log.wcl.debug=false\nlog.bluetooth.debug=false\nqt.bluetooth.bluez.warning=false"));
     return work();
 }
 
@@ -238,6 +304,7 @@ const ToolCommandRegistration registration({
                    "bt scan [length]         (inquiry, length 1-255, default 2)\n"
                    "bt sdp <address>         (services of a simulated device)\n"
                    "bt pair <address>\n"
+                   "bt connect <address> [text]  (echo through a socket)\n"
                    "bt service               (whether the Bluetooth support service runs)"),
     run,
 });
