@@ -40,7 +40,8 @@ bool spinUntil(const std::function<bool()>& condition, int limitMs = 120000)
 
 void socketEcho10MB(benchmark::State& state)
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("log.wcl.debug=false\nlog.bluetooth.debug=false\nqt.bluetooth.bluez.warning=false"));
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("log.wcl.debug=false\nlog.bluetooth.debug=false\nqt.bluetooth.bluez.warning=false"));
     auto kit = SimBtKit::withDefaultRadio();
     SimDeviceSpec key;
     key.address = Key;

@@ -55,6 +55,7 @@ public:
 
     // For the link operations, on the task's thread.
     KivoBluetooth::LinkRegistry& links() { return m_links; }
+    // Thread-safe: the public Bluetooth classes time their waits on this clock.
     KivoBluetooth::KeepAwake& keepAwake() { return *m_setup.keepAwake; }
     KivoBluetooth::Clock& clock() { return *m_setup.clock; }
     // The radio lookup; without a radio it reports {-1, NoRadio} for handle.

@@ -1,6 +1,7 @@
 #include "bluetooth/stack/QtWCLThread.h"
 
 #include "bluetooth/stack/QtBluetoothWCLTask.h"
+#include "bluetooth/stack/TaskCall.h"
 
 #include "KivoCommon/LogCategories.h"
 #include "KivoCommon/ReadyFlag.h"
@@ -59,7 +60,7 @@ QtWCLThread::QtWCLThread(KivoBluetooth::BtStackSetup setup,
 QtWCLThread::~QtWCLThread()
 {
     qCDebug(logWcl()).noquote() << "QtWCLThread::~QtWCLThread" << "destroying QtWCLThread instance";
-    QMetaObject::invokeMethod(m_task, "stop", Qt::BlockingQueuedConnection);
+    KivoBluetooth::callTask(m_task, "stop", Qt::BlockingQueuedConnection);
     // Deleted on its own thread as that thread finishes.
     m_task->deleteLater();
     m_thread->quit();

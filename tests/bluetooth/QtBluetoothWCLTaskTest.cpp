@@ -1,6 +1,8 @@
 // The Bluetooth-stack task's lifecycle, radio selection and link registry.
 #include "StackTestSupport.h"
 
+#include "bluetooth/stack/TaskCall.h"
+
 #include "bluetooth/power/SleepInhibitor.h"
 #include "bluetooth/sim/SimScriptedPeer.h"
 
@@ -159,7 +161,7 @@ TEST_F(BluetoothStackTask, RegistrationWorksThroughBlockingInvocationByName)
     addRadio();
     startStack();
     uint handle = 0;
-    ASSERT_TRUE(QMetaObject::invokeMethod(task(), "registerClient", Qt::BlockingQueuedConnection,
+    ASSERT_TRUE(callTask(task(), "registerClient", Qt::BlockingQueuedConnection,
                                           Q_ARG(uint*, &handle)));
     EXPECT_NE(handle, 0u);
     ASSERT_TRUE(QMetaObject::invokeMethod(task(), "unregisterClient", Qt::QueuedConnection, Q_ARG(uint, handle)));

@@ -5,6 +5,8 @@
 #include <QMutex>
 #include <QThread>
 
+#include <future>
+
 namespace KivoTest {
 
 using namespace KivoBluetooth;
@@ -195,7 +197,17 @@ void StackFixture::stopStack()
 
 void StackFixture::onTaskThread(const std::function<void()>& work)
 {
-    QMetaObject::invokeMethod(task(), work, Qt::BlockingQueuedConnection);
+    // A standard promise rather than a blocking invocation: race checkers see it.
+    std::promise<void> ran;
+    std::future<void> done = ran.get_future();
+    QMetaObject::invokeMethod(
+        task(),
+        [&] {
+            work();
+            ran.set_value();
+        },
+        Qt::QueuedConnection);
+    done.wait();
 }
 
 void StackFixture::flush()

@@ -1,6 +1,8 @@
 // Inquiry and the known-device list of the Bluetooth-stack task.
 #include "StackTestSupport.h"
 
+#include "bluetooth/stack/TaskCall.h"
+
 using namespace KivoBluetooth;
 using namespace KivoTest;
 
@@ -112,7 +114,7 @@ TEST_F(TaskInquiry, StartingAnInquiryForgetsTheKnownDevicesSoGetPairedAsksNothin
     ASSERT_TRUE(waitUntil([&] { return log->inquiryFinished == 1; }));
 
     bool paired = false;
-    ASSERT_TRUE(QMetaObject::invokeMethod(task(), "getPaired", Qt::BlockingQueuedConnection, Q_ARG(uint, Handle),
+    ASSERT_TRUE(callTask(task(), "getPaired", Qt::BlockingQueuedConnection, Q_ARG(uint, Handle),
                                           Q_ARG(QString, radio), Q_ARG(QString, KeyA.toString()),
                                           Q_ARG(bool*, &paired)));
     EXPECT_TRUE(paired);
@@ -121,7 +123,7 @@ TEST_F(TaskInquiry, StartingAnInquiryForgetsTheKnownDevicesSoGetPairedAsksNothin
     invoke("doInquiry", Q_ARG(uint, Handle), Q_ARG(int, 15));
     ASSERT_TRUE(waitUntil([&] { return log->inquiryFinished == 2; }));
     paired = true;
-    ASSERT_TRUE(QMetaObject::invokeMethod(task(), "getPaired", Qt::BlockingQueuedConnection, Q_ARG(uint, Handle),
+    ASSERT_TRUE(callTask(task(), "getPaired", Qt::BlockingQueuedConnection, Q_ARG(uint, Handle),
                                           Q_ARG(QString, radio), Q_ARG(QString, KeyA.toString()),
                                           Q_ARG(bool*, &paired)));
     EXPECT_FALSE(paired);

@@ -1,6 +1,8 @@
 // RFCOMM client and server links on the Bluetooth-stack task.
 #include "StackTestSupport.h"
 
+#include "bluetooth/stack/TaskCall.h"
+
 #include "bluetooth/sim/SimEchoPeer.h"
 #include "bluetooth/sim/SimScriptedPeer.h"
 
@@ -265,12 +267,12 @@ TEST_F(StackLinks, ListenPublishesTheDefaultServiceWithAuthenticationAndEncrypti
     ASSERT_NE(services[0].channel, 0);
 
     int port = -7;
-    ASSERT_TRUE(QMetaObject::invokeMethod(task(), "serverPort", Qt::BlockingQueuedConnection, Q_ARG(uint, server),
+    ASSERT_TRUE(callTask(task(), "serverPort", Qt::BlockingQueuedConnection, Q_ARG(uint, server),
                                           Q_ARG(int*, &port)));
     EXPECT_EQ(port, services[0].channel);
     // Without a connection the address is left as it was.
     QString address = QStringLiteral("untouched");
-    ASSERT_TRUE(QMetaObject::invokeMethod(task(), "serverAddress", Qt::BlockingQueuedConnection,
+    ASSERT_TRUE(callTask(task(), "serverAddress", Qt::BlockingQueuedConnection,
                                           Q_ARG(uint, server), Q_ARG(QString*, &address)));
     EXPECT_EQ(address, QStringLiteral("untouched"));
     EXPECT_TRUE(log->errors.isEmpty());
@@ -290,7 +292,7 @@ TEST_F(StackLinks, ARefusedListenIsReportedWithTheListenOperation)
            Q_ARG(QString, QString(128, QLatin1Char('n'))));
     invoke("listen", Q_ARG(uint, client));
     int port = -7;
-    ASSERT_TRUE(QMetaObject::invokeMethod(task(), "serverPort", Qt::BlockingQueuedConnection, Q_ARG(uint, client),
+    ASSERT_TRUE(callTask(task(), "serverPort", Qt::BlockingQueuedConnection, Q_ARG(uint, client),
                                           Q_ARG(int*, &port)));
     flush();
     EXPECT_EQ(port, -7);
@@ -330,7 +332,7 @@ TEST_F(StackLinks, AnAcceptedConnectionCarriesBytesAndItsLossClosesTheServerOnce
     EXPECT_EQ(keepAwake->requestCount(), 1);
 
     QString address;
-    ASSERT_TRUE(QMetaObject::invokeMethod(task(), "serverAddress", Qt::BlockingQueuedConnection,
+    ASSERT_TRUE(callTask(task(), "serverAddress", Qt::BlockingQueuedConnection,
                                           Q_ARG(uint, server), Q_ARG(QString*, &address)));
     EXPECT_EQ(address, Key.toString());
 

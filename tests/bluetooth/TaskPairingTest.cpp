@@ -1,6 +1,8 @@
 // Pairing status, pairing and unpairing, and the answers to pairing requests.
 #include "StackTestSupport.h"
 
+#include "bluetooth/stack/TaskCall.h"
+
 #include "bluetooth/stack/PairingPin.h"
 
 #include <QSettings>
@@ -42,7 +44,7 @@ protected:
     bool paired(const QString& local, const QBluetoothAddress& remote)
     {
         bool flag = true;
-        EXPECT_TRUE(QMetaObject::invokeMethod(task(), "getPaired", Qt::BlockingQueuedConnection, Q_ARG(uint, Handle),
+        EXPECT_TRUE(callTask(task(), "getPaired", Qt::BlockingQueuedConnection, Q_ARG(uint, Handle),
                                               Q_ARG(QString, local), Q_ARG(QString, remote.toString()),
                                               Q_ARG(bool*, &flag)));
         flush();
