@@ -24,6 +24,14 @@ void TaskLinks::reportError(uint handle, int code, int operation)
     emit m_task.error(handle, QtBluetoothWCLError{code, operation});
 }
 
+LinkRegistry::ServerLink* TaskLinks::serverOrReport(uint handle)
+{
+    LinkRegistry::ServerLink* link = m_task.links().server(handle);
+    if (!link)
+        reportError(handle, RefusedByTask, QtBluetoothWCLError::NoSuchHandle);
+    return link;
+}
+
 void TaskLinks::linkUp(bool& held)
 {
     if (held)
@@ -260,11 +268,9 @@ void TaskLinks::sendData(uint handle, const QByteArray& data)
 void TaskLinks::listen(uint handle, const QBluetoothUuid& uuid, const QString& serviceName,
                        QBluetooth::SecurityFlags flags)
 {
-    LinkRegistry::ServerLink* link = m_task.links().server(handle);
-    if (!link) {
-        reportError(handle, RefusedByTask, QtBluetoothWCLError::NoSuchHandle);
+    LinkRegistry::ServerLink* link = serverOrReport(handle);
+    if (!link)
         return;
-    }
     qCDebug(logWcl()).noquote() << "QtBluetoothWCLTask::listen" << "listening for incoming connections" << handle;
     BtRadio* radio = m_task.getRadio(handle);
     if (!radio)
@@ -295,22 +301,18 @@ void TaskLinks::listen(uint handle, const QBluetoothUuid& uuid, const QString& s
 
 void TaskLinks::serverAddress(uint handle, QString* remoteAddress)
 {
-    LinkRegistry::ServerLink* link = m_task.links().server(handle);
-    if (!link) {
-        reportError(handle, RefusedByTask, QtBluetoothWCLError::NoSuchHandle);
+    LinkRegistry::ServerLink* link = serverOrReport(handle);
+    if (!link)
         return;
-    }
     if (remoteAddress && link->server->connectionCount() > 0)
         *remoteAddress = link->server->connection(0)->address().toString();
 }
 
 void TaskLinks::serverPort(uint handle, int* port)
 {
-    LinkRegistry::ServerLink* link = m_task.links().server(handle);
-    if (!link) {
-        reportError(handle, RefusedByTask, QtBluetoothWCLError::NoSuchHandle);
+    LinkRegistry::ServerLink* link = serverOrReport(handle);
+    if (!link)
         return;
-    }
     quint8 channel = 0;
     link->server->getChannel(channel);
     if (port)

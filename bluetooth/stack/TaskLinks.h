@@ -2,6 +2,7 @@
 
 #include "bluetooth/kit/BtRfcommClient.h"
 #include "bluetooth/kit/BtRfcommServer.h"
+#include "bluetooth/stack/LinkRegistry.h"
 
 #include <QBluetoothAddress>
 #include <QBluetoothUuid>
@@ -54,6 +55,8 @@ private:
     // Closes a server; the disconnections the close raises do not close it again.
     void closeServer(BtRfcommServer& server);
     void reportError(uint handle, int code, int operation);
+    // The server with the handle, or null after reporting {-1, NoSuchHandle}.
+    LinkRegistry::ServerLink* serverOrReport(uint handle);
 
     QtBluetoothWCLTask& m_task;
     bool m_closingServer = false;
