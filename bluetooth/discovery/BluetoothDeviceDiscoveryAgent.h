@@ -24,7 +24,7 @@ public:
     enum Error { NoError = 0, UnknownError = 100 };
     Q_ENUM(Error)
 
-    // The stack's inquiry length unless set (units of 1.28 s on the Windows stack).
+    // The stack's inquiry length unless set (units of 1.28 s on a Microsoft-stack radio).
     static constexpr int DefaultInquiryLength = 15;
 
     // A null task means the process-wide one.

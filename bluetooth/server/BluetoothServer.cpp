@@ -10,6 +10,8 @@
 
 #include "KivoCommon/LogCategories.h"
 
+#include <utility>
+
 using KivoBluetooth::callTask;
 
 BluetoothServer::BluetoothServer(int, QObject* parent, QtBluetoothWCLTask* task)
@@ -74,7 +76,9 @@ bool BluetoothServer::listen(const QBluetoothAddress&, quint16)
     connect(stack, &QObject::destroyed, wait.context(), [&wait] { wait.fail(); });
 
     d->listenWait = &wait;
-    callTask(stack, "listen", Qt::QueuedConnection, Q_ARG(uint, handle));
+    // Listening again after a connection is under way already: its outcome is awaited.
+    if (!std::exchange(m_relistening, false))
+        callTask(stack, "listen", Qt::QueuedConnection, Q_ARG(uint, handle));
     wait.run(ListenTimeoutMs);
     d->listenWait = nullptr;
     if (wait.timedOut()) {

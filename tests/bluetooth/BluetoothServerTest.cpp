@@ -190,3 +190,18 @@ TEST_F(ServerTest, ListenByUuidIsNotSupported)
     flush();
     EXPECT_TRUE(kit->listeningServices().isEmpty());
 }
+
+TEST_F(ServerTest, AListenWhileTheServerListensAgainAfterAConnectionAwaitsThatOutcome)
+{
+    ASSERT_TRUE(server->listen());
+    bool relisten = false;
+    QObject::connect(server.get(), &BluetoothServer::newConnection, [&] { relisten = server->listen(); });
+    auto peer = std::make_shared<SimScriptedPeer>();
+    ASSERT_TRUE(kit->connectIn(Key, QtBluetoothWCLTask::defaultServiceUuid(), peer));
+    ASSERT_TRUE(waitUntil([&] { return newConnections == 1; }));
+    EXPECT_TRUE(relisten);
+    flush();
+    EXPECT_TRUE(log->errors.isEmpty());
+    EXPECT_EQ(log->listening.size(), 2);
+    EXPECT_TRUE(errors.isEmpty());
+}
