@@ -1,0 +1,31 @@
+#include "comms/link/LinkClock.h"
+
+#include <thread>
+
+namespace KivoComms {
+
+namespace {
+
+class SteadyLinkClock final : public LinkClock
+{
+public:
+    TimePoint now() const override { return std::chrono::steady_clock::now(); }
+
+    void sleepFor(std::chrono::milliseconds duration) override { std::this_thread::sleep_for(duration); }
+
+    void waitFor(std::condition_variable& condition, std::unique_lock<std::mutex>& lock,
+                 std::chrono::milliseconds duration) override
+    {
+        condition.wait_for(lock, duration);
+    }
+};
+
+} // namespace
+
+std::shared_ptr<LinkClock> LinkClock::steady()
+{
+    static const std::shared_ptr<LinkClock> clock = std::make_shared<SteadyLinkClock>();
+    return clock;
+}
+
+} // namespace KivoComms

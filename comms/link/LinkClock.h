@@ -1,0 +1,38 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+namespace KivoComms {
+
+// The time source of a chair link: the worker's attempt windows, resend
+// pauses and queue waits, the transfers' poll steps and the transactions'
+// start and due times all read it, so tests can replace it with a clock they
+// move by hand instead of sleeping through 30-second time-outs.
+//
+// Implementations are thread-safe: the worker, the engine and the
+// connection's implementation read and wait on one clock at once.
+class LinkClock
+{
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+
+    virtual ~LinkClock() = default;
+
+    virtual TimePoint now() const = 0;
+    // Blocks the calling thread for the duration.
+    virtual void sleepFor(std::chrono::milliseconds duration) = 0;
+    // Waits on condition, with lock held by the caller, until it is notified
+    // or the duration has passed (spurious returns are allowed); the lock is
+    // held again on return.
+    virtual void waitFor(std::condition_variable& condition, std::unique_lock<std::mutex>& lock,
+                         std::chrono::milliseconds duration)
+        = 0;
+
+    // The process-wide steady clock with real sleeps and waits.
+    static std::shared_ptr<LinkClock> steady();
+};
+
+} // namespace KivoComms
