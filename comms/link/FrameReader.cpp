@@ -6,7 +6,7 @@ namespace KivoComms {
 
 bool FrameReader::splitFirstFrame(const ByteVector& bytes, ByteVector& frame, ByteVector& rest)
 {
-    rest.clear();
+    // Built apart first: bytes may be frame or rest itself.
     for (std::size_t open = 0; open + 1 < bytes.size(); ++open) {
         if (bytes[open] != RawPacket::Flag || bytes[open + 1] == RawPacket::Flag)
             continue;
@@ -14,11 +14,15 @@ bool FrameReader::splitFirstFrame(const ByteVector& bytes, ByteVector& frame, By
         const auto close = std::find(start + 2, bytes.end(), RawPacket::Flag);
         if (close == bytes.end())
             break;
-        frame.assign(start, close + 1);
-        rest.assign(close + 1, bytes.end());
+        ByteVector first(start, close + 1);
+        ByteVector after(close + 1, bytes.end());
+        frame = std::move(first);
+        rest = std::move(after);
         return true;
     }
-    frame = bytes;
+    ByteVector all = bytes;
+    rest.clear();
+    frame = std::move(all);
     return false;
 }
 

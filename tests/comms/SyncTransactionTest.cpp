@@ -1,0 +1,155 @@
+#include "LinkRig.h"
+#include "ProbeMessages.h"
+
+#include "comms/messages/Messages.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace KivoComms;
+using LinkProbe::ProbeReply;
+using LinkProbe::ProbeRequest;
+using Step = ScriptedPeer::Step;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+int64_t msSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// Real time: the wait is a Qt event loop and its link check a real timer.
+class SyncTransaction : public ::testing::Test
+{
+protected:
+    SyncTransaction()
+        : rig(LinkRig::Time::Steady)
+    {
+    }
+
+    // Keeps the worker busy with a request nobody answers.
+    std::shared_ptr<KivoTransaction> occupyWorker()
+    {
+        auto busy = std::make_shared<KivoTransaction>(std::make_unique<ReadParamsV2>(std::vector<uint32_t>{1}));
+        rig.connection->enqueue(busy);
+        EXPECT_TRUE(rig.peer->waitForRequests(1, std::chrono::seconds(10)));
+        return busy;
+    }
+
+    LinkRig rig;
+};
+
+} // namespace
+
+TEST_F(SyncTransaction, NothingIsSentWithoutALink)
+{
+    EXPECT_FALSE(rig.connection->sync_transaction<ProbeRequest>());
+    rig.connection->startWorker();
+    EXPECT_FALSE(rig.connection->sync_transaction<ProbeRequest>());
+    ASSERT_TRUE(rig.connect());
+    rig.connection->disconnect();
+    const Clock::time_point start = Clock::now();
+    EXPECT_FALSE(rig.connection->sync_transaction<ProbeRequest>(ByteVector{1}));
+    EXPECT_LT(msSince(start), 100) << "refused at once";
+    EXPECT_EQ(rig.peer->requestCount(), 0u);
+}
+
+TEST_F(SyncTransaction, CallerGetsTheReplyOrWhatCameInstead)
+{
+    ASSERT_TRUE(rig.connect());
+    rig.peer->answerNext({Step{0, ScriptedPeer::frame(ProbeReply::Type, {0x0C})}});
+    rig.peer->answerNext({Step{0, ScriptedPeer::generalStatus(0x31, 1)}});
+    rig.peer->answerNext({Step{0, ScriptedPeer::programmingStatus(0x10)}});
+
+    const std::unique_ptr<ProbeReply> expected = rig.connection->sync_transaction<ProbeRequest>(ByteVector{1});
+    ASSERT_TRUE(expected);
+    EXPECT_TRUE(isReplyOk(expected));
+    EXPECT_EQ(expected->payload, (ByteVector{0x0C}));
+
+    const std::unique_ptr<ProbeReply> general = rig.connection->sync_transaction<ProbeRequest>(ByteVector{2});
+    ASSERT_TRUE(general);
+    EXPECT_FALSE(isReplyOk(general));
+    EXPECT_EQ(general->status, RecvType::GeneralStatusInstead);
+    ASSERT_TRUE(general->gsr);
+    EXPECT_EQ(general->gsr->statusCode, GenericStatusResponse::Failure);
+
+    const std::unique_ptr<ProbeReply> programming = rig.connection->sync_transaction<ProbeRequest>(ByteVector{3});
+    ASSERT_TRUE(programming);
+    EXPECT_EQ(programming->status, RecvType::ProgrammingStatusInstead);
+
+    ASSERT_EQ(rig.peer->requestCount(), 3u);
+    EXPECT_EQ(rig.peer->requests()[2].frame.payload(), (ByteVector{3})) << "one transaction per call, in call order";
+}
+
+TEST_F(SyncTransaction, KindThatExpectsTheGeneralStatusGetsItWithItsCode)
+{
+    ASSERT_TRUE(rig.connect());
+    rig.peer->answerNext({Step{0, ScriptedPeer::generalStatus(0x40, 5)}});
+    const std::unique_ptr<GenericStatusResponse> reply = rig.connection->sync_transaction<LDStopSession>();
+    ASSERT_TRUE(reply);
+    EXPECT_TRUE(isReplyOk(reply));
+    EXPECT_EQ(reply->requestType, 0x40);
+    EXPECT_EQ(reply->statusCode, GenericStatusResponse::ChairNotStopped);
+}
+
+TEST_F(SyncTransaction, LinkDroppingDuringALongRequestEndsTheWaitWithinASecond)
+{
+    ASSERT_TRUE(rig.connect());
+    rig.peer->answerNext({Step{300, {}, true}});
+    const Clock::time_point start = Clock::now();
+    const std::unique_ptr<ReadParamsReplyV2> reply
+        = rig.connection->sync_transaction<ReadParamsV2>(std::vector<uint32_t>{0x01800006});
+    EXPECT_FALSE(reply);
+    EXPECT_LE(msSince(start), 300 + 1000 + 200);
+    EXPECT_EQ(rig.connection->state(), KivoWheelchairConnection::Disconnected);
+}
+
+TEST_F(SyncTransaction, LinkGoneWhileQueuedEndsAtTheNextLinkCheckAndIsNotSentLater)
+{
+    ASSERT_TRUE(rig.connect());
+    occupyWorker();
+    QTimer::singleShot(300, [this]() { rig.connection->disconnect(); });
+    const Clock::time_point start = Clock::now();
+    EXPECT_FALSE(rig.connection->sync_transaction<ProbeRequest>(ByteVector{9}));
+    EXPECT_GE(msSince(start), 300);
+    EXPECT_LE(msSince(start), 1000 + 300);
+
+    rig.peer->setDefaultAnswer({Step{0, ScriptedPeer::frame(ProbeReply::Type, {0x01})}});
+    ASSERT_TRUE(rig.connection->connect({}));
+    EXPECT_TRUE(rig.connection->sync_transaction<ProbeRequest>(ByteVector{8}));
+    const std::vector<ScriptedPeer::Request> requests = rig.peer->requests();
+    ASSERT_EQ(requests.size(), 2u) << "the abandoned request never went out";
+    EXPECT_EQ(requests[1].frame.payload(), (ByteVector{8}));
+}
+
+TEST_F(SyncTransaction, WorkerStoppingEndsTheWaitAtTheNextLinkCheck)
+{
+    ASSERT_TRUE(rig.connect());
+    occupyWorker();
+    QTimer::singleShot(300, [this]() { rig.connection->stopWorker(); });
+    const Clock::time_point start = Clock::now();
+    EXPECT_FALSE(rig.connection->sync_transaction<ProbeRequest>());
+    EXPECT_LE(msSince(start), 1000 + 300);
+    EXPECT_FALSE(rig.connection->isWorkerRunning());
+}
+
+TEST_F(SyncTransaction, ReplyThatComesAtOnceEndsTheWaitAtOnce)
+{
+    // However the finish and the start of the wait fall, the wait ends with
+    // the finish, never at a link check (which would not end it at all
+    // while the link is up: the watchdog would).
+    ASSERT_TRUE(rig.connect());
+    rig.peer->setDefaultAnswer({Step{0, ScriptedPeer::frame(ProbeReply::Type, {0x01})}});
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [this]() { rig.connection->disconnect(); });
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        watchdog.start(3000);
+        const Clock::time_point start = Clock::now();
+        EXPECT_TRUE(rig.connection->sync_transaction<ProbeRequest>());
+        EXPECT_LT(msSince(start), 900);
+    }
+}
