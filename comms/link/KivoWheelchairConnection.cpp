@@ -49,6 +49,7 @@ bool KivoWheelchairConnection::startWorker()
         m_worker = std::make_unique<ThreadClass>(this);
         m_workerRunning.store(true);
         m_thread = std::thread([worker = *m_worker]() mutable { worker.run(); });
+        m_workerThreadId.store(m_thread.get_id());
     }
     m_state.store(Disconnected);
     return doStart();
@@ -80,6 +81,11 @@ void KivoWheelchairConnection::stopWorker()
 bool KivoWheelchairConnection::isWorkerRunning() const
 {
     return m_workerRunning.load();
+}
+
+bool KivoWheelchairConnection::isWorkerThread() const
+{
+    return std::this_thread::get_id() == m_workerThreadId.load();
 }
 
 KivoWheelchairConnection::StateCallback KivoWheelchairConnection::stateCallback() const

@@ -71,6 +71,9 @@ public:
     void stopWorker();
     // True from startWorker until stopWorker.
     bool isWorkerRunning() const;
+    // The calling thread is this connection's worker (which must never wait
+    // for its own queue).
+    bool isWorkerThread() const;
 
     // From Disconnected only; the callback (when not empty) becomes the state
     // callback and hears Connecting at once.
@@ -112,12 +115,14 @@ public:
     // Sends one request and waits, in a nested event loop of the calling
     // thread, until the worker has finished it, the link is gone or the
     // worker stopped (checked every second); the reply, or empty. Called on
-    // a thread with a Qt event dispatcher; nothing is sent when not connected.
+    // a thread with a Qt event dispatcher; nothing is sent when not connected,
+    // nor when called on the worker's own thread (from a callback), which
+    // would wait for itself.
     template <typename Kind, typename... Args>
     std::unique_ptr<typename Kind::Reply> sync_transaction(Args&&... args)
     {
         static_assert(Kind::AwaitsReply, "a synchronous request awaits a reply");
-        if (!isConnected() || !isWorkerRunning())
+        if (!isConnected() || !isWorkerRunning() || isWorkerThread())
             return nullptr;
         auto transaction = std::make_shared<KivoTransaction>(std::make_unique<Kind>(std::forward<Args>(args)...));
         waitForTransaction(transaction);
@@ -186,6 +191,7 @@ private:
     StateCallback m_stateCallback;
     std::thread m_thread;
     std::atomic<bool> m_workerRunning{false};
+    std::atomic<std::thread::id> m_workerThreadId{};
     std::mutex m_registrationMutex;
     int m_listenKey = 0;
     int m_connectKey = 0;

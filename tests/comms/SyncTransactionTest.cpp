@@ -153,3 +153,22 @@ TEST_F(SyncTransaction, ReplyThatComesAtOnceEndsTheWaitAtOnce)
         EXPECT_LT(msSince(start), 900);
     }
 }
+
+TEST_F(SyncTransaction, RequestFromTheWorkersOwnThreadIsRefusedAtOnce)
+{
+    ASSERT_TRUE(rig.connect());
+    rig.peer->setDefaultAnswer({Step{0, ScriptedPeer::frame(ProbeReply::Type, {0x01})}});
+    auto outer = std::make_shared<KivoTransaction>(std::make_unique<ProbeRequest>());
+    std::atomic<bool> refused{false};
+    outer->setOnFinished([this, &refused](KivoTransaction&) {
+        refused.store(!rig.connection->sync_transaction<ProbeRequest>());
+    });
+    auto done = std::make_shared<ReadyFlag>();
+    auto after = std::make_shared<KivoTransaction>(std::make_unique<ProbeRequest>());
+    after->setOnFinished([done](KivoTransaction&) { done->set(); });
+    rig.connection->enqueue(outer);
+    rig.connection->enqueue(after);
+    ASSERT_TRUE(done->wait(std::chrono::seconds(10)));
+    EXPECT_TRUE(refused.load());
+    EXPECT_EQ(rig.peer->requestCount(), 2u);
+}

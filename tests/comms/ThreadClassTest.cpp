@@ -92,6 +92,21 @@ TEST_F(ThreadClassTest, ReplyInTwoPiecesIsReadOnAndParsedAsOneFrame)
     EXPECT_EQ(reply->payload, (ByteVector{0x10, 0x20, 0x30, 0x40}));
 }
 
+TEST_F(ThreadClassTest, HeartbeatReplyInTwoPiecesIsReadOnUpToItsWindow)
+{
+    // Time-out 20 ms: reading on may go on until 1020 ms after the send.
+    const ByteVector wire = ScriptedPeer::frame(HeartbeatReply::Type, ByteVector(16, 0x01));
+    rig.peer->answerNext({Step{0, ByteVector(wire.begin(), wire.begin() + 6)},
+                          Step{950, ByteVector(wire.begin() + 6, wire.end())}});
+    auto transaction = std::make_shared<KivoTransaction>(std::make_unique<Heartbeat>());
+    ASSERT_TRUE(rig.runToEnd(transaction));
+    EXPECT_EQ(rig.peer->requestCount(), 1u) << "one send: the pieces made one frame";
+    const std::unique_ptr<HeartbeatReply> reply = transaction->takeReply<HeartbeatReply>(0);
+    ASSERT_TRUE(reply);
+    EXPECT_NE(reply->status, RecvType::WrongReplyType);
+    EXPECT_FALSE(reply->gsr);
+}
+
 TEST_F(ThreadClassTest, ReplyThatNeverCompletesFailsWithoutDroppingTheLink)
 {
     // Reading on stops time-out + 1000 ms after the attempt's start; bytes
