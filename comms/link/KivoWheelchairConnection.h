@@ -40,7 +40,9 @@ class ThreadClass;
 // disconnects from its own thread. The state callback runs on whichever of
 // these threads made the change. Locks: I/O lock (one whole exchange), then
 // queue lock, then a transaction's own locks. Owned by std::shared_ptr;
-// subclasses call stopWorker() in their destructor, before their medium goes.
+// subclasses call stopWorker() in their destructor, before their medium goes,
+// and the last reference is never dropped on the worker thread (which
+// cannot join itself).
 class KivoWheelchairConnection
 {
 public:

@@ -190,17 +190,7 @@ ByteVector StreamConnection::doWriteRead(const ByteVector& request, uint32_t tim
         return {};
     }
 
-    while (elapsedMs < timeoutMs && !isQuitSet()) {
-        ByteVector received = readAvailable(socket, closed);
-        if (!received.empty())
-            return received;
-        if (closed) {
-            lostPeer();
-            return {};
-        }
-        waitOnePollStep(elapsedMs);
-    }
-    return {};
+    return pollForBytes(socket, elapsedMs, timeoutMs);
 }
 
 ByteVector StreamConnection::doRead(uint32_t timeoutMs)
@@ -209,6 +199,11 @@ ByteVector StreamConnection::doRead(uint32_t timeoutMs)
     if (isQuitSet() || socket < 0)
         return {};
     uint32_t elapsedMs = 0;
+    return pollForBytes(socket, elapsedMs, timeoutMs);
+}
+
+ByteVector StreamConnection::pollForBytes(int socket, uint32_t& elapsedMs, uint32_t timeoutMs)
+{
     bool closed = false;
     while (elapsedMs < timeoutMs && !isQuitSet()) {
         ByteVector received = readAvailable(socket, closed);

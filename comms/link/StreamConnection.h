@@ -59,6 +59,8 @@ private:
     ByteVector readAvailable(int socket, bool& closed) const;
     void dropStaleBytes(int socket, bool& closed) const;
     void waitOnePollStep(uint32_t& elapsedMs);
+    // What arrives before the elapsed count reaches the time-out; one read.
+    ByteVector pollForBytes(int socket, uint32_t& elapsedMs, uint32_t timeoutMs);
     // The peer went away during a transfer: the transfer reports quit.
     void lostPeer();
     // With the I/O lock held.

@@ -279,19 +279,15 @@ RawPacket ThreadClass::send_recv_one(const RawPacket& request, const Packet& pac
             bool failed = false;
             while (frame.status() == RawPacket::Incomplete) {
                 qCDebug(logComms()).noquote() << kivoTag(sendRecvOneName, 113) << "incomplete packet, reading more";
-                const int64_t remainingMs = limitMs - elapsedMs(attemptStart);
-                if (remainingMs <= 0) {
-                    failed = true;
-                    break;
-                }
-                const ByteVector more = m_connection->write_read({}, static_cast<uint32_t>(remainingMs), quit);
-                if (quit) {
+                ByteVector more;
+                const ReadOn outcome = readOn(attemptStart, limitMs, more);
+                if (outcome == ReadOn::Quit) {
                     qCDebug(logComms()).noquote() << kivoTag(sendRecvOneName, 128) << "write_read return quit";
-                    m_linkLost = true;
                     return RawPacket();
                 }
-                if (more.empty()) {
-                    qCDebug(logComms()).noquote() << kivoTag(sendRecvOneName, 135) << "write_read return empty";
+                if (outcome != ReadOn::Bytes) {
+                    if (outcome == ReadOn::Nothing)
+                        qCDebug(logComms()).noquote() << kivoTag(sendRecvOneName, 135) << "write_read return empty";
                     failed = true;
                     break;
                 }
@@ -308,16 +304,8 @@ RawPacket ThreadClass::send_recv_one(const RawPacket& request, const Packet& pac
                     << sendRecvOneName << "skipping a reply of type"
                     << QString::number(frame.type(), 16).rightJustified(2, QLatin1Char('0')) << "to another request";
                 bytes = std::move(rest);
-                if (bytes.empty()) {
-                    const int64_t remainingMs = limitMs - elapsedMs(attemptStart);
-                    if (remainingMs <= 0)
-                        break;
-                    bytes = m_connection->write_read({}, static_cast<uint32_t>(remainingMs), quit);
-                    if (quit) {
-                        m_linkLost = true;
-                        return RawPacket();
-                    }
-                }
+                if (bytes.empty() && readOn(attemptStart, limitMs, bytes) == ReadOn::Quit)
+                    return RawPacket();
                 continue;
             }
 
@@ -337,6 +325,21 @@ RawPacket ThreadClass::send_recv_one(const RawPacket& request, const Packet& pac
             m_linkLost = true; // the chair has stopped answering
     }
     return lastFrame;
+}
+
+ThreadClass::ReadOn ThreadClass::readOn(LinkClock::TimePoint attemptStart, int64_t limitMs, ByteVector& more)
+{
+    more.clear();
+    const int64_t remainingMs = limitMs - elapsedMs(attemptStart);
+    if (remainingMs <= 0)
+        return ReadOn::TimeUp;
+    bool quit = false;
+    more = m_connection->write_read({}, static_cast<uint32_t>(remainingMs), quit);
+    if (quit) {
+        m_linkLost = true;
+        return ReadOn::Quit;
+    }
+    return more.empty() ? ReadOn::Nothing : ReadOn::Bytes;
 }
 
 bool ThreadClass::isStaleReply(const RawPacket& reply, const Packet& packet) const

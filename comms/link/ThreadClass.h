@@ -61,6 +61,7 @@ public:
 
 private:
     enum class PacketOutcome { Done, Failed };
+    enum class ReadOn { Bytes, Nothing, TimeUp, Quit };
 
     void runTransaction(const std::shared_ptr<KivoTransaction>& transaction);
     PacketOutcome runPacket(KivoTransaction& transaction, std::unique_ptr<Packet>& packet);
@@ -68,6 +69,9 @@ private:
     // reply type nor a status reply type.
     bool isStaleReply(const RawPacket& reply, const Packet& packet) const;
     int64_t elapsedMs(LinkClock::TimePoint since) const;
+    // Reads what else arrives before the attempt's time is up; a quit sets
+    // the link-lost flag.
+    ReadOn readOn(LinkClock::TimePoint attemptStart, int64_t limitMs, ByteVector& more);
     // After a lost link; false when the worker is to end.
     bool waitForResumedLink();
 
