@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "LinkLogCapture.h"
 #include "ProbeMessages.h"
 #include "VirtualLinkClock.h"
 
@@ -260,7 +260,7 @@ TEST(KivoTransaction, NextPeriodCountsFromTheStartOfTheRun)
 TEST(KivoTransaction, RearmPutsTheSentPacketsBackInTheirOrder)
 {
     ParkedConnection parked;
-    LogCapture logs;
+    LinkLogCapture logs;
     auto transaction = probe();
     transaction->addPacket(std::make_unique<ProbeRequest>(ByteVector{2}));
     transaction->addPacket(std::make_unique<ProbeRequest>(ByteVector{3}));
@@ -287,7 +287,7 @@ TEST(KivoTransaction, RearmPutsTheSentPacketsBackInTheirOrder)
 TEST(KivoTransaction, RearmOfAOneShotTransactionOnlySaysSo)
 {
     ParkedConnection parked;
-    LogCapture logs;
+    LinkLogCapture logs;
     auto transaction = probe();
     transaction->setConnection(parked.connection.get());
     transaction->setState(KivoTransaction::Running);

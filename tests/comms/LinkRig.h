@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LogCapture.h"
+#include "LinkLogCapture.h"
 #include "ScriptedPeer.h"
 #include "VirtualLinkClock.h"
 
@@ -39,7 +39,7 @@ public:
     int64_t msBetweenRequests(std::size_t first, std::size_t second) const;
 
     const std::shared_ptr<VirtualLinkClock> clock; // null on steady time
-    LogCapture logs;
+    LinkLogCapture logs;
     std::unique_ptr<ScriptedPeer> peer;
     std::shared_ptr<KivoComms::StreamConnection> connection;
 

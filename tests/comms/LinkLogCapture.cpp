@@ -1,4 +1,4 @@
-#include "LogCapture.h"
+#include "LinkLogCapture.h"
 
 #include <QLoggingCategory>
 
@@ -9,21 +9,21 @@ namespace {
 
 std::mutex capturesMutex;
 // The innermost capture takes the messages.
-std::vector<LogCapture*> captures;
+std::vector<LinkLogCapture*> captures;
 QtMessageHandler original = nullptr;
 
 } // namespace
 
-LogCapture::LogCapture(QStringList categories)
+LinkLogCapture::LinkLogCapture(QStringList categories)
     : m_categories(std::move(categories))
 {
     std::lock_guard<std::mutex> lock(capturesMutex);
     if (captures.empty())
-        original = qInstallMessageHandler(&LogCapture::handle);
+        original = qInstallMessageHandler(&LinkLogCapture::handle);
     captures.push_back(this);
 }
 
-LogCapture::~LogCapture()
+LinkLogCapture::~LinkLogCapture()
 {
     std::lock_guard<std::mutex> lock(capturesMutex);
     captures.erase(std::remove(captures.begin(), captures.end(), this), captures.end());
@@ -31,10 +31,10 @@ LogCapture::~LogCapture()
         qInstallMessageHandler(original);
 }
 
-void LogCapture::handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+void LinkLogCapture::handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     std::lock_guard<std::mutex> lock(capturesMutex);
-    LogCapture* active = captures.empty() ? nullptr : captures.back();
+    LinkLogCapture* active = captures.empty() ? nullptr : captures.back();
     if (active && active->m_categories.contains(QString::fromLatin1(context.category))) {
         std::lock_guard<std::mutex> messagesLock(active->m_mutex);
         active->m_messages.append(message);
@@ -43,13 +43,13 @@ void LogCapture::handle(QtMsgType type, const QMessageLogContext& context, const
     }
 }
 
-QStringList LogCapture::messages() const
+QStringList LinkLogCapture::messages() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_messages;
 }
 
-int LogCapture::count(const QString& text) const
+int LinkLogCapture::count(const QString& text) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     int found = 0;
@@ -59,7 +59,7 @@ int LogCapture::count(const QString& text) const
     return found;
 }
 
-QString LogCapture::joined() const
+QString LinkLogCapture::joined() const
 {
     return messages().join(QLatin1Char('\n'));
 }
