@@ -165,21 +165,6 @@ const char* forwardNextSystemCall(sqlite3_vfs*, const char* name)
     return g_lower->xNextSystemCall(g_lower, name);
 }
 
-// Runs for every new connection: a main database keyed through its URI asks
-// for the cipher's reserved bytes now that the connection exists.
-int connectionOpened(sqlite3* db, char**, const sqlite3_api_routines*)
-{
-    CodecVfsFile* file = CodecVfs::fileOf(db, "main");
-    if (file && file->codec && file->keyedByUri) {
-        int reserve = CodecKey::reservedBytes(file->codec->writeKey().cipher());
-        sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &reserve);
-        reserve = -1;
-        sqlite3_file_control(db, "main", SQLITE_FCNTL_RESERVE_BYTES, &reserve);
-        file->pendingReserve = reserve;
-    }
-    return SQLITE_OK;
-}
-
 int registerOnce()
 {
     const int rc = sqlite3_initialize();
@@ -210,10 +195,7 @@ int registerOnce()
     g_vfs.xSetSystemCall = g_lower->iVersion >= 3 ? forwardSetSystemCall : nullptr;
     g_vfs.xGetSystemCall = g_lower->iVersion >= 3 ? forwardGetSystemCall : nullptr;
     g_vfs.xNextSystemCall = g_lower->iVersion >= 3 ? forwardNextSystemCall : nullptr;
-    const int registered = sqlite3_vfs_register(&g_vfs, 1);
-    if (registered != SQLITE_OK)
-        return registered;
-    return sqlite3_auto_extension(reinterpret_cast<void (*)(void)>(connectionOpened));
+    return sqlite3_vfs_register(&g_vfs, 1);
 }
 
 } // namespace
@@ -287,6 +269,7 @@ bool applyUriKey(CodecVfsFile* file)
         return false;
     }
     file->keyedByUri = true;
+    file->reserveAtFirstLock = true;
     return true;
 }
 

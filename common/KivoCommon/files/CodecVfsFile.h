@@ -34,11 +34,16 @@ struct CodecVfsFile
     sqlite3** owner = nullptr; // the connection using this file (from SQLite's hint)
     bool keyedByUri = false;
     int pendingReserve = 0; // reserved bytes asked for while the file is still empty
+    // Keyed before its connection could be asked for reserved bytes (URI key,
+    // inherited key): asked at the first shared lock, when the schema has a name.
+    bool reserveAtFirstLock = false;
 
     // Rollback journals.
     CodecVfsFile* database = nullptr;
     int64_t lastWordOffset = -1; // the 4-byte page number that precedes a page image
     uint32_t lastWord = 0;
+    bool lastWordIsChecksum = false; // it ended a record instead of starting one
+    int64_t imageEnd = -1;           // where the last page image written ends
     bool journalKeyChecked = false;
 
     // Temporary files.
@@ -66,6 +71,10 @@ bool applyUriKey(CodecVfsFile* file);
 
 // Reads P and R from the clear bytes 16..23 of the file when not known yet.
 void learnGeometry(CodecVfsFile* file);
+
+// Asks the file's connection for the codec's reserved bytes while the file is
+// still empty (a new database); nothing otherwise.
+void applyPendingReserve(CodecVfsFile* file);
 
 // A database file closes: journals opened later no longer find it.
 void forgetDatabase(CodecVfsFile* file);

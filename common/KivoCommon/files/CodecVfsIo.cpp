@@ -7,11 +7,13 @@
 // SQLite takes for a missing or damaged page, never as decoded noise.
 //
 // Rollback journal: SQLite writes a record as a 4-byte page number, the page
-// image and a checksum; the image is encoded with the database's read key.
-// Each journal header written gets, in its unused padding (bytes 32..63), a
-// random salt and 16 keystream bytes of the read key; a journal whose check
-// does not match the key is not played back (SQLITE_NOTADB), so a wrong key
-// can neither discard nor misapply a hot journal.
+// image and a 4-byte checksum, in that order; the image is encoded with the
+// database's read key. A header (at a sector boundary; bytes 20..27 give the
+// sector and page size) gets, in its unused padding (bytes 32..63), a random
+// salt and 16 keystream bytes of the read key. A journal whose check does not
+// match the key is not played back (SQLITE_NOTADB), so a wrong key can neither
+// discard nor misapply a hot journal. A database this program does not write
+// (RC4, fewer than 12 reserved bytes) fails at its first journal write.
 #include "KivoCommon/files/CodecVfsIo.h"
 
 #include "KivoCommon/files/CodecVfsFile.h"
@@ -24,7 +26,6 @@
 
 namespace {
 
-constexpr uint8_t journalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
 constexpr int keyCheckOffset = 32;
 constexpr int keyCheckLength = 32; // salt (16) + check (16)
 
@@ -192,27 +193,42 @@ void rememberWord(CodecVfsFile* f, const void* buffer, int amount, sqlite3_int64
     if (amount == 4) {
         f->lastWordOffset = offset;
         f->lastWord = bigEndian32(static_cast<const uint8_t*>(buffer));
+        f->lastWordIsChecksum = offset == f->imageEnd;
     }
+}
+
+// A header: what SQLite writes at a sector boundary; its magic may still be
+// zeros (written at the sync), but it always names the sector and page size.
+bool isJournalHeader(const uint8_t* bytes, int amount, uint32_t pageSize)
+{
+    if (amount < 64 || bigEndian32(bytes + 24) != pageSize)
+        return false;
+    const uint32_t sector = bigEndian32(bytes + 20);
+    return sector >= 32 && sector <= 65536 && (sector & (sector - 1)) == 0;
 }
 
 int journalWrite(CodecVfsFile* f, const void* buffer, int amount, sqlite3_int64 offset)
 {
+    // A file this program does not write fails before its first journal
+    // record, so nothing needs rolling back.
+    if (f->database && f->database->codec && !f->database->codec->writesAllowed())
+        return SQLITE_READONLY;
     PageCodec* codec = journalCodec(f);
     const auto* in = static_cast<const uint8_t*>(buffer);
     if (!codec) {
         rememberWord(f, buffer, amount, offset);
         return lowerWrite(f, buffer, amount, offset);
     }
-    // No page image starts with the journal's magic: b-tree pages begin with
-    // their type, overflow and freelist pages with a page number far below it.
-    const bool headerLike = amount >= 64 && std::memcmp(in, journalMagic, sizeof journalMagic) == 0;
-    if (!headerLike && uint32_t(amount) == codec->pageSize() && offset >= 4) {
-        const uint8_t* encoded = codec->encodeForJournal(in, pageNumberBefore(f, offset));
+    // A record is a page number (4 bytes), the page image and a checksum (4
+    // bytes), written in that order: an image follows a page number.
+    if (uint32_t(amount) == codec->pageSize() && f->lastWordOffset == offset - 4 && !f->lastWordIsChecksum) {
+        const uint8_t* encoded = codec->encodeForJournal(in, f->lastWord);
         if (!encoded)
             return SQLITE_IOERR_NOMEM;
+        f->imageEnd = offset + amount;
         return lowerWrite(f, encoded, amount, offset);
     }
-    if (headerLike) {
+    if (isJournalHeader(in, amount, codec->pageSize())) {
         std::vector<uint8_t> header(in, in + amount);
         uint8_t* check = header.data() + keyCheckOffset;
         codec->drawNonce(check, 16);
@@ -334,7 +350,12 @@ int ioFileSize(sqlite3_file* file, sqlite3_int64* size)
 }
 int ioLock(sqlite3_file* file, int level)
 {
-    return self(file)->real->pMethods->xLock(self(file)->real, level);
+    CodecVfsFile* f = self(file);
+    // The first shared lock comes before SQLite lays out the first page of a
+    // new database: the moment to give it the codec's reserved bytes.
+    if (f->reserveAtFirstLock && level == SQLITE_LOCK_SHARED)
+        CodecVfs::applyPendingReserve(f);
+    return f->real->pMethods->xLock(f->real, level);
 }
 int ioUnlock(sqlite3_file* file, int level)
 {

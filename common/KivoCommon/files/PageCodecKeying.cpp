@@ -179,13 +179,30 @@ void inheritMainKey(CodecVfsFile* file)
     if (!mainFile || mainFile == file || !mainFile->codec)
         return;
     const PageCodec& mainCodec = *mainFile->codec;
-    if (mainCodec.writeKey().hasKey()) {
+    if (mainCodec.writeKey().hasKey())
         attachCodec(nullptr, nullptr, file, mainCodec.writeKey().keyText(), mainCodec.writeKey().keyLength());
-        file->pendingReserve = mainCodec.reserved();
-    } else if (mainCodec.reserved() > 0) {
+    else if (mainCodec.reserved() > 0)
         attachCodec(nullptr, nullptr, file, "", 0);
-        file->pendingReserve = mainCodec.reserved();
-    }
+    else
+        return;
+    file->reserveAtFirstLock = true;
+}
+
+void applyPendingReserve(CodecVfsFile* file)
+{
+    file->reserveAtFirstLock = false;
+    sqlite3* db = file->connection();
+    sqlite3_int64 size = 0;
+    if (!db || !file->codec || file->real->pMethods->xFileSize(file->real, &size) != SQLITE_OK || size != 0)
+        return;
+    const char* schema = schemaOf(db, file);
+    if (!schema)
+        return;
+    int reserve = CodecKey::reservedBytes(file->codec->writeKey().cipher());
+    sqlite3_file_control(db, schema, SQLITE_FCNTL_RESERVE_BYTES, &reserve);
+    reserve = -1;
+    sqlite3_file_control(db, schema, SQLITE_FCNTL_RESERVE_BYTES, &reserve);
+    file->pendingReserve = reserve;
 }
 
 int handlePragma(CodecVfsFile* file, char** args)

@@ -22,8 +22,9 @@ struct sqlite3;
 //   - URI parameters of the file name: hexkey, else key, else textkey;
 //   - ATTACH: a database attached without key parameters takes the main
 //     database's key (nothing when the main one has neither key nor reserved
-//     bytes). Stock SQLite parses "ATTACH ... KEY x" but drops the value before
-//     it can reach a VFS; "file:x.db?key=..." is the way to key an attached file.
+//     bytes); VACUUM INTO copies so inherit it. Stock SQLite parses
+//     "ATTACH ... KEY x" but drops the value before it can reach a VFS:
+//     "file:x.db?key=..." (or hexkey, textkey) keys an attached file instead.
 // A new database keyed with an AES key reserves 12 bytes per page (4 for RC4,
 // and for an empty key, which passes pages through). Memory databases are
 // never transformed. A re-key rewrites every page in one transaction (through
