@@ -1,0 +1,99 @@
+#include "KivoCommon/files/ImageCompression.h"
+#include "tests/common/qdx/LogCapture.h"
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+using Kivo::ImageCompression;
+
+namespace {
+
+QByteArray randomBytes(int size)
+{
+    QByteArray bytes(size, '\0');
+    QRandomGenerator generator(42);
+    for (char& c : bytes)
+        c = char(generator.bounded(256));
+    return bytes;
+}
+
+} // namespace
+
+TEST(ImageCompression, RoundTripsAnyImageAndStartsWithTheZlibHeader)
+{
+    const QByteArray inputs[] = {QByteArray(), QByteArray("x"), QByteArray(100000, 'a'), randomBytes(70000),
+                                 randomBytes(3000) + QByteArray(5000, '\0')};
+    for (const QByteArray& input : inputs) {
+        SCOPED_TRACE(input.size());
+        const QByteArray stream = ImageCompression::compress(input);
+        ASSERT_GE(stream.size(), 6);
+        EXPECT_EQ(uint8_t(stream[0]), 0x78);
+        EXPECT_EQ(uint8_t(stream[1]), 0x9C);
+        const ImageCompression::Result result = ImageCompression::inflate(stream);
+        EXPECT_TRUE(result.ok());
+        EXPECT_EQ(result.bytes, input);
+        EXPECT_EQ(ImageCompression::decompress(stream), input);
+    }
+    // Incompressible input is stored, not inflated by much.
+    EXPECT_LT(ImageCompression::compress(randomBytes(70000)).size(), 70100);
+}
+
+TEST(ImageCompression, KnownStreamFromAnotherEncoderDecompresses)
+{
+    // zlib.compress(b"kivo") at level 6.
+    const QByteArray stream = QByteArray::fromHex("789ccbce2ccb0700044601ba");
+    EXPECT_EQ(ImageCompression::decompress(stream), QByteArray("kivo"));
+}
+
+TEST(ImageCompression, DamagedStreamIsAFailureDistinctFromAnEmptyImageAndLogsOneDebugLine)
+{
+    const QByteArray good = ImageCompression::compress(randomBytes(5000));
+    QByteArray badChecksum = good;
+    badChecksum[badChecksum.size() - 1] = char(badChecksum[badChecksum.size() - 1] ^ 0x01);
+    QByteArray badHeader = good;
+    badHeader[0] = 0x79;
+    struct Case
+    {
+        const char* name;
+        QByteArray stream;
+    };
+    const Case cases[] = {
+        {"never compressed", randomBytes(300)},
+        {"cut by one byte", good.left(good.size() - 1)},
+        {"cut in the middle", good.left(good.size() / 2)},
+        {"changed checksum byte", badChecksum},
+        {"wrong header", badHeader},
+        {"no bytes", QByteArray()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ImageCompression::inflate(c.stream).status, ImageCompression::Status::Damaged);
+        LogCapture capture;
+        EXPECT_TRUE(ImageCompression::decompress(c.stream).isEmpty());
+        const QStringList lines = capture.messages(QtDebugMsg);
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines.first().startsWith(
+            QStringLiteral("Kivo::ImageCompression::decompress@22 Decompression exception: ")))
+            << lines.first().toStdString();
+        EXPECT_TRUE(lines.first().endsWith(QLatin1Char('\n')));
+    }
+    // An empty image is a success, not a failure.
+    EXPECT_TRUE(ImageCompression::inflate(ImageCompression::compress(QByteArray())).ok());
+}
+
+TEST(ImageCompression, OversizedOutputIsRefused)
+{
+    // One byte past the 64 MiB cap, inflating from about 65 KB of zeros.
+    const QByteArray bomb = ImageCompression::compress(QByteArray(ImageCompression::maxImageSize + 1, '\0'));
+    ASSERT_LT(bomb.size(), 100 * 1000);
+    const ImageCompression::Result result = ImageCompression::inflate(bomb);
+    EXPECT_EQ(result.status, ImageCompression::Status::TooLarge);
+    EXPECT_TRUE(result.bytes.isEmpty());
+    EXPECT_EQ(ImageCompression::inflate(ImageCompression::compress(QByteArray(2000, 'z')), 1999).status,
+              ImageCompression::Status::TooLarge);
+    EXPECT_TRUE(ImageCompression::inflate(ImageCompression::compress(QByteArray(2000, 'z')), 2000).ok());
+    LogCapture capture;
+    EXPECT_TRUE(ImageCompression::decompress(bomb).isEmpty());
+    EXPECT_EQ(capture.messages(QtDebugMsg).size(), 1);
+}
