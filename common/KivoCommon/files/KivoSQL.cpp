@@ -1,0 +1,297 @@
+#include "KivoCommon/files/KivoSQL.h"
+
+#include "KivoCommon/files/DocumentKey.h"
+#include "KivoCommon/files/DocumentValues.h"
+#include "KivoCommon/files/PageCodecKeying.h"
+#include "KivoCommon/files/PrivateTempFolder.h"
+#include "sqlext/Database.h"
+#include "sqlext/KivoSqlExtension.h"
+#include "sqlext/Statement.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+#include <sqlite3.h>
+
+// Outside any namespace, as Qt's resource macro needs.
+static void registerDocumentScripts()
+{
+    Q_INIT_RESOURCE(documentscripts);
+}
+
+namespace {
+
+const char* const probeQuery = "SELECT count(*) FROM sqlite_master;";
+
+QString quoted(const QString& identifier)
+{
+    QString text = identifier;
+    return QLatin1Char('"') + text.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+// The union of the rows' keys, in the order they first appear.
+QStringList columnsOf(const QVariantList& rows)
+{
+    QStringList columns;
+    for (const QVariant& row : rows) {
+        const QVariantHash hash = row.toHash();
+        for (auto it = hash.cbegin(); it != hash.cend(); ++it) {
+            if (!columns.contains(it.key()))
+                columns << it.key();
+        }
+    }
+    return columns;
+}
+
+bool copyFile(const QString& source, QFile& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    bool ok = true;
+    while (ok && !in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        ok = !chunk.isEmpty() && target.write(chunk) == chunk.size();
+    }
+    ok = ok && in.error() == QFileDevice::NoError && target.flush();
+    target.close();
+    return ok;
+}
+
+} // namespace
+
+KivoSQL::KivoSQL(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return; // a directory, for instance: no private copy at all
+    const QString copy = PrivateTempFolder::instance().createFile();
+    if (copy.isEmpty())
+        return;
+    m_tempFile.setFileName(copy);
+    if (!copyFile(path, m_tempFile))
+        return; // a missing or unreadable file: the copy stays empty and the object invalid
+    m_valid = openDatabase();
+}
+
+KivoSQL::KivoSQL()
+{
+    m_readOnly = false;
+    const QString file = PrivateTempFolder::instance().createFile();
+    if (file.isEmpty())
+        return;
+    m_tempFile.setFileName(file);
+    m_valid = openDatabase();
+}
+
+KivoSQL::~KivoSQL()
+{
+    m_db.reset();
+    if (!m_tempFile.fileName().isEmpty()) {
+        m_tempFile.remove();
+        QFile::remove(m_tempFile.fileName() + QStringLiteral("-journal"));
+    }
+}
+
+sqlite3* KivoSQL::connection() const
+{
+    return m_db ? m_db->handle() : nullptr;
+}
+
+bool KivoSQL::openDatabase()
+{
+    if (PageCodecKeying::registerPageCodec() != SQLITE_OK)
+        return false;
+    registerKivoSqlExtension();
+    const int flags = m_readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    try {
+        m_db = std::make_unique<Database>(Database::open(m_tempFile.fileName(), flags));
+    } catch (const Database::Exception&) {
+        return false;
+    }
+    sqlite3* db = m_db->handle();
+    const CryptoPP::SecByteBlock key = DocumentKey::keyText();
+    if (!m_readOnly && !DocumentKey::isAes256(key))
+        return false; // new files are AES-256 only
+    if (PageCodecKeying::key(db, key) != SQLITE_OK)
+        return false;
+    PageCodecKeying::guardConnection(db);
+    // Opened files come from outside: their schema may not run program functions.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    return execute(probeQuery);
+}
+
+void KivoSQL::noteFailure(int code)
+{
+    const int primary = code & 0xFF;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+        m_damaged = true;
+}
+
+bool KivoSQL::execute(const char* sql)
+{
+    if (!m_db)
+        return false;
+    const int rc = sqlite3_exec(m_db->handle(), sql, nullptr, nullptr, nullptr);
+    noteFailure(rc);
+    return rc == SQLITE_OK;
+}
+
+bool KivoSQL::runScript(const QString& resourcePath)
+{
+    registerDocumentScripts();
+    QFile script(resourcePath);
+    if (!m_valid || !script.open(QIODevice::ReadOnly))
+        return false;
+    return execute(script.readAll().constData());
+}
+
+bool KivoSQL::selectRows(const QString& sql, QVariantList& rows)
+{
+    if (!m_valid)
+        return false;
+    try {
+        Statement statement(*m_db, sql);
+        if (statement.isEmpty() || !statement.isReadOnly())
+            return false;
+        QStringList names;
+        for (int c = 0; c < statement.columnCount(); ++c)
+            names << DocumentValues::camelCase(QString::fromUtf8(sqlite3_column_name(statement.handle(), c)));
+        QVariantList read;
+        while (statement.step()) {
+            QVariantHash row;
+            for (int c = 0; c < names.size(); ++c)
+                row.insert(names.at(c), DocumentValues::read(statement, c));
+            read.append(row);
+        }
+        rows.append(read);
+        return true;
+    } catch (const Database::Exception& e) {
+        noteFailure(e.code());
+        return false;
+    }
+}
+
+QString KivoSQL::schemaTableName(const QString& table, QStringList& columns)
+{
+    QString name;
+    try {
+        Statement find(*m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 "
+                                             "COLLATE NOCASE"));
+        find.bindText(1, table);
+        if (!find.step())
+            return QString();
+        name = find.columnText(0);
+        Statement info(*m_db, QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
+        info.bindText(1, name);
+        while (info.step())
+            columns << info.columnText(0);
+    } catch (const Database::Exception& e) {
+        noteFailure(e.code());
+        return QString();
+    }
+    return name;
+}
+
+bool KivoSQL::insertRows(const QString& table, const QVariantList& rows)
+{
+    if (!m_valid)
+        return false;
+    if (rows.isEmpty())
+        return true;
+    // Names come from the caller: only the schema's own tables and columns go into the SQL.
+    QStringList known;
+    const QString tableName = schemaTableName(table, known);
+    if (tableName.isEmpty())
+        return false;
+    const QStringList columns = columnsOf(rows);
+    QStringList quotedColumns;
+    for (const QString& column : columns) {
+        const auto match = std::find_if(known.cbegin(), known.cend(),
+                                        [&](const QString& k) { return k.compare(column, Qt::CaseInsensitive) == 0; });
+        if (match == known.cend())
+            return false;
+        quotedColumns << quoted(*match);
+    }
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3?)")
+                            .arg(quoted(tableName), quotedColumns.join(QLatin1Char(',')),
+                                 QStringLiteral("?,").repeated(columns.size() - 1));
+    if (!execute("SAVEPOINT insert_rows"))
+        return false;
+    bool ok = true;
+    try {
+        Statement insert(*m_db, sql);
+        for (const QVariant& value : rows) {
+            const QVariantHash row = value.toHash();
+            for (int i = 0; i < columns.size(); ++i)
+                DocumentValues::bind(insert, i + 1, row.value(columns.at(i)));
+            insert.step(); // a rejected row throws
+            insert.reset();
+            insert.clearBindings();
+        }
+    } catch (const Database::Exception& e) {
+        noteFailure(e.code());
+        ok = false;
+    }
+    if (ok && execute("RELEASE insert_rows"))
+        return true;
+    // Outside a transaction the release commits, and deferred checks may refuse it.
+    execute("ROLLBACK TO insert_rows");
+    execute("RELEASE insert_rows");
+    return false;
+}
+
+bool KivoSQL::writeTables(const QVariantHash& tables)
+{
+    if (!m_valid || tables.isEmpty())
+        return false;
+    if (!execute("BEGIN TRANSACTION"))
+        return false;
+    for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
+        if (!insertRows(it.key(), it.value().toList())) {
+            execute("ROLLBACK TRANSACTION");
+            return false;
+        }
+    }
+    // Deferred references are checked here; a refused commit leaves the transaction open.
+    if (!execute("COMMIT TRANSACTION")) {
+        execute("ROLLBACK TRANSACTION");
+        return false;
+    }
+    return true;
+}
+
+bool KivoSQL::saveAs(const QString& target)
+{
+    if (!m_valid || !m_tempFile.exists())
+        return false;
+    QSaveFile out(target);
+    QFile in(m_tempFile.fileName());
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            break;
+        }
+    }
+    return in.error() == QFileDevice::NoError && out.commit();
+}
+
+QString KivoSQL::columnDeclaredType(const QString& table, const QString& column)
+{
+    if (!m_valid)
+        return QString();
+    try {
+        Statement info(*m_db, QStringLiteral("SELECT type FROM pragma_table_info(?1) WHERE name = ?2"));
+        info.bindText(1, table);
+        info.bindText(2, column);
+        return info.step() ? info.columnText(0) : QString();
+    } catch (const Database::Exception& e) {
+        noteFailure(e.code());
+        return QString();
+    }
+}

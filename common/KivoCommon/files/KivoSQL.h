@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QFile>
+#include <QObject>
+#include <QString>
+#include <QVariantHash>
+#include <QVariantList>
+
+#include <memory>
+
+class Database;
+struct sqlite3;
+
+// The common base of the documents stored as encrypted SQLite files.
+//
+// The user's file is never opened by SQLite: a document opened from a path
+// works on a private copy, a new document is an empty database in a private
+// temporary file that saveAs() copies to the target. Private files live in
+// this process's PrivateTempFolder (0700 folder, 0600 files, made
+// exclusively) and go with the object.
+//
+// Every connection is keyed with the document key (DocumentKey, setting
+// "Security/DocumentKey") before its first read and probed with
+// "SELECT count(*) FROM sqlite_master;", so a wrong key, a damaged file or a
+// file of another kind makes an invalid object. New documents are written
+// only with an AES-256 key string. The connection refuses statements that
+// could key, re-key or attach (they act when prepared); selectRows() runs
+// read-only statements only. SQLite's CORRUPT and NOTADB at any later point
+// mark the document damaged (isDamaged()).
+//
+// Tables travel as a table dictionary: table name -> QVariantList of rows,
+// each row a QVariantHash. Rows written use the schema's column names; rows
+// read carry the camelCase form of the result columns ("config_id" ->
+// "configId"). DocumentValues gives the value mapping.
+//
+// Failures are reported as false or an invalid object; nothing is logged
+// (the owners log and choose the error).
+//
+// Thread affinity: the one thread that creates, uses and destroys it.
+class KivoSQL : public QObject
+{
+    Q_OBJECT
+public:
+    // Opens an existing document read-only through a private copy.
+    explicit KivoSQL(const QString& path);
+    // A new, empty, writable document.
+    KivoSQL();
+    ~KivoSQL() override;
+
+    bool isValid() const { return m_valid; }
+    bool isDamaged() const { return m_damaged; }
+
+    // Runs an SQL script kept among the program's resources (":/kcb.sql").
+    bool runScript(const QString& resourcePath);
+    // One read-only query; its rows are appended only when every row was read.
+    bool selectRows(const QString& sql, QVariantList& rows);
+    // Inserts rows into one table; the columns are the union of the rows'
+    // keys, checked against the table's schema, each row must be accepted:
+    // on any failure none of the rows stays.
+    bool insertRows(const QString& table, const QVariantList& rows);
+    // Every table of the dictionary in one transaction; rolled back on failure.
+    virtual bool writeTables(const QVariantHash& tables);
+    // Replaces the target by a complete copy (a temporary file beside it,
+    // then renamed); on failure the target stays as it was.
+    bool saveAs(const QString& target);
+    // The declared type of a column; empty when unknown.
+    QString columnDeclaredType(const QString& table, const QString& column);
+
+protected:
+    sqlite3* connection() const;
+
+private:
+    bool openDatabase();
+    bool execute(const char* sql);
+    void noteFailure(int code);
+    // The table's name as the schema spells it and its columns; empty when no such table.
+    QString schemaTableName(const QString& table, QStringList& columns);
+
+    std::unique_ptr<Database> m_db;
+    QFile m_tempFile;
+    bool m_valid = false;
+    bool m_readOnly = true;
+    bool m_damaged = false;
+};
