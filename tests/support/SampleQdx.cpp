@@ -1,6 +1,8 @@
 #include "tests/support/SampleQdx.h"
 
+#include "KivoCommon/files/PageCodecKeying.h"
 #include "KivoCommon/qdx/KivoQDX.h"
+#include "KivoCommon/qdx/QdxKey.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QFile>
@@ -28,9 +30,12 @@ KivoQDX& sampleQdx()
 bool writeDatabase(const QString& path, const QString& sql, QString* error)
 {
     QFile::remove(path);
+    PageCodecKeying::registerPageCodec();
     sqlite3* db = nullptr;
     bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                               nullptr) == SQLITE_OK;
+    const QByteArray key = QdxKey::keyText(); // keyed as the program's qdx.db is
+    ok = ok && sqlite3_key(db, key.constData(), key.size()) == SQLITE_OK;
     char* message = nullptr;
     if (ok) // a scratch file: no journal, no syncing
         ok = sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr) == SQLITE_OK

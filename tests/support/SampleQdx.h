@@ -16,7 +16,7 @@ QString scaledQdxPath();
 // environment points the program folder, KIVO_PROGRAM_DIR, at the build tree).
 KivoQDX& sampleQdx();
 
-// Creates an SQLite file at path from SQL text; false with the message in
+// Creates an SQLite file at path from SQL text, keyed like qdx.db; false with the message in
 // *error when a statement fails.
 bool writeDatabase(const QString& path, const QString& sql, QString* error = nullptr);
 

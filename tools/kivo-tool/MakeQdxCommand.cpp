@@ -4,8 +4,11 @@
 // file that replaces <out.db> only when everything succeeded. A failing
 // statement prints "<file>:<line>: <SQLite message>" on stderr and exits 1.
 // --scale adds the generated rows of the benchmark database on top.
-// The file is plain SQLite for now; keying comes with the page codec.
+// The file is keyed with the metadata database's key (setting "Database/QdxKey").
 #include "ToolCommand.h"
+
+#include "KivoCommon/files/PageCodecKeying.h"
+#include "KivoCommon/qdx/QdxKey.h"
 
 #include <QDir>
 #include <QFile>
@@ -204,10 +207,15 @@ int makeQdx(const QStringList& args, QTextStream& out)
     bool ok = true;
     SqlFailure failure;
     {
+        PageCodecKeying::registerPageCodec();
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(QFile::encodeName(partPath).constData(), &raw,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int rc = sqlite3_open_v2(QFile::encodeName(partPath).constData(), &raw,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         Connection db(raw, &sqlite3_close);
+        if (rc == SQLITE_OK) {
+            const QByteArray key = QdxKey::keyText();
+            rc = sqlite3_key(db.get(), key.constData(), key.size());
+        }
         if (rc != SQLITE_OK) {
             err << "kivo-tool make-qdx: " << partPath << ": " << sqlite3_errstr(rc) << "\n";
             return 1;

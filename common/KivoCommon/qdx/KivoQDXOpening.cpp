@@ -3,6 +3,7 @@
 
 #include "KivoCommon/KivoCoreAPI.h"
 #include "KivoCommon/LogCategories.h"
+#include "KivoCommon/files/PageCodecKeying.h"
 #include "KivoCommon/qdx/ProgramFolder.h"
 #include "KivoCommon/qdx/QdxDataCopyCheck.h"
 #include "KivoCommon/qdx/QdxKey.h"
@@ -107,6 +108,7 @@ const int readOnlyOpen = SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX;
 KivoQDX::KivoQDX(const QString& programCopyPath)
     : m_key(QdxKey::keyText())
 {
+    PageCodecKeying::registerPageCodec(); // before the first connection, so it can be keyed
     m_databasePath = chooseDatabase(programCopyPath.isEmpty() ? qdxProgramCopyPath() : programCopyPath);
     if (openDatabase() && prepareStatements()) {
         Rows rows;
@@ -163,9 +165,8 @@ VersionList KivoQDX::readDatabaseVersion(const QString& path) const
 
 bool KivoQDX::keyConnection(sqlite3* db) const
 {
-    // The files are plain SQLite until the page codec exists; then the
-    // connection is keyed here with m_key before its first read.
-    return db != nullptr && !m_key.isEmpty();
+    // Before the first read; keying never checks the key, the probe does.
+    return db != nullptr && !m_key.isEmpty() && sqlite3_key(db, m_key.constData(), m_key.size()) == SQLITE_OK;
 }
 
 bool KivoQDX::openDatabase()
