@@ -1,5 +1,5 @@
 #include "KivoCommon/files/ImageCompression.h"
-#include "tests/common/qdx/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <QRandomGenerator>
 

@@ -1,5 +1,5 @@
 #include "tests/common/files/CodecTestSupport.h"
-#include "tests/common/qdx/SampleQdx.h"
+#include "tests/support/SampleQdx.h"
 
 #include "KivoCommon/qdx/KivoQDX.h"
 #include "KivoCommon/qdx/QdxKey.h"
