@@ -118,9 +118,8 @@ const CodecKey& PageCodec::decodeKeyFor(uint32_t pageNumber) const
     return m_readKey;
 }
 
-bool PageCodec::decode(uint8_t* page, uint32_t pageNumber)
+bool PageCodec::decodeWith(const CodecKey& key, uint8_t* page, uint32_t pageNumber)
 {
-    const CodecKey& key = decodeKeyFor(pageNumber);
     if (!key.hasKey() || !hasGeometry())
         return true;
     if (!ensureBuffers())
@@ -129,14 +128,14 @@ bool PageCodec::decode(uint8_t* page, uint32_t pageNumber)
     return true;
 }
 
+bool PageCodec::decode(uint8_t* page, uint32_t pageNumber)
+{
+    return decodeWith(decodeKeyFor(pageNumber), page, pageNumber);
+}
+
 bool PageCodec::decodeJournal(uint8_t* page, uint32_t pageNumber)
 {
-    if (!m_readKey.hasKey() || !hasGeometry())
-        return true;
-    if (!ensureBuffers())
-        return false;
-    transform(m_readKey, page, pageNumber, page);
-    return true;
+    return decodeWith(m_readKey, page, pageNumber);
 }
 
 const uint8_t* PageCodec::encodeCopy(const CodecKey& key, const uint8_t* page, uint32_t pageNumber)

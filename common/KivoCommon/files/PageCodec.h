@@ -98,6 +98,7 @@ public:
 private:
     bool ensureBuffers();
     const CodecKey& decodeKeyFor(uint32_t pageNumber) const;
+    bool decodeWith(const CodecKey& key, uint8_t* page, uint32_t pageNumber);
     void transform(const CodecKey& key, const uint8_t* source, uint32_t pageNumber, uint8_t* destination);
     const uint8_t* encodeCopy(const CodecKey& key, const uint8_t* page, uint32_t pageNumber);
 

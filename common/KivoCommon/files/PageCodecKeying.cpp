@@ -48,17 +48,31 @@ const char* schemaOf(sqlite3* db, CodecVfsFile* file)
     }
 }
 
-int keySchema(sqlite3* db, const char* schema, const void* key, int length, bool releaseCache)
+// The layer's file of a schema (no name: "main"). SQLITE_OK with a null file
+// for a memory database, which is never transformed; the generic error for an
+// unknown schema or a file of another VFS.
+int findSchemaFile(sqlite3* db, const char*& schema, CodecVfsFile*& file)
 {
     if (!db)
         return SQLITE_MISUSE;
-    const char* name = schema ? schema : "main";
+    if (!schema)
+        schema = "main";
     int rc = SQLITE_OK;
-    CodecVfsFile* file = CodecVfs::fileOf(db, name, &rc);
+    file = CodecVfs::fileOf(db, schema, &rc);
     if (rc != SQLITE_OK)
-        return SQLITE_ERROR; // no such schema
+        return SQLITE_ERROR;
     if (!file)
-        return isMemoryDatabase(db, name) ? SQLITE_OK : SQLITE_ERROR;
+        return isMemoryDatabase(db, schema) ? SQLITE_OK : SQLITE_ERROR;
+    return SQLITE_OK;
+}
+
+int keySchema(sqlite3* db, const char* schema, const void* key, int length, bool releaseCache)
+{
+    const char* name = schema;
+    CodecVfsFile* file = nullptr;
+    int rc = findSchemaFile(db, name, file);
+    if (rc != SQLITE_OK || !file)
+        return rc;
     rc = CodecVfs::attachCodec(db, name, file, key, length);
     if (rc == SQLITE_OK && releaseCache)
         sqlite3_db_release_memory(db);
@@ -124,15 +138,11 @@ int rewriteUnderNewKey(sqlite3* db, const char* schema, PageCodec& codec, const 
 
 int rekeySchema(sqlite3* db, const char* schema, const void* key, int length)
 {
-    if (!db)
-        return SQLITE_MISUSE;
-    const char* name = schema ? schema : "main";
-    int rc = SQLITE_OK;
-    CodecVfsFile* file = CodecVfs::fileOf(db, name, &rc);
-    if (rc != SQLITE_OK)
-        return SQLITE_ERROR;
-    if (!file)
-        return isMemoryDatabase(db, name) ? SQLITE_OK : SQLITE_ERROR;
+    const char* name = schema;
+    CodecVfsFile* file = nullptr;
+    int rc = findSchemaFile(db, name, file);
+    if (rc != SQLITE_OK || !file)
+        return rc;
     if (sqlite3_db_readonly(db, name) == 1)
         return SQLITE_READONLY;
     if (!file->codec) {
