@@ -21,9 +21,12 @@ Parameter_Blob::Parameter_Blob(std::shared_ptr<Store::MetaParameter> metaParamet
 Parameter::BlobData Parameter_Blob::doSetBlobValueHook(const QVariant& value)
 {
     BlobData data;
-    if (value.userType() == QMetaType::QString)
+    if (value.userType() == QMetaType::QString) {
+        // A text is always a value, an empty one too.
         data.value = value.toString().toUtf8();
-    else if (value.canConvert<QByteArray>())
+        if (data.value.isNull())
+            data.value = QByteArray("");
+    } else if (value.canConvert<QByteArray>())
         data.value = value.toByteArray();
     const std::shared_ptr<ParameterSet_ParameterInterface> set = parameterSet();
     data.validity = blobValidity(set.get(), data.value);
