@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KivoCommon/kivoparams/InstanceList.h"
 #include "KivoCommon/qdx/ParameterDefinition.h"
 
 #include <cstdint>
@@ -32,7 +33,7 @@ public:
     ParameterDefinition definition;
     std::vector<std::weak_ptr<Napi>> napis;
     std::vector<std::weak_ptr<MetaParameter>> related;
-    std::vector<std::weak_ptr<Parameter>> instances;
+    InstanceList instances;
 
     uint32_t id() const { return definition.id; }
     uint32_t virtualBaseId() const { return definition.virtualBaseId; }
@@ -42,9 +43,9 @@ public:
     // The record that stands for "no metadata".
     bool isEmpty() const { return id() == 0 && virtualBaseId() == 0; }
 
-    void addInstance(const std::shared_ptr<Parameter>& parameter);
+    void addInstance(const std::shared_ptr<Parameter>& parameter) { instances.push_back(parameter); }
     // Drops the parameter, and any instance that no longer exists.
-    void removeInstance(const Parameter* parameter);
+    void removeInstance(const Parameter* parameter) { Kivo::removeInstance(instances, parameter); }
 };
 
 } // namespace Kivo::Store

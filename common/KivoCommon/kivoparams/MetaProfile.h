@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KivoCommon/kivoparams/InstanceList.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -26,11 +28,11 @@ public:
     QString name;           // translated profile name
     uint32_t profileId = 0; // metaprofile id
     uint8_t prefix = 0;
-    std::vector<std::weak_ptr<Parameter>> instances;
+    InstanceList instances;
 
-    void addInstance(const std::shared_ptr<Parameter>& parameter);
+    void addInstance(const std::shared_ptr<Parameter>& parameter) { instances.push_back(parameter); }
     // Drops the parameter, and any instance that no longer exists.
-    void removeInstance(const Parameter* parameter);
+    void removeInstance(const Parameter* parameter) { Kivo::removeInstance(instances, parameter); }
 };
 
 } // namespace Kivo::Store

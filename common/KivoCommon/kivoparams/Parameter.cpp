@@ -215,18 +215,20 @@ TreeNodeSource* Parameter::treeNodeSource() const
 
 // --- values --------------------------------------------------------------
 
-Parameter::ChangeFlags Parameter::applyData(const ScalarData& data)
+template<typename T, typename Differ>
+Parameter::ChangeFlags Parameter::applyRecord(const ParameterInternalData<T>& data, T& value, T& writtenValue,
+                                              Differ differ)
 {
     ChangeFlags flags;
     if (data.validity == Validity::Unvalidated)
         return flags;
     const bool wasDirty = isDirty();
-    if (!data.value.isNull() && data.value != m_wordValue) {
-        m_wordValue = data.value;
+    if (!data.value.isNull() && differ(data.value, value)) {
+        value = data.value;
         flags.value = true;
     }
-    if (!data.writtenValue.isNull() && data.writtenValue != m_writtenWordValue)
-        m_writtenWordValue = data.writtenValue;
+    if (!data.writtenValue.isNull() && differ(data.writtenValue, writtenValue))
+        writtenValue = data.writtenValue;
     if (data.validity != m_validity) {
         m_validity = data.validity;
         flags.validity = true;
@@ -236,25 +238,15 @@ Parameter::ChangeFlags Parameter::applyData(const ScalarData& data)
     return flags;
 }
 
+Parameter::ChangeFlags Parameter::applyData(const ScalarData& data)
+{
+    return applyRecord(data, m_wordValue, m_writtenWordValue,
+                       [](const ScalarValue& a, const ScalarValue& b) { return a != b; });
+}
+
 Parameter::ChangeFlags Parameter::applyData(const BlobData& data)
 {
-    ChangeFlags flags;
-    if (data.validity == Validity::Unvalidated)
-        return flags;
-    const bool wasDirty = isDirty();
-    if (!data.value.isNull() && blobsDiffer(data.value, m_blobValue)) {
-        m_blobValue = data.value;
-        flags.value = true;
-    }
-    if (!data.writtenValue.isNull() && blobsDiffer(data.writtenValue, m_writtenBlobValue))
-        m_writtenBlobValue = data.writtenValue;
-    if (data.validity != m_validity) {
-        m_validity = data.validity;
-        flags.validity = true;
-    }
-    m_dirtyOverride = data.dirtyOverride;
-    flags.dirty = isDirty() != wasDirty;
-    return flags;
+    return applyRecord(data, m_blobValue, m_writtenBlobValue, &blobsDiffer);
 }
 
 void Parameter::setValue(const QVariant& value)
@@ -405,8 +397,7 @@ Validity Parameter::validate(const ParameterSet_ParameterInterface* set)
         validity = Validity::Valid;
     }
     m_validity = validity;
-    if (updateProperty(Role::Valid, validity == Validity::Valid))
-        emit dataChanged(ParameterProperties{{Role::Valid, validity == Validity::Valid}});
+    setSingleRole(Role::Valid, validity == Validity::Valid);
     return validity;
 }
 

@@ -185,6 +185,11 @@ protected:
     void emitChanges(const ChangeFlags& flags);
 
 private:
+    // Applies a value hook's record to the value and written value of its kind.
+    template<typename T, typename Differ>
+    ChangeFlags applyRecord(const ParameterInternalData<T>& data, T& value, T& writtenValue, Differ differ);
+    bool setSingleRole(ParameterPropertyRole role, const QVariant& value);
+
     ParameterProperties m_properties;
     // The value data.
     ScalarValue m_wordValue;

@@ -43,36 +43,32 @@ bool Parameter::updateProperty(ParameterPropertyRole role, const QVariant& value
     return true;
 }
 
+bool Parameter::setSingleRole(ParameterPropertyRole role, const QVariant& value)
+{
+    if (!updateProperty(role, value))
+        return false;
+    emit dataChanged(ParameterProperties{{role, value}});
+    return true;
+}
+
 bool Parameter::setReadOnly(bool readOnly)
 {
-    if (!updateProperty(Role::ReadOnly, readOnly))
-        return false;
-    emit dataChanged(ParameterProperties{{Role::ReadOnly, readOnly}});
-    return true;
+    return setSingleRole(Role::ReadOnly, readOnly);
 }
 
 bool Parameter::setVisible(bool visible)
 {
-    if (!updateProperty(Role::Hidden, !visible))
-        return false;
-    emit dataChanged(ParameterProperties{{Role::Hidden, !visible}});
-    return true;
+    return setSingleRole(Role::Hidden, !visible);
 }
 
 bool Parameter::setLiveUpdatable(bool liveUpdatable)
 {
-    if (!updateProperty(Role::LiveUpdatable, liveUpdatable))
-        return false;
-    emit dataChanged(ParameterProperties{{Role::LiveUpdatable, liveUpdatable}});
-    return true;
+    return setSingleRole(Role::LiveUpdatable, liveUpdatable);
 }
 
 bool Parameter::setAccessLevel(int accessLevel)
 {
-    if (!updateProperty(Role::AccessLevel, accessLevel))
-        return false;
-    emit dataChanged(ParameterProperties{{Role::AccessLevel, accessLevel}});
-    return true;
+    return setSingleRole(Role::AccessLevel, accessLevel);
 }
 
 void Parameter::emitChanges(const ChangeFlags& flags)

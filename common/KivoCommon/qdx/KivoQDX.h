@@ -226,7 +226,6 @@ private:
     bool runChannelQuery(const QString& sql, Rows& rows);
     std::optional<ChannelInstance> cioChannel(std::map<uint16_t, ChannelCaches::Instance>& cache,
                                               const char* table, uint16_t virtualId, int32_t channelReasonId);
-    std::vector<uint8_t> channelPrefixes(const QString& sql, bool& complete);
 
     QString m_versionText;
     sqlite3* m_db = nullptr;

@@ -72,6 +72,25 @@ void storeCached(QMutex& lock, Map& cache, const Key& key, const typename Map::m
     cache.emplace(key, answer);
 }
 
+// The prefixes a query lists (low 8 bits of "prefix"), from the cache or
+// from the query; the list, an empty one too, is kept unless the query failed.
+template<typename Map>
+std::vector<uint8_t> cachedPrefixes(KivoQDX& qdx, QMutex& lock, Map& cache, const typename Map::key_type& key,
+                                    const QString& sql)
+{
+    std::vector<uint8_t> prefixes;
+    if (findCached(lock, cache, key, prefixes))
+        return prefixes;
+    KivoQDX::Rows rows;
+    if (qdx.sqlQuery(sql, rows, KivoQDX::StepErrors::Fail) != KivoQDX::OK)
+        return {};
+    prefixes.reserve(size_t(rows.size()));
+    for (const QVariantHash& row : rows)
+        prefixes.push_back(uint8_t(row.value(QStringLiteral("prefix")).toUInt() & 0xFFu));
+    storeCached(lock, cache, key, prefixes);
+    return prefixes;
+}
+
 // The metaprofile of each addable channel kind.
 uint32_t metaProfileOfReason(int32_t channelReasonId)
 {
@@ -324,54 +343,24 @@ bool KivoQDX::hasActiveChannel(const QByteArray& napiTable, int32_t channelReaso
     return fetchRows(raw, rows) == OK && !rows.isEmpty();
 }
 
-std::vector<uint8_t> KivoQDX::channelPrefixes(const QString& sql, bool& complete)
-{
-    Rows rows;
-    complete = runChannelQuery(sql, rows);
-    std::vector<uint8_t> prefixes;
-    prefixes.reserve(size_t(rows.size()));
-    for (const QVariantHash& row : rows)
-        prefixes.push_back(uint8_t(row.value(QStringLiteral("prefix")).toUInt() & 0xFFu));
-    return prefixes;
-}
-
 std::vector<uint8_t> KivoQDX::channelPrefixesForVariant(int32_t channelReasonId, uint16_t variantIndex)
 {
-    const auto key = std::make_pair(channelReasonId, variantIndex);
-    std::vector<uint8_t> prefixes;
-    if (findCached(m_lock, m_channels.prefixesOfVariant, key, prefixes))
-        return prefixes;
-    bool complete = false;
-    prefixes = channelPrefixes(
-        QStringLiteral("SELECT DISTINCT prefix FROM channel_instance__hardware_variant JOIN variant ON "
-                       "channel_instance__hardware_variant.variant_id=variant.id WHERE channel_reason_id=%1 AND "
-                       "variant_index=%2;")
-            .arg(number(channelReasonId), number(variantIndex)),
-        complete);
-    if (!complete)
-        return {};
-    storeCached(m_lock, m_channels.prefixesOfVariant, key, prefixes);
-    return prefixes;
+    return cachedPrefixes(*this, m_lock, m_channels.prefixesOfVariant, std::make_pair(channelReasonId, variantIndex),
+                          QStringLiteral("SELECT DISTINCT prefix FROM channel_instance__hardware_variant JOIN variant "
+                                         "ON channel_instance__hardware_variant.variant_id=variant.id WHERE "
+                                         "channel_reason_id=%1 AND variant_index=%2;")
+                              .arg(number(channelReasonId), number(variantIndex)));
 }
 
 std::vector<uint8_t> KivoQDX::channelPrefixesForVariantAndModuleKey(int32_t channelReasonId, uint16_t variantIndex,
                                                                     uint8_t moduleKey)
 {
-    const auto key = std::make_tuple(channelReasonId, variantIndex, moduleKey);
-    std::vector<uint8_t> prefixes;
-    if (findCached(m_lock, m_channels.prefixesOfVariantAndModuleKey, key, prefixes))
-        return prefixes;
-    bool complete = false;
-    prefixes = channelPrefixes(
-        QStringLiteral("SELECT DISTINCT prefix FROM channel_instance__hardware_variant JOIN variant ON "
-                       "channel_instance__hardware_variant.variant_id=variant.id WHERE channel_reason_id=%1 AND "
-                       "variant_index=%2 AND module_key=%3;")
-            .arg(number(channelReasonId), number(variantIndex), number(moduleKey)),
-        complete);
-    if (!complete)
-        return {};
-    storeCached(m_lock, m_channels.prefixesOfVariantAndModuleKey, key, prefixes);
-    return prefixes;
+    return cachedPrefixes(*this, m_lock, m_channels.prefixesOfVariantAndModuleKey,
+                          std::make_tuple(channelReasonId, variantIndex, moduleKey),
+                          QStringLiteral("SELECT DISTINCT prefix FROM channel_instance__hardware_variant JOIN variant "
+                                         "ON channel_instance__hardware_variant.variant_id=variant.id WHERE "
+                                         "channel_reason_id=%1 AND variant_index=%2 AND module_key=%3;")
+                              .arg(number(channelReasonId), number(variantIndex), number(moduleKey)));
 }
 
 std::vector<KivoQDX::ChannelVariant> KivoQDX::channelVariants(uint8_t prefix)

@@ -7,28 +7,12 @@ using Kivo::ParameterPropertyRole;
 using Kivo::ScalarValue;
 using Kivo::Validation;
 using Kivo::Validity;
+using InSet = KivoTest::InSet<>;
 using KivoTest::ChangeSpy;
 using KivoTest::makeTestParameter;
 using KivoTest::sampleDefinition;
 using KivoTest::TestParameter;
 using KivoTest::TestParameterSet;
-
-namespace {
-
-struct InSet
-{
-    std::shared_ptr<TestParameterSet> set = std::make_shared<TestParameterSet>();
-    std::shared_ptr<TestParameter> parameter;
-
-    explicit InSet(Kivo::ParameterDefinition definition = sampleDefinition(10))
-    {
-        parameter = makeTestParameter(set->addMetaParameter(std::move(definition)));
-        parameter->setParameterSet(set);
-        set->add(parameter);
-    }
-};
-
-} // namespace
 
 TEST(Validation, ConstructionNormalisesThroughTheListForm)
 {

@@ -14,6 +14,7 @@ using Kivo::ParameterPropertyRole;
 using Kivo::PId;
 using Kivo::ScalarValue;
 using Kivo::Validity;
+using InSet = KivoTest::InSet<>;
 using KivoTest::ChangeSpy;
 using KivoTest::makeTestParameter;
 using KivoTest::sampleDefinition;
@@ -26,20 +27,6 @@ std::shared_ptr<Kivo::Store::MetaParameter> unowned(Kivo::ParameterDefinition de
 {
     return std::make_shared<Kivo::Store::MetaParameter>(nullptr, std::move(definition));
 }
-
-// A parameter of definition 10 (Q15.16, profiled) in a set of its own.
-struct InSet
-{
-    std::shared_ptr<TestParameterSet> set = std::make_shared<TestParameterSet>();
-    std::shared_ptr<TestParameter> parameter;
-
-    explicit InSet(Kivo::ParameterDefinition definition = sampleDefinition(10), uint8_t prefix = 1)
-    {
-        parameter = makeTestParameter(set->addMetaParameter(std::move(definition)), prefix);
-        parameter->setParameterSet(set);
-        set->add(parameter);
-    }
-};
 
 } // namespace
 

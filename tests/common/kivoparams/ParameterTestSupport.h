@@ -7,6 +7,8 @@
 #include "KivoCommon/kivoparams/ParameterSet_ParameterInterface.h"
 #include "KivoCommon/kivoparams/TreeSource.h"
 
+#include <QLocale>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,6 +68,24 @@ public:
 // A parameter made as the factory makes it: in a shared pointer, with its id.
 std::shared_ptr<TestParameter> makeTestParameter(const std::shared_ptr<Kivo::Store::MetaParameter>& meta,
                                                  uint8_t prefix = 1);
+
+// A parameter of a kind, made as the factory makes it, in a set of its own.
+// The sample's texts are read in English.
+template<typename Kind = TestParameter>
+struct InSet
+{
+    std::shared_ptr<TestParameterSet> set = std::make_shared<TestParameterSet>();
+    std::shared_ptr<Kind> parameter;
+
+    explicit InSet(Kivo::ParameterDefinition definition = sampleDefinition(10), uint8_t prefix = 1)
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        parameter = std::make_shared<Kind>(set->addMetaParameter(std::move(definition)));
+        parameter->setPrefix(prefix);
+        parameter->setParameterSet(set);
+        set->add(parameter);
+    }
+};
 
 // The dataChanged payloads a parameter emits while the spy exists.
 class ChangeSpy

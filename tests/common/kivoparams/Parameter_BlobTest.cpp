@@ -20,23 +20,19 @@ namespace {
 const QByteArray marker("\x00\x1E", 2);
 
 // A blob parameter of a sample definition in a set of its own.
-struct BlobInSet
+struct BlobInSet : KivoTest::InSet<Parameter_Blob>
 {
-    std::shared_ptr<TestParameterSet> set = std::make_shared<TestParameterSet>();
-    std::shared_ptr<Parameter_Blob> blob;
-
     explicit BlobInSet(Kivo::ParameterDefinition definition, uint8_t prefix = 1)
+        : InSet(std::move(definition), prefix)
+        , blob(parameter)
     {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        blob = std::make_shared<Parameter_Blob>(set->addMetaParameter(std::move(definition)));
-        blob->setPrefix(prefix);
-        blob->setParameterSet(set);
-        set->add(blob);
     }
     explicit BlobInSet(uint32_t id, uint8_t prefix = 1)
         : BlobInSet(sampleDefinition(id), prefix)
     {
     }
+
+    std::shared_ptr<Parameter_Blob>& blob;
 };
 
 // The name of a profile (metaprofile 857440) at a prefix.

@@ -1,15 +1,19 @@
-#include "KivoCommon/kivoparams/MetaProfile.h"
+#pragma once
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
-namespace Kivo::Store {
+namespace Kivo {
 
-void MetaProfile::addInstance(const std::shared_ptr<Parameter>& parameter)
-{
-    instances.push_back(parameter);
-}
+class Parameter;
 
-void MetaProfile::removeInstance(const Parameter* parameter)
+// The parameters built on a metadata record, held weakly.
+using InstanceList = std::vector<std::weak_ptr<Parameter>>;
+
+// Drops the parameter from the list, together with any instance that no
+// longer exists.
+inline void removeInstance(InstanceList& instances, const Parameter* parameter)
 {
     instances.erase(std::remove_if(instances.begin(), instances.end(),
                                    [parameter](const std::weak_ptr<Parameter>& instance) {
@@ -19,4 +23,4 @@ void MetaProfile::removeInstance(const Parameter* parameter)
                     instances.end());
 }
 
-} // namespace Kivo::Store
+} // namespace Kivo
