@@ -1,6 +1,10 @@
 #pragma once
 
 #include "KivoCommon/VersionList.h"
+#include "KivoCommon/kivoparams/PId.h"
+#include "KivoCommon/kivoparams/VirtualId.h"
+#include "KivoCommon/qdx/ChannelCaches.h"
+#include "KivoCommon/qdx/ChannelInstance.h"
 #include "KivoCommon/qdx/EnumItem.h"
 #include "KivoCommon/qdx/ParameterDefinition.h"
 
@@ -14,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -132,6 +137,51 @@ public:
     QString parameterName(int parameterId);
     ParameterNapiVersions parameterNapiVersions(int parameterId);
 
+    // Channels and channel instances (KivoQDXChannels.cpp). The per-key
+    // lookups cache their answers, negative ones included, for the life of
+    // the reader; none throws or reports an error: a failed query gives the
+    // empty answer and is not cached.
+    using ChannelInstance = KivoQdxChannels::ChannelInstance;
+    using ChannelVariant = KivoQdxChannels::ChannelVariant;
+    using NapiChannelReason = KivoQdxChannels::NapiChannelReason;
+
+    // The control-I/O (reason 8) channel at a prefix.
+    std::optional<ChannelInstance> channelInstance(uint8_t prefix);
+    // The reason-8 channel of a virtual input or output (the first, when
+    // there are several); none for a link id.
+    std::optional<ChannelInstance> virtualInputCioChannel(uint16_t virtualInputId);
+    std::optional<ChannelInstance> virtualOutputCioChannel(uint16_t virtualOutputId);
+    std::optional<ChannelInstance> reason9ChannelOfVirtualInput(uint16_t virtualInputId);
+    // The one channel (any reason) of a virtual id; none when it has no
+    // channel or several (the latter is asked again on every call).
+    std::optional<ChannelInstance> virtualIoChannel(Kivo::ControlIO::VirtualId id);
+    // The base id of a virtual id's block; a link id is its own base id; 0
+    // (not cached) when the database does not hold the id.
+    uint16_t virtualIoBaseId(Kivo::ControlIO::VirtualId id);
+    // The access bits of the channels at the parameter's prefix whose reason
+    // a NAPI of the parameter brings; none when there is no such channel or
+    // they disagree.
+    std::optional<int32_t> parameterChannelAccessLevel(Kivo::PId id);
+    // The translated display name; empty when there is no such channel.
+    QString channelName(int32_t channelReasonId, uint8_t prefix);
+    // The addable channel kinds of a NAPI table blob, one per reason, sorted
+    // by the sort order of their metaprofile. Remembers the last blob.
+    std::vector<NapiChannelReason> napiChannelReasons(const QByteArray& napiTable);
+    bool hasActiveChannel(const QByteArray& napiTable, int32_t channelReasonId, uint8_t prefix);
+    std::vector<uint8_t> channelPrefixesForVariant(int32_t channelReasonId, uint16_t variantIndex);
+    std::vector<uint8_t> channelPrefixesForVariantAndModuleKey(int32_t channelReasonId, uint16_t variantIndex,
+                                                               uint8_t moduleKey);
+    // The variants of the reason-8 channel at a prefix, by variant index then key.
+    std::vector<ChannelVariant> channelVariants(uint8_t prefix);
+    // The variant indexes of the reason-10 channel at a prefix, one per row.
+    std::vector<uint16_t> channelVariantIndexes(uint8_t prefix);
+    // 0 when the metaprofile is unknown or the query fails.
+    uint32_t metaProfileSortOrder(uint32_t metaProfileId);
+
+    // The connection itself, for statement tracing in diagnostics and tests;
+    // queries go through the operations above.
+    sqlite3* connection() const { return m_db; }
+
 private:
     // The prepared statements, in preparation order.
     enum PreparedStatement {
@@ -171,6 +221,11 @@ private:
     // the table), the same lists enumItems() gives one by one.
     std::unordered_map<uint32_t, Kivo::EnumItems> allEnumItems(const QdxTranslationTable& texts);
     std::vector<KivoComms::Blobs::NapiData> enumItemNapis(uint32_t itemId);
+    // Runs a channel query; false when it failed or stopped early (whatever
+    // rows were read are still delivered, but such an answer is not cached).
+    bool runChannelQuery(const QString& sql, Rows& rows);
+    std::optional<ChannelInstance> cioChannel(std::map<uint16_t, ChannelCaches::Instance>& cache,
+                                              const char* table, uint16_t virtualId, int32_t channelReasonId);
 
     QString m_versionText;
     sqlite3* m_db = nullptr;
@@ -178,4 +233,5 @@ private:
     QString m_databasePath;
     QByteArray m_key;          // page-codec key text; never logged
     mutable QMutex m_lock;     // the metadata lock
+    ChannelCaches m_channels;  // under m_lock
 };

@@ -1,0 +1,73 @@
+#include "KivoCommon/kivoparams/TreeNodeSource.h"
+
+#include "KivoCommon/kivoparams/FailFast.h"
+#include "KivoCommon/kivoparams/Parameter.h"
+
+#include <atomic>
+
+namespace Kivo {
+
+namespace {
+
+// Node UIDs are never reused within a process; 0 and 1 are never given.
+TreeNodeSource::UID takeNextUid()
+{
+    static std::atomic<TreeNodeSource::UID> nextUid{2};
+    return nextUid.fetch_add(1);
+}
+
+} // namespace
+
+TreeNodeSource::TreeNodeSource(const std::shared_ptr<TreeSource>& treeSource)
+    : m_treeSource(treeSource)
+    , m_uid(takeNextUid())
+{
+    if (treeSource)
+        treeSource->registerNode(this);
+}
+
+TreeNodeSource::TreeNodeSource(const std::shared_ptr<TreeSource>& treeSource, std::shared_ptr<Parameter> parameter)
+    : TreeNodeSource(treeSource)
+{
+    m_data = std::make_unique<TreeNodeData_Parameter>(std::move(parameter));
+    linkParameter();
+}
+
+TreeNodeSource::TreeNodeSource(const std::shared_ptr<TreeSource>& treeSource, std::unique_ptr<TreeNodeData> data)
+    : TreeNodeSource(treeSource)
+{
+    m_data = std::move(data);
+    linkParameter();
+}
+
+TreeNodeSource::~TreeNodeSource()
+{
+    if (const std::shared_ptr<Parameter> own = parameter())
+        own->setTreeUid(0);
+    // The index never names a node that no longer exists.
+    if (const std::shared_ptr<TreeSource> tree = m_treeSource.lock())
+        tree->forgetNode(m_uid);
+}
+
+void TreeNodeSource::linkParameter()
+{
+    if (const std::shared_ptr<Parameter> own = parameter())
+        own->setTreeUid(m_uid);
+}
+
+std::shared_ptr<Parameter> TreeNodeSource::parameter() const
+{
+    const auto* parameterData = dynamic_cast<const TreeNodeData_Parameter*>(m_data.get());
+    return parameterData ? parameterData->parameter() : nullptr;
+}
+
+ParameterProperties TreeNodeSource::evaluatePropertyHook(const TreeNodeSource* changed,
+                                                         const ParameterProperties& changes) const
+{
+    notNull(changed, "TreeNodeSource::evaluatePropertyHook changed node");
+    if (!m_propertyHook)
+        return {};
+    return m_propertyHook(changed, this, changes);
+}
+
+} // namespace Kivo
