@@ -195,7 +195,7 @@ TEST_F(SocketTest, ADescriptionWithAChannelIsTakenDuringALookup)
                                                                       QBluetoothDeviceInfo(Key, QString(), 0));
     s.connectToService(service);
     ASSERT_TRUE(waitUntil([&] { return s.state() == BluetoothSocket::ConnectedState; }));
-    settle();
+    flush();
     // The lookup that ended meanwhile changed nothing.
     EXPECT_EQ(s.state(), BluetoothSocket::ConnectedState);
     EXPECT_TRUE(seen->errors.isEmpty());
@@ -402,7 +402,6 @@ TEST_F(SocketTest, ClosingDuringTheConnectOrTheLookupEndsUnconnectedAndNeverConn
     lookingUp.close();
     ASSERT_TRUE(waitUntil([&] { return lookingUp.state() == BluetoothSocket::UnconnectedState; }));
     flush();
-    settle();
     EXPECT_EQ(lookingUp.state(), BluetoothSocket::UnconnectedState);
     EXPECT_EQ(seen->connected, 0);
     EXPECT_EQ(kit->stats().connects, 1);

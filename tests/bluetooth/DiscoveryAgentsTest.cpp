@@ -88,7 +88,7 @@ TEST_F(DiscoveryTest, ConcurrentServiceAgentsEachKeepTheirOwnDeviceAndEndOnTheir
     second.start();
     first.start();
     ASSERT_TRUE(waitUntil([&] { return firstSeen.finished == 1 && secondSeen.finished == 1; }));
-    settle();
+    flush();
     EXPECT_EQ(firstSeen.services, (QStringList{"Chair link", "Serial"}));
     EXPECT_EQ(secondSeen.services, QStringList{"Second chair"});
     EXPECT_EQ(firstSeen.finished, 1);

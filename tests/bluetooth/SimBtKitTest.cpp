@@ -95,7 +95,7 @@ TEST_F(SimLinks, ScriptedConnectsFollowTheirPlans)
     ASSERT_EQ(client->connect(radio), BtOk);
     EXPECT_EQ(client->connect(radio), BtLinkBusy);
     clock->advance(1999);
-    settle(20);
+    deliverQueued();
     EXPECT_TRUE(events.connects.isEmpty());
     clock->advance(1);
     ASSERT_TRUE(waitUntil([&] { return events.connects.size() == 1; }));
@@ -114,7 +114,7 @@ TEST_F(SimLinks, AConnectThatNeverCompletesEndsOnlyByDisconnect)
     kit->queueConnect(Key, SimConnectPlan::never());
     ASSERT_EQ(client->connect(radio), BtOk);
     clock->advance(120000);
-    settle(20);
+    deliverQueued();
     EXPECT_TRUE(events.connects.isEmpty());
     EXPECT_EQ(client->disconnect(), BtOk);
     ASSERT_TRUE(waitUntil([&] { return events.connects.size() == 1; }));
@@ -135,7 +135,7 @@ TEST_F(SimLinks, TakingDownATimedOutConnectLeavesNoLateSuccess)
     EXPECT_EQ(events.connects[0], BtConnectAborted);
     EXPECT_EQ(attempt.complete(), ConnectAttempt::Completion::Late);
     clock->advance(20000);
-    settle(20);
+    deliverQueued();
     EXPECT_EQ(events.connects.size(), 1);
     EXPECT_EQ(client->state(), BtClientState::Disconnected);
 }

@@ -34,12 +34,11 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
-void settle(int ms)
+void deliverQueued()
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // Events posted while one round delivers wait for the next.
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::processEvents();
 }
 
 TaskSignalLog::TaskSignalLog(QtBluetoothWCLTask* task)
@@ -210,13 +209,17 @@ void StackFixture::onTaskThread(const std::function<void()>& work)
     done.wait();
 }
 
-void StackFixture::flush()
+void StackFixture::serveTask()
 {
     // A few rounds, so that events the kit posted while serving also run.
     for (int round = 0; round < 4; ++round)
         onTaskThread([] {});
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+}
+
+void StackFixture::flush()
+{
+    serveTask();
+    deliverQueued();
 }
 
 void StackFixture::advance(qint64 ms)

@@ -22,9 +22,12 @@ KivoBluetooth::SimDeviceSpec deviceSpec(const QBluetoothAddress& address, const 
                                         bool paired = false);
 
 // Spins the test thread's event loop until condition holds or timeoutMs passed.
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
-// Lets queued events reach the test thread for a short while.
-void settle(int ms = 50);
+// It returns as soon as the condition holds: the limit only ends a failing
+// wait, so it is generous enough for a loaded machine.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 30000);
+// Delivers the events queued for the test thread, and those they queue in
+// turn, a few rounds deep; what other threads still have to do is not awaited.
+void deliverQueued();
 
 // Everything a task signals, received on the test thread in arrival order.
 class TaskSignalLog : public QObject
@@ -122,6 +125,8 @@ protected:
     }
     // Waits until the task has served everything queued before, then delivers its signals.
     void flush();
+    // The same without delivering: what the task signalled stays queued for this thread.
+    void serveTask();
     // Moves the clock on; the timers that fall due run on the task's thread.
     void advance(qint64 ms);
 

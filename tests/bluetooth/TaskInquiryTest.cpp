@@ -63,7 +63,7 @@ TEST_F(TaskInquiry, ASecondInquiryWhileOneRunsIsRefusedAndTheFirstStillEnds)
     EXPECT_EQ(log->inquiryFinished, 0);
     advance(5000);
     ASSERT_TRUE(waitUntil([&] { return log->inquiryFinished == 1; }));
-    settle();
+    flush();
     EXPECT_EQ(log->inquiryFinished, 1);
 }
 
@@ -75,7 +75,7 @@ TEST_F(TaskInquiry, ARefusedInquiryReportsTheKitCodeAndNeverFinishes)
     ASSERT_EQ(log->errors.size(), 1);
     EXPECT_EQ(log->errors[0].handle, Handle);
     EXPECT_EQ(log->errors[0].error, (QtBluetoothWCLError{0x4711, QtBluetoothWCLError::Inquiry}));
-    settle();
+    flush();
     EXPECT_EQ(log->inquiryFinished, 0);
 }
 
@@ -100,7 +100,7 @@ TEST_F(TaskInquiry, WithoutARadioAnInquiryReportsNoRadioAndNeverFinishes)
     ASSERT_EQ(log->errors.size(), 1);
     EXPECT_EQ(log->errors[0].error, (QtBluetoothWCLError{-1, QtBluetoothWCLError::NoRadio}));
     EXPECT_EQ(log->errors[0].handle, Handle);
-    settle();
+    flush();
     EXPECT_EQ(log->inquiryFinished, 0);
 }
 
@@ -138,7 +138,6 @@ TEST_F(TaskInquiry, AnInquiryLengthAboveAByteIsClampedNotWrapped)
     startStack();
     invoke("doInquiry", Q_ARG(uint, Handle), Q_ARG(int, 256));
     advance(255 * 1280 - 1);
-    settle();
     EXPECT_EQ(log->inquiryFinished, 0);
     advance(1);
     EXPECT_TRUE(waitUntil([&] { return log->inquiryFinished == 1; }));

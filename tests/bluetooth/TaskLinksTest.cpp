@@ -191,9 +191,14 @@ TEST_F(StackLinks, DisconnectAnswersByTheClientsState)
     connectClient(up, Key, 5);
     ASSERT_EQ(log->connected.size(), 1);
     EXPECT_EQ(keepAwake->requestCount(), 1);
-    // The second request finds the client disconnecting and adds nothing.
-    ASSERT_TRUE(QMetaObject::invokeMethod(task(), "disconnect", Qt::QueuedConnection, Q_ARG(uint, up)));
-    invoke("disconnect", Q_ARG(uint, up));
+    // The second request finds the client disconnecting and adds nothing. Both
+    // run in one turn of the task's thread: queued apart, the kit's end of the
+    // link could come between them, and the second would find it down.
+    onTaskThread([&] {
+        task()->disconnect(up);
+        task()->disconnect(up);
+    });
+    flush();
     EXPECT_EQ(log->disconnected, (QVector<uint>{idle, up}));
     EXPECT_TRUE(waitUntil([&] { return peer->wasClosedByProgram(); }));
     EXPECT_EQ(keepAwake->requestCount(), 0);

@@ -40,7 +40,6 @@ TEST_F(TaskNameWatch, DoesNothingBeforeARadioIsSelected)
     kit->setRadioAvailable(0, false);
     for (int poll = 0; poll < 5; ++poll)
         advance(Poll);
-    settle();
     EXPECT_TRUE(log->errors.isEmpty());
     EXPECT_TRUE(log->nameChanges.isEmpty());
 }
@@ -57,7 +56,6 @@ TEST_F(TaskNameWatch, ReportsANameThatWentEmptyAndCameBackAndEachChangeOnce)
     EXPECT_EQ(log->nameChanges[0].address, Key);
     EXPECT_EQ(log->nameChanges[0].name, QString());
     advance(Poll);
-    settle();
     EXPECT_EQ(log->nameChanges.size(), 1);
 
     kit->setDeviceNameHidden(Key, false);
@@ -77,6 +75,5 @@ TEST_F(TaskNameWatch, DevicesKnownOnlyFromUseAreNotWatched)
     invoke("unpair", Q_ARG(uint, 1u), Q_ARG(QString, radioText()), Q_ARG(QString, UsedKey.toString()));
     kit->setDeviceName(UsedKey, QStringLiteral("renamed"));
     advance(Poll);
-    settle();
     EXPECT_TRUE(log->nameChanges.isEmpty());
 }
