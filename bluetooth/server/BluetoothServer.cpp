@@ -19,6 +19,9 @@ BluetoothServer::BluetoothServer(int, QObject* parent, QtBluetoothWCLTask* task)
     , d(new BluetoothServerPrivate(this, QtWCLThread::taskOr(task)))
 {
     QtBluetoothWCLTask* stack = d->task;
+    // These connections exist before any listen is asked of the task, so they
+    // hear every outcome; a wait that began after its outcome was signalled
+    // is ended by them (connections made for the wait would miss it).
     connect(stack, &QtBluetoothWCLTask::connected, this,
             [this](uint handle, QBluetoothDeviceInfo device) { accept(handle, device); });
     connect(stack, &QtBluetoothWCLTask::listening, this, [this](uint handle) {
@@ -26,8 +29,19 @@ BluetoothServer::BluetoothServer(int, QObject* parent, QtBluetoothWCLTask* task)
             return;
         m_relistening = false;
         d->listeningSocket->d->setSocketState(BluetoothSocket::ListeningState);
+        if (d->listenWait)
+            d->listenWait->succeed();
     });
     connect(stack, &QtBluetoothWCLTask::error, this, &BluetoothServer::threadError);
+    // The wait also ends when the handle is reported down or the task goes away.
+    connect(stack, &QtBluetoothWCLTask::disconnected, this, [this](uint handle) {
+        if (handle == d->handle && d->listenWait)
+            d->listenWait->fail();
+    });
+    connect(stack, &QObject::destroyed, this, [this] {
+        if (d->listenWait)
+            d->listenWait->fail();
+    });
 }
 
 BluetoothServer::~BluetoothServer()
@@ -55,30 +69,12 @@ bool BluetoothServer::listen(const QBluetoothAddress&, quint16)
         return false;
     }
     const uint handle = d->handle;
-    QtBluetoothWCLTask* stack = d->task;
-    KivoBluetooth::BoundedWait wait(stack->clock());
-    connect(stack, &QtBluetoothWCLTask::error, wait.context(), [this, &wait, handle](uint h, QtBluetoothWCLError) {
-        if (h != handle)
-            return;
-        d->lastError = UnknownError;
-        emit error(UnknownError);
-        wait.fail();
-    });
-    connect(stack, &QtBluetoothWCLTask::listening, wait.context(), [&wait, handle](uint h) {
-        if (h == handle)
-            wait.succeed();
-    });
-    // The wait also ends when the handle is reported down or the task goes away.
-    connect(stack, &QtBluetoothWCLTask::disconnected, wait.context(), [&wait, handle](uint h) {
-        if (h == handle)
-            wait.fail();
-    });
-    connect(stack, &QObject::destroyed, wait.context(), [&wait] { wait.fail(); });
-
-    d->listenWait = &wait;
-    // Listening again after a connection is under way already: its outcome is awaited.
+    KivoBluetooth::BoundedWait wait(d->task->clock());
+    d->listenWait = &wait; // the outcome ends it through the server's own connections
+    // Listening again after a connection is under way already: its outcome is
+    // awaited, and may have been signalled before this call.
     if (!std::exchange(m_relistening, false))
-        callTask(stack, "listen", Qt::QueuedConnection, Q_ARG(uint, handle));
+        callTask(d->task, "listen", Qt::QueuedConnection, Q_ARG(uint, handle));
     wait.run(ListenTimeoutMs);
     d->listenWait = nullptr;
     if (wait.timedOut()) {
@@ -176,7 +172,11 @@ void BluetoothServer::threadError(uint handle, QtBluetoothWCLError taskError)
     if (handle != d->handle)
         return;
     m_taskError = taskError;
-    if (m_relistening) {
+    if (d->listenWait) {
+        d->lastError = UnknownError;
+        emit error(UnknownError);
+        d->listenWait->fail();
+    } else if (m_relistening) {
         // Listening again after a connection failed: nobody waits in listen to hear it.
         m_relistening = false;
         d->lastError = UnknownError;

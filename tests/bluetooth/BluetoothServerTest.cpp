@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <optional>
+
 using namespace KivoBluetooth;
 using namespace KivoTest;
 
@@ -33,7 +35,14 @@ protected:
         kit->addDevice(deviceSpec(Key, QStringLiteral("KSK 0501"), 0x093C, true));
         kit->addDevice(deviceSpec(SecondKey, QStringLiteral("KSK 0502"), 0x093C, true));
         startStack();
+        makeServer();
+    }
+
+    void makeServer()
+    {
         server = std::make_unique<BluetoothServer>(BluetoothSocket::RfcommProtocol, nullptr, task());
+        newConnections = 0;
+        errors.clear();
         QObject::connect(server.get(), &BluetoothServer::newConnection, [this] { ++newConnections; });
         QObject::connect(server.get(), QOverload<BluetoothServer::Error>::of(&BluetoothServer::error),
                          [this](BluetoothServer::Error e) { errors << e; });
@@ -193,15 +202,45 @@ TEST_F(ServerTest, ListenByUuidIsNotSupported)
 
 TEST_F(ServerTest, AListenWhileTheServerListensAgainAfterAConnectionAwaitsThatOutcome)
 {
-    ASSERT_TRUE(server->listen());
-    bool relisten = false;
-    QObject::connect(server.get(), &BluetoothServer::newConnection, [&] { relisten = server->listen(); });
-    auto peer = std::make_shared<SimScriptedPeer>();
-    ASSERT_TRUE(kit->connectIn(Key, QtBluetoothWCLTask::defaultServiceUuid(), peer));
-    ASSERT_TRUE(waitUntil([&] { return newConnections == 1; }));
-    EXPECT_TRUE(relisten);
-    flush();
-    EXPECT_TRUE(log->errors.isEmpty());
-    EXPECT_EQ(log->listening.size(), 2);
-    EXPECT_TRUE(errors.isEmpty());
+    // The task may signal the outcome of listening again before the listen
+    // made in newConnection begins to wait, or after: both end that wait.
+    struct Case
+    {
+        const char* name;
+        bool answeredBeforeTheWait;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"listening, signalled meanwhile", false, false},
+        {"listening, signalled before the wait", true, false},
+        {"refused, signalled meanwhile", false, true},
+        {"refused, signalled before the wait", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.reset();
+        flush();
+        makeServer();
+        log->listening.clear();
+        log->errors.clear();
+        ASSERT_TRUE(server->listen());
+        if (c.refused)
+            kit->failNextListen(0x72);
+        std::optional<bool> relisten;
+        QObject::connect(server.get(), &BluetoothServer::newConnection, [&] {
+            if (c.answeredBeforeTheWait)
+                serveTask(); // the outcome is queued for this thread, not yet delivered
+            relisten = server->listen();
+        });
+        auto peer = std::make_shared<SimScriptedPeer>();
+        ASSERT_TRUE(kit->connectIn(Key, QtBluetoothWCLTask::defaultServiceUuid(), peer));
+        ASSERT_TRUE(waitUntil([&] { return newConnections == 1; }));
+        EXPECT_EQ(relisten, std::optional<bool>(!c.refused));
+        EXPECT_EQ(server->isListening(), !c.refused);
+        flush();
+        EXPECT_EQ(log->errors.size(), c.refused ? 1 : 0);
+        EXPECT_EQ(log->listening.size(), c.refused ? 1 : 2);
+        EXPECT_EQ(errors, c.refused ? QVector<BluetoothServer::Error>{BluetoothServer::UnknownError}
+                                    : QVector<BluetoothServer::Error>{});
+    }
 }
