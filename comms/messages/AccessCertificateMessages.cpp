@@ -129,4 +129,9 @@ std::unique_ptr<ReadAccessCertificateReply> decodeReply(const ByteVector& payloa
         });
 }
 
+std::string ReadAccessCertificateReply::toString(const ReadAccessCertificateReply* reply)
+{
+    return reply ? "encrypted data..." : "";
+}
+
 } // namespace KivoComms

@@ -42,6 +42,9 @@ struct ReadAccessCertificateReply : RecvType
     uint8_t headerA = 0;
     uint8_t headerB = 0;
     ByteVector certificateBytes; // enciphered; empty or CertificateSize bytes
+
+    // "encrypted data...": the certificate bytes are never printed.
+    static std::string toString(const ReadAccessCertificateReply* reply);
 };
 
 // The fields of an opened certificate.

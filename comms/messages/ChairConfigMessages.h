@@ -35,6 +35,8 @@ struct ReplyValidChairConfigs : RecvType
 
     // Whether slot 0..7 holds a configuration; false for any other number.
     bool slotUsed(int slot) const { return slot >= 0 && slot < SlotCount && ((validSlots >> slot) & 1u); }
+
+    static std::string toString(const ReplyValidChairConfigs* reply);
 };
 
 // Reply 0x2A.
@@ -43,6 +45,9 @@ struct ReplyChairConfigName : RecvType
     static constexpr uint8_t Type = 0x2A;
 
     std::string name; // 8-bit characters as received
+
+    // Always empty: the name is not logged.
+    static std::string toString(const ReplyChairConfigName* reply);
 };
 
 // Reply 0x4A.
@@ -53,6 +58,8 @@ struct ReplyChairConfigCopyStatus : RecvType
     int32_t copyStatus = 0;
     uint8_t progress = 0;
     uint8_t reason = 0;
+
+    static std::string toString(const ReplyChairConfigCopyStatus* reply);
 };
 
 // The requests that name one slot: the caller's number, kept as its low byte.

@@ -38,6 +38,8 @@ struct ReadTimeReply : RecvType
     static constexpr uint8_t Type = 0x32;
 
     TimeStamp time;
+
+    static std::string toString(const ReadTimeReply* reply);
 };
 
 // The status of one user function. Value type; equal when every field is.
@@ -57,6 +59,8 @@ struct ReplyUserFunctionStatus : RecvType
     static constexpr uint8_t Type = 0x54;
 
     std::vector<UserFunctionStatus> entries;
+
+    static std::string toString(const ReplyUserFunctionStatus* reply);
 };
 
 // Reply 0x58.
@@ -65,6 +69,8 @@ struct BenchmarkResponse : RecvType
     static constexpr uint8_t Type = 0x58;
 
     ByteVector data;
+
+    static std::string toString(const BenchmarkResponse* reply);
 };
 
 // Request 0x30; the name's 8-bit characters. Answered by a general status reply.

@@ -7,6 +7,7 @@
 #include <QMetaType>
 
 #include <memory>
+#include <string>
 #include <tuple>
 #include <type_traits>
 
@@ -190,12 +191,33 @@ struct StatusRecord<JoystickShaping>
     JoystickShapingStatusData data;
 };
 
+// Texts of the responses, used in their reply texts; no record gives the
+// empty text. The status texts of sip and puff and of joystick shaping are
+// always empty (their records are not printed), as is the Stop response's.
+std::string startResponseToString(const CommandResult<Start>* result);
+std::string emptyText();
+std::string announceCapabilityResponseToString(const CommandResult<AnnounceCapability>* result);
+std::string gyroTuningStatusToString(const GyroTuningStatusData* status);
+std::string sipAndPuffStatusToString(const SipAndPuffStatusData* status);
+std::string joystickShapingStatusToString(const JoystickShapingStatusData* status);
+std::string alcTuningStatusToString(const ALCTuningStatusData* status);
+
 // Reply 0x3A of one command instance: startResult (Start), capability
 // (AnnounceCapability) or nothing (Stop).
 template <TuningType Tuning, Command Cmd>
 struct CommandResponse : RecvType, CommandResult<Cmd>
 {
     static constexpr uint8_t Type = 0x3A;
+
+    static std::string toString(const CommandResponse* response)
+    {
+        if constexpr (Cmd == Start)
+            return startResponseToString(response);
+        else if constexpr (Cmd == AnnounceCapability)
+            return announceCapabilityResponseToString(response);
+        else
+            return emptyText();
+    }
 };
 
 // Reply 0x3C of one data instance: the status record of its tuning type, in data.
@@ -203,6 +225,19 @@ template <TuningType Tuning, Data Item>
 struct DataResponse : RecvType, StatusRecord<Tuning>
 {
     static constexpr uint8_t Type = 0x3C;
+
+    static std::string toString(const DataResponse* response)
+    {
+        const auto* status = response ? &response->data : nullptr;
+        if constexpr (Tuning == GyroTuning)
+            return gyroTuningStatusToString(status);
+        else if constexpr (Tuning == SipAndPuff)
+            return sipAndPuffStatusToString(status);
+        else if constexpr (Tuning == JoystickShaping)
+            return joystickShapingStatusToString(status);
+        else
+            return alcTuningStatusToString(status);
+    }
 };
 
 // Request 0x39. Only the joystick-shaping commands carry data bytes.

@@ -6,14 +6,6 @@ namespace KivoComms {
 
 namespace {
 
-void appendUInt32(ByteVector& bytes, uint32_t value)
-{
-    bytes.push_back(static_cast<uint8_t>(value >> 24));
-    bytes.push_back(static_cast<uint8_t>(value >> 16));
-    bytes.push_back(static_cast<uint8_t>(value >> 8));
-    bytes.push_back(static_cast<uint8_t>(value));
-}
-
 // Node and acknowledge, the head of every upgrade reply.
 template <typename Reply>
 void readNodeAndAcknowledge(ByteScanner& scanner, Reply& reply)

@@ -6,6 +6,7 @@
 #include "comms/messages/TimeStamp.h"
 
 #include <memory>
+#include <string>
 
 // The messages of a firmware upgrade: open a write window, write chunks,
 // close the window, and the final time stamp, which awaits no reply.
@@ -28,6 +29,14 @@
 
 namespace KivoComms {
 
+struct FUGWriteEnableReply;
+struct FUGWriteMemoryReply;
+struct FUGWriteCompleteReply;
+
+std::string fugEnableReplyToString(const FUGWriteEnableReply* reply);
+std::string fugMemoryReplyToString(const FUGWriteMemoryReply* reply);
+std::string fugCompleteReplyToString(const FUGWriteCompleteReply* reply);
+
 // Reply 0x0A.
 struct FUGWriteEnableReply : RecvType
 {
@@ -38,6 +47,8 @@ struct FUGWriteEnableReply : RecvType
     // Chunk offsets must be multiples of this, chunk lengths of lengthMultiple.
     uint16_t offsetAlignment = 0;
     uint16_t lengthMultiple = 0;
+
+    static std::string toString(const FUGWriteEnableReply* reply) { return fugEnableReplyToString(reply); }
 };
 
 // Reply 0x0C.
@@ -47,6 +58,8 @@ struct FUGWriteMemoryReply : RecvType
 
     uint8_t node = 0;
     uint8_t acknowledge = 0;
+
+    static std::string toString(const FUGWriteMemoryReply* reply) { return fugMemoryReplyToString(reply); }
 };
 
 // Reply 0x0E.
@@ -56,6 +69,8 @@ struct FUGWriteCompleteReply : RecvType
 
     uint8_t node = 0;
     uint8_t acknowledge = 0;
+
+    static std::string toString(const FUGWriteCompleteReply* reply) { return fugCompleteReplyToString(reply); }
 };
 
 // Request 0x09.

@@ -1,6 +1,7 @@
 #include "comms/messages/GenericStatusResponse.h"
 
 #include "comms/messages/ByteScanner.h"
+#include "comms/messages/PayloadText.h"
 #include "comms/messages/ProgrammingStatus.h"
 
 namespace KivoComms {
@@ -30,6 +31,44 @@ std::unique_ptr<GenericStatusResponse> GenericStatusResponse::wrongReplyType()
     auto reply = decode(ByteVector{0x00, 0x00});
     reply->status = WrongReplyType;
     return reply;
+}
+
+namespace {
+
+const char* statusCodeText(int32_t code)
+{
+    switch (code) {
+    case GenericStatusResponse::Success:
+        return " success";
+    case GenericStatusResponse::Failure:
+        return " failure";
+    case GenericStatusResponse::CanBusTimeout:
+        return " timeout waiting for CanBus response message";
+    case GenericStatusResponse::ModuleDisconnected:
+        return " module disconnected whilst in a session";
+    case GenericStatusResponse::StoreNotDetected:
+        return " parameter store not detected but command requires access to it";
+    case GenericStatusResponse::ChairNotStopped:
+        return " chair has not yet stopped to allow parameter writing";
+    case GenericStatusResponse::NetworkReinitialised:
+        return " network is re-initialised or CanBus is disconnected whilst in a session";
+    case GenericStatusResponse::SessionNotEstablished:
+        return " module session is not established";
+    default:
+        return "";
+    }
+}
+
+} // namespace
+
+std::string GenericStatusResponse::toString(const GenericStatusResponse* reply)
+{
+    if (!reply)
+        return {};
+    std::string text = reply->status == WrongReplyType ? "WrongReplyTypeError: " : "";
+    text += "GSR: for:" + PayloadText::hex(reply->requestType) + " status:"
+        + PayloadText::hex(static_cast<uint32_t>(reply->statusCode)) + statusCodeText(reply->statusCode);
+    return text;
 }
 
 } // namespace KivoComms

@@ -4,6 +4,7 @@
 #include "comms/messages/RecvType.h"
 
 #include <memory>
+#include <string>
 
 namespace KivoComms {
 
@@ -42,6 +43,10 @@ struct GenericStatusResponse : RecvType
     // What the reply rule keeps when a reply of another type came: decoded
     // from 00 00, with its own decode status WrongReplyType.
     static std::unique_ptr<GenericStatusResponse> wrongReplyType();
+
+    // "GSR: for:<type hex> status:<code hex>" and the code's text, after
+    // "WrongReplyTypeError: " when the record itself came from a wrong type.
+    static std::string toString(const GenericStatusResponse* reply);
 };
 
 } // namespace KivoComms

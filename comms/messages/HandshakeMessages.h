@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 // Messages every connection uses besides its work: the handshake, the list of
@@ -85,6 +86,8 @@ struct InterfaceVersion : RecvType
     uint8_t bluetoothController = 0;
     // Payload bytes received, low 8 bits.
     uint8_t payloadLength = 0;
+
+    static std::string toString(const InterfaceVersion* reply);
 };
 
 // The identity of one node: 8 bytes on the wire.
@@ -125,7 +128,12 @@ struct ReplyNodeId : RecvType
     static constexpr uint8_t Type = 0x04;
 
     std::vector<NodeIdEntry> entries;
+
+    static std::string toString(const ReplyNodeId* reply);
 };
+
+// "Node: id: " with the id in 3 columns, then the node's name text.
+std::string nodeIdToString(const NodeIdEntry* entry);
 
 // The heartbeat flattened for the live-update decision and the views.
 // Purpose and prefix of the active user function come from reply bytes 8
@@ -191,6 +199,8 @@ struct HeartbeatReply : RecvType
     bool userFunctionRefresh = false;
 
     HeartbeatStateInfo stateInfo() const;
+
+    static std::string toString(const HeartbeatReply* reply);
 };
 
 // Request 0x01: the handshake.

@@ -22,13 +22,12 @@ std::optional<LDValue> LDValue::decode(ByteScanner& scanner)
 
 ByteVector encodePayload(const LDStartSession& request)
 {
-    const auto count = static_cast<uint16_t>(request.entries.size());
-    ByteVector bytes{static_cast<uint8_t>(count >> 8), static_cast<uint8_t>(count)};
+    ByteVector bytes;
     bytes.reserve(2 + 3 * request.entries.size());
+    appendUInt16(bytes, static_cast<uint16_t>(request.entries.size()));
     for (const LDStartSessionEntry& entry : request.entries) {
         bytes.push_back(entry.address);
-        bytes.push_back(static_cast<uint8_t>(entry.streamId >> 8));
-        bytes.push_back(static_cast<uint8_t>(entry.streamId));
+        appendUInt16(bytes, entry.streamId);
     }
     return bytes;
 }

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 // A live-diagnostics session: open it naming the streams, poll their values,
@@ -55,6 +56,8 @@ struct LDReplyStreams : RecvType
     uint32_t time = 0;
     uint16_t count = 0;
     std::vector<LDValue> values;
+
+    static std::string toString(const LDReplyStreams* reply);
 };
 
 // Request 0x3D; answered by a general status reply.

@@ -38,10 +38,8 @@ ByteVector encodeStatisticIds(const std::vector<uint16_t>& ids, const char* kind
                                         << count << "are sent";
     }
     ByteVector bytes{static_cast<uint8_t>(count)};
-    for (std::size_t i = 0; i < count; ++i) {
-        bytes.push_back(static_cast<uint8_t>(ids[i] >> 8));
-        bytes.push_back(static_cast<uint8_t>(ids[i]));
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        appendUInt16(bytes, ids[i]);
     return bytes;
 }
 

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The chair's event logs, its active errors and its statistics.
@@ -101,6 +102,8 @@ struct ESUpload : RecvType
 
     uint8_t errorCount = 0;
     std::vector<ErrorRecord> errors;
+
+    static std::string toString(const ESUpload* reply);
 };
 
 // Reply 0x1B: the events of one log.
@@ -110,6 +113,8 @@ struct ELUpload : RecvType
 
     uint8_t logType = 0;
     std::vector<EventRecord> events;
+
+    static std::string toString(const ELUpload* reply);
 };
 
 // Reply 0x46.
@@ -118,6 +123,8 @@ struct StatsRecorderReplyValues : RecvType
     static constexpr uint8_t Type = 0x46;
 
     std::vector<StatisticValue> values;
+
+    static std::string toString(const StatsRecorderReplyValues* reply);
 };
 
 // Reply 0x48.
@@ -126,6 +133,8 @@ struct StatsRecorderReplyReset : RecvType
     static constexpr uint8_t Type = 0x48;
 
     std::vector<uint16_t> resetIds;
+
+    static std::string toString(const StatsRecorderReplyReset* reply);
 };
 
 // Request 0x18.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 // The per-kind functions a packet's handlers are bound to, and the binding.
 // Each template is instantiated once per request kind (RequestKind.h says
@@ -141,23 +142,51 @@ void copy(Packet* target, const Packet& source)
 // the source keeps neither. The same for every kind.
 void move(Packet* target, Packet&& source);
 
-// The packet's log texts. A packet without request (or without reply) reads
-// "null"; the kinds' own texts are not written yet, so any other packet
-// gives the empty text, for which the worker logs no line.
+// Whether a request or reply kind has a text of its own: a static
+// std::string toString(const Kind*).
+template <typename Kind, typename = void>
+struct HasText : std::false_type
+{
+};
+
+template <typename Kind>
+struct HasText<Kind, std::void_t<decltype(Kind::toString(std::declval<const Kind*>()))>> : std::true_type
+{
+};
+
+// The request text: "null" without a request; the kind's own text for the
+// kinds that have one (WriteParamsV2, ParameterSearchStart); otherwise the
+// empty text, for which the worker logs no line.
 template <typename Kind>
 std::string requestToString(const Packet* packet)
 {
     if (!packet || !packet->request)
         return "null";
-    return {};
+    if constexpr (HasText<Kind>::value)
+        return Kind::toString(static_cast<const Kind*>(packet->request.get()));
+    else
+        return {};
 }
 
+// The reply text: "null" without a decoded reply; "ERROR: " and the general
+// status text when something other than the expected reply came; otherwise
+// the reply kind's own text (Reply::toString; for the kinds that expect a
+// general or programming status reply that reply's text). Every reply kind
+// of the protocol has one; a kind without (a test's) gives the empty text.
 template <typename Kind>
 std::string replyToString(const Packet* packet)
 {
+    static_assert(Kind::AwaitsReply, "a kind that awaits no reply has no reply text");
+    using Reply = typename Kind::Reply;
     if (!packet || !packet->reply)
         return "null";
-    return {};
+    const auto* reply = static_cast<const Reply*>(packet->reply.get());
+    if (reply->gsr)
+        return "ERROR: " + GenericStatusResponse::toString(reply->gsr.get());
+    if constexpr (HasText<Reply>::value)
+        return Reply::toString(reply);
+    else
+        return {};
 }
 
 } // namespace KivoComms::PacketFunctions

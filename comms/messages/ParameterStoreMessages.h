@@ -6,11 +6,47 @@
 #include "comms/messages/RequestKind.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 // Messages that read or change the chair's parameter store: plain and bulk
 // reads, register reads and writes, the parameter search, the writes and the
-// store edits answered by a programming status.
+// store edits answered by a programming status. Integers big-endian.
+//
+// Requests
+//   ReadParams       flags, count, ids (4 each); empty unless count equals
+//                    the number of ids and is at most 15
+//   ReadParamsV2     per NAPI group 00 napiName function, then ids (4 each)
+//   QvkReadRegistersRequest   ids (4 each)
+//   QvkWriteRegistersRequest  per blob 01 id (4) length (2) data; per scalar
+//                    00 id (4) value (4); then 00 finalId (4) 00 00 00 01
+//   ParameterSearchStart  napiName, napiVersion, function
+//   AddParamID, RemoveParamObject  id (4)
+//   AddV3ParamIDs    objectId low byte, prefix, kind, count (low 8 bits), ids
+//   WriteParams      totalParams (2), secondHeader (2), flags, numParams;
+//                    flag 0x04: blobID (4), length (2), data; else pairs
+//                    id (4) value (4); empty for more than 15 pairs
+//   WriteParamsV2    totalParams (2), flowControl (low 8 bits), functionIndex,
+//                    flags, numParams; 0x08: napiName, paramType; 0x10:
+//                    userFuncID; 0x20: gyroState (low 8 bits); then as WriteParams
+//   A blob of more than 65535 bytes cannot be described by its length field:
+//   its request is sent empty, with a warning, rather than corrupting the store.
+// Replies
+//   ReadParamsReply (0x21)  0 count; count 0: empty reply; fewer than 6
+//                    bytes: status 3. Byte 3 bit 7 set (a blob id): count must
+//                    be 1 and bytes 1... exactly status, id (4), length (2),
+//                    length data bytes, else status 3 (data empty); status 49:
+//                    retryRequired. Otherwise exactly count entries of status,
+//                    id (4), value (4), else status 3.
+//   ReadParamsReplyV2 (0x56), QvkReadRegistersResponse (0x61)  the read-
+//                    response payload, decoded by the SQL engine
+//                    (ReadResponseAdapter.h); undecodable: status 3, no lists
+//   QvkWriteRegistersResponse (0x63), WriteParamsReply (0x23)  processed,
+//                    status code; fewer than 2 bytes: status 3
+//   ParameterSearchReply (0x4D)  0 number of entries, 1 bit 0 more to come,
+//                    then entries of index (4), value (4); 0 or 1 bytes:
+//                    status 3; a partial entry or a number that is not the
+//                    entries' count: no reply at all
 // Plain data; owned by one thread at a time.
 
 namespace KivoComms {
@@ -26,48 +62,123 @@ struct ScalarParameter
 // A blob parameter on the wire: full id and at most 65535 bytes.
 struct BlobParameter
 {
+    static constexpr std::size_t MaxSize = 0xFFFF;
+
     uint32_t id = 0;
     ByteVector data;
 };
+
+// A parameter the chair could not read, with its status.
+struct FailedObject
+{
+    uint8_t status = 0;
+    uint32_t key = 0;
+};
+
+// A NAPI group (NAPI name, function prefix) the chair could not read.
+struct FailedNapiGroup
+{
+    uint8_t status = 0;
+    uint8_t napiName = 0;
+    uint8_t prefix = 0;
+};
+
+bool operator==(const ScalarParameter& a, const ScalarParameter& b);
+bool operator==(const BlobParameter& a, const BlobParameter& b);
+bool operator==(const FailedObject& a, const FailedObject& b);
+bool operator==(const FailedNapiGroup& a, const FailedNapiGroup& b);
+
+// The four lists of a bulk-read reply, in reply order.
+struct BulkReadLists
+{
+    std::vector<ScalarParameter> scalars;
+    std::vector<BlobParameter> blobs;
+    std::vector<FailedObject> failedObjects;
+    std::vector<FailedNapiGroup> failedNapiGroups;
+};
+
+bool operator==(const BulkReadLists& a, const BulkReadLists& b);
 
 // Carried unchanged in WriteParamsV2; the senders choose the values.
 enum DataFlowControl : int32_t {};
 enum GyroState : int32_t { GyroStateNotSet = -1 };
 
-// Reply 0x21.
+// Reply 0x21: one blob or up to 15 scalar entries.
 struct ReadParamsReply : RecvType
 {
     static constexpr uint8_t Type = 0x21;
+
+    struct Entry
+    {
+        uint8_t status = 0;
+        uint32_t id = 0;
+        uint32_t value = 0;
+    };
+
+    bool blobReply = false;
+    uint8_t count = 0;
+    uint8_t blobStatus = 0;
+    uint32_t blobId = 0;
+    uint16_t blobLength = 0;
+    ByteVector blobData;
+    std::vector<Entry> entries;
+
+    static std::string toString(const ReadParamsReply* reply);
 };
 
 // Reply 0x56.
-struct ReadParamsReplyV2 : RecvType
+struct ReadParamsReplyV2 : RecvType, BulkReadLists
 {
     static constexpr uint8_t Type = 0x56;
+
+    static std::string toString(const ReadParamsReplyV2* reply);
 };
 
 // Reply 0x61.
-struct QvkReadRegistersResponse : RecvType
+struct QvkReadRegistersResponse : RecvType, BulkReadLists
 {
     static constexpr uint8_t Type = 0x61;
+
+    static std::string toString(const QvkReadRegistersResponse* reply);
 };
 
 // Reply 0x63.
 struct QvkWriteRegistersResponse : RecvType
 {
     static constexpr uint8_t Type = 0x63;
+
+    int32_t processed = 0;
+    uint8_t statusCode = 0;
+
+    static std::string toString(const QvkWriteRegistersResponse* reply);
 };
 
 // Reply 0x4D, to ParameterSearchStart and ParameterSearchNext.
 struct ParameterSearchReply : RecvType
 {
     static constexpr uint8_t Type = 0x4D;
+
+    struct Entry
+    {
+        uint32_t index = 0;
+        uint32_t value = 0;
+    };
+
+    bool moreToCome = false;
+    std::vector<Entry> parameters;
+
+    static std::string toString(const ParameterSearchReply* reply);
 };
 
 // Reply 0x23, to WriteParams and WriteParamsV2.
 struct WriteParamsReply : RecvType
 {
     static constexpr uint8_t Type = 0x23;
+
+    uint8_t processed = 0;
+    uint8_t statusCode = 0;
+
+    static std::string toString(const WriteParamsReply* reply);
 };
 
 // Request 0x20: up to 15 scalars, or one blob (flags 1).
@@ -140,6 +251,8 @@ struct ParameterSearchStart : RequestKind<0x4C, ParameterSearchReply>
     uint8_t napiName = 0;
     uint8_t napiVersion = 0;
     uint8_t function = 0;
+
+    static std::string toString(const ParameterSearchStart* request);
 };
 
 // Request 0x4E.
@@ -172,6 +285,19 @@ struct AddV3ParamIDs : RequestKind<0x4B, ProgrammingStatus>
     uint8_t kind = 0;
     std::vector<uint32_t> ids;
 };
+
+// The flags byte of WriteParams and WriteParamsV2.
+enum WriteFlags : uint8_t {
+    WriteFirstPacket = 0x01,
+    WriteLastPacket = 0x02,
+    WriteBlob = 0x04,          // one blob instead of scalar pairs
+    WriteNapiFields = 0x08,    // V2: napiName and paramType present
+    WriteUserFunction = 0x10,  // V2: userFuncID present
+    WriteGyroState = 0x20,     // V2: gyroState present
+};
+
+// The most scalar pairs one write or read request carries.
+constexpr std::size_t ScalarsPerRequest = 15;
 
 // Request 0x22: up to 15 scalar pairs, or one blob (flag 0x04).
 struct WriteParams : RequestKind<0x22, WriteParamsReply>
@@ -257,6 +383,8 @@ struct WriteParamsV2 : RequestKind<0x2E, WriteParamsReply>
         , blob(std::move(bytes))
     {
     }
+
+    static std::string toString(const WriteParamsV2* request);
 };
 
 ByteVector encodePayload(const ReadParams& request);

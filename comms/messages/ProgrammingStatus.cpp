@@ -16,4 +16,11 @@ std::unique_ptr<ProgrammingStatus> ProgrammingStatus::decode(const ByteVector& p
     return reply;
 }
 
+std::string ProgrammingStatus::toString(const ProgrammingStatus* reply)
+{
+    if (!reply)
+        return {};
+    return "PS: status:" + std::to_string(reply->programmingStatus);
+}
+
 } // namespace KivoComms

@@ -4,6 +4,7 @@
 #include "comms/messages/RecvType.h"
 
 #include <memory>
+#include <string>
 
 namespace KivoComms {
 
@@ -22,6 +23,7 @@ struct ProgrammingStatus : RecvType
     uint8_t programmingStatus = 0;
 
     static std::unique_ptr<ProgrammingStatus> decode(const ByteVector& payload);
+    static std::string toString(const ProgrammingStatus* reply);
 };
 
 } // namespace KivoComms

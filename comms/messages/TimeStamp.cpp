@@ -71,4 +71,11 @@ bool operator!=(const TimeStamp& a, const TimeStamp& b)
     return !(a == b);
 }
 
+std::string TimeStamp::toString(const TimeStamp* time)
+{
+    if (!time)
+        return {};
+    return std::to_string(time->seconds) + "s, " + std::to_string(time->milliseconds) + "ms";
+}
+
 } // namespace KivoComms

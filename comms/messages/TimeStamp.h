@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace KivoComms {
 
@@ -49,6 +50,9 @@ struct TimeStamp
     QDateTime toDateTime() const;
     // From a date-time; invalid or before 2010 gives the epoch.
     static TimeStamp fromDateTime(const QDateTime& dateTime);
+
+    // "<seconds>s, <milliseconds>ms".
+    static std::string toString(const TimeStamp* time);
 };
 
 bool operator==(const TimeStamp& a, const TimeStamp& b);

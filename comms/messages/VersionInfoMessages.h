@@ -205,7 +205,14 @@ struct ReplyVersionInfo : RecvType
     std::optional<VersionInformation::AngleSensorRecord> angleSensors;
     // True until a payload of at least 2 bytes was seen.
     bool empty = true;
+
+    // The record of the requested kind, or the error form when the reply did
+    // not decode.
+    static std::string toString(const ReplyVersionInfo* reply);
 };
+
+// The text of a node version record (also the node description's).
+std::string versionInfoToString(const VersionInformation::NodeVersionRecord* record);
 
 // Request 0x05: one kind of version information from one node.
 struct RequestVersionInfo : RequestKind<0x05, ReplyVersionInfo>
