@@ -1,3 +1,4 @@
+#include "NapiTableEdgeCases.h"
 #include "SqlTestConnection.h"
 
 #include "sqlext/NapiTableCodec.h"
@@ -7,37 +8,9 @@
 
 using namespace KivoSql;
 
-namespace {
-
-struct NapiCase
-{
-    const char* name;
-    const char* hex;
-    bool ok;
-    uint8_t format;
-    std::vector<std::vector<NapiEntry>> vectors;
-};
-
-// The edge vectors every decoder of this layout must agree on.
-const NapiCase kNapiCases[] = {
-    {"no vectors", "01 00", true, 1, {}},
-    {"no vectors, trailing bytes ignored", "01 00 07 07", true, 1, {}},
-    {"one vector of two entries", "01 01 02 10 03 11 04", true, 1, {{{0x10, 3}, {0x11, 4}}}},
-    {"vector count not compared", "01 05 01 10 03", true, 1, {{{0x10, 3}}}},
-    {"two vectors", "01 02 01 10 03 02 11 04 12 05", true, 1, {{{0x10, 3}}, {{0x11, 4}, {0x12, 5}}}},
-    {"format not checked", "07 01 01 10 03", true, 7, {{{0x10, 3}}}},
-    {"vector longer than the data", "01 01 02 10 03", false, 1, {}},
-    {"empty vector", "01 01 00", false, 1, {}},
-    {"bad second vector keeps the first", "01 02 01 10 03 03 11 04", false, 1, {{{0x10, 3}}}},
-    {"single byte", "01", false, 0, {}},
-    {"empty", "", false, 0, {}},
-};
-
-} // namespace
-
 TEST(NapiTableCodec, DecodesTheEdgeVectors)
 {
-    for (const NapiCase& c : kNapiCases) {
+    for (const NapiTableEdgeCase& c : napiTableEdgeCases) {
         SCOPED_TRACE(c.name);
         const CodecResult<NapiTable> result = NapiTableCodec::decode(hexBytes(c.hex));
         EXPECT_EQ(result.ok(), c.ok) << result.error.toStdString();
@@ -74,7 +47,7 @@ TEST(NapiTableCodec, ContainsMatchesNameAndVersion)
 TEST(NapiVersionsTable, ListsTheEdgeVectorsOrFailsWith267AndNoRows)
 {
     SqlTestConnection db(false);
-    for (const NapiCase& c : kNapiCases) {
+    for (const NapiTableEdgeCase& c : napiTableEdgeCases) {
         SCOPED_TRACE(c.name);
         const QueryResult result =
             db.query(QStringLiteral("select vector, napi, version from napi_versions(?)"), {hexBytes(c.hex)});
