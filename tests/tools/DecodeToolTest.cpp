@@ -45,6 +45,19 @@ TEST(DecodeTool, DecodesEachReplyAsItsRequestWouldHaveIt)
         {"17 31 02", 0, {"requestType: 49", "statusCode: 2"}},
         {"06", 0, {"empty: 1"}},
         {"3F 00 00 00 01 00 01 10 00 05 7F FF FF FF", 0, {"values[0].value: 32767.99998"}},
+        // Parameter store replies.
+        {"21 01 00 01 00 00 05 00 00 00 2A", 0, {"type: 21 ReadParamsReply", "entries[0].id: 0x01000005", "entries[0].value: 42"}},
+        {"21 01 31 01 80 00 01 00 02 41 42", 0, {"retryRequired: 1", "blobId: 0x01800001", "blobData: 41 42"}},
+        {"21 02", 1, {"status: 3 PayloadUnusable"}},
+        {"23 05 02", 0, {"type: 23 WriteParamsReply", "processed: 5", "statusCode: 2"}},
+        {"4D 00 01", 0, {"type: 4D ParameterSearchReply", "moreToCome: 1", "parameters count: 0"}},
+        {"4D 02 00 00 00 00 01 00 00 00 02", 1, {"status: none (the payload's length rule yields no reply)"}},
+        // The bulk reads go through the SQL engine.
+        {"56 00 01 00 00 05 00 00 00 2A 01 01 80 00 01 00 02 41 42 02 07 01 00 00 09 03 05 17 02", 0,
+         {"scalars[0].value: 42", "blobs[0].data: 41 42", "failedObjects[0].key: 0x01000009",
+          "failedNapiGroups[0].napiName: 23"}},
+        {"61 00 01", 1, {"type: 61 QvkReadRegistersResponse", "status: 3 PayloadUnusable", "scalars count: 0"}},
+        {"63 FA 01", 0, {"type: 63 QvkWriteRegistersResponse", "processed: 250", "statusCode: 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
