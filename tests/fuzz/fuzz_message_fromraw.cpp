@@ -1,14 +1,19 @@
 // Fuzzes the reply rule and the decoder of every request kind, and the
-// packet handlers that touch decoded replies (copy, move, texts).
+// packet handlers that touch decoded replies (copy, move, texts); the
+// payload also goes through the store blob decoders.
 // Input: byte 0 chooses the request kind, byte 1 is the received type byte,
-// bytes 2-5 fill the request fields that decoders read, the rest is the
-// payload.
+// bytes 2-5 fill the request fields that decoders or texts read, the rest is
+// the payload.
 #include "comms/messages/ByteScanner.h"
 #include "comms/messages/Messages.h"
 #include "comms/messages/PacketFunctions.h"
 
+#include "KivoCommon/CentralDirectory.h"
+#include "KivoCommon/NapiTableData.h"
+
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <tuple>
 #include <type_traits>
 
@@ -25,6 +30,8 @@ std::unique_ptr<Kind> requestFor(ByteScanner& fields)
         request->infoType = fields.readUInt8();
     } else if constexpr (std::is_same_v<Kind, BenchmarkRequest>) {
         request->replySize = fields.readUInt16();
+    } else if constexpr (std::is_same_v<Kind, WriteParamsV2>) {
+        request->flags = fields.readUInt8();
     }
     return request;
 }
@@ -91,5 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     decode(type, payload, fields);
     (void)GenericStatusResponse::decode(payload);
     (void)ProgrammingStatus::decode(payload);
+    const Blobs::CentralDirectory directory = Blobs::CentralDirectory::decode(payload);
+    (void)Blobs::CentralDirectory::toString(&directory);
+    const std::optional<Blobs::NapiTableData> table = Blobs::NapiTableData::decode(payload.data(), payload.size());
+    if (table && table->writableBytes() && Blobs::NapiTableData::decode(*table->writableBytes()) != table)
+        std::abort(); // what a writer accepts decodes back
     return 0;
 }
