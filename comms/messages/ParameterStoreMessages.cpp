@@ -52,6 +52,13 @@ void appendIds(ByteVector& bytes, const std::vector<uint32_t>& ids)
         appendUInt32(bytes, id);
 }
 
+ByteVector idPayload(uint32_t id)
+{
+    ByteVector bytes;
+    appendUInt32(bytes, id);
+    return bytes;
+}
+
 bool scalarPacketFits(uint8_t numParams, const std::vector<ScalarParameter>& pairs)
 {
     return numParams <= ScalarsPerRequest && pairs.size() <= ScalarsPerRequest;
@@ -190,16 +197,12 @@ ByteVector encodePayload(const ParameterSearchStart& request)
 
 ByteVector encodePayload(const AddParamID& request)
 {
-    ByteVector bytes;
-    appendUInt32(bytes, request.id);
-    return bytes;
+    return idPayload(request.id);
 }
 
 ByteVector encodePayload(const RemoveParamObject& request)
 {
-    ByteVector bytes;
-    appendUInt32(bytes, request.id);
-    return bytes;
+    return idPayload(request.id);
 }
 
 ByteVector encodePayload(const AddV3ParamIDs& request)

@@ -6,7 +6,7 @@ namespace {
 constexpr char digits[] = "0123456789ABCDEF";
 } // namespace
 
-std::string hex(uint32_t value)
+std::string hex(uint64_t value)
 {
     std::string text;
     do {

@@ -27,7 +27,7 @@ constexpr unsigned number(uint8_t value)
 }
 
 // Upper-case hexadecimal without prefix or leading zeros ("0", "A", "FF").
-std::string hex(uint32_t value);
+std::string hex(uint64_t value);
 
 // Bytes from a chair or a file made safe for one log line: printable ASCII
 // as it is, every other byte and the backslash as \xNN (upper-case digits),

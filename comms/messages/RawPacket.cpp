@@ -2,6 +2,7 @@
 
 #include "comms/messages/ByteScanner.h"
 #include "comms/messages/Crc32.h"
+#include "comms/messages/PayloadText.h"
 
 #include <algorithm>
 
@@ -29,17 +30,6 @@ void appendHexByte(std::string& text, uint8_t byte)
     static const char digits[] = "0123456789ABCDEF";
     text.push_back(digits[byte >> 4]);
     text.push_back(digits[byte & 0x0F]);
-}
-
-std::string hexWithoutLeadingZeros(std::size_t value)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    do {
-        text.insert(text.begin(), digits[value & 0x0F]);
-        value >>= 4;
-    } while (value != 0);
-    return text;
 }
 
 // Removes the stuffing from a whole raw frame; false on a bad escape.
@@ -180,7 +170,7 @@ std::string RawPacket::toString() const
         appendHexByte(text, wire[i]);
     }
     if (wire.size() > TextBytes)
-        text += " ... (" + hexWithoutLeadingZeros(wire.size() - TextBytes) + ")";
+        text += " ... (" + PayloadText::hex(wire.size() - TextBytes) + ")";
 
     // Up to 8 wire bytes: a frame without CRC bytes, shown as it is.
     if (text.size() <= 26)
