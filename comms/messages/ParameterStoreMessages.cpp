@@ -59,9 +59,23 @@ ByteVector idPayload(uint32_t id)
     return bytes;
 }
 
-bool scalarPacketFits(uint8_t numParams, const std::vector<ScalarParameter>& pairs)
+// A write packet carries one blob (flag 0x04) or at most 15 scalar pairs.
+template <typename Write>
+bool writeFits(const Write& request, const char* kind)
 {
-    return numParams <= ScalarsPerRequest && pairs.size() <= ScalarsPerRequest;
+    if (request.flags & WriteBlob)
+        return blobFits(request.blob, kind, request.blobID);
+    return request.numParams <= ScalarsPerRequest && request.params.size() <= ScalarsPerRequest;
+}
+
+// The end of a write packet: the blob or the scalar pairs.
+template <typename Write>
+void appendWriteData(ByteVector& bytes, const Write& request)
+{
+    if (request.flags & WriteBlob)
+        appendBlob(bytes, request.blobID, request.blob);
+    else
+        appendPairs(bytes, request.params);
 }
 
 // The number processed and the status code, the two bytes of both write replies.
@@ -215,27 +229,20 @@ ByteVector encodePayload(const AddV3ParamIDs& request)
 
 ByteVector encodePayload(const WriteParams& request)
 {
-    const bool blob = request.flags & WriteBlob;
-    if (blob ? !blobFits(request.blob, "WriteParams", request.blobID)
-             : !scalarPacketFits(request.numParams, request.params))
+    if (!writeFits(request, "WriteParams"))
         return {};
     ByteVector bytes;
     appendUInt16(bytes, request.totalParams);
     appendUInt16(bytes, request.secondHeader);
     bytes.push_back(request.flags);
     bytes.push_back(request.numParams);
-    if (blob)
-        appendBlob(bytes, request.blobID, request.blob);
-    else
-        appendPairs(bytes, request.params);
+    appendWriteData(bytes, request);
     return bytes;
 }
 
 ByteVector encodePayload(const WriteParamsV2& request)
 {
-    const bool blob = request.flags & WriteBlob;
-    if (blob ? !blobFits(request.blob, "WriteParamsV2", request.blobID)
-             : !scalarPacketFits(request.numParams, request.params))
+    if (!writeFits(request, "WriteParamsV2"))
         return {};
     ByteVector bytes;
     appendUInt16(bytes, request.totalParams);
@@ -251,10 +258,7 @@ ByteVector encodePayload(const WriteParamsV2& request)
         bytes.push_back(request.userFuncID);
     if (request.flags & WriteGyroState)
         bytes.push_back(static_cast<uint8_t>(request.gyroState));
-    if (blob)
-        appendBlob(bytes, request.blobID, request.blob);
-    else
-        appendPairs(bytes, request.params);
+    appendWriteData(bytes, request);
     return bytes;
 }
 
