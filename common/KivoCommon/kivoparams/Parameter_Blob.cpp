@@ -5,6 +5,7 @@
 #include "KivoCommon/kivoparams/FailFast.h"
 #include "KivoCommon/kivoparams/NameBlob.h"
 #include "KivoCommon/kivoparams/NavEntityNames.h"
+#include "KivoCommon/kivoparams/ParameterDebugLine.h"
 #include "KivoCommon/kivoparams/ParameterSet_ParameterInterface.h"
 
 namespace Kivo {
@@ -104,10 +105,7 @@ QString Parameter_Blob::displayValue() const
 
 QString Parameter_Blob::debugString() const
 {
-    return QStringLiteral("%1 %2:%3, \"%4\": %5%6 (%7)%8")
-        .arg(QStringLiteral("D"), QString::number(pid().prefix()), QString::number(pid().baseId()), name(),
-             property(Role::DisplayValue).toString(), metaData().units, validityDebugName(validity()),
-             isDirty() ? QStringLiteral("*") : QString());
+    return parameterDebugLine(*this, QStringLiteral("D"));
 }
 
 QString Parameter_Blob::debugInfo() const

@@ -28,6 +28,8 @@ public:
     bool isPopulated() const override { return populated; }
     std::shared_ptr<Kivo::TreeSource> treeSource() const override { return tree; }
     void removeAndForget(const std::shared_ptr<Kivo::Parameter>& parameter) override;
+    KivoComms::Blobs::NapiTableData napiTable() const override { return table; }
+    QByteArray napiTableBytes() const override { return table.encode(); }
 
     // A record owned by this set's store.
     std::shared_ptr<Kivo::Store::MetaParameter> addMetaParameter(Kivo::ParameterDefinition definition);
@@ -37,6 +39,7 @@ public:
     std::vector<std::shared_ptr<Kivo::Parameter>> removed;
     std::shared_ptr<Kivo::TreeSource> tree;
     bool populated = false;
+    KivoComms::Blobs::NapiTableData table; // the chair's NAPI table
 };
 
 // A scalar kind: accepts ints, bools and ScalarValues (unless told to

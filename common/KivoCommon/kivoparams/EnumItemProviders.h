@@ -1,0 +1,42 @@
+#pragma once
+
+#include "KivoCommon/kivoparams/EnumItemsHook.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace Kivo {
+
+// The item providers an enum parameter is given when its set is finalised,
+// by the parameter's stored base id. Where one provider serves several
+// variants (209 and 2008), the variant follows from the parameter's prefix.
+enum class EnumItemsProvider {
+    MotorResistanceProfile,    // 13
+    InputPortMode,             // 160
+    InputPrefix,               // 209: chosen for the channel prefix
+    QuadrantStoredOutput,      // 400, 402, ... 414
+    PositionControlChairAngle, // 691
+    SeatingInputOptions,       // 700, 711, 733, 734
+    SeatingInputs,             // 739 .. 742
+    Parameter744,              // 744
+    NamedChannels,             // 747, 1005, 1101
+    InputSelectionBasic,       // 1001, 1004
+    InputSelection,            // 1010, 1011
+    FunctionType,              // 2008: chosen for the channel prefix
+};
+
+// The provider of a stored base id; none for every other id.
+std::optional<EnumItemsProvider> enumItemsProviderForBaseId(uint32_t baseId);
+
+// Turns a provider into the hook of one parameter. The providers register
+// one resolver for the whole process at start-up; until then (and when the
+// resolver gives none) a parameter keeps the empty hook, i.e. its
+// definition's list.
+//
+// Thread-safe: the resolver is swapped and read under a lock of its own.
+using EnumItemsProviderResolver = std::function<EnumItemsHook(EnumItemsProvider, const Parameter_Enum&)>;
+void setEnumItemsProviderResolver(EnumItemsProviderResolver resolver);
+EnumItemsHook enumItemsHookFor(EnumItemsProvider provider, const Parameter_Enum& parameter);
+
+} // namespace Kivo
