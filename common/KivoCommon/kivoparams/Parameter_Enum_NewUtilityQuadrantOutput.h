@@ -1,0 +1,22 @@
+#pragma once
+
+#include "KivoCommon/kivoparams/Parameter_Enum.h"
+
+namespace Kivo::ControlIO {
+
+// The output of a utility quadrant slot (derived 100021 to 100035, odd ids).
+// Until its own hooks exist it behaves as Parameter_Enum.
+//
+// Thread affinity: that of its parameter set (the engine thread).
+class Parameter_Enum_NewUtilityQuadrantOutput : public Kivo::Parameter_Enum
+{
+    Q_OBJECT
+
+public:
+    explicit Parameter_Enum_NewUtilityQuadrantOutput(std::shared_ptr<Kivo::Store::MetaParameter> metaParameter)
+        : Kivo::Parameter_Enum(std::move(metaParameter))
+    {
+    }
+};
+
+} // namespace Kivo::ControlIO
