@@ -6,9 +6,12 @@
 #include "KivoCommon/qdx/ChannelCaches.h"
 #include "KivoCommon/qdx/ChannelInstance.h"
 #include "KivoCommon/qdx/EnumItem.h"
+#include "KivoCommon/qdx/ModuleCaches.h"
+#include "KivoCommon/qdx/ModuleCatalogue.h"
 #include "KivoCommon/qdx/ParameterDefinition.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QMutex>
@@ -18,8 +21,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -178,6 +183,67 @@ public:
     // 0 when the metaprofile is unknown or the query fails.
     uint32_t metaProfileSortOrder(uint32_t metaProfileId);
 
+    // NAPI tables and parameter ids (KivoQDXNapis.cpp). A NAPI table is
+    // passed as its blob; pairs the database does not know drop out. A failed
+    // query gives the empty answer (-1 for a release order); nothing here is
+    // cached.
+    struct NapiVectorInfo
+    {
+        QByteArray rawVector; // pair count, then (NAPI type, version) bytes by ascending type
+        QString mrName;       // market release; "v ?" when it cannot be read
+    };
+    // Every NAPI vector of the market releases by vector id.
+    QHash<int32_t, NapiVectorInfo> napiVectors();
+    // The order of a market release; -1 for an unknown name.
+    int32_t marketReleaseOrder(const QString& marketReleaseName);
+    // Ascending ids of the stored parameters of one NAPI version.
+    std::vector<int32_t> storedParameterIds(uint8_t napiType, uint8_t napiVersion);
+    // Ascending ids of the derived parameters of one NAPI version, with the
+    // ids some NAPI types add or remove.
+    std::vector<int32_t> derivedParameterIds(uint8_t napiType, uint8_t napiVersion);
+    // The full ids (prefix 1) of the stored parameters a chair with that
+    // table is asked for: those on some metaprofile page.
+    std::vector<uint32_t> parameterKeys(const QByteArray& napiTable);
+
+    // Modules, variants and metaprofiles (KivoQDXModules.cpp).
+    using ModuleChannels = KivoQdxModules::ModuleChannels;
+    using AddableModule = KivoQdxModules::AddableModule;
+    using ModuleParameter = KivoQdxModules::ModuleParameter;
+
+    // Every module with its profiled channels, over every NAPI version of the
+    // database, by sort order. Computed once (an empty answer is asked again).
+    std::vector<ModuleChannels> profiledModuleChannels();
+    // (module name, channel name) of a channel, translated; two empty texts
+    // when there is no such channel.
+    std::pair<QString, QString> moduleName(int32_t channelReasonId, uint8_t prefix);
+    // The modules of the addable table that the NAPI table has channels for,
+    // by sort order. Remembers the last blob.
+    std::vector<AddableModule> modulesForNapis(const QByteArray& napiTable);
+    // The module of the control-I/O channel at a prefix; 0 when none.
+    int32_t cioChannelModuleDisplayNameId(uint8_t prefix);
+    // The profiled parameters (stored and derived) of a channel under a NAPI table.
+    std::vector<Kivo::PId> profiledChannelParameters(const QByteArray& napiTable, int32_t channelReasonId,
+                                                     uint8_t prefix);
+    // The stored profiled parameters of a fitted module's channels.
+    std::vector<ModuleParameter> moduleParameters(int32_t moduleDisplayNameId, int32_t moduleKey,
+                                                  const QByteArray& napiTable);
+    // The derived profiled parameters of a fitted module's channels that do
+    // (hasParameters 1) or do not (0) carry parameters of their own.
+    std::vector<ModuleParameter> moduleDerivedParameters(int32_t moduleDisplayNameId, int32_t moduleKey,
+                                                         const QByteArray& napiTable, uint8_t hasParameters);
+    // Prefixes of the module's control-I/O channels without parameters of
+    // their own but with derived profiled ones.
+    std::vector<uint8_t> moduleCioDerivedChannels(int32_t moduleDisplayNameId, int32_t moduleKey,
+                                                  const QByteArray& napiTable);
+    // Metaprofile id -> sort order, with the program's own pages 1, 2 and 3;
+    // empty when the table is empty or cannot be read.
+    QHash<uint32_t, uint32_t> metaProfileSortOrders();
+    // The translated name; empty when none.
+    QString metaProfileName(uint32_t metaProfileId);
+    // SHA-1 of the opened file, an identity of the database contents (not an
+    // integrity check); empty when the file cannot be read.
+    QByteArray databaseFileHash() const;
+
     // The connection itself, for statement tracing in diagnostics and tests;
     // queries go through the operations above.
     sqlite3* connection() const { return m_db; }
@@ -224,6 +290,11 @@ private:
     // Runs a channel query; false when it failed or stopped early (whatever
     // rows were read are still delivered, but such an answer is not cached).
     bool runChannelQuery(const QString& sql, Rows& rows);
+    // Runs SQL text on a statement private to the call after bind has bound
+    // its parameters; SQL_ERROR when it cannot be prepared or bound.
+    int boundQuery(const char* sql, const std::function<bool(sqlite3_stmt*)>& bind, Rows& rows,
+                   StepErrors stepErrors = StepErrors::KeepRows);
+    std::vector<ModuleParameter> moduleParametersFromRows(const Rows& rows, bool isVirtual) const;
     std::optional<ChannelInstance> cioChannel(std::map<uint16_t, ChannelCaches::Instance>& cache,
                                               const char* table, uint16_t virtualId, int32_t channelReasonId);
 
@@ -234,4 +305,5 @@ private:
     QByteArray m_key;          // page-codec key text; never logged
     mutable QMutex m_lock;     // the metadata lock
     ChannelCaches m_channels;  // under m_lock
+    ModuleCaches m_modules;    // under m_lock
 };

@@ -1,5 +1,6 @@
 #include "KivoCommon/NapiTableData.h"
 #include "KivoCommon/qdx/KivoQDX.h"
+#include "tests/common/qdx/QdxTestSupport.h"
 #include "tests/support/SampleQdx.h"
 
 #include <QLocale>
@@ -15,51 +16,11 @@
 using Kivo::ControlIO::VIDRole_Input;
 using Kivo::ControlIO::VIDRole_Output;
 using Kivo::ControlIO::VirtualId;
+using KivoTest::napi;
+using KivoTest::napiTable;
+using KivoTest::StatementCounter;
 
 namespace {
-
-// Counts the statements the reader's connection starts while it exists.
-class StatementCounter
-{
-public:
-    explicit StatementCounter(KivoQDX& qdx)
-        : m_db(qdx.connection())
-    {
-        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &StatementCounter::onTrace, this);
-    }
-    ~StatementCounter() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
-    StatementCounter(const StatementCounter&) = delete;
-    StatementCounter& operator=(const StatementCounter&) = delete;
-
-    int count() const { return m_count; }
-
-private:
-    static int onTrace(unsigned, void* context, void*, void*)
-    {
-        ++static_cast<StatementCounter*>(context)->m_count;
-        return 0;
-    }
-
-    sqlite3* m_db;
-    int m_count = 0;
-};
-
-KivoComms::Blobs::NapiData napi(uint32_t name, uint8_t version)
-{
-    KivoComms::Blobs::NapiData data;
-    data.name = KivoComms::Blobs::NapiName(name);
-    data.version = version;
-    return data;
-}
-
-// A one-module table blob.
-QByteArray napiTable(const std::vector<KivoComms::Blobs::NapiData>& napis)
-{
-    KivoComms::Blobs::NapiTableData table;
-    table.version = 1;
-    table.vectors.push_back(napis);
-    return table.encode();
-}
 
 // Each test gets a reader of its own, so every cache starts empty.
 class ChannelLookups : public ::testing::Test

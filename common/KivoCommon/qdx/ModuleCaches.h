@@ -1,0 +1,23 @@
+#pragma once
+
+#include "KivoCommon/qdx/ModuleCatalogue.h"
+
+#include <QByteArray>
+
+#include <vector>
+
+// The remembered answers of the module queries of one KivoQDX reader.
+//
+// Thread affinity: none of its own; read and written under the reader's
+// metadata lock.
+struct ModuleCaches
+{
+    // profiledModuleChannels: the catalogue, kept from the first non-empty
+    // answer on (an empty one is asked again).
+    std::vector<KivoQdxModules::ModuleChannels> profiledModuleChannels;
+
+    // modulesForNapis keeps one entry, also after a failed query. It starts
+    // as the empty blob with the empty answer.
+    QByteArray lastNapiTable;
+    std::vector<KivoQdxModules::AddableModule> lastAddableModules;
+};

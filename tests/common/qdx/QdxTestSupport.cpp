@@ -1,0 +1,42 @@
+#include "tests/common/qdx/QdxTestSupport.h"
+
+#include "KivoCommon/qdx/KivoQDX.h"
+
+#include <sqlite3.h>
+
+namespace KivoTest {
+
+StatementCounter::StatementCounter(KivoQDX& qdx)
+    : m_db(qdx.connection())
+{
+    sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &StatementCounter::onTrace, this);
+}
+
+StatementCounter::~StatementCounter()
+{
+    sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+}
+
+int StatementCounter::onTrace(unsigned, void* context, void*, void*)
+{
+    ++static_cast<StatementCounter*>(context)->m_count;
+    return 0;
+}
+
+KivoComms::Blobs::NapiData napi(uint32_t name, uint8_t version)
+{
+    KivoComms::Blobs::NapiData data;
+    data.name = KivoComms::Blobs::NapiName(name);
+    data.version = version;
+    return data;
+}
+
+QByteArray napiTable(const std::vector<KivoComms::Blobs::NapiData>& napis)
+{
+    KivoComms::Blobs::NapiTableData table;
+    table.version = 1;
+    table.vectors.push_back(napis);
+    return table.encode();
+}
+
+} // namespace KivoTest
