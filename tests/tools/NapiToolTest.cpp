@@ -1,0 +1,43 @@
+#include "ToolRunner.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ToolResult napi(const QStringList& args)
+{
+    return runKivoTool(QStringList{QStringLiteral("napi"), QStringLiteral("--db"),
+                                   KivoTest::buildPath(QStringLiteral("databases/qdx.db"))}
+                       + args);
+}
+
+} // namespace
+
+TEST(NapiTool, VectorsReleasesIdsAndKeys)
+{
+    const ToolResult vectors = napi({QStringLiteral("vectors")});
+    ASSERT_EQ(vectors.exitCode, 0) << vectors.err.toStdString();
+    EXPECT_EQ(vectors.lines().value(0), QStringLiteral("vector 1 4.2: 06 01 01 05 01 07 01 08 01 09 01 0b 02"));
+    EXPECT_EQ(vectors.lines().size(), 4);
+
+    EXPECT_EQ(napi({QStringLiteral("release"), QStringLiteral("7.2")}).out, QStringLiteral("4\n"));
+    EXPECT_EQ(napi({QStringLiteral("release"), QStringLiteral("9.9")}).out, QStringLiteral("-1\n"));
+
+    const ToolResult ids = napi({QStringLiteral("ids"), QStringLiteral("11"), QStringLiteral("3")});
+    EXPECT_EQ(ids.lines(), (QStringList{QStringLiteral("stored: "),
+                                        QStringLiteral("derived: 100010 100087 100088 100089 100090 100091")}));
+
+    const ToolResult keys = napi({QStringLiteral("keys"), QStringLiteral("01 01 01 07 05")});
+    ASSERT_EQ(keys.exitCode, 0) << keys.err.toStdString();
+    EXPECT_TRUE(keys.lines().contains(QStringLiteral("0x010000a0"))); // 160 at prefix 1
+    for (const QString& line : keys.lines())
+        EXPECT_TRUE(line.startsWith(QLatin1String("0x01"))) << line.toStdString();
+}
+
+TEST(NapiTool, BadArgumentsAreUsageErrors)
+{
+    expectUsageError(napi({QStringLiteral("ids"), QStringLiteral("300"), QStringLiteral("1")}),
+                     QStringLiteral("NAPI type"));
+    expectUsageError(napi({QStringLiteral("keys")}), QStringLiteral("NAPI table"));
+}

@@ -1,0 +1,47 @@
+// kivo-tool param: the parameter model without a chair.
+//   param create <kind> <id>    the class the factory makes for a definition of that kind and id
+#include "QdxToolActions.h"
+
+#include "KivoCommon/kivoparams/Parameter.h"
+#include "KivoCommon/kivoparams/ParameterFactory.h"
+
+namespace {
+
+int create(const QStringList& args, QTextStream& out)
+{
+    bool ok = false;
+    const QString kindText = ToolArgs::at(args, 0, "kind");
+    const int kind = kindText.toInt(&ok);
+    if (!ok)
+        throw ToolUsageError(QStringLiteral("not a kind: %1").arg(kindText));
+    Kivo::ParameterDefinition definition;
+    definition.dataType = Enums::Parameter_DataType(kind);
+    definition.id = toolNumber(args, 1, "parameter id", 0xFFFFFF);
+    const std::shared_ptr<Kivo::Parameter> parameter =
+        Kivo::createParameterObject(std::make_shared<Kivo::Store::MetaParameter>(nullptr, definition));
+    if (!parameter) {
+        out << "no parameter class for kind " << kind << "\n";
+        return 1;
+    }
+    out << parameter->metaObject()->className() << "\n";
+    return 0;
+}
+
+int run(const QStringList& arguments, QTextStream& out)
+{
+    const QString action = ToolArgs::at(arguments, 0, "action (create)");
+    if (action != QLatin1String("create"))
+        throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
+    const QStringList rest = arguments.mid(1);
+    if (rest.size() > 2)
+        throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(rest.at(2)));
+    return create(rest, out);
+}
+
+const ToolCommandRegistration registration({
+    QStringLiteral("param"),
+    QStringLiteral("param create <kind> <id>   (kind 0..29 of the parameter data types)"),
+    run,
+});
+
+} // namespace
