@@ -17,6 +17,9 @@ TEST(ParamTool, NamesTheClassTheFactoryMakes)
                                          QStringLiteral("1")});
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_EQ(none.out, QStringLiteral("no parameter class for kind 30\n"));
+    EXPECT_EQ(runKivoTool({QStringLiteral("param"), QStringLiteral("create"), QStringLiteral("-1"), QStringLiteral("1")})
+                  .out,
+              QStringLiteral("no parameter class for kind -1\n"));
     expectUsageError(runKivoTool({QStringLiteral("param"), QStringLiteral("create"), QStringLiteral("x"),
                                   QStringLiteral("1")}),
                      QStringLiteral("kind"));

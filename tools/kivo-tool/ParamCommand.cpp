@@ -15,10 +15,13 @@ int create(const QStringList& args, QTextStream& out)
     if (!ok)
         throw ToolUsageError(QStringLiteral("not a kind: %1").arg(kindText));
     Kivo::ParameterDefinition definition;
-    definition.dataType = Enums::Parameter_DataType(kind);
     definition.id = toolNumber(args, 1, "parameter id", 0xFFFFFF);
-    const std::shared_ptr<Kivo::Parameter> parameter =
-        Kivo::createParameterObject(std::make_shared<Kivo::Store::MetaParameter>(nullptr, definition));
+    std::shared_ptr<Kivo::Parameter> parameter;
+    // Only 0..31 fit the kind's type; anything else has no class anyway.
+    if (kind >= 0 && kind <= 31) {
+        definition.dataType = Enums::Parameter_DataType(kind);
+        parameter = Kivo::createParameterObject(std::make_shared<Kivo::Store::MetaParameter>(nullptr, definition));
+    }
     if (!parameter) {
         out << "no parameter class for kind " << kind << "\n";
         return 1;

@@ -14,28 +14,16 @@ namespace {
 
 using Role = ParameterPropertyRole;
 
-// Enums whose Valid role follows their validity at every property
-// computation, not only when a value hook changed it.
+// Enums whose items follow other parameters (and the stop-driving-and-seating
+// setting): their value can lose its validity without changing, so the Valid
+// role follows every property computation, not only a value hook.
 bool publishesValidity(uint32_t baseId)
 {
-    switch (baseId) {
-    case 100074:
-    case 1010:
-    case 1011:
-    case 1001:
-    case 1004:
-    case 400:
-    case 402:
-    case 404:
-    case 406:
-    case 408:
-    case 410:
-    case 412:
-    case 414:
+    if (baseId == 100074)
         return true;
-    default:
-        return false;
-    }
+    const std::optional<EnumItemsProvider> provider = enumItemsProviderForBaseId(baseId);
+    return provider == EnumItemsProvider::InputSelectionBasic || provider == EnumItemsProvider::InputSelection
+        || provider == EnumItemsProvider::QuadrantStoredOutput;
 }
 
 const EnumItem* findValue(const EnumItems& items, uint32_t value)

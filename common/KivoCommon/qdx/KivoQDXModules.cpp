@@ -4,9 +4,8 @@
 #include "KivoCommon/qdx/KivoQDX.h"
 
 #include "KivoCommon/CommonDefs.h"
+#include "KivoCommon/qdx/FileDigest.h"
 
-#include <QCryptographicHash>
-#include <QFile>
 #include <QMutexLocker>
 
 #include <sqlite3.h>
@@ -382,11 +381,5 @@ QString KivoQDX::metaProfileName(uint32_t metaProfileId)
 
 QByteArray KivoQDX::databaseFileHash() const
 {
-    QFile file(m_databasePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    if (!hash.addData(&file))
-        return QByteArray();
-    return hash.result();
+    return fileDigest(m_databasePath, QCryptographicHash::Sha1);
 }

@@ -1,5 +1,7 @@
 #include "KivoCommon/qdx/QdxDataCopyCheck.h"
 
+#include "KivoCommon/qdx/FileDigest.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QMutex>
@@ -56,13 +58,7 @@ bool matchesRecordedHash(const QString& path)
 
 QByteArray sha256OfFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return QByteArray();
-    return hash.result();
+    return fileDigest(path, QCryptographicHash::Sha256);
 }
 
 } // namespace QdxDataCopyCheck

@@ -91,7 +91,7 @@ TEST(ParameterFactory, KindAndSpecialIdsChooseTheClass)
         {29, 0, "Kivo::Parameter_Q1516_ActuatorLinearLimit"},
         {20, 163, "Kivo::ControlIO::Parameter_Enum_NewUtilityQuadrantOutput"}, // the id does not count here
         {30, 0, "null"},
-        {-1, 0, "null"},
+        {31, 0, "null"}, // (a negative kind is not a value of the kind's type at all)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("kind %1 id %2").arg(c.kind).arg(c.id).toStdString());

@@ -1,0 +1,14 @@
+#include "KivoCommon/qdx/FileDigest.h"
+
+#include <QFile>
+
+QByteArray fileDigest(const QString& path, QCryptographicHash::Algorithm algorithm)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QCryptographicHash hash(algorithm);
+    if (!hash.addData(&file))
+        return QByteArray();
+    return hash.result();
+}
