@@ -1,0 +1,58 @@
+#include "comms/messages/LiveDiagnosticsChairSide.h"
+
+#include "comms/messages/ByteScanner.h"
+#include "comms/messages/ChairSideWriting.h"
+
+#include <cmath>
+
+namespace KivoComms {
+
+namespace {
+
+constexpr std::size_t EntrySize = 3;
+
+int32_t toQ1516(double value)
+{
+    const double raw = std::floor(value * 65536.0 + 0.5);
+    if (raw >= 2147483647.0)
+        return INT32_MAX;
+    if (raw <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<int32_t>(raw);
+}
+
+} // namespace
+
+bool decodeRequest(const ByteVector& payload, LDStartSession& request)
+{
+    if (payload.size() < 2)
+        return false;
+    ByteScanner scanner(payload);
+    const uint16_t count = scanner.readUInt16();
+    if (scanner.remaining() != EntrySize * count)
+        return false;
+    std::vector<LDStartSessionEntry> entries;
+    for (int i = 0; i < count; ++i) {
+        LDStartSessionEntry entry;
+        entry.address = scanner.readUInt8();
+        entry.streamId = scanner.readUInt16();
+        entries.push_back(entry);
+    }
+    request.entries = std::move(entries);
+    return true;
+}
+
+ByteVector encodeReply(const LDReplyStreams& reply)
+{
+    ByteVector bytes;
+    ChairSide::putUInt32(bytes, reply.time);
+    ChairSide::putUInt16(bytes, static_cast<uint16_t>(reply.values.size()));
+    for (const LDValue& sample : reply.values) {
+        bytes.push_back(sample.address);
+        ChairSide::putUInt16(bytes, sample.streamId);
+        ChairSide::putUInt32(bytes, static_cast<uint32_t>(toQ1516(sample.value)));
+    }
+    return bytes;
+}
+
+} // namespace KivoComms

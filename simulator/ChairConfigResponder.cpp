@@ -1,0 +1,118 @@
+// The simulated chair's configuration stored: list, names, store, restore,
+// delete, and the progress of the copy a store starts.
+#include "simulator/RequestHandlers.h"
+
+#include "comms/messages/ChairConfigChairSide.h"
+
+#include <algorithm>
+
+namespace KivoChairSim {
+
+namespace {
+
+using namespace KivoComms;
+
+// A copy reports progress for this many polls, then done.
+constexpr int CopyPolls = 4;
+enum CopyStatus : int32_t { CopyIdle = 0, Copying = 1, CopyDone = 2 };
+
+ChairConfigSlot* slotOf(ChairState& state, int slot)
+{
+    auto& stored = state.chair.chairConfigs;
+    const auto found = std::find_if(stored.begin(), stored.end(), [slot](const ChairConfigSlot& s) { return s.slot == slot; });
+    return found == stored.end() ? nullptr : &*found;
+}
+
+HandlerResult validConfigs(ChairState& state, const ByteVector&)
+{
+    ReplyValidChairConfigs reply;
+    for (const ChairConfigSlot& slot : state.chair.chairConfigs)
+        if (slot.slot >= 0 && slot.slot < ReplyValidChairConfigs::SlotCount)
+            reply.validSlots |= static_cast<uint8_t>(1u << slot.slot);
+    return HandlerResult::answer(ReplyValidChairConfigs::Type, encodeReply(reply));
+}
+
+HandlerResult configName(ChairState& state, const ByteVector& payload)
+{
+    const std::optional<RequestChairConfigName> request = readRequest<RequestChairConfigName>(state, payload);
+    if (!request)
+        return refusedPayload(RequestChairConfigName::Type);
+    const ChairConfigSlot* slot = slotOf(state, request->slot);
+    if (!slot) {
+        state.refuse("RequestChairConfigName: slot " + std::to_string(request->slot) + " is empty");
+        return refusedPayload(RequestChairConfigName::Type);
+    }
+    ReplyChairConfigName reply;
+    reply.name = slot->name;
+    return HandlerResult::answer(ReplyChairConfigName::Type, encodeReply(reply));
+}
+
+HandlerResult restoreConfig(ChairState& state, const ByteVector& payload)
+{
+    const std::optional<RestoreChairConfig> request = readRequest<RestoreChairConfig>(state, payload);
+    if (!request)
+        return refusedPayload(RestoreChairConfig::Type);
+    if (!slotOf(state, request->slot)) {
+        state.refuse("RestoreChairConfig: slot " + std::to_string(request->slot) + " is empty");
+        return refusedPayload(RestoreChairConfig::Type);
+    }
+    return HandlerResult::generalStatus(RestoreChairConfig::Type, GenericStatusResponse::Success);
+}
+
+HandlerResult storeConfig(ChairState& state, const ByteVector& payload)
+{
+    const std::optional<StoreChairConfig> request = readRequest<StoreChairConfig>(state, payload);
+    if (!request)
+        return refusedPayload(StoreChairConfig::Type);
+    if (request->slot >= ReplyValidChairConfigs::SlotCount) {
+        state.refuse("StoreChairConfig: no slot " + std::to_string(request->slot));
+        return refusedPayload(StoreChairConfig::Type);
+    }
+    if (!slotOf(state, request->slot))
+        state.chair.chairConfigs.push_back(
+            ChairConfigSlot{request->slot, "Configuration " + std::to_string(request->slot + 1)});
+    state.copyPolls = 0;
+    return HandlerResult::generalStatus(StoreChairConfig::Type, GenericStatusResponse::Success);
+}
+
+HandlerResult deleteConfig(ChairState& state, const ByteVector& payload)
+{
+    const std::optional<DeleteChairConfig> request = readRequest<DeleteChairConfig>(state, payload);
+    if (!request)
+        return refusedPayload(DeleteChairConfig::Type);
+    auto& stored = state.chair.chairConfigs;
+    stored.erase(std::remove_if(stored.begin(), stored.end(),
+                               [&request](const ChairConfigSlot& s) { return s.slot == request->slot; }),
+                stored.end());
+    return HandlerResult::programmingStatus(0);
+}
+
+HandlerResult copyStatus(ChairState& state, const ByteVector&)
+{
+    ReplyChairConfigCopyStatus reply;
+    if (state.copyPolls < 0) {
+        reply.copyStatus = CopyIdle;
+    } else if (++state.copyPolls <= CopyPolls) {
+        reply.copyStatus = Copying;
+        reply.progress = static_cast<uint8_t>(state.copyPolls * 100 / (CopyPolls + 1));
+    } else {
+        reply.copyStatus = CopyDone;
+        reply.progress = 100;
+        state.copyPolls = -1;
+    }
+    return HandlerResult::answer(ReplyChairConfigCopyStatus::Type, encodeReply(reply));
+}
+
+} // namespace
+
+void addChairConfigHandlers(RequestHandlers& handlers)
+{
+    handlers.add(RequestValidChairConfigs::Type, &validConfigs);
+    handlers.add(RequestChairConfigName::Type, &configName);
+    handlers.add(RestoreChairConfig::Type, &restoreConfig);
+    handlers.add(StoreChairConfig::Type, &storeConfig);
+    handlers.add(DeleteChairConfig::Type, &deleteConfig);
+    handlers.add(RequestChairConfigCopyStatus::Type, &copyStatus);
+}
+
+} // namespace KivoChairSim

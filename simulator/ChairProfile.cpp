@@ -1,0 +1,62 @@
+#include "simulator/ChairProfile.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+// Resources of a static library are registered by hand, outside any namespace.
+static void registerChairSimResources()
+{
+    Q_INIT_RESOURCE(chairsim);
+}
+
+namespace KivoChairSim {
+
+std::optional<int32_t> NodeProfile::hardwareParameter(uint16_t id) const
+{
+    for (const auto& parameter : hardwareParameters)
+        if (parameter.id == id)
+            return parameter.value;
+    return std::nullopt;
+}
+
+const NodeProfile* ChairProfile::node(uint8_t id) const
+{
+    const auto found = std::find_if(nodes.begin(), nodes.end(), [id](const NodeProfile& n) { return n.id == id; });
+    return found == nodes.end() ? nullptr : &*found;
+}
+
+NodeProfile* ChairProfile::node(uint8_t id)
+{
+    return const_cast<NodeProfile*>(static_cast<const ChairProfile*>(this)->node(id));
+}
+
+std::optional<ChairProfile> ChairProfile::fromFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    QString reason;
+    std::optional<ChairProfile> profile = fromJson(file.readAll(), &reason);
+    if (!profile && error)
+        *error = QStringLiteral("%1: %2").arg(path, reason);
+    return profile;
+}
+
+const ChairProfile& ChairProfile::sample()
+{
+    static const ChairProfile profile = [] {
+        registerChairSimResources();
+        QString error;
+        std::optional<ChairProfile> loaded = fromFile(QStringLiteral(":/chairsim/sample-chair.json"), &error);
+        // The built-in profile is part of the program: it always reads.
+        Q_ASSERT_X(loaded, "ChairProfile::sample", qPrintable(error));
+        return loaded ? *loaded : ChairProfile();
+    }();
+    return profile;
+}
+
+} // namespace KivoChairSim

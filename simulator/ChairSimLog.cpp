@@ -1,0 +1,7 @@
+#include "simulator/ChairSimLog.h"
+
+const QLoggingCategory& logChairSim()
+{
+    static const QLoggingCategory category("kivo.chairsim");
+    return category;
+}

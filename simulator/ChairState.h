@@ -1,0 +1,48 @@
+#pragma once
+
+#include "simulator/ChairProfile.h"
+#include "simulator/FirmwareWindow.h"
+
+#include "KivoCommon/CertificateCipherKey.h"
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace KivoChairSim {
+
+// Everything the simulated chair knows and changes while it runs: the live
+// copy of its profile (mode, power, nodes, store, configurations, logs,
+// statistics), its firmware window and what a link has asked so far.
+// Not thread-safe; the chair's lock guards it.
+struct ChairState
+{
+    explicit ChairState(ChairProfile initial)
+        : chair(std::move(initial))
+    {
+    }
+
+    ChairProfile chair;
+    FirmwareWindow firmware;
+    // The key that seals the certificate; the settings' key when empty.
+    std::optional<CertificateCipherKey> certificateKey;
+    std::string friendlyName;
+    // Nodes whose angle sensors already answered "busy" on this link.
+    std::set<uint8_t> angleSensorsAsked;
+    // The streams of the running live-diagnostics session.
+    std::vector<std::pair<uint8_t, uint16_t>> liveStreams;
+    uint32_t liveTime = 0;
+    // A chair-configuration copy in progress: polls answered so far.
+    int copyPolls = -1;
+    // Tuning procedures started and not stopped, by tuning type.
+    std::set<int> tuningRunning;
+    // What the chair refused, newest last (also written to the log).
+    std::vector<std::string> refusals;
+
+    // Logs and keeps a refusal.
+    void refuse(const std::string& reason);
+};
+
+} // namespace KivoChairSim

@@ -1,0 +1,202 @@
+#include "simulator/ChairStreamEndpoint.h"
+
+#include "simulator/ChairSimLog.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace KivoChairSim {
+
+using KivoComms::ByteVector;
+
+namespace {
+
+// The longest the own thread sleeps without looking at the socket.
+constexpr int MaxWaitMs = 20;
+
+void makeNonBlocking(int socket)
+{
+    const int flags = fcntl(socket, F_GETFL, 0);
+    if (flags >= 0)
+        fcntl(socket, F_SETFL, flags | O_NONBLOCK);
+}
+
+} // namespace
+
+ChairStreamEndpoint::ChairStreamEndpoint(std::shared_ptr<SimulatedChair> chair, std::shared_ptr<Clock> clock)
+    : m_chair(std::move(chair))
+    , m_clock(std::move(clock))
+{
+}
+
+ChairStreamEndpoint::~ChairStreamEndpoint()
+{
+    stop();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_socket >= 0)
+        ::close(m_socket);
+}
+
+KivoComms::StreamConnection::Connector ChairStreamEndpoint::connector()
+{
+    return KivoComms::StreamConnection::socketPairConnector([this](int socket) { serve(socket); });
+}
+
+void ChairStreamEndpoint::serve(int socket)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const Clock::TimePoint now = m_clock->now();
+    if (now < m_awayUntil) {
+        qCInfo(logChairSim()).noquote() << "link refused: the chair is rebooting";
+        ::close(socket);
+        return;
+    }
+    if (m_socket >= 0)
+        closeLocked(now, {});
+    makeNonBlocking(socket);
+    m_socket = socket;
+    m_chair->linkOpened();
+}
+
+void ChairStreamEndpoint::closeLink()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    closeLocked(m_clock->now(), {});
+}
+
+void ChairStreamEndpoint::closeLocked(Clock::TimePoint now, std::chrono::milliseconds offline)
+{
+    if (m_socket >= 0) {
+        ::close(m_socket);
+        m_socket = -1;
+        m_chair->linkClosed();
+    }
+    // What the chair still meant to say was meant for that link.
+    m_due.clear();
+    if (offline.count() > 0)
+        m_awayUntil = now + offline;
+}
+
+void ChairStreamEndpoint::readLocked(Clock::TimePoint now)
+{
+    uint8_t buffer[4096];
+    for (;;) {
+        const ssize_t count = ::recv(m_socket, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (count > 0) {
+            const ChairOutputs outputs = m_chair->receive(ByteVector(buffer, buffer + count));
+            for (const ChairOutput& output : outputs)
+                m_due.push_back(Due{now + output.delay, output});
+            std::stable_sort(m_due.begin(), m_due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+            continue;
+        }
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+            closeLocked(now, {});
+        return;
+    }
+}
+
+void ChairStreamEndpoint::sendDueLocked(Clock::TimePoint now)
+{
+    while (!m_due.empty() && m_due.front().at <= now && m_socket >= 0) {
+        ChairOutput& output = m_due.front().output;
+        if (output.kind == ChairOutput::Kind::Close) {
+            const std::chrono::milliseconds offline = output.offline;
+            closeLocked(now, offline);
+            return;
+        }
+        while (!output.bytes.empty()) {
+            const ssize_t count = ::send(m_socket, output.bytes.data(), output.bytes.size(),
+                                         MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (count > 0) {
+                output.bytes.erase(output.bytes.begin(), output.bytes.begin() + count);
+            } else if (count < 0 && errno == EINTR) {
+                continue;
+            } else if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                return; // the tool has not read yet; the rest goes next round
+            } else {
+                closeLocked(now, {});
+                return;
+            }
+        }
+        m_due.pop_front();
+    }
+}
+
+void ChairStreamEndpoint::pump()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const Clock::TimePoint now = m_clock->now();
+    if (m_socket >= 0)
+        readLocked(now);
+    sendDueLocked(now);
+}
+
+int ChairStreamEndpoint::waitMs() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_due.empty())
+        return MaxWaitMs;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_due.front().at - m_clock->now()).count();
+    return int(std::clamp<int64_t>(wait, 0, MaxWaitMs));
+}
+
+void ChairStreamEndpoint::runOnOwnThread()
+{
+    if (m_thread.joinable())
+        return;
+    m_stop.store(false);
+    m_thread = std::thread([this]() {
+        while (!m_stop.load()) {
+            int socket = -1;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                socket = m_socket;
+            }
+            const int wait = waitMs();
+            if (socket >= 0) {
+                // An output due now waits for room in the socket, not for time.
+                pollfd entry{socket, short(POLLIN | (wait == 0 ? POLLOUT : 0)), 0};
+                ::poll(&entry, 1, std::max(wait, 1));
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(std::max(wait, 1)));
+            }
+            pump();
+        }
+    });
+}
+
+void ChairStreamEndpoint::stop()
+{
+    m_stop.store(true);
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+bool ChairStreamEndpoint::isLinked() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_socket >= 0;
+}
+
+bool ChairStreamEndpoint::isReachable() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_clock->now() >= m_awayUntil;
+}
+
+std::optional<ChairStreamEndpoint::Clock::TimePoint> ChairStreamEndpoint::nextDue() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_due.empty())
+        return std::nullopt;
+    return m_due.front().at;
+}
+
+} // namespace KivoChairSim

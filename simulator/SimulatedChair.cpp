@@ -1,0 +1,307 @@
+#include "simulator/SimulatedChair.h"
+
+#include "simulator/ChairSimLog.h"
+#include "simulator/WireDamage.h"
+
+#include "comms/messages/MessageCatalogue.h"
+
+#include <cstdio>
+
+namespace KivoChairSim {
+
+using KivoComms::ByteVector;
+using KivoComms::RawPacket;
+using Kind = ChairFault::Kind;
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+
+namespace {
+
+constexpr std::size_t MaxRequestsKept = 100000;
+constexpr uint8_t ReadParamsReplyType = 0x21;
+constexpr uint8_t StoreNotReady = 49;
+
+std::string typeText(uint8_t type)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", type);
+    return text;
+}
+
+// A blob entry with status 49 for the id a ReadParams asks for.
+std::optional<ChairReply> blobNotReadyReply(const ByteVector& payload)
+{
+    if (payload.size() < 6)
+        return std::nullopt;
+    return ChairReply{ReadParamsReplyType,
+                      {0x01, StoreNotReady, payload[2], payload[3], payload[4], payload[5], 0x00, 0x00}};
+}
+
+} // namespace
+
+SimulatedChair::SimulatedChair(ChairProfile profile)
+    : m_state(std::move(profile))
+{
+}
+
+void SimulatedChair::linkOpened()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_reader = KivoComms::FrameReader();
+    m_state.angleSensorsAsked.clear();
+    m_state.liveStreams.clear();
+}
+
+void SimulatedChair::linkClosed()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_reader = KivoComms::FrameReader();
+    m_state.liveStreams.clear();
+}
+
+ChairOutputs SimulatedChair::receive(const ByteVector& bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ChairOutputs outputs;
+    m_reader.append(bytes);
+    while (std::optional<RawPacket> frame = m_reader.takeFrame()) {
+        if (frame->status() != RawPacket::Ok) {
+            ++m_brokenFrames;
+            m_state.refuse(std::string("frame: ") + RawPacket::statusName(frame->status()));
+            continue;
+        }
+        const std::size_t wireSize = m_linkModel.bitsPerSecond ? frame->serialise().size() : 0;
+        answer(*frame, wireSize, outputs);
+    }
+    return outputs;
+}
+
+void SimulatedChair::answer(const RawPacket& frame, std::size_t requestWireSize, ChairOutputs& outputs)
+{
+    if (m_requests.size() >= MaxRequestsKept)
+        m_requests.erase(m_requests.begin(), m_requests.begin() + MaxRequestsKept / 2);
+    m_requests.push_back(Request{frame.type(), frame.payload()});
+    ++m_requestCounts[frame.type()];
+
+    const std::optional<ChairFault> fault = m_faults.take(frame.type());
+    if (fault)
+        qCDebug(logChairSim()).noquote() << "fault" << int(fault->kind) << "on request" << QString::fromStdString(typeText(frame.type()));
+    const microseconds delay = milliseconds(fault ? fault->delayMs : 0);
+    if (fault && fault->kind == Kind::DropLink) {
+        outputs.push_back(ChairOutput::close(m_linkModel.latency + delay));
+        return;
+    }
+    const HandlerResult result = handle(frame, fault);
+    microseconds last = microseconds(0);
+    if (result.reply) {
+        send(*result.reply, fault, delay, requestWireSize, outputs);
+        last = outputs.back().delay;
+        if (m_faults.replySent())
+            outputs.push_back(ChairOutput::close(last));
+    }
+    if (result.closeLink)
+        outputs.push_back(ChairOutput::close(last, result.offline));
+}
+
+HandlerResult SimulatedChair::handle(const RawPacket& frame, const std::optional<ChairFault>& fault)
+{
+    const uint8_t type = frame.type();
+    if (fault && !fault->requestIsCarriedOut()) {
+        switch (fault->kind) {
+        case Kind::GeneralStatus:
+            return HandlerResult::generalStatus(type, fault->code);
+        case Kind::ProgrammingStatus:
+            return HandlerResult::programmingStatus(fault->code);
+        case Kind::ReplyInstead:
+            return HandlerResult::answer(static_cast<uint8_t>(fault->code), fault->payload);
+        case Kind::BlobNotReady:
+            if (std::optional<ChairReply> reply = blobNotReadyReply(frame.payload())) {
+                HandlerResult result;
+                result.reply = std::move(reply);
+                return result;
+            }
+            break; // not a blob read: answered as usual
+        default:
+            return HandlerResult::nothing(); // silence
+        }
+    }
+    if (const RequestHandler handler = RequestHandlers::all().find(type))
+        return handler(m_state, frame.payload());
+    m_state.refuse("unknown request type " + typeText(type));
+    if (m_state.chair.unknownRequests == ChairProfile::UnknownRequests::Silence)
+        return HandlerResult::nothing();
+    return refusedPayload(type);
+}
+
+void SimulatedChair::send(const ChairReply& reply, const std::optional<ChairFault>& fault, microseconds delay,
+                          std::size_t requestWireSize, ChairOutputs& outputs)
+{
+    const Kind kind = fault ? fault->kind : Kind::Silence;
+    const uint8_t type = fault && kind == Kind::WrongType ? static_cast<uint8_t>(fault->code) : reply.type;
+    ByteVector wire = kind == Kind::LengthFFFF && fault ? WireDamage::lengthFFFF(type, reply.payload)
+                                                        : RawPacket(type, reply.payload).serialise();
+    if (fault && kind == Kind::CorruptCrc)
+        wire = WireDamage::flipCrcBit(std::move(wire));
+    else if (fault && kind == Kind::CorruptEscape)
+        wire = WireDamage::badEscape(std::move(wire));
+
+    const microseconds at = m_linkModel.exchangeTime(requestWireSize, wire.size()) + delay;
+    if (fault && (kind == Kind::Split || kind == Kind::DropMidReply)) {
+        const std::size_t half = wire.size() / 2;
+        ByteVector rest(wire.begin() + std::ptrdiff_t(half), wire.end());
+        wire.resize(half);
+        outputs.push_back(ChairOutput::send(at, std::move(wire)));
+        if (kind == Kind::Split)
+            outputs.push_back(ChairOutput::send(at + milliseconds(fault->gapMs), std::move(rest)));
+        else
+            outputs.push_back(ChairOutput::close(at));
+        return;
+    }
+    outputs.push_back(ChairOutput::send(at, std::move(wire)));
+}
+
+void SimulatedChair::addFault(const ChairFault& fault)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_faults.add(fault);
+}
+
+void SimulatedChair::dropLinkAfterReplies(int count)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_faults.dropLinkAfterReplies(count);
+}
+
+void SimulatedChair::clearFaults()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_faults.clear();
+}
+
+void SimulatedChair::setLinkModel(const LinkModel& model)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_linkModel = model;
+}
+
+LinkModel SimulatedChair::linkModel() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_linkModel;
+}
+
+void SimulatedChair::setMode(int mode)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_state.chair.mode = mode;
+}
+
+int SimulatedChair::mode() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_state.chair.mode;
+}
+
+void SimulatedChair::setPowered(bool powered)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_state.chair.powered = powered;
+}
+
+void SimulatedChair::setProgrammingLock(bool locked)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_state.chair.programmingLock = locked;
+}
+
+void SimulatedChair::setClockOffsetMs(int64_t offsetMs)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_state.chair.clockOffsetMs = offsetMs;
+}
+
+int64_t SimulatedChair::clockOffsetMs() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_state.chair.clockOffsetMs;
+}
+
+void SimulatedChair::setUnknownRequests(ChairProfile::UnknownRequests answer)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_state.chair.unknownRequests = answer;
+}
+
+void SimulatedChair::setFirmwareGranularity(uint8_t node, uint16_t alignment, uint16_t multiple)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (NodeProfile* found = m_state.chair.node(node)) {
+        found->firmwareAlignment = alignment;
+        found->firmwareMultiple = multiple;
+    }
+}
+
+void SimulatedChair::setCertificateKey(const CertificateCipherKey& key)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_state.certificateKey = key;
+}
+
+ChairProfile SimulatedChair::snapshot() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_state.chair;
+}
+
+std::string SimulatedChair::friendlyName() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_state.friendlyName;
+}
+
+std::vector<FirmwareWindow::Image> SimulatedChair::firmwareImages() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_state.firmware.images();
+}
+
+int SimulatedChair::firmwareWritesRefused() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_state.firmware.writesRefused();
+}
+
+std::vector<SimulatedChair::Request> SimulatedChair::requests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requests;
+}
+
+std::size_t SimulatedChair::requestCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::size_t total = 0;
+    for (std::size_t count : m_requestCounts)
+        total += count;
+    return total;
+}
+
+std::size_t SimulatedChair::requestCount(uint8_t type) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requestCounts[type];
+}
+
+std::size_t SimulatedChair::brokenFrames() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_brokenFrames;
+}
+
+std::vector<std::string> SimulatedChair::refusals() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_state.refusals;
+}
+
+} // namespace KivoChairSim
