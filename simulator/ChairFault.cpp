@@ -91,10 +91,11 @@ ChairFault ChairFault::blobNotReady(int requestType)
 bool ChairFault::requestIsCarriedOut() const
 {
     switch (kind) {
-    case Kind::Silence:
     case Kind::GeneralStatus:
     case Kind::ProgrammingStatus:
     case Kind::ReplyInstead:
+        return carryOut;
+    case Kind::Silence:
     case Kind::DropLink:
     case Kind::BlobNotReady:
         return false;

@@ -18,7 +18,8 @@ namespace KivoChairSim {
 // status reply or another reply instead, a dropped link, a blob not ready)
 // leave its state alone; faults that damage the answer on its way (split,
 // bad CRC, bad escape, wrong type, late, 0xFFFF length, a drop in the
-// middle) let the chair carry the request out first.
+// middle) let the chair carry the request out first. carriedOut() makes a
+// status or other reply stand for a request the chair did carry out.
 // Value type; reentrant.
 struct ChairFault
 {
@@ -48,11 +49,14 @@ struct ChairFault
     int gapMs = 20;    // between the pieces of a split answer
     int code = 0;      // status code; frame type of WrongType and ReplyInstead
     KivoComms::ByteVector payload; // of ReplyInstead
+    // A status or other reply sent after all, the request carried out.
+    bool carryOut = false;
 
     ChairFault& nth(int index) { first = index; return *this; }
     ChairFault& times(int hits) { count = hits; return *this; }
     ChairFault& after(int ms) { delayMs = ms; return *this; }
     ChairFault& gap(int ms) { gapMs = ms; return *this; }
+    ChairFault& carriedOut() { carryOut = true; return *this; }
 
     static ChairFault silence(int requestType = AnyRequest);
     static ChairFault split(int requestType = AnyRequest, int gapMs = 20);

@@ -105,26 +105,43 @@ void SimulatedChair::answer(const RawPacket& frame, std::size_t requestWireSize,
 
 HandlerResult SimulatedChair::handle(const RawPacket& frame, const std::optional<ChairFault>& fault)
 {
-    const uint8_t type = frame.type();
-    if (fault && !fault->requestIsCarriedOut()) {
-        switch (fault->kind) {
-        case Kind::GeneralStatus:
-            return HandlerResult::generalStatus(type, fault->code);
-        case Kind::ProgrammingStatus:
-            return HandlerResult::programmingStatus(fault->code);
-        case Kind::ReplyInstead:
-            return HandlerResult::answer(static_cast<uint8_t>(fault->code), fault->payload);
-        case Kind::BlobNotReady:
-            if (std::optional<ChairReply> reply = blobNotReadyReply(frame.payload())) {
-                HandlerResult result;
-                result.reply = std::move(reply);
-                return result;
-            }
-            break; // not a blob read: answered as usual
-        default:
-            return HandlerResult::nothing(); // silence
-        }
+    const bool replaces = fault
+        && (fault->kind == Kind::Silence || fault->kind == Kind::GeneralStatus || fault->kind == Kind::ProgrammingStatus
+            || fault->kind == Kind::ReplyInstead || fault->kind == Kind::BlobNotReady);
+    if (!replaces)
+        return handleRequest(frame); // damaged on the way, if at all
+    std::optional<ChairReply> instead = faultReply(frame, *fault);
+    if (fault->requestIsCarriedOut() || (fault->kind == Kind::BlobNotReady && !instead)) {
+        HandlerResult done = handleRequest(frame);
+        if (instead)
+            done.reply = std::move(instead);
+        return done;
     }
+    HandlerResult result;
+    result.reply = std::move(instead);
+    return result;
+}
+
+std::optional<ChairReply> SimulatedChair::faultReply(const RawPacket& frame, const ChairFault& fault) const
+{
+    const uint8_t type = frame.type();
+    switch (fault.kind) {
+    case Kind::GeneralStatus:
+        return HandlerResult::generalStatus(type, fault.code).reply;
+    case Kind::ProgrammingStatus:
+        return HandlerResult::programmingStatus(fault.code).reply;
+    case Kind::ReplyInstead:
+        return ChairReply{static_cast<uint8_t>(fault.code), fault.payload};
+    case Kind::BlobNotReady:
+        return blobNotReadyReply(frame.payload()); // none: not a blob read
+    default:
+        return std::nullopt; // silence
+    }
+}
+
+HandlerResult SimulatedChair::handleRequest(const RawPacket& frame)
+{
+    const uint8_t type = frame.type();
     if (const RequestHandler handler = RequestHandlers::all().find(type))
         return handler(m_state, frame.payload());
     m_state.refuse("unknown request type " + typeText(type));

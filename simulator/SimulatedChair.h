@@ -99,6 +99,9 @@ public:
 private:
     void answer(const KivoComms::RawPacket& frame, std::size_t requestWireSize, ChairOutputs& outputs);
     HandlerResult handle(const KivoComms::RawPacket& frame, const std::optional<ChairFault>& fault);
+    // What a fault answers in place of the chair; none for silence.
+    std::optional<ChairReply> faultReply(const KivoComms::RawPacket& frame, const ChairFault& fault) const;
+    HandlerResult handleRequest(const KivoComms::RawPacket& frame);
     void send(const ChairReply& reply, const std::optional<ChairFault>& fault, std::chrono::microseconds delay,
               std::size_t requestWireSize, ChairOutputs& outputs);
 
