@@ -2,6 +2,7 @@
 
 #include "simulator/ChairProfile.h"
 #include "simulator/FirmwareWindow.h"
+#include "simulator/ParameterStore.h"
 
 #include "KivoCommon/CertificateCipherKey.h"
 
@@ -21,10 +22,13 @@ struct ChairState
 {
     explicit ChairState(ChairProfile initial)
         : chair(std::move(initial))
+        , store(chair.store)
     {
     }
 
+    // The profile's store is where the live store started.
     ChairProfile chair;
+    ParameterStore store;
     FirmwareWindow firmware;
     // The key that seals the certificate; the settings' key when empty.
     std::optional<CertificateCipherKey> certificateKey;
@@ -34,6 +38,8 @@ struct ChairState
     // The streams of the running live-diagnostics session.
     std::vector<std::pair<uint8_t, uint16_t>> liveStreams;
     uint32_t liveTime = 0;
+    // Values of the running parameter search not sent yet.
+    std::vector<KivoComms::ParameterSearchReply::Entry> searchLeft;
     // A chair-configuration copy in progress: polls answered so far.
     int copyPolls = -1;
     // Tuning procedures started and not stopped, by tuning type.

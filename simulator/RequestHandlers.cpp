@@ -43,6 +43,7 @@ const RequestHandlers& RequestHandlers::all()
         addServiceHandlers(table);
         addDiagnosticsHandlers(table);
         addChairConfigHandlers(table);
+        addStoreHandlers(table);
         return table;
     }();
     return handlers;

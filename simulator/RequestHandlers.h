@@ -60,6 +60,7 @@ void addFirmwareHandlers(RequestHandlers& handlers);
 void addServiceHandlers(RequestHandlers& handlers);
 void addDiagnosticsHandlers(RequestHandlers& handlers);
 void addChairConfigHandlers(RequestHandlers& handlers);
+void addStoreHandlers(RequestHandlers& handlers);
 
 // The request read from its payload with its chair-side decoder; nothing,
 // after a refusal naming the kind, when the payload is refused.

@@ -50,6 +50,7 @@ void SimulatedChair::linkOpened()
     m_reader = KivoComms::FrameReader();
     m_state.angleSensorsAsked.clear();
     m_state.liveStreams.clear();
+    m_state.searchLeft.clear();
 }
 
 void SimulatedChair::linkClosed()
@@ -268,6 +269,12 @@ ChairProfile SimulatedChair::snapshot() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_state.chair;
+}
+
+ParameterStore SimulatedChair::store() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_state.store;
 }
 
 std::string SimulatedChair::friendlyName() const

@@ -82,8 +82,10 @@ public:
     // The key that seals the certificate (by default the settings' key).
     void setCertificateKey(const CertificateCipherKey& key);
 
-    // What the chair is now (its profile with every change since).
+    // What the chair is now (its profile with every change since, but for the
+    // store, which store() shows as it is now).
     ChairProfile snapshot() const;
+    ParameterStore store() const;
     std::string friendlyName() const;
     std::vector<FirmwareWindow::Image> firmwareImages() const;
     int firmwareWritesRefused() const;

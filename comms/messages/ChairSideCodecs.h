@@ -10,5 +10,6 @@
 #include "comms/messages/HandshakeChairSide.h"
 #include "comms/messages/LiveDiagnosticsChairSide.h"
 #include "comms/messages/LogAndStatisticsChairSide.h"
+#include "comms/messages/ParameterStoreChairSide.h"
 #include "comms/messages/StatusReplyChairSide.h"
 #include "comms/messages/VersionInfoChairSide.h"

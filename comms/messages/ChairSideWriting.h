@@ -4,23 +4,10 @@
 
 #include <cstdint>
 
-// Big-endian appends for the chair-side reply encoders (what a chair writes
-// into its replies). Inline, reentrant.
+// Writing helpers of the chair-side reply encoders (what a chair writes into
+// its replies), beside the big-endian appends of ByteVector.h. Inline,
+// reentrant.
 namespace KivoComms::ChairSide {
-
-inline void putUInt16(ByteVector& bytes, uint16_t value)
-{
-    bytes.push_back(static_cast<uint8_t>(value >> 8));
-    bytes.push_back(static_cast<uint8_t>(value));
-}
-
-inline void putUInt32(ByteVector& bytes, uint32_t value)
-{
-    bytes.push_back(static_cast<uint8_t>(value >> 24));
-    bytes.push_back(static_cast<uint8_t>(value >> 16));
-    bytes.push_back(static_cast<uint8_t>(value >> 8));
-    bytes.push_back(static_cast<uint8_t>(value));
-}
 
 inline void putBytes(ByteVector& bytes, const ByteVector& more)
 {
@@ -34,7 +21,7 @@ inline void putModuleIdentity(ByteVector& bytes, uint8_t key, uint8_t year, uint
 {
     bytes.push_back(static_cast<uint8_t>(((key & 0x07) << 5) | (year & 0x1F)));
     bytes.push_back(static_cast<uint8_t>(((month & 0x0F) << 4) | ((serial >> 16) & 0x0F)));
-    putUInt16(bytes, static_cast<uint16_t>(serial));
+    appendUInt16(bytes, static_cast<uint16_t>(serial));
 }
 
 } // namespace KivoComms::ChairSide

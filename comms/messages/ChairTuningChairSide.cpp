@@ -28,8 +28,11 @@ std::optional<TuningRequestHead> decodeTuningRequest(const ByteVector& payload)
 
 ByteVector tuningResponsePayload(int tuningType, int item, const ByteVector& body)
 {
-    ByteVector bytes{static_cast<uint8_t>(tuningType), static_cast<uint8_t>(item)};
-    ChairSide::putBytes(bytes, body);
+    ByteVector bytes;
+    bytes.reserve(2 + body.size());
+    bytes.push_back(static_cast<uint8_t>(tuningType));
+    bytes.push_back(static_cast<uint8_t>(item));
+    bytes.insert(bytes.end(), body.begin(), body.end());
     return bytes;
 }
 
@@ -53,14 +56,14 @@ ByteVector encodeStatusBody(const GyroTuningStatusData& status)
     ByteVector bytes{static_cast<uint8_t>(status.state)};
     for (uint32_t value : {status.turnDemandPerDps, status.rotationalOffsetX, status.rotationalOffsetY,
                            status.currentDps, status.currentTurnDemand, status.timeRemaining})
-        ChairSide::putUInt32(bytes, value);
+        appendUInt32(bytes, value);
     return bytes;
 }
 
 ByteVector encodeStatusBody(const SipAndPuffStatusData& status)
 {
     ByteVector bytes;
-    ChairSide::putUInt32(bytes, q1516(status.value));
+    appendUInt32(bytes, q1516(status.value));
     bytes.push_back(status.state);
     return bytes;
 }
@@ -68,8 +71,8 @@ ByteVector encodeStatusBody(const SipAndPuffStatusData& status)
 ByteVector encodeStatusBody(const JoystickShapingStatusData& status)
 {
     ByteVector bytes{status.state};
-    ChairSide::putUInt32(bytes, q1516(status.firstValue));
-    ChairSide::putUInt32(bytes, q1516(status.secondValue));
+    appendUInt32(bytes, q1516(status.firstValue));
+    appendUInt32(bytes, q1516(status.secondValue));
     return bytes;
 }
 
@@ -77,8 +80,8 @@ ByteVector encodeStatusBody(const ALCTuningStatusData& status)
 {
     ByteVector bytes{static_cast<uint8_t>(status.m1State), static_cast<uint8_t>(status.m2State), status.m1Progress,
                      status.m2Progress};
-    ChairSide::putUInt32(bytes, status.m1EstimatedResistance);
-    ChairSide::putUInt32(bytes, status.m2EstimatedResistance);
+    appendUInt32(bytes, status.m1EstimatedResistance);
+    appendUInt32(bytes, status.m2EstimatedResistance);
     return bytes;
 }
 

@@ -60,8 +60,8 @@ bool decodeRequest(const ByteVector& payload, FUGTimeStamp& request)
 ByteVector encodeReply(const FUGWriteEnableReply& reply)
 {
     ByteVector bytes{reply.node, reply.acknowledge};
-    ChairSide::putUInt16(bytes, reply.offsetAlignment);
-    ChairSide::putUInt16(bytes, reply.lengthMultiple);
+    appendUInt16(bytes, reply.offsetAlignment);
+    appendUInt16(bytes, reply.lengthMultiple);
     return bytes;
 }
 

@@ -32,7 +32,7 @@ ByteVector encodeReply(const InterfaceVersion& reply)
 {
     ByteVector bytes;
     bytes.reserve(12);
-    ChairSide::putUInt16(bytes, reply.protocolVersion);
+    appendUInt16(bytes, reply.protocolVersion);
     bytes.push_back(flag(reply.flagBit0, 0) | flag(reply.firmwareUpgradeMode, 1) | flag(reply.powered, 2)
                     | flag(reply.programmingLock, 3) | flag(reply.flagBit4, 4));
     for (uint8_t version : {reply.connectionManagement, reply.modeSwitch, reply.firmwareUpgrade, reply.programming,
@@ -45,7 +45,7 @@ ByteVector encodeReply(const InterfaceVersion& reply)
 void encodeNodeName(ByteVector& bytes, const NodeName& name)
 {
     bytes.push_back(name.cpuIndex);
-    ChairSide::putUInt16(bytes, name.hardwareVariant);
+    appendUInt16(bytes, name.hardwareVariant);
     ChairSide::putModuleIdentity(bytes, name.moduleKey, name.manufactureYear, name.manufactureMonth, name.serial);
     bytes.push_back(static_cast<uint8_t>((name.byte8Nibble & 0x0F) << 4) | flag(name.nameManagementSupported, 2)
                     | flag(name.flagBit1, 1) | flag(name.flagBit0, 0));

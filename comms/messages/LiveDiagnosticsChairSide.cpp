@@ -45,12 +45,12 @@ bool decodeRequest(const ByteVector& payload, LDStartSession& request)
 ByteVector encodeReply(const LDReplyStreams& reply)
 {
     ByteVector bytes;
-    ChairSide::putUInt32(bytes, reply.time);
-    ChairSide::putUInt16(bytes, static_cast<uint16_t>(reply.values.size()));
+    appendUInt32(bytes, reply.time);
+    appendUInt16(bytes, static_cast<uint16_t>(reply.values.size()));
     for (const LDValue& sample : reply.values) {
         bytes.push_back(sample.address);
-        ChairSide::putUInt16(bytes, sample.streamId);
-        ChairSide::putUInt32(bytes, static_cast<uint32_t>(toQ1516(sample.value)));
+        appendUInt16(bytes, sample.streamId);
+        appendUInt32(bytes, static_cast<uint32_t>(toQ1516(sample.value)));
     }
     return bytes;
 }

@@ -31,7 +31,7 @@ bool decodeStatisticIds(const ByteVector& payload, std::vector<uint16_t>& ids)
 
 void putEventNodeName(ByteVector& bytes, const EventNodeName& name)
 {
-    ChairSide::putUInt16(bytes, name.variant);
+    appendUInt16(bytes, name.variant);
     if (name.variant == 0) {
         bytes.insert(bytes.end(), {0x00, name.address, 0x00, 0x00});
         return;
@@ -95,8 +95,8 @@ ByteVector encodeReply(const StatsRecorderReplyValues& reply)
 {
     ByteVector bytes{static_cast<uint8_t>(reply.values.size())};
     for (const StatisticValue& value : reply.values) {
-        ChairSide::putUInt16(bytes, value.id);
-        ChairSide::putUInt32(bytes, value.value);
+        appendUInt16(bytes, value.id);
+        appendUInt32(bytes, value.value);
     }
     return bytes;
 }
@@ -105,7 +105,7 @@ ByteVector encodeReply(const StatsRecorderReplyReset& reply)
 {
     ByteVector bytes{static_cast<uint8_t>(reply.resetIds.size())};
     for (uint16_t id : reply.resetIds)
-        ChairSide::putUInt16(bytes, id);
+        appendUInt16(bytes, id);
     return bytes;
 }
 

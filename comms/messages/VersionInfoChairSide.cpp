@@ -35,7 +35,7 @@ void putNodeVersion(ByteVector& bytes, const NodeVersionRecord& record)
     std::string description = record.description.substr(0, DescriptionSize);
     description.resize(DescriptionSize, ' ');
     bytes.insert(bytes.end(), description.begin(), description.end());
-    ChairSide::putUInt16(bytes, record.hardwareVariant);
+    appendUInt16(bytes, record.hardwareVariant);
     bytes.push_back(static_cast<uint8_t>((record.hardwareVersionMajor << 2) | ((record.hardwareVersionMinor >> 8) & 0x03)));
     bytes.push_back(static_cast<uint8_t>(record.hardwareVersionMinor));
     bytes.push_back(record.cpuIndex);
@@ -60,9 +60,9 @@ void putHardwareParameters(ByteVector& bytes, const HardwareParametersRecord& re
     bytes.push_back(record.requestType);
     bytes.push_back(static_cast<uint8_t>(record.parameters.size()));
     for (const HardwareParameter& parameter : record.parameters) {
-        ChairSide::putUInt16(bytes, 0);
-        ChairSide::putUInt16(bytes, parameter.id);
-        ChairSide::putUInt32(bytes, static_cast<uint32_t>(parameter.value));
+        appendUInt16(bytes, 0);
+        appendUInt16(bytes, parameter.id);
+        appendUInt32(bytes, static_cast<uint32_t>(parameter.value));
     }
 }
 
@@ -71,7 +71,7 @@ void putLiveDiagnostics(ByteVector& bytes, const LiveDiagnosticsRecord& record)
     bytes.push_back(record.requestType);
     bytes.push_back(static_cast<uint8_t>(record.values.size()));
     for (uint16_t value : record.values)
-        ChairSide::putUInt16(bytes, value);
+        appendUInt16(bytes, value);
 }
 
 void putFeatures(ByteVector& bytes, const FeaturesSupported& record)
@@ -79,7 +79,7 @@ void putFeatures(ByteVector& bytes, const FeaturesSupported& record)
     bytes.push_back(record.requestType);
     bytes.push_back(record.responseVersion);
     for (const Feature& feature : record.features) {
-        ChairSide::putUInt16(bytes, feature.id);
+        appendUInt16(bytes, feature.id);
         bytes.push_back(feature.version);
     }
 }
@@ -107,13 +107,13 @@ void putAngleSensors(ByteVector& bytes, const AngleSensorRecord& record)
         bytes.push_back(sensor.softwareVersionMinor & 0x0F);
         bytes.push_back(sensor.softwareRevision & 0x0F);
         bytes.push_back(flag(sensor.notForProduction, 0));
-        ChairSide::putUInt16(bytes, sensor.hardwareVariant);
+        appendUInt16(bytes, sensor.hardwareVariant);
         bytes.push_back(sensor.hardwareVersionMajor & 0x0F);
         bytes.push_back(sensor.hardwareVersionMinor & 0x0F);
         bytes.push_back(sensor.manufactureYear & 0x1F);
         bytes.push_back(sensor.manufactureMonth & 0x0F);
         bytes.push_back(static_cast<uint8_t>((sensor.serial >> 16) & 0x0F));
-        ChairSide::putUInt16(bytes, static_cast<uint16_t>(sensor.serial));
+        appendUInt16(bytes, static_cast<uint16_t>(sensor.serial));
     }
 }
 
@@ -124,13 +124,13 @@ void encodeApplicationRecord(ByteVector& bytes, const ApplicationRecord& record)
     bytes.push_back(record.slot);
     bytes.push_back(static_cast<uint8_t>((record.firmwareUpgradeVersion << 2) | flag(record.supportsFirmwareUpgrade, 1)
                                          | flag(record.flagBit0, 0)));
-    ChairSide::putUInt16(bytes, record.applicationId);
+    appendUInt16(bytes, record.applicationId);
     bytes.push_back(record.softwareVersionMajor);
     bytes.push_back(record.softwareVersionMinor);
     bytes.push_back(static_cast<uint8_t>(record.softwareRevision >> 2));
     bytes.push_back(static_cast<uint8_t>(((record.softwareRevision & 0x03) << 6) | flag(record.flag7Bit1, 1)
                                          | flag(record.flag7Bit0, 0)));
-    ChairSide::putUInt16(bytes, record.softwareBuild);
+    appendUInt16(bytes, record.softwareBuild);
     ChairSide::putBytes(bytes, record.timeStamp.encode());
 }
 

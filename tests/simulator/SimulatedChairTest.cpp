@@ -1,11 +1,12 @@
 // The simulated chair fed frame by frame, without a link: its answers to
 // each request, its refusals and the outputs of each scripted fault.
+#include "ChairExchange.h"
+
 #include "tests/comms/HexBytes.h"
 
 #include "simulator/SimulatedChair.h"
 
 #include "comms/messages/Messages.h"
-#include "comms/messages/PacketFunctions.h"
 
 #include "KivoCommon/AesChain.h"
 
@@ -18,34 +19,9 @@ using std::chrono::milliseconds;
 
 namespace {
 
-ByteVector frame(uint8_t type, ByteVector payload = {})
-{
-    return RawPacket(type, std::move(payload)).serialise();
-}
-
-template <typename Kind>
-ByteVector request(const Kind& kind)
-{
-    if constexpr (Kind::HasPayload)
-        return frame(Kind::Type, encodePayload(kind));
-    else
-        return frame(Kind::Type);
-}
-
-// The reply the tool would decode from the chair's single Send output.
-template <typename Kind>
-std::unique_ptr<typename Kind::Reply> exchange(SimulatedChair& chair, const Kind& kind)
-{
-    const ChairOutputs outputs = chair.receive(request(kind));
-    if (outputs.size() != 1 || outputs[0].kind != ChairOutput::Kind::Send)
-        return nullptr;
-    const RawPacket reply(outputs[0].bytes);
-    if (reply.status() != RawPacket::Ok)
-        return nullptr;
-    Packet packet;
-    PacketFunctions::fromRaw<Kind>(&packet, reply.type(), reply.payload(), &kind);
-    return packet.takeReply<typename Kind::Reply>();
-}
+using ChairExchange::exchange;
+using ChairExchange::frame;
+using ChairExchange::request;
 
 RawPacket onlyFrame(const ChairOutputs& outputs)
 {
