@@ -288,6 +288,17 @@ TEST(SimulatedChair, EachFaultShapesTheAnswer)
               "01 31 01 80 00 05 00 00");
 }
 
+TEST(SimulatedChair, StatusInsteadLeavesTheStateUnlessCarriedOut)
+{
+    SimulatedChair chair;
+    chair.addFault(ChairFault::generalStatus(ELClearLog::Type, 1));
+    EXPECT_EQ(exchange(chair, ELClearLog(EventLog))->statusCode, 1);
+    EXPECT_EQ(exchange(chair, ELUploadRequest(EventLog))->events.size(), 2u);
+    chair.addFault(ChairFault::generalStatus(ELClearLog::Type, 1).carriedOut());
+    EXPECT_EQ(exchange(chair, ELClearLog(EventLog))->statusCode, 1);
+    EXPECT_TRUE(exchange(chair, ELUploadRequest(EventLog))->events.empty());
+}
+
 TEST(SimulatedChair, LinkDropsAfterTheCountedReply)
 {
     SimulatedChair chair;
