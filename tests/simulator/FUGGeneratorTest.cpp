@@ -133,7 +133,8 @@ TEST_F(FUGGeneratorTest, ImageIsWrittenAtItsOffsetsThenCompletedAndStamped)
     const auto images = rig.chair->firmwareImages();
     ASSERT_EQ(images.size(), 1u);
     ASSERT_TRUE(images[0].stamp);
-    const auto node = rig.chair->snapshot().node(Node);
+    const KivoChairSim::ChairProfile now = rig.chair->snapshot();
+    const auto node = now.node(Node);
     const auto& running = node->version.applications.at(node->version.currentApplicationSlot);
     EXPECT_EQ(running.softwareBuild, 302);
     EXPECT_EQ(running.timeStamp, *images[0].stamp);
