@@ -19,7 +19,8 @@ enum CopyStatus : int32_t { CopyIdle = 0, Copying = 1, CopyDone = 2 };
 ChairConfigSlot* slotOf(ChairState& state, int slot)
 {
     auto& stored = state.chair.chairConfigs;
-    const auto found = std::find_if(stored.begin(), stored.end(), [slot](const ChairConfigSlot& s) { return s.slot == slot; });
+    const auto found
+        = std::find_if(stored.begin(), stored.end(), [slot](const ChairConfigSlot& s) { return s.slot == slot; });
     return found == stored.end() ? nullptr : &*found;
 }
 

@@ -42,6 +42,7 @@
 // A value of the wrong type or out of range refuses the whole profile, with
 // the field's path in the reason ("nodes[1].variant: ...").
 #include "simulator/ChairProfile.h"
+#include "simulator/ProfileJsonReader.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -57,159 +58,12 @@ namespace {
 using namespace KivoComms;
 using namespace KivoComms::VersionInformation;
 
-class JsonReader
-{
-public:
-    bool failed() const { return !m_error.isEmpty(); }
-    const QString& error() const { return m_error; }
-
-    void fail(const QString& path, const QString& what)
-    {
-        if (m_error.isEmpty())
-            m_error = QStringLiteral("%1: %2").arg(path, what);
-    }
-
-    std::optional<int64_t> integer(const QJsonValue& value, const QString& path, int64_t min, int64_t max)
-    {
-        std::optional<int64_t> number;
-        if (value.isDouble()) {
-            const double d = value.toDouble();
-            if (d == double(int64_t(d)))
-                number = int64_t(d);
-        } else if (value.isString()) {
-            bool ok = false;
-            const qlonglong parsed = value.toString().trimmed().toLongLong(&ok, 0);
-            if (ok)
-                number = parsed;
-        }
-        if (!number) {
-            fail(path, QStringLiteral("expected a whole number"));
-            return std::nullopt;
-        }
-        if (*number < min || *number > max) {
-            fail(path, QStringLiteral("%1 is outside %2..%3").arg(*number).arg(min).arg(max));
-            return std::nullopt;
-        }
-        return number;
-    }
-
-    // Stores the field into target when it is present and valid.
-    template <typename T>
-    void read(const QJsonObject& object, const char* key, const QString& path, T& target,
-              int64_t min = std::numeric_limits<T>::min(), int64_t max = std::numeric_limits<T>::max())
-    {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (value.isUndefined())
-            return;
-        if (std::optional<int64_t> number = integer(value, path + QLatin1Char('.') + QLatin1String(key), min, max))
-            target = static_cast<T>(*number);
-    }
-
-    void readBool(const QJsonObject& object, const char* key, const QString& path, bool& target)
-    {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (value.isUndefined())
-            return;
-        if (!value.isBool())
-            fail(path + QLatin1Char('.') + QLatin1String(key), QStringLiteral("expected true or false"));
-        else
-            target = value.toBool();
-    }
-
-    void readText(const QJsonObject& object, const char* key, const QString& path, std::string& target)
-    {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (value.isUndefined())
-            return;
-        if (!value.isString())
-            fail(path + QLatin1Char('.') + QLatin1String(key), QStringLiteral("expected a text"));
-        else
-            target = value.toString().toStdString();
-    }
-
-    void readBytes(const QJsonValue& value, const QString& path, ByteVector& target)
-    {
-        QString digits = value.toString();
-        digits.remove(QLatin1Char(' '));
-        const QByteArray bytes = QByteArray::fromHex(digits.toLatin1());
-        // fromHex skips what is not a hex digit; a count that differs tells.
-        if (!value.isString() || digits.size() % 2 != 0 || bytes.size() * 2 != digits.size())
-            fail(path, QStringLiteral("expected hex digits"));
-        else
-            target.assign(bytes.begin(), bytes.end());
-    }
-
-    void readTime(const QJsonObject& object, const char* key, const QString& path, TimeStamp& target)
-    {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (value.isUndefined())
-            return;
-        const QDateTime time = QDateTime::fromString(value.toString(), Qt::ISODate);
-        if (!time.isValid())
-            fail(path + QLatin1Char('.') + QLatin1String(key), QStringLiteral("expected an ISO 8601 time"));
-        else
-            target = TimeStamp::fromDateTime(time);
-    }
-
-    QJsonArray array(const QJsonObject& object, const char* key, const QString& path)
-    {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (!value.isUndefined() && !value.isArray())
-            fail(path + QLatin1Char('.') + QLatin1String(key), QStringLiteral("expected a list"));
-        return value.toArray();
-    }
-
-    QJsonObject object(const QJsonValue& value, const QString& path)
-    {
-        if (!value.isUndefined() && !value.isObject())
-            fail(path, QStringLiteral("expected an object"));
-        return value.toObject();
-    }
-
-    // A list of fixed-size number lists, e.g. [[1, 3], [5, 3]].
-    std::vector<std::vector<int64_t>> tuples(const QJsonArray& list, const QString& path, std::size_t size,
-                                             int64_t max)
-    {
-        std::vector<std::vector<int64_t>> result;
-        for (int i = 0; i < list.size(); ++i) {
-            const QString itemPath = QStringLiteral("%1[%2]").arg(path).arg(i);
-            const QJsonArray item = list.at(i).toArray();
-            if (!list.at(i).isArray() || std::size_t(item.size()) != size) {
-                fail(itemPath, QStringLiteral("expected a list of %1 numbers").arg(size));
-                return result;
-            }
-            std::vector<int64_t> numbers;
-            for (int k = 0; k < item.size(); ++k)
-                numbers.push_back(integer(item.at(k), QStringLiteral("%1[%2]").arg(itemPath).arg(k), 0, max).value_or(0));
-            result.push_back(numbers);
-        }
-        return result;
-    }
-
-    // A field holding one fixed-size number list, e.g. "version": [1, 2, 3, 4];
-    // nothing when it is absent or refused.
-    std::optional<std::vector<int64_t>> tuple(const QJsonObject& object, const char* key, const QString& path,
-                                              std::size_t size, int64_t max)
-    {
-        const QJsonValue value = object.value(QLatin1String(key));
-        if (value.isUndefined())
-            return std::nullopt;
-        const auto read = tuples(QJsonArray{value}, path + QLatin1Char('.') + QLatin1String(key), size, max);
-        if (read.empty())
-            return std::nullopt;
-        return read.front();
-    }
-
-private:
-    QString m_error;
-};
-
 QString at(const QString& path, int index)
 {
     return QStringLiteral("%1[%2]").arg(path).arg(index);
 }
 
-ApplicationRecord readApplication(JsonReader& in, const QJsonObject& o, const QString& path)
+ApplicationRecord readApplication(ProfileJsonReader& in, const QJsonObject& o, const QString& path)
 {
     ApplicationRecord record;
     in.read(o, "slot", path, record.slot);
@@ -227,7 +81,7 @@ ApplicationRecord readApplication(JsonReader& in, const QJsonObject& o, const QS
     return record;
 }
 
-AngleSensorEntry readAngleSensor(JsonReader& in, const QJsonObject& o, const QString& path)
+AngleSensorEntry readAngleSensor(ProfileJsonReader& in, const QJsonObject& o, const QString& path)
 {
     AngleSensorEntry sensor;
     in.read(o, "port", path, sensor.portPrefix);
@@ -248,7 +102,7 @@ AngleSensorEntry readAngleSensor(JsonReader& in, const QJsonObject& o, const QSt
     return sensor;
 }
 
-void readNodeVersion(JsonReader& in, const QJsonObject& o, const QString& path, NodeProfile& node)
+void readNodeVersion(ProfileJsonReader& in, const QJsonObject& o, const QString& path, NodeProfile& node)
 {
     NodeVersionRecord& version = node.version;
     in.read(o, "protocol", path, version.protocolVersion);
@@ -270,7 +124,7 @@ void readNodeVersion(JsonReader& in, const QJsonObject& o, const QString& path, 
     version.applicationSlotsUsed = static_cast<uint8_t>(version.applications.size());
 }
 
-NodeProfile readNode(JsonReader& in, const QJsonObject& o, const QString& path)
+NodeProfile readNode(ProfileJsonReader& in, const QJsonObject& o, const QString& path)
 {
     NodeProfile node;
     in.read(o, "id", path, node.id);
@@ -321,7 +175,7 @@ NodeProfile readNode(JsonReader& in, const QJsonObject& o, const QString& path)
     return node;
 }
 
-void readInterface(JsonReader& in, const QJsonObject& o, ChairProfile& profile)
+void readInterface(ProfileJsonReader& in, const QJsonObject& o, ChairProfile& profile)
 {
     const QString path = QStringLiteral("interface");
     InterfaceVersion& v = profile.interface;
@@ -337,7 +191,7 @@ void readInterface(JsonReader& in, const QJsonObject& o, ChairProfile& profile)
     in.read(o, "keyNode", path, v.bluetoothController);
 }
 
-void readCertificate(JsonReader& in, const QJsonObject& o, ChairProfile& profile)
+void readCertificate(ProfileJsonReader& in, const QJsonObject& o, ChairProfile& profile)
 {
     const QString path = QStringLiteral("certificate");
     in.read(o, "headerA", path, profile.certificateHeaderA);
@@ -352,7 +206,7 @@ void readCertificate(JsonReader& in, const QJsonObject& o, ChairProfile& profile
     c.description.resize(16, ' ');
 }
 
-void readHeartbeat(JsonReader& in, const QJsonObject& o, ChairProfile& profile)
+void readHeartbeat(ProfileJsonReader& in, const QJsonObject& o, ChairProfile& profile)
 {
     const QString path = QStringLiteral("heartbeat");
     HeartbeatReply& h = profile.heartbeat;
@@ -367,7 +221,7 @@ void readHeartbeat(JsonReader& in, const QJsonObject& o, ChairProfile& profile)
     h.primaryInputValid = o.contains(QLatin1String("primaryInput"));
 }
 
-void readLogs(JsonReader& in, const QJsonObject& logs, ChairProfile& profile)
+void readLogs(ProfileJsonReader& in, const QJsonObject& logs, ChairProfile& profile)
 {
     for (auto it = logs.begin(); it != logs.end(); ++it) {
         const QString path = QStringLiteral("logs.") + it.key();
@@ -395,7 +249,7 @@ void readLogs(JsonReader& in, const QJsonObject& logs, ChairProfile& profile)
     }
 }
 
-void readStore(JsonReader& in, const QJsonObject& o, StoreProfile& store)
+void readStore(ProfileJsonReader& in, const QJsonObject& o, StoreProfile& store)
 {
     const QString path = QStringLiteral("store");
     in.read(o, "capacity", path, store.capacity, 0, 1 << 20);
@@ -453,7 +307,7 @@ void readStore(JsonReader& in, const QJsonObject& o, StoreProfile& store)
     }
 }
 
-void readChair(JsonReader& in, const QJsonObject& root, ChairProfile& profile)
+void readChair(ProfileJsonReader& in, const QJsonObject& root, ChairProfile& profile)
 {
     in.readText(root, "name", QStringLiteral("name"), profile.name);
     const QString mode = root.value(QLatin1String("mode")).toString(QStringLiteral("normal"));
@@ -531,7 +385,7 @@ std::optional<ChairProfile> ChairProfile::fromJson(const QByteArray& json, QStri
                 : QStringLiteral("expected a JSON object");
         return std::nullopt;
     }
-    JsonReader in;
+    ProfileJsonReader in;
     ChairProfile profile;
     readChair(in, document.object(), profile);
     if (in.failed()) {

@@ -86,7 +86,8 @@ void SimulatedChair::answer(const RawPacket& frame, std::size_t requestWireSize,
 
     const std::optional<ChairFault> fault = m_faults.take(frame.type());
     if (fault)
-        qCDebug(logChairSim()).noquote() << "fault" << int(fault->kind) << "on request" << QString::fromStdString(typeText(frame.type()));
+        qCDebug(logChairSim()).noquote() << "fault" << int(fault->kind) << "on request"
+                                         << QString::fromStdString(typeText(frame.type()));
     const microseconds delay = milliseconds(fault ? fault->delayMs : 0);
     if (fault && fault->kind == Kind::DropLink) {
         outputs.push_back(ChairOutput::close(m_linkModel.latency + delay));

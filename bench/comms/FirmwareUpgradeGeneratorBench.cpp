@@ -72,7 +72,8 @@ void plainUpgradeOfOneMiB(benchmark::State& state)
         packets += runWithInstantReplies(transaction);
     }
     state.counters["packets"] = benchmark::Counter(double(packets) / double(state.iterations()));
-    state.counters["per_packet"] = benchmark::Counter(double(packets), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_packet"]
+        = benchmark::Counter(double(packets), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void compressedConstruction(benchmark::State& state)
@@ -102,7 +103,8 @@ void compressedUpgradeOfOneMiB(benchmark::State& state)
         packets += runWithInstantReplies(transaction);
     }
     state.counters["packets"] = benchmark::Counter(double(packets) / double(state.iterations()));
-    state.counters["per_packet"] = benchmark::Counter(double(packets), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_packet"]
+        = benchmark::Counter(double(packets), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void chunkWalk(benchmark::State& state)

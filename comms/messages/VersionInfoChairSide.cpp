@@ -36,7 +36,8 @@ void putNodeVersion(ByteVector& bytes, const NodeVersionRecord& record)
     description.resize(DescriptionSize, ' ');
     bytes.insert(bytes.end(), description.begin(), description.end());
     appendUInt16(bytes, record.hardwareVariant);
-    bytes.push_back(static_cast<uint8_t>((record.hardwareVersionMajor << 2) | ((record.hardwareVersionMinor >> 8) & 0x03)));
+    bytes.push_back(
+        static_cast<uint8_t>((record.hardwareVersionMajor << 2) | ((record.hardwareVersionMinor >> 8) & 0x03)));
     bytes.push_back(static_cast<uint8_t>(record.hardwareVersionMinor));
     bytes.push_back(record.cpuIndex);
     bytes.push_back(record.applicationSlotsUsed);

@@ -386,7 +386,13 @@ TEST(ChairSideCodecs, PayloadsAChairRefuses)
         {"complete of 6 bytes", [] { FUGWriteComplete r; return decodeRequest(ByteVector(6), r); }},
         {"time stamp of 5 bytes", [] { FUGTimeStamp r; return decodeRequest(ByteVector(5), r); }},
         {"empty log request", [] { ELUploadRequest r; return decodeRequest({}, r); }},
-        {"17 statistic ids", [] { StatsRecorderRequestValues r; ByteVector p(35); p[0] = 17; return decodeRequest(p, r); }},
+        {"17 statistic ids",
+         [] {
+             StatsRecorderRequestValues r;
+             ByteVector p(35);
+             p[0] = 17;
+             return decodeRequest(p, r);
+         }},
         {"statistic count 2 with one id", [] { StatsRecorderRequestReset r; return decodeRequest({2, 0, 1}, r); }},
         {"write time of 4 bytes", [] { WriteTime r; return decodeRequest(ByteVector(4), r); }},
         {"user functions count 2 with one id", [] { RequestUserFunctionStatus r; return decodeRequest({2, 1}, r); }},

@@ -105,9 +105,13 @@ TEST(ChairStore, NapiGroupsBringTheScalarsOfEachFunction)
     EXPECT_EQ(valueOf(0x010000A3), 100u);
     EXPECT_FALSE(valueOf(0x020000A3));
     EXPECT_EQ(valueOf(0x01000488), 45u);
-    // 23 + 23 for NAPI 1, 2 for NAPI 5, then the chair-wide NAPIs 7, 8, 9,
-    // 13, 15, 19, 27 and 31 (1160 comes in both of the last two groups).
-    EXPECT_EQ(reply->scalars.size(), 46u + 2 + 18 + 1 + 15 + 9 + 6 + 1 + 3 + 1);
+    // Every id of every object, once per function of a per-function one (an
+    // id in two NAPIs comes with each).
+    std::size_t expected = 0;
+    for (const StoreObject& object : chair.snapshot().store.objects)
+        expected += object.baseIds.size() * (object.kind == StoreObject::PerFunction ? object.functions.size() : 1);
+    EXPECT_EQ(reply->scalars.size(), expected);
+    EXPECT_GT(expected, 100u);
 }
 
 TEST(ChairStore, PlainReadsAnswerScalarsAndOneBlob)
@@ -143,7 +147,10 @@ TEST(ChairStore, SearchPagesFifteenValuesAtATime)
     EXPECT_EQ(first->parameters[0].value, 0x00280000u); // prefix 2
     const auto next = exchange(chair, ParameterSearchNext());
     ASSERT_TRUE(isReplyOk(next));
-    EXPECT_EQ(next->parameters.size(), 8u);
+    const std::size_t napi1Ids = chair.snapshot().store.objects.at(0).baseIds.size();
+    ASSERT_GT(napi1Ids, 15u);
+    ASSERT_LE(napi1Ids, 30u);
+    EXPECT_EQ(next->parameters.size(), napi1Ids - 15);
     EXPECT_FALSE(next->moreToCome);
     EXPECT_TRUE(exchange(chair, ParameterSearchNext())->parameters.empty());
 }

@@ -47,8 +47,8 @@ FUGWriteComplete complete(uint32_t checksum)
 ByteVector compress(const ByteVector& plain)
 {
     ByteVector out(std::size_t(LZ4_compressBound(int(plain.size()))));
-    const int size = LZ4_compress_default(reinterpret_cast<const char*>(plain.data()), reinterpret_cast<char*>(out.data()),
-                                          int(plain.size()), int(out.size()));
+    const int size = LZ4_compress_default(reinterpret_cast<const char*>(plain.data()),
+                                          reinterpret_cast<char*>(out.data()), int(plain.size()), int(out.size()));
     out.resize(std::size_t(size));
     return out;
 }
