@@ -55,6 +55,7 @@ protected:
     {
         auto transaction = std::make_shared<KivoTransaction>();
         transaction->setReplyHandler([this](const Packet& packet, int value) {
+            allProgress.push_back(value);
             if (packet.request && packet.request->type == FUGWriteComplete::Type)
                 completeProgress.push_back(value);
             return false;
@@ -69,6 +70,7 @@ protected:
     ChairRig rig;
     std::vector<CompressedFUGGenerator::Block> blocks;
     std::vector<int> completeProgress;
+    std::vector<int> allProgress;
 };
 
 } // namespace
@@ -164,8 +166,13 @@ TEST_F(CompressedFUGGeneratorTest, EachBlocksWritesStartAtOffsetZero)
 TEST_F(CompressedFUGGeneratorTest, ProgressCountsBlocksAsTheirCompletesGo)
 {
     EXPECT_EQ(upgrade(image(4 * 4096)), KivoTransaction::NoError);
-    // The four block completes, then the final one.
+    // 0 through the first block, then each block's complete counts it; the
+    // final complete and the time stamp stay at 99.
     EXPECT_EQ(completeProgress, (std::vector<int>{24, 49, 74, 99, 99}));
+    ASSERT_FALSE(allProgress.empty());
+    EXPECT_EQ(allProgress.front(), 0);
+    EXPECT_EQ(allProgress.back(), 99);
+    EXPECT_TRUE(std::is_sorted(allProgress.begin(), allProgress.end()));
 }
 
 TEST_F(CompressedFUGGeneratorTest, UnusableGranularityStopsWithoutEmptyWrites)
