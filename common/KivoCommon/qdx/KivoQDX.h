@@ -9,6 +9,7 @@
 #include "KivoCommon/qdx/ModuleCaches.h"
 #include "KivoCommon/qdx/ModuleCatalogue.h"
 #include "KivoCommon/qdx/ParameterDefinition.h"
+#include "KivoCommon/qdx/RulesCaches.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -306,4 +307,162 @@ private:
     mutable QMutex m_lock;     // the metadata lock
     ChannelCaches m_channels;  // under m_lock
     ModuleCaches m_modules;    // under m_lock
+
+    // ---- Virtual-I/O selection trees, rule queries, rules edits and checks ----
+public:
+    // Selection trees (KivoQDXSelectionTrees.cpp). The role picks the input
+    // or the output tables. Trees are built once, never change and live as
+    // long as the reader; the cached lookups keep every definite answer
+    // (negative ones where noted), never that of a failed query. Those with
+    // a cache hold the metadata lock for the whole call.
+    using NapiChannel = KivoQdxRules::NapiChannel;
+    using SelectionNodeData = Kivo::VirtualIOSelectionNodeData;
+    using SelectionNode = Kivo::VirtualIOSelectionNode;
+
+    // The first root node's data; empty data when there is none. No cache.
+    SelectionNodeData selectionNodeRoot(Kivo::ControlIO::VIDRole role);
+    // A node's children by ascending display order. No cache.
+    std::vector<SelectionNodeData> selectionNodeChildren(int32_t parentId, Kivo::ControlIO::VIDRole role);
+    // The whole tree below the first root (a childless root from empty data
+    // when there is none); the same root on every call. Each node id is
+    // taken once, so parent links that loop end.
+    const SelectionNode& getVirtualIOSelectionNodeTree(Kivo::ControlIO::VIDRole role);
+    // The tree of the nodes whose virtual I/O some NAPI of the table has,
+    // with their ancestors; one per distinct table blob. A childless root
+    // from empty data when nothing matches, or (not remembered) when the
+    // query fails. Never null.
+    const SelectionNode* inputSelectionTreeForNapis(const KivoComms::Blobs::NapiTableData& table);
+    const SelectionNode* outputSelectionTreeForNapis(const KivoComms::Blobs::NapiTableData& table);
+    // The first selection node naming the virtual I/O; none not remembered.
+    std::optional<SelectionNodeData> selectionNodeForVirtualIo(Kivo::ControlIO::VirtualId id);
+    // NAPI type and prefix of the parameter-carrying channel of an output node.
+    std::optional<NapiChannel> outputSelectionNodeNapiChannel(uint16_t nodeId);
+    // True for "Event" activation, false for "State"; other answers give
+    // true and are asked again.
+    bool supportedActivation(Kivo::ControlIO::VirtualId id);
+    // The NAPIs of a virtual I/O by name then version; empty for a link id.
+    std::vector<KivoComms::Blobs::NapiData> virtualIoNapis(Kivo::ControlIO::VirtualId id);
+    // The user function of a virtual I/O; none for a link id or an id with
+    // several rows (asked again).
+    std::optional<uint8_t> virtualIoUserFunction(Kivo::ControlIO::VirtualId id);
+    // The base id of the control-I/O (reason 8) virtual inputs at a prefix.
+    std::optional<uint16_t> cioVirtualInputBaseId(uint8_t prefix);
+    // "User Function", "Motion" and "Position" (exactly); anything else is Fixed.
+    static Kivo::SelectionNodeNameType nameTypeFromText(const QString& text);
+
+    // Rule queries over a rules blob (KivoQDXRuleQueries.cpp). No cache, no
+    // lock; a failed statement gives the empty answer (false), one that stops
+    // early the rows read until then (logged).
+    // purpose: an Enums::Purpose, bound as its low 8 bits (Purpose_Unknown is 255).
+    Rows userNavigationFunctionsForPurpose(const QByteArray& userNavigation, int32_t purpose);
+    std::vector<uint16_t> ruleInputsWithGroupBaseIds(const QByteArray& rules);
+    bool ruleFunctionOutputUserFunctions(const QByteArray& rules, int32_t userFunctionId);
+    Rows ruleInputsForReason(const QByteArray& rules, int32_t channelReasonId);
+    std::vector<uint32_t> ruleVirtualInputsOnChannel(const QByteArray& rules, int32_t channelReasonId, uint8_t prefix);
+    std::vector<uint32_t> ruleVirtualOutputsOnChannel(const QByteArray& rules, int32_t channelReasonId, uint8_t prefix);
+    Rows ruleOutputsOfNapiType(const QByteArray& rules, int32_t napiType);
+    Rows ruleInputUserFunctions(const QByteArray& rules);
+    Rows ruleOutputUserFunctions(const QByteArray& rules);
+
+    // Rules blob edits (KivoQDXRulesEdits.cpp): each is one statement over
+    // the rules functions of the SQL extension, or a sequence of them. The
+    // caller's blob is never changed. An edit that cannot be made (SQL
+    // failure, a blob the functions cannot read, kind Unknown, an Else
+    // pattern without negated conditions) gives SQL_ERROR (or
+    // MALFORMED_INPUT_BLOB_ERROR) with the caller's blob. A sequence keeps
+    // its running blob past a failed step (with a warning), goes on, and
+    // reports the first failure.
+    using RulePattern = KivoQdxRules::RulePattern;
+    using RulePatternKind = KivoQdxRules::RulePatternKind;
+    struct RulesEditResult
+    {
+        QByteArray blob;
+        Result result = OK;
+    };
+    static RulePatternKind patternKindFromText(const QString& text);
+    // Kivo::FailFast for an If pattern without a condition (nothing is run).
+    RulesEditResult addRulePattern(const QByteArray& rules, const RulePattern& pattern);
+    RulesEditResult dropRulePattern(const QByteArray& rules, const RulePattern& pattern);
+    RulesEditResult dropRuleInput(const QByteArray& rules, uint16_t input);
+    RulesEditResult dropRuleOutput(const QByteArray& rules, uint16_t output);
+    RulesEditResult dropUnreferencedRules(const QByteArray& rules);
+    RulesEditResult duplicateRulesWithSub(const QByteArray& rules, uint16_t a, uint16_t b);
+    RulesEditResult notToBufferWithSub(const QByteArray& rules, uint16_t a, uint16_t b);
+    RulesEditResult substituteRuleInput(const QByteArray& rules, uint16_t a, uint16_t b);
+    // The i-th input becomes 868 + 2i in NOT rules (turned to BUFFER) and 869 + 2i elsewhere.
+    RulesEditResult substituteRuleInputs(const QByteArray& rules, const std::vector<uint16_t>& inputs);
+    // The patterns of a blob; remembers the last blob (under the lock). A
+    // blob that cannot be read gives none.
+    std::vector<RulePattern> rulePatterns(const QByteArray& rules);
+    // For each state-activated input of the slots on the control-I/O channel
+    // at prefix: If 1 -> 35, If 2 -> 14, If 768 -> 35. Kivo::FailFast when the
+    // channel has no virtual-input base id.
+    RulesEditResult addChannelInputRules(const QByteArray& rules, uint8_t prefix, const std::vector<uint32_t>& slotIds);
+    // For each utility function f: If 7992 with f + 256 -> output; with
+    // lighting also 7999, 8000, 8002, 8003 -> 28676..28679.
+    RulesEditResult addUtilityFunctionRules(const QByteArray& rules, const QByteArray& userNavigation, uint16_t output,
+                                            bool withLighting);
+    RulesEditResult navOperation_userFunctionDeletion(const QByteArray& rules, uint8_t userFunctionId);
+    RulesEditResult navOperation_userProfileDeletion(const QByteArray& rules, uint8_t userProfileId);
+
+    // Rules validation checks and scrubs (KivoQDXRulesChecks.cpp). A check
+    // gives OK, VALIDATION_ERROR (one warning naming the finding), SQL_ERROR
+    // (it could not run to its end) or MALFORMED_INPUT_BLOB_ERROR.
+    static constexpr int kMaxRuleCount = 200; // limit of the three counting checks
+    Result runRulesValidationCheck_validInputIds(const QByteArray& rules);
+    Result runRulesValidationCheck_validOutputIds(const QByteArray& rules);
+    Result runRulesValidationCheck_uniqueLinkOutputs(const QByteArray& rules);
+    Result runRulesValidationCheck_inputGuardedness(const QByteArray& rules);
+    Result runRulesValidationCheck_maxNumberOfLogicExpressions(const QByteArray& rules);
+    Result runRulesValidationCheck_maxNumberOfActiveVirtualInputs(const QByteArray& rules);
+    Result runRulesValidationCheck_maxNumberOfActiveVirtualOutputs(const QByteArray& rules);
+    Result runRulesValidationCheck_ruleTreesSupportedByNapis(const QByteArray& rules, const QByteArray& napiTable);
+    Result runRulesValidationCheck_functionsPresent(const QByteArray& rules, const QByteArray& userNavigation);
+
+    using PortModeBand = KivoQdxRules::PortModeBand;
+    struct RuleInputPortModes
+    {
+        std::vector<PortModeBand> bands;
+        Result result = OK;
+    };
+    struct PrefixList
+    {
+        std::vector<uint32_t> prefixes;
+        Result result = OK;
+    };
+    struct RequiredParameters
+    {
+        std::vector<Kivo::PId> parameters; // stored ids
+        Result result = OK;
+    };
+    RuleInputPortModes ruleInputPortModes(const QByteArray& rules);
+    PrefixList cioEventInputPrefixes(const QByteArray& rules);
+    PrefixList cioOutputPrefixesWithParameters(const QByteArray& rules);
+    RequiredParameters parametersRequiredByRuleInputs(const QByteArray& rules, const QByteArray& napiTable);
+    RequiredParameters parametersRequiredByRuleOutputs(const QByteArray& rules, const QByteArray& napiTable);
+    // Rows {input, prefix, hasParameters}; empty for an empty metadata blob.
+    Rows cioInputsWithoutMetadata(const QByteArray& rules, const QByteArray& ruleMetadata);
+    // Drop the lighting (NAPI 13) outputs / the inputs of profiles the
+    // navigation table lacks; a failed drop keeps the running blob.
+    RulesEditResult runRulesScrub_lightingNapiNotPresent(const QByteArray& rules);
+    RulesEditResult runRulesScrub_userProfilesNotPresent(const QByteArray& rules, const QByteArray& userNavigation);
+
+private:
+    const SelectionNode* selectionTreeForNapis(Kivo::ControlIO::VIDRole role,
+                                               const KivoComms::Blobs::NapiTableData& table);
+    static SelectionNodeData selectionNodeDataFromRow(const QVariantHash& row);
+    // One edit statement: the rules blob bound to parameter 1, bindMore (may
+    // be empty) binds the rest; the blob of its row or the failure.
+    RulesEditResult runEdit(const char* sql, const QByteArray& rules, const std::function<bool(sqlite3_stmt*)>& bindMore);
+    RulesEditResult patternEdit(const char* function, const QByteArray& rules, const RulePattern& pattern);
+    // Runs sql with the blobs bound to parameters 1, 2, ... (StepErrors::Fail).
+    int runBlobsQuery(const char* sql, const std::vector<QByteArray>& blobs, Rows& rows);
+    Result runListCheck(const char* check, int tag, const char* sql, const std::vector<QByteArray>& blobs,
+                        const std::function<QString(const Rows&)>& message);
+    Result runCountingCheck(const char* check, int tag, const char* sql, const std::vector<QByteArray>& blobs,
+                            const char* column, const std::function<QString(int)>& message);
+    PrefixList prefixList(const char* sql, const QByteArray& rules);
+    RequiredParameters requiredParameters(const char* sql, const QByteArray& rules, const QByteArray& napiTable);
+
+    RulesCaches m_rules; // under m_lock
 };

@@ -1,0 +1,332 @@
+// Virtual-I/O selection trees: the full and the NAPI-restricted trees of the
+// virtual inputs and outputs, and the per-virtual-I/O attributes the rule
+// editor asks for again and again (activation, NAPIs, user function,
+// selection node, channel of an output node, control-I/O base id).
+#include "KivoCommon/qdx/KivoQDX.h"
+
+#include "KivoCommon/qdx/SqlBinding.h"
+
+#include <QMutexLocker>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+namespace {
+
+using Kivo::SelectionNodeNameType;
+using Kivo::ControlIO::VIDRole;
+using Kivo::ControlIO::VIDRole_Input;
+using Kivo::ControlIO::VirtualId;
+using KivoComms::Blobs::NapiData;
+using Node = Kivo::VirtualIOSelectionNode;
+using NodeData = Kivo::VirtualIOSelectionNodeData;
+
+constexpr int32_t cioReason = 8;
+
+int roleIndex(VIDRole role)
+{
+    return role == VIDRole_Input ? 0 : 1;
+}
+
+// A query written for the input tables, as the role's: output tables (and
+// the output alias) in place of the input ones.
+QString forRole(const char* inputSql, VIDRole role)
+{
+    QString sql = QString::fromLatin1(inputSql);
+    if (role != VIDRole_Input) {
+        sql.replace(QLatin1String("virtual_input"), QLatin1String("virtual_output"));
+        sql.replace(QLatin1String("visn"), QLatin1String("vosn"));
+    }
+    return sql;
+}
+
+const char* const nodeColumns = "SELECT id, tr(name) AS name, virtual_input as vio, name_type, display_order, "
+                                "access_level FROM virtual_input_selection_node ";
+
+QString nodeQuery(VIDRole role, const QString& where)
+{
+    return forRole(nodeColumns, role) + where;
+}
+
+// The nodes that some NAPI of the table supports, and their ancestors, by
+// ascending parent (NULL first).
+const char* const napiTreeQuery =
+    "WITH RECURSIVE related_nodes(id, parent) AS ( SELECT id, parent FROM virtual_input_selection_node JOIN "
+    "virtual_input__napi ON virtual_input_selection_node.virtual_input == virtual_input__napi.virtual_input_id "
+    "WHERE napi_id in napiVersion UNION SELECT visn.id, visn.parent FROM virtual_input_selection_node AS visn JOIN "
+    "related_nodes ON visn.id = related_nodes.parent ), napiVersion AS( SELECT DISTINCT id FROM napi_versions(?) "
+    "JOIN napi ON (napi_versions.napi, napi_versions.version) == (napi.type, napi.version)) SELECT tr(name) AS "
+    "name, display_order, access_level, name_type, virtual_input as vio, virtual_input_selection_node.id, "
+    "virtual_input_selection_node.parent FROM virtual_input_selection_node JOIN related_nodes USING(id) ORDER BY "
+    "virtual_input_selection_node.parent;";
+
+// Expands the tree below root depth first: children(node) lists the data
+// of a node's children, in the order they are to be added. A node id is
+// taken once only, so parent links that loop (possible in a replaced
+// database whose ids repeat) cannot make the walk endless.
+template<typename Children>
+void expandTree(Node& root, const Children& children)
+{
+    std::set<int32_t> taken{root.data().id};
+    std::vector<Node*> pending{&root};
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
+        for (NodeData& child : children(node->data().id)) {
+            if (taken.insert(child.id).second)
+                node->addChild(std::move(child));
+        }
+        const std::vector<Node*> added = node->childPointers();
+        pending.insert(pending.end(), added.rbegin(), added.rend());
+    }
+}
+
+} // namespace
+
+Kivo::SelectionNodeNameType KivoQDX::nameTypeFromText(const QString& text)
+{
+    if (text == QLatin1String("User Function"))
+        return SelectionNodeNameType::UserFunction;
+    if (text == QLatin1String("Motion"))
+        return SelectionNodeNameType::Motion;
+    if (text == QLatin1String("Position"))
+        return SelectionNodeNameType::Position;
+    return SelectionNodeNameType::Fixed;
+}
+
+KivoQDX::SelectionNodeData KivoQDX::selectionNodeDataFromRow(const QVariantHash& row)
+{
+    SelectionNodeData data;
+    data.id = row.value(QStringLiteral("id")).toInt();
+    data.name = row.value(QStringLiteral("name")).toString();
+    data.displayOrder = row.value(QStringLiteral("displayOrder")).toInt();
+    data.accessLevel = accessLevelFromName(row.value(QStringLiteral("accessLevel")).toString());
+    data.nameType = nameTypeFromText(row.value(QStringLiteral("nameType")).toString());
+    const QVariant vio = row.value(QStringLiteral("vio"));
+    if (vio.isValid() && !vio.isNull())
+        data.vio = uint16_t(vio.toInt() & 0xFFFF);
+    return data;
+}
+
+KivoQDX::SelectionNodeData KivoQDX::selectionNodeRoot(VIDRole role)
+{
+    Rows rows;
+    if (sqlQuery(nodeQuery(role, QStringLiteral("WHERE parent IS NULL")), rows) != OK || rows.isEmpty())
+        return SelectionNodeData();
+    return selectionNodeDataFromRow(rows.first());
+}
+
+std::vector<KivoQDX::SelectionNodeData> KivoQDX::selectionNodeChildren(int32_t parentId, VIDRole role)
+{
+    Rows rows;
+    const QString where = QStringLiteral("WHERE parent == %1 ORDER BY display_order").arg(QString::number(parentId));
+    if (sqlQuery(nodeQuery(role, where), rows) != OK)
+        return {};
+    std::vector<SelectionNodeData> children;
+    children.reserve(size_t(rows.size()));
+    for (const QVariantHash& row : rows)
+        children.push_back(selectionNodeDataFromRow(row));
+    return children;
+}
+
+const KivoQDX::SelectionNode& KivoQDX::getVirtualIOSelectionNodeTree(VIDRole role)
+{
+    QMutexLocker locker(&m_lock);
+    RulesCaches::Tree& tree = m_rules.fullTree[roleIndex(role)];
+    if (tree)
+        return *tree;
+    Rows rootRows;
+    const bool hasRoot = sqlQuery(nodeQuery(role, QStringLiteral("WHERE parent IS NULL")), rootRows) == OK
+        && !rootRows.isEmpty();
+    tree = std::make_unique<SelectionNode>(hasRoot ? selectionNodeDataFromRow(rootRows.first()) : SelectionNodeData());
+    if (hasRoot)
+        expandTree(*tree, [this, role](int32_t id) { return selectionNodeChildren(id, role); });
+    return *tree;
+}
+
+const KivoQDX::SelectionNode* KivoQDX::inputSelectionTreeForNapis(const KivoComms::Blobs::NapiTableData& table)
+{
+    return selectionTreeForNapis(Kivo::ControlIO::VIDRole_Input, table);
+}
+
+const KivoQDX::SelectionNode* KivoQDX::outputSelectionTreeForNapis(const KivoComms::Blobs::NapiTableData& table)
+{
+    return selectionTreeForNapis(Kivo::ControlIO::VIDRole_Output, table);
+}
+
+const KivoQDX::SelectionNode* KivoQDX::selectionTreeForNapis(VIDRole role,
+                                                             const KivoComms::Blobs::NapiTableData& table)
+{
+    const QByteArray key = table.encode();
+    const int r = roleIndex(role);
+    QMutexLocker locker(&m_lock);
+    auto& trees = m_rules.napiTrees[r];
+    const auto cached = trees.find(key);
+    if (cached != trees.end())
+        return cached->second.get();
+
+    Rows rows;
+    const QByteArray sql = forRole(napiTreeQuery, role).toUtf8();
+    const auto bind = [&key](sqlite3_stmt* s) { return KivoQdxSql::bindBlob(s, 1, key); };
+    if (boundQuery(sql.constData(), bind, rows, StepErrors::Fail) != OK) {
+        RulesCaches::Tree& unreadable = m_rules.unreadableNapiTree[r];
+        if (!unreadable)
+            unreadable = std::make_unique<SelectionNode>(SelectionNodeData());
+        return unreadable.get();
+    }
+    if (rows.isEmpty())
+        return trees.emplace(key, std::make_unique<SelectionNode>(SelectionNodeData())).first->second.get();
+
+    // (parent id, data), NULL parents as 0; the root is the first row.
+    std::vector<std::pair<int32_t, SelectionNodeData>> nodes;
+    nodes.reserve(size_t(rows.size()));
+    for (const QVariantHash& row : rows)
+        nodes.emplace_back(row.value(QStringLiteral("parent")).toInt(), selectionNodeDataFromRow(row));
+    auto root = std::make_unique<SelectionNode>(nodes.front().second);
+    // Sorted again after NULL became 0, so negative parents cannot break the search.
+    std::stable_sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    expandTree(*root, [&nodes](int32_t id) {
+        const auto range = std::equal_range(nodes.begin(), nodes.end(), std::make_pair(id, SelectionNodeData()),
+                                            [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<SelectionNodeData> children;
+        for (auto it = range.first; it != range.second; ++it)
+            children.push_back(it->second);
+        return children;
+    });
+    return trees.emplace(key, std::move(root)).first->second.get();
+}
+
+std::optional<KivoQDX::SelectionNodeData> KivoQDX::selectionNodeForVirtualIo(VirtualId id)
+{
+    QMutexLocker locker(&m_lock);
+    auto& cache = m_rules.selectionNodeForVirtualIo[roleIndex(id.role)];
+    const auto cached = cache.find(id.id);
+    if (cached != cache.end())
+        return cached->second;
+    Rows rows;
+    const QString where = forRole("WHERE virtual_input = %1", id.role).arg(QString::number(id.id));
+    if (sqlQuery(nodeQuery(id.role, where), rows, StepErrors::Fail) != OK || rows.isEmpty())
+        return std::nullopt;
+    return cache.emplace(id.id, selectionNodeDataFromRow(rows.first())).first->second;
+}
+
+std::optional<KivoQDX::NapiChannel> KivoQDX::outputSelectionNodeNapiChannel(uint16_t nodeId)
+{
+    QMutexLocker locker(&m_lock);
+    auto& cache = m_rules.outputNodeNapiChannel;
+    const auto cached = cache.find(nodeId);
+    if (cached != cache.end())
+        return cached->second;
+    Rows rows;
+    const QString sql = QStringLiteral(
+        "SELECT napi_type_id, prefix FROM virtual_output_selection_node JOIN channel_instance__virtual_output ON "
+        "virtual_output == virtual_output_id JOIN channel_instance USING(channel_reason_id, prefix) JOIN "
+        "napi_name__channel_reason USING (channel_reason_id) WHERE has_parameters == 1 AND id == %1")
+                            .arg(QString::number(nodeId));
+    if (sqlQuery(sql, rows, StepErrors::Fail) != OK)
+        return std::nullopt;
+    std::optional<NapiChannel> channel;
+    if (!rows.isEmpty()) {
+        channel = NapiChannel{rows.first().value(QStringLiteral("napiTypeId")).toInt(),
+                              uint8_t(rows.first().value(QStringLiteral("prefix")).toInt() & 0xFF)};
+    }
+    cache.emplace(nodeId, channel);
+    return channel;
+}
+
+bool KivoQDX::supportedActivation(VirtualId id)
+{
+    QMutexLocker locker(&m_lock);
+    auto& cache = m_rules.supportedActivation[roleIndex(id.role)];
+    const auto cached = cache.find(id.id);
+    if (cached != cache.end())
+        return cached->second;
+    Rows rows;
+    const QString sql = forRole("SELECT supported_activation FROM virtual_input WHERE id == %1", id.role)
+                            .arg(QString::number(id.id));
+    if (sqlQuery(sql, rows, StepErrors::Fail) != OK || rows.isEmpty())
+        return true;
+    const QString activation = rows.first().value(QStringLiteral("supportedActivation")).toString();
+    if (activation.compare(QLatin1String("event"), Qt::CaseInsensitive) == 0)
+        return cache[id.id] = true;
+    if (activation.compare(QLatin1String("state"), Qt::CaseInsensitive) == 0)
+        return cache[id.id] = false;
+    return true;
+}
+
+std::vector<KivoComms::Blobs::NapiData> KivoQDX::virtualIoNapis(VirtualId id)
+{
+    if (Kivo::ControlIO::isLinkId(id.id))
+        return {};
+    QMutexLocker locker(&m_lock);
+    auto& cache = m_rules.virtualIoNapis[roleIndex(id.role)];
+    const auto cached = cache.find(id.id);
+    if (cached != cache.end())
+        return cached->second;
+    Rows rows;
+    const QString sql = forRole("SELECT type, version FROM virtual_input__napi JOIN napi ON "
+                                "virtual_input__napi.napi_id = napi.id WHERE virtual_input_id == %1",
+                                id.role)
+                            .arg(QString::number(id.id));
+    if (sqlQuery(sql, rows, StepErrors::Fail) != OK)
+        return {};
+    std::vector<NapiData> napis;
+    napis.reserve(size_t(rows.size()));
+    for (const QVariantHash& row : rows) {
+        NapiData napi;
+        napi.name = KivoComms::Blobs::NapiName(row.value(QStringLiteral("type")).toUInt());
+        napi.version = uint8_t(row.value(QStringLiteral("version")).toUInt() & 0xFF);
+        napis.push_back(napi);
+    }
+    std::sort(napis.begin(), napis.end());
+    return cache.emplace(id.id, std::move(napis)).first->second;
+}
+
+std::optional<uint8_t> KivoQDX::virtualIoUserFunction(VirtualId id)
+{
+    if (Kivo::ControlIO::isLinkId(id.id))
+        return std::nullopt;
+    QMutexLocker locker(&m_lock);
+    auto& cache = m_rules.virtualIoUserFunction[roleIndex(id.role)];
+    const auto cached = cache.find(id.id);
+    if (cached != cache.end())
+        return cached->second;
+    Rows rows;
+    const QString sql = forRole("SELECT user_function_id FROM virtual_input WHERE id == %1", id.role)
+                            .arg(QString::number(id.id));
+    // Several rows for one id: no single answer, asked again next time.
+    if (sqlQuery(sql, rows, StepErrors::Fail) != OK || rows.size() > 1)
+        return std::nullopt;
+    std::optional<uint8_t> function;
+    if (!rows.isEmpty()) {
+        const QVariant value = rows.first().value(QStringLiteral("userFunctionId"));
+        if (value.isValid() && !value.isNull())
+            function = uint8_t(value.toUInt() & 0xFF);
+    }
+    cache.emplace(id.id, function);
+    return function;
+}
+
+std::optional<uint16_t> KivoQDX::cioVirtualInputBaseId(uint8_t prefix)
+{
+    QMutexLocker locker(&m_lock);
+    auto& cache = m_rules.cioVirtualInputBaseId;
+    const auto cached = cache.find(prefix);
+    if (cached != cache.end())
+        return cached->second;
+    Rows rows;
+    const QString sql = QStringLiteral("SELECT DISTINCT base_id FROM channel_instance__virtual_input JOIN "
+                                       "virtual_input ON channel_instance__virtual_input.virtual_input_id = "
+                                       "virtual_input.id WHERE prefix == %1 and channel_reason_id == %2")
+                            .arg(QString::number(prefix), QString::number(cioReason));
+    if (sqlQuery(sql, rows, StepErrors::Fail) != OK)
+        return std::nullopt;
+    std::optional<uint16_t> baseId;
+    if (!rows.isEmpty())
+        baseId = uint16_t(rows.first().value(QStringLiteral("baseId")).toUInt() & 0xFFFF);
+    cache.emplace(prefix, baseId);
+    return baseId;
+}

@@ -1,0 +1,71 @@
+#include "tests/common/qdx/RulesTestSupport.h"
+
+#include "KivoCommon/qdx/KivoQDX.h"
+#include "sqlext/UserNavigationCodec.h"
+
+#include <sqlite3.h>
+
+namespace KivoTest {
+
+StatementRecorder::StatementRecorder(KivoQDX& qdx)
+    : m_db(qdx.connection())
+{
+    sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &StatementRecorder::onTrace, this);
+}
+
+StatementRecorder::~StatementRecorder()
+{
+    sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+}
+
+int StatementRecorder::onTrace(unsigned, void* context, void* statement, void*)
+{
+    char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+    static_cast<StatementRecorder*>(context)->m_statements.append(QString::fromUtf8(sql ? sql : ""));
+    sqlite3_free(sql);
+    return 0;
+}
+
+QStringList StatementRecorder::containing(const QString& text) const
+{
+    return m_statements.filter(text);
+}
+
+StepInterrupter::StepInterrupter(KivoQDX& qdx, int steps)
+    : m_db(qdx.connection())
+{
+    sqlite3_progress_handler(m_db, steps, [](void*) { return 1; }, nullptr);
+}
+
+StepInterrupter::~StepInterrupter()
+{
+    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+}
+
+std::vector<void*> openStatements(KivoQDX& qdx)
+{
+    std::vector<void*> statements;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(qdx.connection(), nullptr); s; s = sqlite3_next_stmt(qdx.connection(), s))
+        statements.push_back(s);
+    return statements;
+}
+
+QByteArray navigationBlob(const std::vector<NavigationProfile>& profiles)
+{
+    KivoSql::UserNavigationTable table;
+    for (const NavigationProfile& profile : profiles) {
+        KivoSql::UserNavigationProfile p;
+        p.id = profile.id;
+        for (const NavigationFunction& function : profile.functions) {
+            KivoSql::UserNavigationFunction f;
+            f.id = function.id;
+            f.purpose = function.purpose;
+            f.prefix = function.prefix;
+            p.functions.push_back(f);
+        }
+        table.profiles.push_back(p);
+    }
+    return KivoSql::UserNavigationCodec::encode(table);
+}
+
+} // namespace KivoTest
