@@ -324,8 +324,9 @@ public:
     // A node's children by ascending display order. No cache.
     std::vector<SelectionNodeData> selectionNodeChildren(int32_t parentId, Kivo::ControlIO::VIDRole role);
     // The whole tree below the first root (a childless root from empty data
-    // when there is none); the same root on every call. Each node id is
-    // taken once, so parent links that loop end.
+    // when there is none, or, not remembered, when it cannot be read); the
+    // same root on every call. Each node id is taken once, so parent links
+    // that loop end.
     const SelectionNode& getVirtualIOSelectionNodeTree(Kivo::ControlIO::VIDRole role);
     // The tree of the nodes whose virtual I/O some NAPI of the table has,
     // with their ancestors; one per distinct table blob. A childless root
@@ -451,6 +452,12 @@ private:
     const SelectionNode* selectionTreeForNapis(Kivo::ControlIO::VIDRole role,
                                                const KivoComms::Blobs::NapiTableData& table);
     static SelectionNodeData selectionNodeDataFromRow(const QVariantHash& row);
+    // The tree below the first row (rows by ascending parent, NULL first);
+    // a childless root from empty data without rows, or when the first row
+    // must be a root (NULL parent) and is not.
+    static std::unique_ptr<SelectionNode> selectionTreeFromRows(const Rows& rows, bool rootMustBeARoot);
+    // The childless root answered, under the lock, when a tree cannot be read.
+    const SelectionNode& unreadableTree(Kivo::ControlIO::VIDRole role);
     // One edit statement: the rules blob bound to parameter 1, bindMore (may
     // be empty) binds the rest; the blob of its row or the failure.
     RulesEditResult runEdit(const char* sql, const QByteArray& rules, const std::function<bool(sqlite3_stmt*)>& bindMore);

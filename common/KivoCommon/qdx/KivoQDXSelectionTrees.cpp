@@ -51,17 +51,39 @@ QString nodeQuery(VIDRole role, const QString& where)
     return forRole(nodeColumns, role) + where;
 }
 
-// The nodes that some NAPI of the table supports, and their ancestors, by
-// ascending parent (NULL first).
-const char* const napiTreeQuery =
-    "WITH RECURSIVE related_nodes(id, parent) AS ( SELECT id, parent FROM virtual_input_selection_node JOIN "
-    "virtual_input__napi ON virtual_input_selection_node.virtual_input == virtual_input__napi.virtual_input_id "
-    "WHERE napi_id in napiVersion UNION SELECT visn.id, visn.parent FROM virtual_input_selection_node AS visn JOIN "
-    "related_nodes ON visn.id = related_nodes.parent ), napiVersion AS( SELECT DISTINCT id FROM napi_versions(?) "
-    "JOIN napi ON (napi_versions.napi, napi_versions.version) == (napi.type, napi.version)) SELECT tr(name) AS "
-    "name, display_order, access_level, name_type, virtual_input as vio, virtual_input_selection_node.id, "
-    "virtual_input_selection_node.parent FROM virtual_input_selection_node JOIN related_nodes USING(id) ORDER BY "
-    "virtual_input_selection_node.parent;";
+// Every column of a node, its name translated as tr() translates it (the
+// preferred language, else English, else the key itself), by joins rather
+// than one tr() call per row: a tree is thousands of rows.
+const char* const treeNodeColumns =
+    "SELECT n.id, n.parent, CASE WHEN preferred.key IS NOT NULL THEN preferred.text WHEN english.key IS NOT NULL "
+    "THEN english.text ELSE n.name END AS name, n.virtual_input AS vio, n.name_type, n.display_order, "
+    "n.access_level FROM virtual_input_selection_node AS n ";
+const char* const treeNodeTranslation =
+    "LEFT JOIN translatable_text AS preferred ON preferred.key = n.name AND preferred.language = "
+    "preferredLanguage() LEFT JOIN translatable_text AS english ON english.key = n.name AND english.language = "
+    "'en' ";
+
+// Every node, roots (NULL parents) first.
+QString fullTreeQuery(VIDRole role)
+{
+    return forRole(treeNodeColumns, role) + forRole(treeNodeTranslation, role)
+        + QStringLiteral("ORDER BY n.parent, n.id;");
+}
+
+// The nodes whose virtual I/O has a NAPI of the table (?1), and all their
+// ancestors (UNION keeps each once), roots first.
+QString napiTreeQuery(VIDRole role)
+{
+    const char* const related =
+        "WITH RECURSIVE related_nodes(id, parent) AS ( SELECT id, parent FROM virtual_input_selection_node JOIN "
+        "virtual_input__napi ON virtual_input_selection_node.virtual_input == virtual_input__napi.virtual_input_id "
+        "WHERE napi_id in napiVersion UNION SELECT visn.id, visn.parent FROM virtual_input_selection_node AS visn "
+        "JOIN related_nodes ON visn.id = related_nodes.parent ), napiVersion AS( SELECT DISTINCT id FROM "
+        "napi_versions(?) JOIN napi ON (napi_versions.napi, napi_versions.version) == (napi.type, napi.version)) ";
+    return forRole(related, role) + forRole(treeNodeColumns, role)
+        + QStringLiteral("JOIN related_nodes ON related_nodes.id = n.id ") + forRole(treeNodeTranslation, role)
+        + QStringLiteral("ORDER BY n.parent;");
+}
 
 // Expands the tree below root depth first: children(node) lists the data
 // of a node's children, in the order they are to be added. A node id is
@@ -132,18 +154,50 @@ std::vector<KivoQDX::SelectionNodeData> KivoQDX::selectionNodeChildren(int32_t p
     return children;
 }
 
+std::unique_ptr<KivoQDX::SelectionNode> KivoQDX::selectionTreeFromRows(const Rows& rows, bool rootMustBeARoot)
+{
+    // (parent id, data), NULL parents as 0; the rows come roots first.
+    std::vector<std::pair<int32_t, SelectionNodeData>> nodes;
+    nodes.reserve(size_t(rows.size()));
+    for (const QVariantHash& row : rows)
+        nodes.emplace_back(row.value(QStringLiteral("parent")).toInt(), selectionNodeDataFromRow(row));
+    const bool hasRoot = !rows.isEmpty()
+        && (!rootMustBeARoot || rows.first().value(QStringLiteral("parent")).isNull());
+    auto root = std::make_unique<SelectionNode>(hasRoot ? nodes.front().second : SelectionNodeData());
+    if (!hasRoot)
+        return root;
+    // Sorted again after NULL became 0, so negative parents cannot break the search.
+    const auto byParent = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::stable_sort(nodes.begin(), nodes.end(), byParent);
+    expandTree(*root, [&](int32_t id) {
+        const auto range = std::equal_range(nodes.begin(), nodes.end(), std::make_pair(id, SelectionNodeData()), byParent);
+        std::vector<SelectionNodeData> children;
+        for (auto it = range.first; it != range.second; ++it)
+            children.push_back(it->second);
+        return children;
+    });
+    return root;
+}
+
+const KivoQDX::SelectionNode& KivoQDX::unreadableTree(VIDRole role)
+{
+    RulesCaches::Tree& tree = m_rules.unreadableTree[roleIndex(role)];
+    if (!tree)
+        tree = std::make_unique<SelectionNode>(SelectionNodeData());
+    return *tree;
+}
+
 const KivoQDX::SelectionNode& KivoQDX::getVirtualIOSelectionNodeTree(VIDRole role)
 {
     QMutexLocker locker(&m_lock);
     RulesCaches::Tree& tree = m_rules.fullTree[roleIndex(role)];
     if (tree)
         return *tree;
-    Rows rootRows;
-    const bool hasRoot = sqlQuery(nodeQuery(role, QStringLiteral("WHERE parent IS NULL")), rootRows) == OK
-        && !rootRows.isEmpty();
-    tree = std::make_unique<SelectionNode>(hasRoot ? selectionNodeDataFromRow(rootRows.first()) : SelectionNodeData());
-    if (hasRoot)
-        expandTree(*tree, [this, role](int32_t id) { return selectionNodeChildren(id, role); });
+    // One query for the whole tree; the first root and what hangs below it.
+    Rows rows;
+    if (sqlQuery(fullTreeQuery(role), rows, StepErrors::Fail) != OK)
+        return unreadableTree(role);
+    tree = selectionTreeFromRows(rows, true);
     return *tree;
 }
 
@@ -169,34 +223,12 @@ const KivoQDX::SelectionNode* KivoQDX::selectionTreeForNapis(VIDRole role,
         return cached->second.get();
 
     Rows rows;
-    const QByteArray sql = forRole(napiTreeQuery, role).toUtf8();
+    const QByteArray sql = napiTreeQuery(role).toUtf8();
     const auto bind = [&key](sqlite3_stmt* s) { return KivoQdxSql::bindBlob(s, 1, key); };
-    if (boundQuery(sql.constData(), bind, rows, StepErrors::Fail) != OK) {
-        RulesCaches::Tree& unreadable = m_rules.unreadableNapiTree[r];
-        if (!unreadable)
-            unreadable = std::make_unique<SelectionNode>(SelectionNodeData());
-        return unreadable.get();
-    }
-    if (rows.isEmpty())
-        return trees.emplace(key, std::make_unique<SelectionNode>(SelectionNodeData())).first->second.get();
-
-    // (parent id, data), NULL parents as 0; the root is the first row.
-    std::vector<std::pair<int32_t, SelectionNodeData>> nodes;
-    nodes.reserve(size_t(rows.size()));
-    for (const QVariantHash& row : rows)
-        nodes.emplace_back(row.value(QStringLiteral("parent")).toInt(), selectionNodeDataFromRow(row));
-    auto root = std::make_unique<SelectionNode>(nodes.front().second);
-    // Sorted again after NULL became 0, so negative parents cannot break the search.
-    std::stable_sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    expandTree(*root, [&nodes](int32_t id) {
-        const auto range = std::equal_range(nodes.begin(), nodes.end(), std::make_pair(id, SelectionNodeData()),
-                                            [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<SelectionNodeData> children;
-        for (auto it = range.first; it != range.second; ++it)
-            children.push_back(it->second);
-        return children;
-    });
-    return trees.emplace(key, std::move(root)).first->second.get();
+    if (boundQuery(sql.constData(), bind, rows, StepErrors::Fail) != OK)
+        return &unreadableTree(role);
+    // No rows: a childless root from empty data.
+    return trees.emplace(key, selectionTreeFromRows(rows, false)).first->second.get();
 }
 
 std::optional<KivoQDX::SelectionNodeData> KivoQDX::selectionNodeForVirtualIo(VirtualId id)

@@ -30,8 +30,9 @@ struct RulesCaches
     Tree fullTree[2];
     // By the NAPI table's blob, compared as unsigned byte strings.
     std::map<QByteArray, Tree> napiTrees[2];
-    // The childless root handed out when a NAPI tree cannot be read.
-    Tree unreadableNapiTree[2];
+    // The childless root handed out (and not remembered as the answer) when
+    // a tree cannot be read.
+    Tree unreadableTree[2];
 
     std::map<uint16_t, bool> supportedActivation[2]; // true: event
     std::map<uint16_t, std::vector<KivoComms::Blobs::NapiData>> virtualIoNapis[2];

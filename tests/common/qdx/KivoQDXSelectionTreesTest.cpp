@@ -109,6 +109,29 @@ TEST_F(SelectionTrees, NodeDataComesFromTheRow)
     EXPECT_EQ(children[0].vio, uint16_t(16389));
 }
 
+TEST_F(SelectionTrees, TreeNamesAreTranslatedAsTrTranslatesThem)
+{
+    // German where there is German, else English: the same texts as the
+    // node queries that call tr() give.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const VirtualIOSelectionNode& outputs = qdx->getVirtualIOSelectionNodeTree(VIDRole_Output);
+    EXPECT_EQ(findNode(outputs, 141)->data().name, QStringLiteral("Ausgangsmodul 124"));
+    EXPECT_EQ(findNode(outputs, 140)->data().name, QStringLiteral("Output group 140"));
+    std::vector<const VirtualIOSelectionNode*> pending{&outputs};
+    while (!pending.empty()) {
+        const VirtualIOSelectionNode* node = pending.back();
+        pending.pop_back();
+        const auto children = qdx->selectionNodeChildren(node->data().id, VIDRole_Output);
+        ASSERT_EQ(children.size(), node->childCount());
+        for (const auto& child : children)
+            EXPECT_EQ(findNode(*node, child.id)->data(), child);
+        for (const VirtualIOSelectionNode* child : node->childPointers())
+            pending.push_back(child);
+    }
+    const VirtualIOSelectionNode* restricted = qdx->outputSelectionTreeForNapis(table({napi(7, 1)}));
+    EXPECT_EQ(findNode(*restricted, 14)->data(), findNode(outputs, 14)->data());
+}
+
 TEST_F(SelectionTrees, NapiTreeHoldsOnlyTheSupportedLeavesAndTheirPath)
 {
     // Only switch input 7993 (node 141, under group 14) is in NAPI 13 version 1.
@@ -195,6 +218,7 @@ TEST(SelectionTreesOnALoopingDatabase, ParentLinksThatLoopEnd)
 
     const VirtualIOSelectionNode& full = qdx.getVirtualIOSelectionNodeTree(VIDRole_Input);
     EXPECT_EQ(full.nodeCount(), 3u); // 1, 2, 3: each id once
+    EXPECT_EQ(full.data().name, QStringLiteral("root")); // no text: the key itself
     const VirtualIOSelectionNode* restricted = qdx.inputSelectionTreeForNapis(table({napi(13, 1)}));
     EXPECT_EQ(restricted->nodeCount(), 3u);
 }
