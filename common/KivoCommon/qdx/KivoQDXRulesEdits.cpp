@@ -295,27 +295,22 @@ KivoQDX::RulesEditResult KivoQDX::navOperation_userFunctionDeletion(const QByteA
                    QStringLiteral("list the virtual I/O of user function %1").arg(userFunctionId));
         return edits.result();
     }
-    const auto ofFunction = [userFunctionId](const QVariantHash& row) {
-        return row.value(QStringLiteral("userFunctionId")).toUInt() == userFunctionId;
+    // Outputs first, then inputs; each drop is logged whether or not it succeeded.
+    const auto dropAll = [&](const Rows& rows, bool output) {
+        for (const QVariantHash& row : rows) {
+            if (row.value(QStringLiteral("userFunctionId")).toUInt() != userFunctionId)
+                continue;
+            const auto id = uint16_t(row.value(QStringLiteral("id")).toUInt() & 0xFFFF);
+            edits.apply(output ? dropRuleOutput(edits.blob(), id) : dropRuleInput(edits.blob(), id),
+                        QStringLiteral("drop %1 %2").arg(QLatin1String(output ? "output" : "input")).arg(id));
+            qCDebug(logKivoCommon()).noquote()
+                << kivoTag("KivoQDX::navOperation_userFunctionDeletion", output ? 4286 : 4300)
+                << "User Function Deletion: for function id =" << int(userFunctionId)
+                << (output ? "deleted output =" : "deleted input =") << id;
+        }
     };
-    for (const QVariantHash& row : outputs) {
-        if (!ofFunction(row))
-            continue;
-        const auto output = uint16_t(row.value(QStringLiteral("id")).toUInt() & 0xFFFF);
-        edits.apply(dropRuleOutput(edits.blob(), output), QStringLiteral("drop output %1").arg(output));
-        qCDebug(logKivoCommon()).noquote()
-            << kivoTag("KivoQDX::navOperation_userFunctionDeletion", 4286)
-            << "User Function Deletion: for function id =" << int(userFunctionId) << "deleted output =" << output;
-    }
-    for (const QVariantHash& row : inputs) {
-        if (!ofFunction(row))
-            continue;
-        const auto input = uint16_t(row.value(QStringLiteral("id")).toUInt() & 0xFFFF);
-        edits.apply(dropRuleInput(edits.blob(), input), QStringLiteral("drop input %1").arg(input));
-        qCDebug(logKivoCommon()).noquote()
-            << kivoTag("KivoQDX::navOperation_userFunctionDeletion", 4300)
-            << "User Function Deletion: for function id =" << int(userFunctionId) << "deleted input =" << input;
-    }
+    dropAll(outputs, true);
+    dropAll(inputs, false);
     return edits.result();
 }
 

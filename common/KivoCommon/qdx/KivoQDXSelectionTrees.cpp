@@ -85,6 +85,26 @@ QString napiTreeQuery(VIDRole role)
         + QStringLiteral("ORDER BY n.parent;");
 }
 
+// The remembered answer for key, else the answer of sql's rows:
+// answer(rows, value) fills in the value and tells whether it is definite
+// and so remembered. A failed query, and an answer that is not definite,
+// give `unremembered` and are asked again next time. The caller holds the
+// metadata lock.
+template<typename Map, typename Answer>
+typename Map::mapped_type rememberedAnswer(KivoQDX& qdx, Map& cache, const typename Map::key_type& key,
+                                           const QString& sql, const typename Map::mapped_type& unremembered,
+                                           const Answer& answer)
+{
+    const auto cached = cache.find(key);
+    if (cached != cache.end())
+        return cached->second;
+    KivoQDX::Rows rows;
+    typename Map::mapped_type value{};
+    if (qdx.sqlQuery(sql, rows, KivoQDX::StepErrors::Fail) != KivoQDX::OK || !answer(rows, value))
+        return unremembered;
+    return cache.emplace(key, std::move(value)).first->second;
+}
+
 // Expands the tree below root depth first: children(node) lists the data
 // of a node's children, in the order they are to be added. A node id is
 // taken once only, so parent links that loop (possible in a replaced
@@ -234,59 +254,48 @@ const KivoQDX::SelectionNode* KivoQDX::selectionTreeForNapis(VIDRole role,
 std::optional<KivoQDX::SelectionNodeData> KivoQDX::selectionNodeForVirtualIo(VirtualId id)
 {
     QMutexLocker locker(&m_lock);
-    auto& cache = m_rules.selectionNodeForVirtualIo[roleIndex(id.role)];
-    const auto cached = cache.find(id.id);
-    if (cached != cache.end())
-        return cached->second;
-    Rows rows;
     const QString where = forRole("WHERE virtual_input = %1", id.role).arg(QString::number(id.id));
-    if (sqlQuery(nodeQuery(id.role, where), rows, StepErrors::Fail) != OK || rows.isEmpty())
-        return std::nullopt;
-    return cache.emplace(id.id, selectionNodeDataFromRow(rows.first())).first->second;
+    return rememberedAnswer(*this, m_rules.selectionNodeForVirtualIo[roleIndex(id.role)], id.id,
+                            nodeQuery(id.role, where), std::nullopt,
+                            [](const Rows& rows, std::optional<SelectionNodeData>& node) {
+                                if (rows.isEmpty())
+                                    return false; // not found: asked again
+                                node = selectionNodeDataFromRow(rows.first());
+                                return true;
+                            });
 }
 
 std::optional<KivoQDX::NapiChannel> KivoQDX::outputSelectionNodeNapiChannel(uint16_t nodeId)
 {
     QMutexLocker locker(&m_lock);
-    auto& cache = m_rules.outputNodeNapiChannel;
-    const auto cached = cache.find(nodeId);
-    if (cached != cache.end())
-        return cached->second;
-    Rows rows;
     const QString sql = QStringLiteral(
         "SELECT napi_type_id, prefix FROM virtual_output_selection_node JOIN channel_instance__virtual_output ON "
         "virtual_output == virtual_output_id JOIN channel_instance USING(channel_reason_id, prefix) JOIN "
         "napi_name__channel_reason USING (channel_reason_id) WHERE has_parameters == 1 AND id == %1")
                             .arg(QString::number(nodeId));
-    if (sqlQuery(sql, rows, StepErrors::Fail) != OK)
-        return std::nullopt;
-    std::optional<NapiChannel> channel;
-    if (!rows.isEmpty()) {
-        channel = NapiChannel{rows.first().value(QStringLiteral("napiTypeId")).toInt(),
-                              uint8_t(rows.first().value(QStringLiteral("prefix")).toInt() & 0xFF)};
-    }
-    cache.emplace(nodeId, channel);
-    return channel;
+    return rememberedAnswer(*this, m_rules.outputNodeNapiChannel, nodeId, sql, std::nullopt,
+                            [](const Rows& rows, std::optional<NapiChannel>& channel) {
+                                if (!rows.isEmpty())
+                                    channel = NapiChannel{rows.first().value(QStringLiteral("napiTypeId")).toInt(),
+                                                          uint8_t(rows.first().value(QStringLiteral("prefix")).toInt()
+                                                                  & 0xFF)};
+                                return true;
+                            });
 }
 
 bool KivoQDX::supportedActivation(VirtualId id)
 {
     QMutexLocker locker(&m_lock);
-    auto& cache = m_rules.supportedActivation[roleIndex(id.role)];
-    const auto cached = cache.find(id.id);
-    if (cached != cache.end())
-        return cached->second;
-    Rows rows;
     const QString sql = forRole("SELECT supported_activation FROM virtual_input WHERE id == %1", id.role)
                             .arg(QString::number(id.id));
-    if (sqlQuery(sql, rows, StepErrors::Fail) != OK || rows.isEmpty())
-        return true;
-    const QString activation = rows.first().value(QStringLiteral("supportedActivation")).toString();
-    if (activation.compare(QLatin1String("event"), Qt::CaseInsensitive) == 0)
-        return cache[id.id] = true;
-    if (activation.compare(QLatin1String("state"), Qt::CaseInsensitive) == 0)
-        return cache[id.id] = false;
-    return true;
+    // No row, NULL or another text: event, asked again next time.
+    return rememberedAnswer(*this, m_rules.supportedActivation[roleIndex(id.role)], id.id, sql, true,
+                            [](const Rows& rows, bool& event) {
+                                const QString activation =
+                                    rows.value(0).value(QStringLiteral("supportedActivation")).toString();
+                                event = activation.compare(QLatin1String("event"), Qt::CaseInsensitive) == 0;
+                                return event || activation.compare(QLatin1String("state"), Qt::CaseInsensitive) == 0;
+                            });
 }
 
 std::vector<KivoComms::Blobs::NapiData> KivoQDX::virtualIoNapis(VirtualId id)
@@ -294,27 +303,21 @@ std::vector<KivoComms::Blobs::NapiData> KivoQDX::virtualIoNapis(VirtualId id)
     if (Kivo::ControlIO::isLinkId(id.id))
         return {};
     QMutexLocker locker(&m_lock);
-    auto& cache = m_rules.virtualIoNapis[roleIndex(id.role)];
-    const auto cached = cache.find(id.id);
-    if (cached != cache.end())
-        return cached->second;
-    Rows rows;
     const QString sql = forRole("SELECT type, version FROM virtual_input__napi JOIN napi ON "
                                 "virtual_input__napi.napi_id = napi.id WHERE virtual_input_id == %1",
                                 id.role)
                             .arg(QString::number(id.id));
-    if (sqlQuery(sql, rows, StepErrors::Fail) != OK)
-        return {};
-    std::vector<NapiData> napis;
-    napis.reserve(size_t(rows.size()));
-    for (const QVariantHash& row : rows) {
-        NapiData napi;
-        napi.name = KivoComms::Blobs::NapiName(row.value(QStringLiteral("type")).toUInt());
-        napi.version = uint8_t(row.value(QStringLiteral("version")).toUInt() & 0xFF);
-        napis.push_back(napi);
-    }
-    std::sort(napis.begin(), napis.end());
-    return cache.emplace(id.id, std::move(napis)).first->second;
+    return rememberedAnswer(*this, m_rules.virtualIoNapis[roleIndex(id.role)], id.id, sql, {},
+                            [](const Rows& rows, std::vector<NapiData>& napis) {
+                                for (const QVariantHash& row : rows) {
+                                    NapiData napi;
+                                    napi.name = KivoComms::Blobs::NapiName(row.value(QStringLiteral("type")).toUInt());
+                                    napi.version = uint8_t(row.value(QStringLiteral("version")).toUInt() & 0xFF);
+                                    napis.push_back(napi);
+                                }
+                                std::sort(napis.begin(), napis.end());
+                                return true;
+                            });
 }
 
 std::optional<uint8_t> KivoQDX::virtualIoUserFunction(VirtualId id)
@@ -322,43 +325,30 @@ std::optional<uint8_t> KivoQDX::virtualIoUserFunction(VirtualId id)
     if (Kivo::ControlIO::isLinkId(id.id))
         return std::nullopt;
     QMutexLocker locker(&m_lock);
-    auto& cache = m_rules.virtualIoUserFunction[roleIndex(id.role)];
-    const auto cached = cache.find(id.id);
-    if (cached != cache.end())
-        return cached->second;
-    Rows rows;
     const QString sql = forRole("SELECT user_function_id FROM virtual_input WHERE id == %1", id.role)
                             .arg(QString::number(id.id));
-    // Several rows for one id: no single answer, asked again next time.
-    if (sqlQuery(sql, rows, StepErrors::Fail) != OK || rows.size() > 1)
-        return std::nullopt;
-    std::optional<uint8_t> function;
-    if (!rows.isEmpty()) {
-        const QVariant value = rows.first().value(QStringLiteral("userFunctionId"));
-        if (value.isValid() && !value.isNull())
-            function = uint8_t(value.toUInt() & 0xFF);
-    }
-    cache.emplace(id.id, function);
-    return function;
+    return rememberedAnswer(*this, m_rules.virtualIoUserFunction[roleIndex(id.role)], id.id, sql, std::nullopt,
+                            [](const Rows& rows, std::optional<uint8_t>& function) {
+                                if (rows.size() > 1)
+                                    return false; // no single answer: asked again
+                                const QVariant value = rows.value(0).value(QStringLiteral("userFunctionId"));
+                                if (value.isValid() && !value.isNull())
+                                    function = uint8_t(value.toUInt() & 0xFF);
+                                return true;
+                            });
 }
 
 std::optional<uint16_t> KivoQDX::cioVirtualInputBaseId(uint8_t prefix)
 {
     QMutexLocker locker(&m_lock);
-    auto& cache = m_rules.cioVirtualInputBaseId;
-    const auto cached = cache.find(prefix);
-    if (cached != cache.end())
-        return cached->second;
-    Rows rows;
     const QString sql = QStringLiteral("SELECT DISTINCT base_id FROM channel_instance__virtual_input JOIN "
                                        "virtual_input ON channel_instance__virtual_input.virtual_input_id = "
                                        "virtual_input.id WHERE prefix == %1 and channel_reason_id == %2")
                             .arg(QString::number(prefix), QString::number(cioReason));
-    if (sqlQuery(sql, rows, StepErrors::Fail) != OK)
-        return std::nullopt;
-    std::optional<uint16_t> baseId;
-    if (!rows.isEmpty())
-        baseId = uint16_t(rows.first().value(QStringLiteral("baseId")).toUInt() & 0xFFFF);
-    cache.emplace(prefix, baseId);
-    return baseId;
+    return rememberedAnswer(*this, m_rules.cioVirtualInputBaseId, prefix, sql, std::nullopt,
+                            [](const Rows& rows, std::optional<uint16_t>& baseId) {
+                                if (!rows.isEmpty())
+                                    baseId = uint16_t(rows.first().value(QStringLiteral("baseId")).toUInt() & 0xFFFF);
+                                return true;
+                            });
 }

@@ -37,7 +37,7 @@ struct RulesCaches
     std::map<uint16_t, bool> supportedActivation[2]; // true: event
     std::map<uint16_t, std::vector<KivoComms::Blobs::NapiData>> virtualIoNapis[2];
     std::map<uint16_t, std::optional<uint8_t>> virtualIoUserFunction[2];
-    std::map<uint16_t, Kivo::VirtualIOSelectionNodeData> selectionNodeForVirtualIo[2];
+    std::map<uint16_t, std::optional<Kivo::VirtualIOSelectionNodeData>> selectionNodeForVirtualIo[2]; // found ones only
     std::map<uint16_t, std::optional<KivoQdxRules::NapiChannel>> outputNodeNapiChannel; // by node id
     std::map<uint8_t, std::optional<uint16_t>> cioVirtualInputBaseId;                   // by prefix
 

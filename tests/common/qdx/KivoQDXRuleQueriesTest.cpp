@@ -16,15 +16,9 @@ using KivoTest::navigationBlob;
 
 namespace {
 
-class RuleQueries : public ::testing::Test
+class RuleQueries : public KivoTest::FreshSampleQdxTest
 {
 protected:
-    void SetUp() override
-    {
-        qdx = std::make_unique<KivoQDX>(KivoTest::sampleQdxPath());
-        ASSERT_TRUE(qdx->isOpen());
-    }
-
     // Force function 3 (29955, twice in the table) from user function 5's
     // input and a joystick input; force function 5 from another; a
     // control-I/O output from inputs of prefix 1 and of module 61's shared
@@ -40,7 +34,6 @@ protected:
         }));
     }
 
-    std::unique_ptr<KivoQDX> qdx;
 };
 
 std::set<std::tuple<uint32_t, uint32_t, bool>> inputPrefixRows(const KivoQDX::Rows& rows)

@@ -41,16 +41,8 @@ Rule ruleOn(uint16_t output, std::vector<uint16_t> inputs)
     return rule;
 }
 
-class RulesChecks : public ::testing::Test
+class RulesChecks : public KivoTest::FreshSampleQdxTest
 {
-protected:
-    void SetUp() override
-    {
-        qdx = std::make_unique<KivoQDX>(KivoTest::sampleQdxPath());
-        ASSERT_TRUE(qdx->isOpen());
-    }
-
-    std::unique_ptr<KivoQDX> qdx;
 };
 
 } // namespace

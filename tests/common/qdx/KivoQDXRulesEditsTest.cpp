@@ -56,15 +56,9 @@ std::vector<Pattern> sorted(std::vector<Pattern> patterns)
     return patterns;
 }
 
-class RulesEdits : public ::testing::Test
+class RulesEdits : public KivoTest::FreshSampleQdxTest
 {
 protected:
-    void SetUp() override
-    {
-        qdx = std::make_unique<KivoQDX>(KivoTest::sampleQdxPath());
-        ASSERT_TRUE(qdx->isOpen());
-    }
-
     // The patterns of a blob, asked through a reader of its own (no cache in the way).
     std::vector<Pattern> patternsOf(const QByteArray& rules)
     {
@@ -79,7 +73,6 @@ protected:
         return result.blob;
     }
 
-    std::unique_ptr<KivoQDX> qdx;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "KivoCommon/NapiTableData.h"
 #include "KivoCommon/qdx/KivoQDX.h"
 #include "tests/common/qdx/QdxTestSupport.h"
+#include "tests/common/qdx/RulesTestSupport.h"
 #include "tests/support/SampleQdx.h"
 
 #include <QLocale>
@@ -50,18 +51,8 @@ const VirtualIOSelectionNode* findNode(const VirtualIOSelectionNode& root, int32
     return nullptr;
 }
 
-// Each test gets a reader of its own, so every cache starts empty.
-class SelectionTrees : public ::testing::Test
+class SelectionTrees : public KivoTest::FreshSampleQdxTest
 {
-protected:
-    void SetUp() override
-    {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        qdx = std::make_unique<KivoQDX>(KivoTest::sampleQdxPath());
-        ASSERT_TRUE(qdx->isOpen());
-    }
-
-    std::unique_ptr<KivoQDX> qdx;
 };
 
 } // namespace

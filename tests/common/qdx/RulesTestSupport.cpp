@@ -2,10 +2,20 @@
 
 #include "KivoCommon/qdx/KivoQDX.h"
 #include "sqlext/UserNavigationCodec.h"
+#include "tests/support/SampleQdx.h"
+
+#include <QLocale>
 
 #include <sqlite3.h>
 
 namespace KivoTest {
+
+void FreshSampleQdxTest::SetUp()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    qdx = std::make_unique<KivoQDX>(sampleQdxPath());
+    ASSERT_TRUE(qdx->isOpen());
+}
 
 StatementRecorder::StatementRecorder(KivoQDX& qdx)
     : m_db(qdx.connection())

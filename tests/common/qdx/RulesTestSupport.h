@@ -6,13 +6,26 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class KivoQDX;
 struct sqlite3;
 
 namespace KivoTest {
+
+// A reader of its own on the sample database for each test, so every cache
+// starts empty; English texts.
+class FreshSampleQdxTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+
+    std::unique_ptr<KivoQDX> qdx;
+};
 
 // The SQL of every statement the reader's connection starts while it
 // exists, with the bound values written in (sqlite3_expanded_sql).

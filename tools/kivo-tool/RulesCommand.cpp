@@ -1,0 +1,144 @@
+// kivo-tool rules: the control-input rules of a blob and the selection trees,
+// through the metadata database.
+//   rules [--db <file>] list <rules hex>              one line per rule input
+//   rules [--db <file>] patterns <rules hex>          the rule patterns
+//   rules [--db <file>] check <rules hex> [<napi table hex> [<user navigation hex>]]
+//                                                     every validation check and its result
+//   rules [--db <file>] tree <input|output> [<napi table hex>]   a selection tree, indented
+// An empty rules blob is written as "" (no rules).
+#include "QdxToolActions.h"
+
+#include "KivoCommon/NapiTableData.h"
+#include "KivoCommon/qdx/KivoQDX.h"
+
+#include <QMetaEnum>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Kivo::VirtualIOSelectionNode;
+
+QByteArray blobArgument(const QStringList& args, int index, const char* what)
+{
+    return ToolArgs::hex(ToolArgs::at(args, index, what), what);
+}
+
+QString resultText(int result)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<KivoQDX::Result>().valueToKey(result));
+}
+
+int list(KivoQDX& qdx, const QStringList& args, QTextStream& out)
+{
+    const QByteArray rules = blobArgument(args, 0, "rules hex");
+    KivoQDX::Rows rows;
+    // Only hex digits reach the text: the bytes are written out again by toHex().
+    const int result = qdx.sqlQuery(QStringLiteral("select rule_idx, input_idx, operation, guarded, input, output from "
+                                                   "rules(x'%1')")
+                                        .arg(QString::fromLatin1(rules.toHex())),
+                                    rows, KivoQDX::StepErrors::Fail);
+    for (const QVariantHash& row : rows) {
+        out << "rule " << row.value(QStringLiteral("ruleIdx")).toInt() << " input "
+            << row.value(QStringLiteral("inputIdx")).toInt() << ": op " << row.value(QStringLiteral("operation")).toInt()
+            << " " << (row.value(QStringLiteral("guarded")).toBool() ? "not " : "")
+            << row.value(QStringLiteral("input")).toInt() << " -> " << row.value(QStringLiteral("output")).toInt()
+            << "\n";
+    }
+    if (result != KivoQDX::OK) {
+        out << resultText(result) << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int patterns(KivoQDX& qdx, const QStringList& args, QTextStream& out)
+{
+    for (const KivoQDX::RulePattern& pattern : qdx.rulePatterns(blobArgument(args, 0, "rules hex"))) {
+        const QString kind = KivoQdxRules::patternKindText(pattern.kind);
+        out << (kind.isEmpty() ? QStringLiteral("unknown") : kind) << " " << pattern.output << " <- " << pattern.input;
+        if (pattern.condition)
+            out << " if " << *pattern.condition;
+        for (uint16_t negated : pattern.negatedConditions)
+            out << " not " << negated;
+        out << "\n";
+    }
+    return 0;
+}
+
+int check(KivoQDX& qdx, const QStringList& args, QTextStream& out)
+{
+    const QByteArray rules = blobArgument(args, 0, "rules hex");
+    const QByteArray napis = args.size() > 1 ? blobArgument(args, 1, "NAPI table hex") : QByteArray();
+    const QByteArray navigation = args.size() > 2 ? blobArgument(args, 2, "user navigation hex") : QByteArray();
+    const std::vector<std::pair<const char*, std::function<KivoQDX::Result()>>> checks = {
+        {"valid input ids", [&] { return qdx.runRulesValidationCheck_validInputIds(rules); }},
+        {"valid output ids", [&] { return qdx.runRulesValidationCheck_validOutputIds(rules); }},
+        {"unique link outputs", [&] { return qdx.runRulesValidationCheck_uniqueLinkOutputs(rules); }},
+        {"input guardedness", [&] { return qdx.runRulesValidationCheck_inputGuardedness(rules); }},
+        {"logic expressions", [&] { return qdx.runRulesValidationCheck_maxNumberOfLogicExpressions(rules); }},
+        {"active virtual inputs", [&] { return qdx.runRulesValidationCheck_maxNumberOfActiveVirtualInputs(rules); }},
+        {"active virtual outputs", [&] { return qdx.runRulesValidationCheck_maxNumberOfActiveVirtualOutputs(rules); }},
+        {"trees supported by napis",
+         [&] { return qdx.runRulesValidationCheck_ruleTreesSupportedByNapis(rules, napis); }},
+        {"functions present", [&] { return qdx.runRulesValidationCheck_functionsPresent(rules, navigation); }},
+    };
+    int failed = 0;
+    for (const auto& [name, run] : checks) {
+        const KivoQDX::Result result = run();
+        failed += result != KivoQDX::OK;
+        out << name << ": " << resultText(result) << "\n";
+    }
+    return failed == 0 ? 0 : 1;
+}
+
+void printTree(const VirtualIOSelectionNode& node, int depth, QTextStream& out)
+{
+    const auto& data = node.data();
+    out << QString(2 * depth, QLatin1Char(' ')) << data.id << " " << data.name;
+    if (data.vio)
+        out << " [" << *data.vio << "]";
+    if (data.accessLevel)
+        out << " access " << data.accessLevel;
+    out << "\n";
+    for (const VirtualIOSelectionNode* child : node.childPointers())
+        printTree(*child, depth + 1, out);
+}
+
+int tree(KivoQDX& qdx, const QStringList& args, QTextStream& out)
+{
+    const QString role = ToolArgs::at(args, 0, "role (input or output)");
+    if (role != QLatin1String("input") && role != QLatin1String("output"))
+        throw ToolUsageError(QStringLiteral("not a role: %1").arg(role));
+    const bool input = role == QLatin1String("input");
+    if (args.size() < 2) {
+        printTree(qdx.getVirtualIOSelectionNodeTree(input ? Kivo::ControlIO::VIDRole_Input
+                                                          : Kivo::ControlIO::VIDRole_Output),
+                  0, out);
+        return 0;
+    }
+    const std::optional<KivoComms::Blobs::NapiTableData> table =
+        KivoComms::Blobs::NapiTableData::decode(blobArgument(args, 1, "NAPI table hex"));
+    if (!table)
+        throw ToolUsageError(QStringLiteral("not a NAPI table: %1").arg(args.at(1)));
+    printTree(input ? *qdx.inputSelectionTreeForNapis(*table) : *qdx.outputSelectionTreeForNapis(*table), 0, out);
+    return 0;
+}
+
+int run(const QStringList& arguments, QTextStream& out)
+{
+    return runQdxToolAction("rules", {{"list", &list, 1}, {"patterns", &patterns, 1}, {"check", &check, 3}, {"tree", &tree, 2}},
+                            arguments, out);
+}
+
+const ToolCommandRegistration registration({
+    QStringLiteral("rules"),
+    QStringLiteral("rules [--db <file>] list <rules hex>\n"
+                   "rules [--db <file>] patterns <rules hex>\n"
+                   "rules [--db <file>] check <rules hex> [<napi table hex> [<user navigation hex>]]\n"
+                   "rules [--db <file>] tree <input|output> [<napi table hex>]"),
+    run,
+});
+
+} // namespace
