@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 using Kivo::SelectionNodeNameType;
@@ -311,4 +312,27 @@ TEST_F(SelectionTrees, ControlIoBaseIdIsThatOfTheControlIoChannel)
     EXPECT_FALSE(qdx->cioVirtualInputBaseId(44).has_value());
     EXPECT_EQ(qdx->cioVirtualInputBaseId(1), uint16_t(1024));
     EXPECT_EQ(statements.count(), 0);
+}
+
+TEST_F(SelectionTrees, ThreadsAskingAtOnceGetOneTree)
+{
+    // The GUI and the engine thread may ask for the same tree at once.
+    const NapiTableData cio = table({napi(7, 5)});
+    std::vector<const VirtualIOSelectionNode*> full(4);
+    std::vector<const VirtualIOSelectionNode*> restricted(4);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < full.size(); ++t) {
+        threads.emplace_back([&, t] {
+            restricted[t] = qdx->inputSelectionTreeForNapis(cio);
+            full[t] = &qdx->getVirtualIOSelectionNodeTree(VIDRole_Input);
+            qdx->supportedActivation(VirtualId(VIDRole_Input, uint16_t(1024 + t)));
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (size_t t = 1; t < full.size(); ++t) {
+        EXPECT_EQ(full[t], full[0]);
+        EXPECT_EQ(restricted[t], restricted[0]);
+    }
+    EXPECT_EQ(full[0]->nodeCount(), 25u);
 }
