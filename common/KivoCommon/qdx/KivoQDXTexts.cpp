@@ -28,6 +28,16 @@ bool bindIntegers(sqlite3_stmt* statement, std::initializer_list<int64_t> values
     return true;
 }
 
+// The text column of the first row of a prepared lookup by one integer key;
+// empty when there is none. The caller holds the metadata lock.
+QString firstText(KivoQDX& qdx, sqlite3_stmt* query, int64_t key, const QString& column)
+{
+    KivoQDX::Rows rows;
+    if (!query || !bindIntegers(query, {key}) || qdx.fetchRows(query, rows) != KivoQDX::OK || rows.isEmpty())
+        return QString();
+    return rows.first().value(column).toString();
+}
+
 } // namespace
 
 bool KivoQDX::eventDescription(int32_t eventCode, int32_t eventSubcode, QVariantHash& description)
@@ -63,21 +73,13 @@ QString KivoQDX::eventFormatData(int32_t eventCode, int32_t eventSubcode, const 
 QString KivoQDX::variantName(int32_t variantIndex)
 {
     QMutexLocker locker(&m_lock);
-    sqlite3_stmt* query = statement(StmtVariantName);
-    Rows rows;
-    if (!query || !bindIntegers(query, {variantIndex}) || fetchRows(query, rows) != OK || rows.isEmpty())
-        return QString();
-    return rows.first().value(QStringLiteral("name")).toString();
+    return firstText(*this, statement(StmtVariantName), variantIndex, QStringLiteral("name"));
 }
 
 QString KivoQDX::variantShortName(int32_t variantIndex)
 {
     QMutexLocker locker(&m_lock);
-    sqlite3_stmt* query = statement(StmtVariantShortName);
-    Rows rows;
-    if (!query || !bindIntegers(query, {variantIndex}) || fetchRows(query, rows) != OK || rows.isEmpty())
-        return QString();
-    return rows.first().value(QStringLiteral("shortName")).toString();
+    return firstText(*this, statement(StmtVariantShortName), variantIndex, QStringLiteral("shortName"));
 }
 
 QHash<int32_t, QString> KivoQDX::allVariantNames()
@@ -95,9 +97,5 @@ QHash<int32_t, QString> KivoQDX::allVariantNames()
 QString KivoQDX::applicationDisplayName(uint16_t applicationIndex)
 {
     QMutexLocker locker(&m_lock);
-    sqlite3_stmt* query = statement(StmtApplicationName);
-    Rows rows;
-    if (!query || !bindIntegers(query, {applicationIndex}) || fetchRows(query, rows) != OK || rows.isEmpty())
-        return QString();
-    return rows.first().value(QStringLiteral("displayName")).toString();
+    return firstText(*this, statement(StmtApplicationName), applicationIndex, QStringLiteral("displayName"));
 }

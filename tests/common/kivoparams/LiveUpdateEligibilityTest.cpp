@@ -54,44 +54,41 @@ HeartbeatState noFunction()
     return {};
 }
 
-HeartbeatState drive(int32_t prefix, bool driveFlag = false)
+enum class Purpose { Drive, Actuators, MouseMover, Other };
+
+// Valid function details of an active function of that purpose at prefix.
+HeartbeatState active(Purpose purpose, int32_t prefix, bool driveFlag = false)
 {
     HeartbeatState state;
     state.activeFunctionValid = true;
     state.functionIndex = prefix;
-    state.driveActive = true;
-    state.drivePrefix = prefix;
+    state.driveActive = purpose == Purpose::Drive;
+    state.actuatorsActive = purpose == Purpose::Actuators;
+    state.mouseMoverActive = purpose == Purpose::MouseMover;
+    state.drivePrefix = state.actuatorsPrefix = state.mouseMoverPrefix = prefix;
     state.driveFlag = driveFlag;
     return state;
 }
 
+HeartbeatState drive(int32_t prefix, bool driveFlag = false)
+{
+    return active(Purpose::Drive, prefix, driveFlag);
+}
+
 HeartbeatState actuators(int32_t prefix)
 {
-    HeartbeatState state;
-    state.activeFunctionValid = true;
-    state.functionIndex = prefix;
-    state.actuatorsActive = true;
-    state.actuatorsPrefix = prefix;
-    return state;
+    return active(Purpose::Actuators, prefix);
 }
 
 HeartbeatState mouseMover(int32_t prefix)
 {
-    HeartbeatState state;
-    state.activeFunctionValid = true;
-    state.functionIndex = prefix;
-    state.mouseMoverActive = true;
-    state.mouseMoverPrefix = prefix;
-    return state;
+    return active(Purpose::MouseMover, prefix);
 }
 
-// Valid function details of a function whose purpose is none of the three.
+// A function whose purpose is none of the three.
 HeartbeatState otherFunction(int32_t prefix)
 {
-    HeartbeatState state;
-    state.activeFunctionValid = true;
-    state.functionIndex = prefix;
-    return state;
+    return active(Purpose::Other, prefix);
 }
 
 } // namespace
