@@ -16,8 +16,8 @@
 #include <QList>
 #include <QLocale>
 #include <QMutex>
-#include <QRecursiveMutex>
 #include <QObject>
+#include <QRecursiveMutex>
 #include <QString>
 #include <QVariantHash>
 
@@ -161,7 +161,8 @@ public:
     // Parameter store size (KivoQDXStoreSize.cpp): the parameter set copied
     // into the TEMP table `param`, measured by the store_size aggregate. One
     // computation at a time per reader; every failure gives an empty object.
-    QJsonObject storeSize(const QByteArray& napiTable, const std::vector<std::shared_ptr<Kivo::Parameter>>& parameters);
+    QJsonObject storeSize(const QByteArray& napiTable,
+                          const std::vector<std::shared_ptr<Kivo::Parameter>>& parameters);
     // (Re)creates `param` with a row per stored parameter, then the NAPI
     // table under 0x01800006.
     bool createTempParamTable(const QByteArray& napiTable,
@@ -173,7 +174,6 @@ private:
     QRecursiveMutex m_storeSizeLock;
 
 public:
-
     // Enum items and parameter lookups; none caches anything.
     Kivo::EnumItems enumItems(int parameterId);
     Kivo::EnumItems enumItemsForNapiTable(int parameterId, const QByteArray& napiTable);
