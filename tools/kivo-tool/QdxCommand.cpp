@@ -2,17 +2,28 @@
 //   qdx [--db <file>] definition <id>       the definitions of a stored id, or of a derived (virtual) id
 //   qdx [--db <file>] enum-items <id>       value, label, access bits and NAPIs of each option
 //   qdx [--db <file>] translate <key> [locale]   the text of a key (locale such as de_DE; default en_US)
+//   qdx [--db <file>] store-size <file>    the store-size JSON of the parameters listed in the file
 // Without --db the program's copy is read (databases/qdx.db in the program
 // folder, which KIVO_PROGRAM_DIR can move).
-#include "ToolCommand.h"
+#include "QdxToolActions.h"
 
+#include "KivoCommon/kivoparams/Parameter.h"
+#include "KivoCommon/kivoparams/ParameterFactory.h"
 #include "KivoCommon/qdx/KivoQDX.h"
 #include "KivoCommon/qdx/ParameterDefinitionCache.h"
-#include "KivoCommon/qdx/ProgramFolder.h"
+#include "sqlext/NapiTableCodec.h"
 
-#include <QFileInfo>
+#include <QFile>
+#include <QJsonDocument>
 #include <QLocale>
 #include <QMetaEnum>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
 
 #include <cstdio>
 
@@ -149,46 +160,156 @@ int translate(KivoQDX& qdx, const QStringList& args, QTextStream& out)
     return 0;
 }
 
-int run(const QStringList& arguments, QTextStream& out)
-{
-    QStringList args = arguments;
-    QString database;
-    if (!args.isEmpty() && args.first() == QLatin1String("--db")) {
-        // Absolute before anything can change the current directory.
-        database = QFileInfo(ToolArgs::at(args, 1, "database file")).absoluteFilePath();
-        args = args.mid(2);
-    }
-    const QString action = ToolArgs::at(args, 0, "action (definition, enum-items, translate)");
-    int (*handler)(KivoQDX&, const QStringList&, QTextStream&) = nullptr;
-    int maxArguments = 1;
-    if (action == QLatin1String("definition")) {
-        handler = &definition;
-    } else if (action == QLatin1String("enum-items")) {
-        handler = &enumItems;
-    } else if (action == QLatin1String("translate")) {
-        handler = &translate;
-        maxArguments = 2;
-    } else {
-        throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
-    }
-    const QStringList rest = args.mid(1);
-    if (rest.size() > maxArguments)
-        throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(rest.at(maxArguments)));
+// The store-size input: one stored parameter per line, "<full id>,<value>".
+// The full id is decimal or 0x-hex with the channel prefix in its top byte;
+// a scalar's value is its raw word (decimal, negative allowed, or 0x-hex), a
+// blob's value its bytes in hex (none for an empty blob). The line with id
+// 0x01800006 gives the NAPI table; without it every NAPI of the database
+// counts at its highest version. Blank lines and lines starting with "#" are
+// skipped. A malformed line or an id the database has no stored definition
+// of: one line on stderr, exit 1.
+constexpr uint32_t napiTableFullId = 0x01800006;
 
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    KivoQDX qdx(database.isEmpty() ? qdxProgramCopyPath() : database);
-    if (!qdx.isOpen()) {
-        QTextStream(stderr) << "kivo-tool qdx: cannot open the metadata database " << qdx.databasePath() << "\n";
+struct StoreInput
+{
+    QByteArray napiTable;
+    std::vector<std::shared_ptr<Kivo::Parameter>> parameters;
+};
+
+class InputError : public std::runtime_error
+{
+public:
+    InputError(int line, const QString& message)
+        : std::runtime_error(QStringLiteral("line %1: %2").arg(line).arg(message).toStdString())
+    {
+    }
+};
+
+std::optional<uint32_t> fullIdOf(const QString& text)
+{
+    bool ok = false;
+    const qulonglong id = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toULongLong(&ok, 16)
+                                                                                    : text.toULongLong(&ok, 10);
+    if (!ok || id > 0xFFFFFFFFull)
+        return std::nullopt;
+    return uint32_t(id);
+}
+
+std::optional<int32_t> rawWordOf(const QString& text)
+{
+    bool ok = false;
+    if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        const qulonglong word = text.mid(2).toULongLong(&ok, 16);
+        return ok && word <= 0xFFFFFFFFull ? std::optional<int32_t>(int32_t(uint32_t(word))) : std::nullopt;
+    }
+    const qlonglong word = text.toLongLong(&ok, 10);
+    if (!ok || word < INT32_MIN || word > qlonglong(UINT32_MAX))
+        return std::nullopt;
+    return int32_t(uint32_t(word));
+}
+
+std::shared_ptr<Kivo::Parameter> storeParameter(const Kivo::ParameterDefinition& definition, uint32_t fullId,
+                                                const QString& value, int line)
+{
+    const auto meta = std::make_shared<Kivo::Store::MetaParameter>(nullptr, definition);
+    std::shared_ptr<Kivo::Parameter> parameter = Kivo::createParameter(meta, uint8_t(fullId >> 24));
+    if (!parameter)
+        throw InputError(line, QStringLiteral("no parameter class for %1").arg(definition.id));
+    if (definition.dataType == Enums::DataType_Blob) {
+        try {
+            parameter->setBlobValue(ToolArgs::hex(value, "the blob value"));
+        } catch (const ToolUsageError& error) {
+            throw InputError(line, QString::fromStdString(error.what()));
+        }
+    } else {
+        const std::optional<int32_t> raw = rawWordOf(value);
+        if (!raw)
+            throw InputError(line, QStringLiteral("not a raw 32-bit value: %1").arg(value));
+        parameter->setWordValue(Kivo::ScalarValue::fromRaw(*raw));
+    }
+    return parameter;
+}
+
+StoreInput readStoreInput(KivoQDX& qdx, const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw std::runtime_error(QStringLiteral("cannot read %1").arg(path).toStdString());
+    std::map<uint32_t, Kivo::ParameterDefinition> definitions;
+    for (const Kivo::ParameterDefinition& d : qdx.parameterDefinitions())
+        definitions.emplace(d.id, d); // the first definition of an id
+    StoreInput input;
+    int line = 0;
+    while (!file.atEnd()) {
+        ++line;
+        const QString text = QString::fromUtf8(file.readLine()).trimmed();
+        if (text.isEmpty() || text.startsWith(QLatin1Char('#')))
+            continue;
+        const int comma = text.indexOf(QLatin1Char(','));
+        if (comma < 0)
+            throw InputError(line, QStringLiteral("expected <id>,<value>: %1").arg(text));
+        const QString idText = text.left(comma).trimmed();
+        const QString value = text.mid(comma + 1).trimmed();
+        const std::optional<uint32_t> fullId = fullIdOf(idText);
+        if (!fullId)
+            throw InputError(line, QStringLiteral("not a 32-bit parameter id: %1").arg(idText));
+        if (*fullId == napiTableFullId) {
+            try {
+                input.napiTable = ToolArgs::hex(value, "the NAPI table");
+            } catch (const ToolUsageError& error) {
+                throw InputError(line, QString::fromStdString(error.what()));
+            }
+            // Checked here, so a bad table is named by its line.
+            const KivoSql::CodecResult<KivoSql::NapiTable> table = KivoSql::NapiTableCodec::decode(input.napiTable);
+            if (!input.napiTable.isEmpty() && !table.ok())
+                throw InputError(line, QStringLiteral("the NAPI table does not decode: %1").arg(table.error));
+            continue;
+        }
+        const auto found = definitions.find(*fullId & 0xFFFFFFu);
+        if (found == definitions.end())
+            throw InputError(line, QStringLiteral("no stored parameter %1 in the database").arg(*fullId & 0xFFFFFFu));
+        input.parameters.push_back(storeParameter(found->second, *fullId, value, line));
+    }
+    return input;
+}
+
+int storeSize(KivoQDX& qdx, const QStringList& args, QTextStream& out)
+{
+    const QString path = ToolArgs::at(args, 0, "file of id,value lines");
+    StoreInput input;
+    try {
+        input = readStoreInput(qdx, path);
+    } catch (const std::runtime_error& error) {
+        QTextStream(stderr) << "kivo-tool qdx store-size: " << error.what() << "\n";
         return 1;
     }
-    return handler(qdx, rest, out);
+    const QJsonObject size = qdx.storeSize(input.napiTable, input.parameters);
+    if (size.isEmpty()) {
+        QTextStream(stderr) << "kivo-tool qdx store-size: the store size cannot be computed\n";
+        return 1;
+    }
+    out << QJsonDocument(size).toJson(QJsonDocument::Indented);
+    return 0;
+}
+
+int run(const QStringList& arguments, QTextStream& out)
+{
+    return runQdxToolAction("qdx",
+                            {
+                                {"definition", &definition, 1},
+                                {"enum-items", &enumItems, 1},
+                                {"translate", &translate, 2},
+                                {"store-size", &storeSize, 1},
+                            },
+                            arguments, out);
 }
 
 const ToolCommandRegistration registration({
     QStringLiteral("qdx"),
     QStringLiteral("qdx [--db <file>] definition <id>     (stored id, or a derived virtual base id)\n"
                    "qdx [--db <file>] enum-items <id>\n"
-                   "qdx [--db <file>] translate <key> [locale]   (locale e.g. de_DE)"),
+                   "qdx [--db <file>] translate <key> [locale]   (locale e.g. de_DE)\n"
+                   "qdx [--db <file>] store-size <file>   (lines <full id>,<raw value or blob hex>)"),
     run,
 });
 

@@ -13,16 +13,19 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QLocale>
 #include <QMutex>
 #include <QObject>
+#include <QRecursiveMutex>
 #include <QString>
 #include <QVariantHash>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -31,6 +34,9 @@
 struct sqlite3;
 struct sqlite3_stmt;
 class QdxTranslationTable;
+namespace Kivo {
+class Parameter;
+}
 
 // The process-wide reader of the metadata database qdx.db: chooses and opens
 // the file once (read-only, with the program's SQL extension), keeps the
@@ -137,6 +143,38 @@ public:
     // Statistics (true when the statement ran).
     bool queryStatistics(Rows& rows);
 
+    // Event, hardware-variant and application texts (KivoQDXTexts.cpp). The
+    // lookups hold the metadata lock and read the database on every call;
+    // a failure gives the empty answer. eventFormatData takes no lock.
+    // The event's name and message (translated), "id" and "type": true and
+    // the hash replaced when the event exists, else false and the hash as it was.
+    bool eventDescription(int32_t eventCode, int32_t eventSubcode, QVariantHash& description);
+    // The text the event's own payload query makes of the record's data;
+    // empty without a payload query or when the query is refused.
+    QString eventFormatData(int32_t eventCode, int32_t eventSubcode, const QByteArray& eventData,
+                            uint16_t variantIndex, uint8_t moduleKey);
+    QString variantName(int32_t variantIndex);
+    QString variantShortName(int32_t variantIndex);
+    // Variant index -> name; a later row of the same index wins.
+    QHash<int32_t, QString> allVariantNames();
+    QString applicationDisplayName(uint16_t applicationIndex);
+
+    // Parameter store size (KivoQDXStoreSize.cpp): the parameter set copied
+    // into the TEMP table `param`, measured by the store_size aggregate. One
+    // computation at a time per reader; every failure gives an empty object.
+    QJsonObject storeSize(const QByteArray& napiTable,
+                          const std::vector<std::shared_ptr<Kivo::Parameter>>& parameters);
+    // (Re)creates `param` with a row per stored parameter, then the NAPI
+    // table under 0x01800006.
+    bool createTempParamTable(const QByteArray& napiTable,
+                              const std::vector<std::shared_ptr<Kivo::Parameter>>& parameters);
+    bool insertBlobsIntoParamTable(uint32_t fullId, const QByteArray& blob);
+
+private:
+    // `param` is one table per connection: held across a whole computation.
+    QRecursiveMutex m_storeSizeLock;
+
+public:
     // Enum items and parameter lookups; none caches anything.
     Kivo::EnumItems enumItems(int parameterId);
     Kivo::EnumItems enumItemsForNapiTable(int parameterId, const QByteArray& napiTable);
