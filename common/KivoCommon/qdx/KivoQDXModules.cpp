@@ -2,6 +2,7 @@
 // tree, module and channel names, the modules a user can add, the parameters
 // of module channels, and the names and order of the metaprofile pages.
 #include "KivoCommon/qdx/KivoQDX.h"
+#include "KivoCommon/qdx/SqlBinding.h"
 
 #include "KivoCommon/CommonDefs.h"
 #include "KivoCommon/qdx/FileDigest.h"
@@ -12,6 +13,9 @@
 
 #include <algorithm>
 #include <map>
+
+using KivoQdxSql::bindBlob;
+using KivoQdxSql::bindInts;
 
 namespace {
 
@@ -99,21 +103,6 @@ const char* const moduleCioDerivedChannelsQuery =
     "io_channel_napi USING (channel_reason_id, prefix, napi_type_id, napi_version) JOIN param_napi USING "
     "(napi_id) JOIN metaparameter USING (parameter_id) WHERE module_display_name_id = ?2 AND module_key = ?3 AND "
     "channel_reason_id = 8 AND data_type = 'Derived' AND has_parameters = 0 AND profiled = 1";
-
-bool bindBlob(sqlite3_stmt* statement, int index, const QByteArray& blob)
-{
-    return sqlite3_bind_blob(statement, index, blob.constData(), blob.size(), SQLITE_TRANSIENT) == SQLITE_OK;
-}
-
-bool bindInts(sqlite3_stmt* statement, int firstIndex, std::initializer_list<int64_t> values)
-{
-    int index = firstIndex;
-    for (int64_t value : values) {
-        if (sqlite3_bind_int64(statement, index++, value) != SQLITE_OK)
-            return false;
-    }
-    return true;
-}
 
 // "<name>-<key + 1>": one of several fittings of a module.
 QString numberedModuleName(const QString& name, int32_t moduleKey)
