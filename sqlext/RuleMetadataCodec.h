@@ -3,6 +3,8 @@
 #include "sqlext/ByteReader.h"
 #include "sqlext/CodecResult.h"
 
+#include <QByteArray>
+
 #include <cstdint>
 #include <vector>
 
@@ -18,7 +20,7 @@
 //   record: kind (1), data length L (1), L data bytes.
 //   kind 0 has L = 9:  prefix (1), input type (4, raw Q15.16 word),
 //                      port mode (4, raw Q15.16 word)
-//   other kinds are skipped by their length.
+//   other kinds are skipped by their length (and kept by the edits).
 //
 // Decoding outcomes (errors carry the offset of the fault):
 //   1 or 2 bytes, or a first byte other than 0    -> error
@@ -26,6 +28,10 @@
 //   a kind-0 record whose length is not 9          -> error
 //   bytes after the last counted record            -> error
 // On error the value holds the kind-0 entries before the fault.
+//
+// Edits work on well-formed blobs only: a malformed one is refused and left
+// as it is (the result's value is the input). They touch nothing but the
+// record concerned and the count, so records of other kinds survive.
 namespace KivoSql {
 
 struct RuleMetadataEntry
@@ -41,6 +47,19 @@ class RuleMetadataCodec
 public:
     // The kind-0 entries in blob order.
     static CodecResult<std::vector<RuleMetadataEntry>> decode(ByteSpan bytes);
+
+    // The 11-byte kind-0 record: 00 09, prefix, input type, port mode.
+    static QByteArray encodeEntry(const RuleMetadataEntry& entry);
+
+    // The blob with the first kind-0 record of the entry's prefix
+    // overwritten, or with the record appended and the count raised (an
+    // empty blob first becomes the header 00 00 00). Refused when the blob
+    // is malformed or already counts 65535 records.
+    static CodecResult<QByteArray> withEntry(ByteSpan bytes, const RuleMetadataEntry& entry);
+
+    // The blob without the first kind-0 record of the prefix, the count
+    // lowered; the same bytes when there is none. Refused when malformed.
+    static CodecResult<QByteArray> withoutEntry(ByteSpan bytes, uint8_t prefix);
 };
 
 } // namespace KivoSql
