@@ -24,6 +24,9 @@ enum class EnumItemsProvider {
     InputSelectionBasic,       // 1001, 1004
     InputSelection,            // 1010, 1011
     FunctionType,              // 2008: chosen for the channel prefix
+    // Chosen by the kind itself, not by a stored base id:
+    FirstQuadrantMode,         // quadrant modes 100020, 100024, 100028, 100032
+    SecondQuadrantMode,        // quadrant modes 100022, 100026, 100030, 100034
 };
 
 // The provider of a stored base id; none for every other id.

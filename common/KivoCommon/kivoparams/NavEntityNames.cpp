@@ -24,9 +24,29 @@ QString channelDisplayName(int32_t channelReasonId, uint8_t prefix)
     return qtTrId(name.toUtf8().constData());
 }
 
-const ParameterSet_ParameterInterface& requiredSet(const ParameterSet_ParameterInterface* set)
+const ParameterSet_ParameterInterface& requiredSet(const ParameterSet_ParameterInterface* set, const char* operation)
 {
-    return *notNull(set, "placeholderNavEntityName parameter set");
+    return *notNull(set, operation);
+}
+
+// A translated text with %1 := the prefix; a missing translation (the id
+// itself, without %1) is shown unchanged.
+QString withPrefix(const char* id, uint8_t prefix)
+{
+    const QString text = qtTrId(id);
+    return text.contains(QLatin1String("%1")) ? text.arg(QString::number(prefix)) : text;
+}
+
+QString profileName(int generation, uint8_t prefix)
+{
+    switch (generation) {
+    case 0:
+        return qtTrId("KivoCommon.profileName.drive");
+    case 1:
+        return prefix == 1 ? qtTrId("KivoCommon.profileName.drive") : qtTrId("KivoCommon.profileName.seating");
+    default:
+        return qtTrId("KivoCommon.profileName.default");
+    }
 }
 
 } // namespace
@@ -71,14 +91,66 @@ QString chairAngleName(uint8_t prefix)
     return channelDisplayName(CommonDefs::ChairAngle, prefix);
 }
 
+QString defaultNavEntityName(const ParameterSet_ParameterInterface* set, uint32_t metaProfileId, uint8_t prefix)
+{
+    const char* const operation = "defaultNavEntityName parameter set";
+    switch (metaProfileId) {
+    case CommonDefs::MetaProfileId_Seating_Motion:
+        return qtTrId("KivoCommon.functionName.default.seating");
+    case CommonDefs::MetaProfileId_Seating_Function:
+        if (requiredSet(set, operation).navigationGeneration() == 0)
+            return withPrefix("KivoCommon.functionName.default.seating.legacy", prefix);
+        return qtTrId("KivoCommon.functionName.default.seating");
+    case CommonDefs::MetaProfileId_Drive_Function:
+        if (requiredSet(set, operation).navigationGeneration() == 0)
+            return withPrefix("KivoCommon.functionName.default.drive.legacy", prefix);
+        return qtTrId("KivoCommon.functionName.default.drive");
+    case CommonDefs::MetaProfileId_Profiles:
+        return profileName(requiredSet(set, operation).navigationGeneration(), prefix);
+    case CommonDefs::MetaProfileId_Mouse_Mover_Function:
+        return qtTrId("KivoCommon.functionName.default.mousemover");
+    case CommonDefs::MetaProfileId_Utility_Function:
+        return qtTrId("KivoCommon.functionName.default.utility");
+    case CommonDefs::MetaProfileId_Switch_Control_Function:
+        return qtTrId("KivoCommon.functionName.default.switchcontrol");
+    case CommonDefs::MetaProfileId_Trigger_Angle:
+        return triggerAngleName(prefix);
+    case CommonDefs::MetaProfileId_Actuator_Positions:
+        return positionName(prefix);
+    case CommonDefs::MetaProfileId_Chair_Angle:
+        return chairAngleName(prefix);
+    default:
+        return QStringLiteral("--");
+    }
+}
+
+std::optional<QString> navEntityNameFromProperties(const Parameter* parameter, const ParameterProperties& changes)
+{
+    using Role = ParameterPropertyRole;
+    const Parameter& p = *notNull(parameter, "navEntityNameFromProperties parameter");
+    if (!changes.count(Role::PlaceHolderValue) && !changes.count(Role::DisplayValue))
+        return std::nullopt;
+    const QVariant shown = p.property(Role::DisplayValue);
+    const QVariant placeholder = p.property(Role::PlaceHolderValue);
+    if (!shown.isValid() || !placeholder.isValid())
+        return std::nullopt;
+    if (!shown.toString().isEmpty())
+        return shown.toString();
+    if (!placeholder.toString().isEmpty())
+        return placeholder.toString();
+    const std::shared_ptr<ParameterSet_ParameterInterface> set = p.parameterSet();
+    return defaultNavEntityName(&requiredSet(set.get(), "navEntityNameFromProperties parameter set"),
+                                p.metaData().profileId, p.pid().prefix());
+}
+
 QString placeholderNavEntityName(const ParameterSet_ParameterInterface* set, uint32_t metaProfileId,
                                  uint32_t parameterId, uint8_t prefix)
 {
     switch (metaProfileId) {
     case CommonDefs::MetaProfileId_Seating_Motion:
-        return seatingMotionName(requiredSet(set), prefix);
+        return seatingMotionName(requiredSet(set, "placeholderNavEntityName parameter set"), prefix);
     case CommonDefs::MetaProfileId_Seating_Function:
-        return seatingFunctionName(requiredSet(set), prefix);
+        return seatingFunctionName(requiredSet(set, "placeholderNavEntityName parameter set"), prefix);
     case CommonDefs::MetaProfileId_Drive_Function:
         return qtTrId("KivoCommon.functionName.default.drive");
     case CommonDefs::MetaProfileId_Home:

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "KivoCommon/kivoparams/ParameterProperties.h"
+
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace Kivo {
 
+class Parameter;
 class ParameterSet_ParameterInterface;
 
 // Names shown for profiles, functions and channels that carry no name of
@@ -14,6 +18,19 @@ class ParameterSet_ParameterInterface;
 // database. Where a parameter set is required and none is given, FailFast.
 //
 // Free functions; they run on the thread of the parameter set.
+
+// The name a new entry gets. Functions and profiles are named by the set's
+// navigation generation: in generation 0 drive and seating functions carry
+// their prefix ("...legacy" texts) and every profile is a drive profile; in
+// generation 1 the profile at prefix 1 drives and the others seat.
+QString defaultNavEntityName(const ParameterSet_ParameterInterface* set, uint32_t metaProfileId, uint8_t prefix);
+
+// The name of an entry's tree node after its name parameter published
+// changes: none unless the changes touch DisplayValue or PlaceHolderValue
+// and the cache holds both; then the display value, else the placeholder,
+// else the default name of the parameter's set (required). A null parameter
+// is a FailFast.
+std::optional<QString> navEntityNameFromProperties(const Parameter* parameter, const ParameterProperties& changes);
 
 // The placeholder of an empty name field (and the default name a name blob
 // stores); "--" for a metaprofile without one.

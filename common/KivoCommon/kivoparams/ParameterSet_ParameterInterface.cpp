@@ -1,5 +1,6 @@
 #include "KivoCommon/kivoparams/ParameterSet_ParameterInterface.h"
 
+#include "KivoCommon/kivoparams/NapiVersions.h"
 #include "KivoCommon/kivoparams/Parameter.h"
 #include "KivoCommon/kivoparams/TreeSource.h"
 
@@ -105,6 +106,21 @@ std::shared_ptr<Parameter_Enum> ParameterSet_ParameterInterface::functionEnumPar
 }
 
 void ParameterSet_ParameterInterface::removeAndForget(const std::shared_ptr<Parameter>&) {}
+
+int ParameterSet_ParameterInterface::navigationGeneration() const
+{
+    // NAPI 8 (the joystick) and 11 (the seating module) from version 3 on.
+    constexpr uint8_t firstNewVersion = 3;
+    const auto hasNewVersion = [](const KivoComms::Blobs::NapiTableData& table, uint32_t name) {
+        const std::vector<uint8_t> versions = Napis::napiVersions(table, KivoComms::Blobs::NapiName(name));
+        return !versions.empty() && versions.back() >= firstNewVersion;
+    };
+    QMutexLocker locker(&mutex());
+    const KivoComms::Blobs::NapiTableData table = napiTable();
+    if (!hasNewVersion(table, 8))
+        return 0;
+    return hasNewVersion(table, 11) ? 2 : 1;
+}
 
 bool channelOfTypeUsesPrefix(const ParameterSet_ParameterInterface& set, KivoComms::Blobs::NapiName napiName,
                              uint8_t prefix)

@@ -83,6 +83,11 @@ public:
     // invalid lists) and erases it from the set's list.
     virtual void removeAndForget(const std::shared_ptr<Parameter>& parameter);
 
+    // How the user navigation of the chair is organised, from the NAPI
+    // table under the set's mutex: 0 without NAPI 8 at version 3 or later,
+    // 1 with it but without NAPI 11 at version 3 or later, 2 with both.
+    int navigationGeneration() const;
+
     QRecursiveMutex& mutex() const { return m_mutex; }
     Store::MetaDataStore& store() { return m_store; }
     const Store::MetaDataStore& store() const { return m_store; }
