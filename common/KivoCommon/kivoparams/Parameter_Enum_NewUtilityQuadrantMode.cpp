@@ -138,10 +138,15 @@ Parameter::ScalarData Parameter_Enum_NewUtilityQuadrantMode::doSetWordValueHook(
             if (!second || second->wordValue().toUInt() == 0)
                 alternate = true;
         }
+        // A second slot has no alternate input: it drives from its one input
+        // (input 0 would be a rule that no slot reads back or drops again).
+        int32_t input = quadrantInputId(int32_t(modeId), alternate);
+        if (input == 0)
+            input = quadrantInputId(int32_t(modeId), false);
         RulePattern pattern;
         pattern.kind = RulePatternKind::If;
         pattern.output = target->id;
-        pattern.input = uint16_t(quadrantInputId(int32_t(modeId), alternate));
+        pattern.input = uint16_t(input);
         pattern.condition = uint16_t(userFunctionConditionBase + utilityFunctionIdAtPrefix(*set, prefix));
         apply(qdx.addRulePattern(blob, pattern), "adding", pattern);
     }
