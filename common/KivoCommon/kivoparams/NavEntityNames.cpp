@@ -49,6 +49,29 @@ QString profileName(int generation, uint8_t prefix)
     }
 }
 
+// The names that the default and the placeholder share: the kinds of
+// function named by their kind alone and the channels named by the metadata;
+// "--" for any other metaprofile.
+QString sharedEntryName(uint32_t metaProfileId, uint8_t prefix)
+{
+    switch (metaProfileId) {
+    case CommonDefs::MetaProfileId_Mouse_Mover_Function:
+        return qtTrId("KivoCommon.functionName.default.mousemover");
+    case CommonDefs::MetaProfileId_Utility_Function:
+        return qtTrId("KivoCommon.functionName.default.utility");
+    case CommonDefs::MetaProfileId_Switch_Control_Function:
+        return qtTrId("KivoCommon.functionName.default.switchcontrol");
+    case CommonDefs::MetaProfileId_Trigger_Angle:
+        return triggerAngleName(prefix);
+    case CommonDefs::MetaProfileId_Actuator_Positions:
+        return positionName(prefix);
+    case CommonDefs::MetaProfileId_Chair_Angle:
+        return chairAngleName(prefix);
+    default:
+        return QStringLiteral("--");
+    }
+}
+
 } // namespace
 
 QString seatingFunctionName(const ParameterSet_ParameterInterface& set, uint8_t prefix)
@@ -107,20 +130,8 @@ QString defaultNavEntityName(const ParameterSet_ParameterInterface* set, uint32_
         return qtTrId("KivoCommon.functionName.default.drive");
     case CommonDefs::MetaProfileId_Profiles:
         return profileName(requiredSet(set, operation).navigationGeneration(), prefix);
-    case CommonDefs::MetaProfileId_Mouse_Mover_Function:
-        return qtTrId("KivoCommon.functionName.default.mousemover");
-    case CommonDefs::MetaProfileId_Utility_Function:
-        return qtTrId("KivoCommon.functionName.default.utility");
-    case CommonDefs::MetaProfileId_Switch_Control_Function:
-        return qtTrId("KivoCommon.functionName.default.switchcontrol");
-    case CommonDefs::MetaProfileId_Trigger_Angle:
-        return triggerAngleName(prefix);
-    case CommonDefs::MetaProfileId_Actuator_Positions:
-        return positionName(prefix);
-    case CommonDefs::MetaProfileId_Chair_Angle:
-        return chairAngleName(prefix);
     default:
-        return QStringLiteral("--");
+        return sharedEntryName(metaProfileId, prefix);
     }
 }
 
@@ -163,20 +174,8 @@ QString placeholderNavEntityName(const ParameterSet_ParameterInterface* set, uin
         if (prefix == 255)
             return qtTrId("KivoCommon.profileName.default.attendant");
         return qtTrId("KivoCommon.profileName.default");
-    case CommonDefs::MetaProfileId_Mouse_Mover_Function:
-        return qtTrId("KivoCommon.functionName.default.mousemover");
-    case CommonDefs::MetaProfileId_Utility_Function:
-        return qtTrId("KivoCommon.functionName.default.utility");
-    case CommonDefs::MetaProfileId_Switch_Control_Function:
-        return qtTrId("KivoCommon.functionName.default.switchcontrol");
-    case CommonDefs::MetaProfileId_Trigger_Angle:
-        return triggerAngleName(prefix);
-    case CommonDefs::MetaProfileId_Actuator_Positions:
-        return positionName(prefix);
-    case CommonDefs::MetaProfileId_Chair_Angle:
-        return chairAngleName(prefix);
     default:
-        return QStringLiteral("--");
+        return sharedEntryName(metaProfileId, prefix);
     }
 }
 
