@@ -14,6 +14,7 @@
 using Kivo::ControlIO::Parameter_Enum_NewUtilityQuadrantMode;
 using Kivo::ControlIO::utilityFunctionIdAtPrefix;
 using KivoTest::navigationBlob;
+using KivoTest::rulePattern;
 using KivoTest::RelayingParameterSet;
 using Kind = KivoQDX::RulePatternKind;
 using Pattern = KivoQDX::RulePattern;
@@ -26,21 +27,10 @@ constexpr uint8_t utilityPurpose = 3;
 constexpr uint16_t active = 256 + utilityFunction;
 const QByteArray noRules("", 0); // a null blob would set nothing
 
-Pattern pattern(Kind kind, uint16_t input, uint16_t output, std::optional<uint16_t> condition = active,
-                std::vector<uint16_t> negated = {})
-{
-    Pattern p;
-    p.kind = kind;
-    p.input = input;
-    p.output = output;
-    p.condition = condition;
-    p.negatedConditions = std::move(negated);
-    return p;
-}
-
+// An If pattern of this function unless told otherwise.
 Pattern ifPattern(uint16_t input, uint16_t output, uint16_t condition = active)
 {
-    return pattern(Kind::If, input, output, condition);
+    return rulePattern(Kind::If, output, input, condition);
 }
 
 // A rules blob made by the rules functions from the patterns, in order.
@@ -118,8 +108,8 @@ TEST_F(QuadrantMode, ReadsTheModeOfTheSlotsFirstPatternOfThisFunction)
         {"fourth variant", rulesWith({ifPattern(7993, 25603)}), 4},
         {"an output without variants", rulesWith({ifPattern(7992, 16389)}), 0},
         {"another function's condition", rulesWith({ifPattern(7993, 26506, 256 + 4)}), 0},
-        {"a simple pattern", rulesWith({pattern(Kind::Simple, 7993, 26506, std::nullopt)}), 0},
-        {"an else pattern", rulesWith({pattern(Kind::Else, 7993, 26506, std::nullopt, {active})}), 0},
+        {"a simple pattern", rulesWith({rulePattern(Kind::Simple, 26506, 7993)}), 0},
+        {"an else pattern", rulesWith({rulePattern(Kind::Else, 26506, 7993, std::nullopt, {active})}), 0},
         {"a blob the rules functions cannot read", QByteArray::fromHex("0100"), 0},
     };
     for (const Case& c : cases) {

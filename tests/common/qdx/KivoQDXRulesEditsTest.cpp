@@ -18,22 +18,11 @@ using namespace RulesFixtures;
 using Kind = KivoQDX::RulePatternKind;
 using Pattern = KivoQDX::RulePattern;
 using KivoTest::navigationBlob;
+using KivoTest::rulePattern;
 using KivoTest::StatementCounter;
 using KivoTest::StatementRecorder;
 
 namespace {
-
-Pattern pattern(Kind kind, uint16_t output, uint16_t input, std::optional<uint16_t> condition = std::nullopt,
-                std::vector<uint16_t> negated = {})
-{
-    Pattern p;
-    p.kind = kind;
-    p.output = output;
-    p.input = input;
-    p.condition = condition;
-    p.negatedConditions = std::move(negated);
-    return p;
-}
 
 std::string text(const std::vector<Pattern>& patterns)
 {
@@ -84,13 +73,13 @@ TEST_F(RulesEdits, PatternArgumentsReachTheFunctionInTheirShapes)
         Pattern pattern;
         const char* tail; // of the statement, with the values bound
     } cases[] = {
-        {pattern(Kind::Simple, 35, 12, std::nullopt, {767}), "'simple', 35, 12, 767) as blob;"},
-        {pattern(Kind::Simple, 35, 12, std::nullopt, {767, 1}), "'simple', 35, 12) as blob;"},
-        {pattern(Kind::Simple, 35, 12, std::nullopt, {5}), "'simple', 35, 12) as blob;"},
-        {pattern(Kind::Simple, 35, 12), "'simple', 35, 12) as blob;"},
-        {pattern(Kind::If, 35, 12, 1, {767}), "'if', 35, 12, 1, 767) as blob;"},
-        {pattern(Kind::If, 35, 12, 1, {4}), "'if', 35, 12, 1) as blob;"},
-        {pattern(Kind::Else, 35, 12, std::nullopt, {3, 7, 9}), "'else', 35, 12, 3, 7, 9) as blob;"},
+        {rulePattern(Kind::Simple, 35, 12, std::nullopt, {767}), "'simple', 35, 12, 767) as blob;"},
+        {rulePattern(Kind::Simple, 35, 12, std::nullopt, {767, 1}), "'simple', 35, 12) as blob;"},
+        {rulePattern(Kind::Simple, 35, 12, std::nullopt, {5}), "'simple', 35, 12) as blob;"},
+        {rulePattern(Kind::Simple, 35, 12), "'simple', 35, 12) as blob;"},
+        {rulePattern(Kind::If, 35, 12, 1, {767}), "'if', 35, 12, 1, 767) as blob;"},
+        {rulePattern(Kind::If, 35, 12, 1, {4}), "'if', 35, 12, 1) as blob;"},
+        {rulePattern(Kind::Else, 35, 12, std::nullopt, {3, 7, 9}), "'else', 35, 12, 3, 7, 9) as blob;"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tail);
@@ -111,11 +100,11 @@ TEST_F(RulesEdits, PatternArgumentsReachTheFunctionInTheirShapes)
 TEST_F(RulesEdits, AddListDropRoundTrip)
 {
     const Pattern patterns[] = {
-        pattern(Kind::Simple, 35, 1030),
-        pattern(Kind::Simple, 35, 1030, std::nullopt, {767}),
-        pattern(Kind::If, 14, 1030, 2),
-        pattern(Kind::If, 14, 1030, 2, {767}),
-        pattern(Kind::Else, 25600, 1031, std::nullopt, {3, 7, 9}),
+        rulePattern(Kind::Simple, 35, 1030),
+        rulePattern(Kind::Simple, 35, 1030, std::nullopt, {767}),
+        rulePattern(Kind::If, 14, 1030, 2),
+        rulePattern(Kind::If, 14, 1030, 2, {767}),
+        rulePattern(Kind::Else, 25600, 1031, std::nullopt, {3, 7, 9}),
     };
     for (const Pattern& p : patterns) {
         SCOPED_TRACE(text({p}));
@@ -137,15 +126,15 @@ TEST_F(RulesEdits, PatternsThatCannotBeWrittenRunNothing)
     const std::vector<void*> open = KivoTest::openStatements(*qdx);
     {
         StatementCounter statements(*qdx);
-        for (const Pattern& p : {pattern(Kind::Unknown, 35, 12), pattern(Kind::Else, 35, 12)}) {
+        for (const Pattern& p : {rulePattern(Kind::Unknown, 35, 12), rulePattern(Kind::Else, 35, 12)}) {
             SCOPED_TRACE(int(p.kind));
             const KivoQDX::RulesEditResult result = qdx->addRulePattern(rules, p);
             EXPECT_EQ(result.result, KivoQDX::SQL_ERROR);
             EXPECT_EQ(result.blob, rules);
             EXPECT_EQ(qdx->dropRulePattern(rules, p).result, KivoQDX::SQL_ERROR);
         }
-        EXPECT_THROW(qdx->addRulePattern(rules, pattern(Kind::If, 35, 12)), Kivo::FailFast);
-        EXPECT_THROW(qdx->dropRulePattern(rules, pattern(Kind::If, 35, 12)), Kivo::FailFast);
+        EXPECT_THROW(qdx->addRulePattern(rules, rulePattern(Kind::If, 35, 12)), Kivo::FailFast);
+        EXPECT_THROW(qdx->dropRulePattern(rules, rulePattern(Kind::If, 35, 12)), Kivo::FailFast);
         EXPECT_EQ(statements.count(), 0);
     }
     // No statement is left behind, so the reader still closes.
@@ -166,8 +155,8 @@ TEST_F(RulesEdits, UnreadableBlobFailsEveryEditAndKeepsTheBlob)
             qdx->duplicateRulesWithSub(rules, 12, 13),
             qdx->notToBufferWithSub(rules, 12, 13),
             qdx->substituteRuleInput(rules, 12, 13),
-            qdx->addRulePattern(rules, pattern(Kind::Simple, 35, 12)),
-            qdx->dropRulePattern(rules, pattern(Kind::Simple, 35, 12)),
+            qdx->addRulePattern(rules, rulePattern(Kind::Simple, 35, 12)),
+            qdx->dropRulePattern(rules, rulePattern(Kind::Simple, 35, 12)),
         };
         for (const KivoQDX::RulesEditResult& result : results) {
             EXPECT_EQ(result.result, KivoQDX::SQL_ERROR);
@@ -204,8 +193,8 @@ TEST_F(RulesEdits, ThinEditsChangeTheRules)
 TEST_F(RulesEdits, PatternListingGroupsSubPatternRows)
 {
     // Rows (0,0,0) simple, (0,1,0) else with 4 and (0,1,1) with 6: two patterns.
-    QByteArray rules = added(QByteArray(), pattern(Kind::Simple, 35, 12));
-    rules = added(rules, pattern(Kind::Else, 35, 13, std::nullopt, {4, 6}));
+    QByteArray rules = added(QByteArray(), rulePattern(Kind::Simple, 35, 12));
+    rules = added(rules, rulePattern(Kind::Else, 35, 13, std::nullopt, {4, 6}));
     KivoQDX::Rows rows;
     ASSERT_EQ(qdx->sqlQuery(QStringLiteral("select tree_idx, pattern_idx, sub_pattern_idx from rules_pattern(x'%1')")
                                 .arg(QString::fromLatin1(rules.toHex())),
@@ -213,13 +202,13 @@ TEST_F(RulesEdits, PatternListingGroupsSubPatternRows)
               KivoQDX::OK);
     ASSERT_EQ(rows.size(), 3);
     const std::vector<Pattern> patterns = qdx->rulePatterns(rules);
-    EXPECT_EQ(text(patterns), text({pattern(Kind::Simple, 35, 12), pattern(Kind::Else, 35, 13, std::nullopt, {4, 6})}));
+    EXPECT_EQ(text(patterns), text({rulePattern(Kind::Simple, 35, 12), rulePattern(Kind::Else, 35, 13, std::nullopt, {4, 6})}));
 }
 
 TEST_F(RulesEdits, PatternListingRemembersTheLastBlob)
 {
-    const QByteArray first = added(QByteArray(), pattern(Kind::Simple, 35, 12));
-    const QByteArray second = added(QByteArray(), pattern(Kind::If, 14, 12, 1));
+    const QByteArray first = added(QByteArray(), rulePattern(Kind::Simple, 35, 12));
+    const QByteArray second = added(QByteArray(), rulePattern(Kind::If, 14, 12, 1));
     StatementCounter statements(*qdx);
     EXPECT_TRUE(qdx->rulePatterns(QByteArray()).empty()); // the starting entry
     EXPECT_EQ(statements.count(), 0);
@@ -239,8 +228,8 @@ TEST_F(RulesEdits, ChannelInputRulesStopDrivingOnStateInputs)
     const KivoQDX::RulesEditResult state = qdx->addChannelInputRules(start, 1, {100041});
     ASSERT_EQ(state.result, KivoQDX::OK);
     EXPECT_EQ(text(sorted(patternsOf(state.blob))),
-              text(sorted({pattern(Kind::Simple, 4096, 1024), pattern(Kind::If, 35, 1030, 1),
-                           pattern(Kind::If, 14, 1030, 2), pattern(Kind::If, 35, 1030, 768)})));
+              text(sorted({rulePattern(Kind::Simple, 4096, 1024), rulePattern(Kind::If, 35, 1030, 1),
+                           rulePattern(Kind::If, 14, 1030, 2), rulePattern(Kind::If, 35, 1030, 768)})));
 
     const KivoQDX::RulesEditResult event = qdx->addChannelInputRules(start, 1, {100071});
     EXPECT_EQ(event.result, KivoQDX::OK);
@@ -267,12 +256,12 @@ TEST_F(RulesEdits, UtilityFunctionRulesForEveryUtilityFunction)
     for (const Pattern& p : patterns)
         on259 += p.condition == uint16_t(259);
     EXPECT_EQ(on259, 5);
-    EXPECT_NE(std::find(patterns.begin(), patterns.end(), pattern(Kind::If, 28679, 8003, 263)), patterns.end());
-    EXPECT_NE(std::find(patterns.begin(), patterns.end(), pattern(Kind::If, 16389, 7992, 263)), patterns.end());
+    EXPECT_NE(std::find(patterns.begin(), patterns.end(), rulePattern(Kind::If, 28679, 8003, 263)), patterns.end());
+    EXPECT_NE(std::find(patterns.begin(), patterns.end(), rulePattern(Kind::If, 16389, 7992, 263)), patterns.end());
 
     const KivoQDX::RulesEditResult plainRules = qdx->addUtilityFunctionRules(QByteArray(), navigation, 16390, false);
     EXPECT_EQ(text(sorted(patternsOf(plainRules.blob))),
-              text({pattern(Kind::If, 16390, 7992, 259), pattern(Kind::If, 16390, 7992, 263)}));
+              text({rulePattern(Kind::If, 16390, 7992, 259), rulePattern(Kind::If, 16390, 7992, 263)}));
 }
 
 TEST_F(RulesEdits, FailedStepKeepsTheRunningBlob)
@@ -352,16 +341,16 @@ TEST_F(RulesEdits, PatternOrder)
     // input, then condition (none last), then If < Else < Simple < Unknown,
     // then negated conditions (a prefix first), then output.
     const std::vector<Pattern> ascending = {
-        pattern(Kind::If, 35, 12, 1),
-        pattern(Kind::If, 35, 12, 2),
-        pattern(Kind::If, 35, 12),
-        pattern(Kind::Else, 35, 12, std::nullopt, {3}),
-        pattern(Kind::Else, 35, 12, std::nullopt, {3, 1}),
-        pattern(Kind::Else, 35, 12, std::nullopt, {4}),
-        pattern(Kind::Simple, 14, 12),
-        pattern(Kind::Simple, 35, 12),
-        pattern(Kind::Unknown, 35, 12),
-        pattern(Kind::If, 35, 13, 1),
+        rulePattern(Kind::If, 35, 12, 1),
+        rulePattern(Kind::If, 35, 12, 2),
+        rulePattern(Kind::If, 35, 12),
+        rulePattern(Kind::Else, 35, 12, std::nullopt, {3}),
+        rulePattern(Kind::Else, 35, 12, std::nullopt, {3, 1}),
+        rulePattern(Kind::Else, 35, 12, std::nullopt, {4}),
+        rulePattern(Kind::Simple, 14, 12),
+        rulePattern(Kind::Simple, 35, 12),
+        rulePattern(Kind::Unknown, 35, 12),
+        rulePattern(Kind::If, 35, 13, 1),
     };
     for (size_t i = 0; i + 1 < ascending.size(); ++i) {
         SCOPED_TRACE(i);

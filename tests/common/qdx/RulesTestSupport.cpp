@@ -60,6 +60,18 @@ std::vector<void*> openStatements(KivoQDX& qdx)
     return statements;
 }
 
+KivoQdxRules::RulePattern rulePattern(KivoQdxRules::RulePatternKind kind, uint16_t output, uint16_t input,
+                                      std::optional<uint16_t> condition, std::vector<uint16_t> negated)
+{
+    KivoQdxRules::RulePattern pattern;
+    pattern.kind = kind;
+    pattern.output = output;
+    pattern.input = input;
+    pattern.condition = condition;
+    pattern.negatedConditions = std::move(negated);
+    return pattern;
+}
+
 QByteArray navigationBlob(const std::vector<NavigationProfile>& profiles)
 {
     KivoSql::UserNavigationTable table;

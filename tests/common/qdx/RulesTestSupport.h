@@ -3,6 +3,8 @@
 // Helpers of the rules and selection-tree tests: recording the statements a
 // reader runs, making its statements fail part way, and user navigation
 // blobs. Rules blobs are built with tests/sqlext/RulesFixtures.h.
+#include "KivoCommon/qdx/RulePattern.h"
+
 #include <QByteArray>
 #include <QStringList>
 
@@ -10,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class KivoQDX;
@@ -78,6 +81,11 @@ struct NavigationProfile
     uint8_t id;
     std::vector<NavigationFunction> functions;
 };
+
+// A rule pattern: output <- input [if condition] [not each negated condition].
+KivoQdxRules::RulePattern rulePattern(KivoQdxRules::RulePatternKind kind, uint16_t output, uint16_t input,
+                                      std::optional<uint16_t> condition = std::nullopt,
+                                      std::vector<uint16_t> negated = {});
 
 // A user navigation (user profile table) blob.
 QByteArray navigationBlob(const std::vector<NavigationProfile>& profiles);
