@@ -1,5 +1,12 @@
 #include "KivoCommon/kivoparams/EnumItemProviders.h"
 
+#include "KivoCommon/kivoparams/ChannelNameItemProviders.h"
+#include "KivoCommon/kivoparams/FunctionInputItemProviders.h"
+#include "KivoCommon/kivoparams/InputSelectionItemProviders.h"
+#include "KivoCommon/kivoparams/Parameter_Enum.h"
+#include "KivoCommon/kivoparams/QuadrantItemProviders.h"
+#include "KivoCommon/kivoparams/SimpleItemProviders.h"
+
 #include <mutex>
 
 namespace Kivo {
@@ -69,6 +76,45 @@ std::optional<EnumItemsProvider> enumItemsProviderForBaseId(uint32_t baseId)
     }
 }
 
+EnumItemsHook standardEnumItemsHook(EnumItemsProvider provider, const Parameter_Enum& parameter)
+{
+    switch (provider) {
+    case EnumItemsProvider::MotorResistanceProfile:
+        return &enumItemsForMotorResistanceProfile;
+    case EnumItemsProvider::InputPortMode:
+        return &enumItemsForInputPortMode;
+    case EnumItemsProvider::InputPrefix:
+        return enumItemsHookForInputPrefix(parameter.pid().prefix());
+    case EnumItemsProvider::QuadrantStoredOutput:
+        return &enumItemsForQuadrantStoredOutput;
+    case EnumItemsProvider::PositionControlChairAngle:
+        return &enumItemsForPositionControlChairAngle;
+    case EnumItemsProvider::SeatingInputOptions:
+        return &enumItemsForSeatingInputOptions;
+    case EnumItemsProvider::SeatingInputs:
+        return &enumItemsForSeatingInputs;
+    case EnumItemsProvider::Parameter744:
+        return &enumItemsForParameter744;
+    case EnumItemsProvider::NamedChannels:
+        return &enumItemsForNamedChannels;
+    case EnumItemsProvider::InputSelectionBasic:
+        return &enumItemsForInputSelectionBasic;
+    case EnumItemsProvider::InputSelection:
+        return &enumItemsForInputSelection;
+    case EnumItemsProvider::FunctionType:
+        return enumItemsHookForType(parameter.pid().prefix(), 0);
+    case EnumItemsProvider::FirstQuadrantMode:
+        return &enumItemsForFirstQuadrantMode;
+    case EnumItemsProvider::SecondQuadrantMode:
+        return &enumItemsForSecondQuadrantMode;
+    case EnumItemsProvider::FirstQuadrantOutput:
+        return &enumItemsForFirstQuadrantOutput;
+    case EnumItemsProvider::SecondQuadrantOutput:
+        return &enumItemsForSecondQuadrantOutput;
+    }
+    return EnumItemsHook();
+}
+
 void setEnumItemsProviderResolver(EnumItemsProviderResolver resolver)
 {
     ResolverSlot& slot = resolverSlot();
@@ -84,7 +130,7 @@ EnumItemsHook enumItemsHookFor(EnumItemsProvider provider, const Parameter_Enum&
         std::lock_guard<std::mutex> lock(slot.mutex);
         resolver = slot.resolver;
     }
-    return resolver ? resolver(provider, parameter) : EnumItemsHook();
+    return resolver ? resolver(provider, parameter) : standardEnumItemsHook(provider, parameter);
 }
 
 } // namespace Kivo

@@ -27,15 +27,21 @@ enum class EnumItemsProvider {
     // Chosen by the kind itself, not by a stored base id:
     FirstQuadrantMode,         // quadrant modes 100020, 100024, 100028, 100032
     SecondQuadrantMode,        // quadrant modes 100022, 100026, 100030, 100034
+    FirstQuadrantOutput,       // quadrant outputs 100021, 100025, 100029, 100033
+    SecondQuadrantOutput,      // quadrant outputs 100023, 100027, 100031, 100035
 };
 
 // The provider of a stored base id; none for every other id.
 std::optional<EnumItemsProvider> enumItemsProviderForBaseId(uint32_t baseId);
 
-// Turns a provider into the hook of one parameter. The providers register
-// one resolver for the whole process at start-up; until then (and when the
-// resolver gives none) a parameter keeps the empty hook, i.e. its
-// definition's list.
+// The hook of the provider for one parameter (the prefix picks the variant
+// of InputPrefix and FunctionType).
+EnumItemsHook standardEnumItemsHook(EnumItemsProvider provider, const Parameter_Enum& parameter);
+
+// Turns a provider into the hook of one parameter: standardEnumItemsHook,
+// unless a resolver was set for the whole process (tests watch the choice
+// through one); an empty resolver restores the standard one. A resolver
+// that gives an empty hook leaves the parameter its definition's list.
 //
 // Thread-safe: the resolver is swapped and read under a lock of its own.
 using EnumItemsProviderResolver = std::function<EnumItemsHook(EnumItemsProvider, const Parameter_Enum&)>;

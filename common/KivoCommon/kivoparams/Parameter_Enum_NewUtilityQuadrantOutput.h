@@ -5,7 +5,8 @@
 namespace Kivo::ControlIO {
 
 // The output of a utility quadrant slot (derived 100021 to 100035, odd ids).
-// Until its own hooks exist it behaves as Parameter_Enum.
+// Its items follow the slot's pair (QuadrantItemProviders.h); otherwise it
+// behaves as Parameter_Enum until its own hooks exist.
 //
 // Thread affinity: that of its parameter set (the engine thread).
 class Parameter_Enum_NewUtilityQuadrantOutput : public Kivo::Parameter_Enum
@@ -17,6 +18,9 @@ public:
         : Kivo::Parameter_Enum(std::move(metaParameter))
     {
     }
+
+    // Installs the items of a first or a second slot's output.
+    void doFinaliseHook() override;
 };
 
 } // namespace Kivo::ControlIO

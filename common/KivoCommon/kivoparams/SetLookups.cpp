@@ -1,0 +1,47 @@
+#include "KivoCommon/kivoparams/SetLookups.h"
+
+#include "KivoCommon/kivoparams/Parameter.h"
+#include "KivoCommon/kivoparams/ParameterSet_ParameterInterface.h"
+
+#include <algorithm>
+
+namespace Kivo {
+
+namespace {
+constexpr uint32_t inputTypeId = 100036;
+} // namespace
+
+std::optional<uint32_t> parameterValue(const ParameterSet_ParameterInterface& set, PId id)
+{
+    const std::shared_ptr<Parameter> parameter = set.findParameter(id);
+    if (!parameter)
+        return std::nullopt;
+    return parameter->wordValue().toUInt();
+}
+
+bool parameterValueIsOneOf(const ParameterSet_ParameterInterface& set, PId id, std::initializer_list<uint32_t> values)
+{
+    const std::optional<uint32_t> value = parameterValue(set, id);
+    return value && std::find(values.begin(), values.end(), *value) != values.end();
+}
+
+std::shared_ptr<Parameter> firstAtPrefix(const std::vector<std::shared_ptr<Parameter>>& parameters, uint8_t prefix)
+{
+    const auto it = std::find_if(parameters.begin(), parameters.end(), [prefix](const std::shared_ptr<Parameter>& p) {
+        return p && p->pid().prefix() == prefix;
+    });
+    return it == parameters.end() ? nullptr : *it;
+}
+
+std::vector<uint8_t> inputTypePrefixes(const ParameterSet_ParameterInterface& set)
+{
+    std::vector<uint8_t> prefixes;
+    for (const std::shared_ptr<Parameter>& parameter : set.parametersForVirtualBaseId(inputTypeId)) {
+        if (parameter)
+            prefixes.push_back(parameter->pid().prefix());
+    }
+    std::sort(prefixes.begin(), prefixes.end());
+    return prefixes;
+}
+
+} // namespace Kivo

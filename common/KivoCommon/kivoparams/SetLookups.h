@@ -1,0 +1,36 @@
+#pragma once
+
+#include "KivoCommon/kivoparams/PId.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Kivo {
+
+class Parameter;
+class ParameterSet_ParameterInterface;
+
+// Small questions that the applicability rules and the enum-item providers
+// ask of a parameter set about the other parameters in it.
+//
+// Free functions; they run on the thread of the parameter set, whose own
+// operations take its lock.
+
+// The word value, read as unsigned, of the set's parameter with exactly that
+// PId; none when the set has no such parameter.
+std::optional<uint32_t> parameterValue(const ParameterSet_ParameterInterface& set, PId id);
+
+// The value is there and equals one of the listed ones.
+bool parameterValueIsOneOf(const ParameterSet_ParameterInterface& set, PId id, std::initializer_list<uint32_t> values);
+
+// The first parameter of the list at that channel prefix; null when none.
+std::shared_ptr<Parameter> firstAtPrefix(const std::vector<std::shared_ptr<Parameter>>& parameters, uint8_t prefix);
+
+// The channel prefixes of the set's control-input types (virtual 100036),
+// ascending, duplicates kept.
+std::vector<uint8_t> inputTypePrefixes(const ParameterSet_ParameterInterface& set);
+
+} // namespace Kivo
