@@ -51,6 +51,14 @@ NapiData napiOf(uint32_t name, uint8_t version)
     return NapiData{NapiName(name), version};
 }
 
+std::shared_ptr<Kivo::Parameter_Enum> detachedEnum(uint32_t baseId, bool isVirtual, uint8_t prefix)
+{
+    auto parameter = std::make_shared<Kivo::Parameter_Enum>(std::make_shared<Kivo::Store::MetaParameter>(
+        nullptr, definitionOf(baseId, isVirtual, Enums::ParamDisplayType_Enum)));
+    parameter->setPrefix(prefix);
+    return parameter;
+}
+
 bool ChairParameterSet::supportsNAPI(NapiData napi) const
 {
     for (const std::vector<NapiData>& vector : table.vectors) {

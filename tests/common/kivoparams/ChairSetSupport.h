@@ -28,6 +28,9 @@ std::vector<uint32_t> valuesOf(const Kivo::EnumItems& items);
 
 KivoComms::Blobs::NapiData napiOf(uint32_t name, uint8_t version);
 
+// An enum parameter of that PId in no set, for the providers' own parameter.
+std::shared_ptr<Kivo::Parameter_Enum> detachedEnum(uint32_t baseId, bool isVirtual, uint8_t prefix);
+
 // Made in a shared pointer (its parameters hold it weakly).
 class ChairParameterSet : public TestParameterSet, public std::enable_shared_from_this<ChairParameterSet>
 {
