@@ -200,11 +200,6 @@ bool applicableIfPositionControlType(const Parameter& parameter, const Parameter
     return positionControlType(parameter, set) == std::optional<uint32_t>(Type);
 }
 
-bool quadrantModeRule(const Parameter& parameter, const ParameterSet_ParameterInterface& set)
-{
-    return ControlIO::applicableForQuadrantMode(parameter, set);
-}
-
 // --- choosing ----------------------------------------------------------------
 
 struct RuleRange
@@ -220,14 +215,14 @@ constexpr RuleRange virtualRules[] = {
     {100000, 100007, &applicableWithNapi11Version3},
     {100010, 100010, &applicableWithNapi11Version3},
     {100078, 100079, &applicableWithNapi11Version3},
-    {100020, 100020, &quadrantModeRule},
-    {100022, 100022, &quadrantModeRule},
-    {100024, 100024, &quadrantModeRule},
-    {100026, 100026, &quadrantModeRule},
-    {100028, 100028, &quadrantModeRule},
-    {100030, 100030, &quadrantModeRule},
-    {100032, 100032, &quadrantModeRule},
-    {100034, 100034, &quadrantModeRule},
+    {100020, 100020, &ControlIO::applicableForQuadrantMode},
+    {100022, 100022, &ControlIO::applicableForQuadrantMode},
+    {100024, 100024, &ControlIO::applicableForQuadrantMode},
+    {100026, 100026, &ControlIO::applicableForQuadrantMode},
+    {100028, 100028, &ControlIO::applicableForQuadrantMode},
+    {100030, 100030, &ControlIO::applicableForQuadrantMode},
+    {100032, 100032, &ControlIO::applicableForQuadrantMode},
+    {100034, 100034, &ControlIO::applicableForQuadrantMode},
     {100036, 100036, &applicableIfInputFeatures},
     {100037, 100040, &applicableIfInputOptionEnabled},
     {100074, 100074, &applicableIfInputOptionEnabled},

@@ -22,18 +22,35 @@ constexpr uint32_t pairCount = 4;
 constexpr uint32_t firstStoredOutputId = 400;
 constexpr uint32_t slotCount = 8;
 
-// The first mode id of the pair that holds the id; none for other ids.
-std::optional<uint32_t> pairOf(uint32_t id)
+// The slot pair of a mode or output parameter, in a live set: the values
+// of its four parameters at the parameter's prefix, none where one is
+// missing. None for a gone set and for an id outside the slots.
+struct Pair
 {
+    std::shared_ptr<ParameterSet_ParameterInterface> set;
+    std::optional<uint32_t> firstMode;
+    std::optional<uint32_t> firstOutput;
+    std::optional<uint32_t> secondMode;
+    std::optional<uint32_t> secondOutput;
+};
+
+std::optional<Pair> pairOf(const Parameter_Enum* parameter, const Set& set)
+{
+    Pair pair{set.lock(), {}, {}, {}, {}};
+    if (!pair.set || !parameter)
+        return std::nullopt;
+    const uint32_t id = parameter->pid().baseId();
     if (id < firstPairModeId || id >= firstPairModeId + 4 * pairCount)
         return std::nullopt;
-    return firstPairModeId + (id - firstPairModeId) / 4 * 4;
-}
-
-// The value of the slot parameter at the parameter's prefix.
-std::optional<uint32_t> slotValue(const ParameterSet_ParameterInterface& set, const Parameter& parameter, uint32_t id)
-{
-    return parameterValue(set, PId(id, parameter.pid().prefix(), true));
+    const uint32_t first = firstPairModeId + (id - firstPairModeId) / 4 * 4;
+    const auto value = [&](uint32_t slotId) {
+        return parameterValue(*pair.set, PId(slotId, parameter->pid().prefix(), true));
+    };
+    pair.firstMode = value(first);
+    pair.firstOutput = value(first + 1);
+    pair.secondMode = value(first + 2);
+    pair.secondOutput = value(first + 3);
+    return pair;
 }
 
 bool isSelectable(uint32_t value)
@@ -72,7 +89,7 @@ EnumItems enumItemsForQuadrantStoredOutput(const Parameter_Enum* parameter, cons
     if (id < firstStoredOutputId || id >= firstStoredOutputId + 2 * slotCount || id % 2 != 0)
         return {};
     const uint32_t outputId = firstPairModeId + 1 + (id - firstStoredOutputId);
-    const std::optional<uint32_t> output = slotValue(*live, *parameter, outputId);
+    const std::optional<uint32_t> output = parameterValue(*live, PId(outputId, parameter->pid().prefix(), true));
     if (!output)
         return {};
     return keepItems(items, [set = *output != 0](const EnumItem& item) { return (item.value != 0) == set; });
@@ -80,19 +97,12 @@ EnumItems enumItemsForQuadrantStoredOutput(const Parameter_Enum* parameter, cons
 
 EnumItems enumItemsForFirstQuadrantMode(const Parameter_Enum* parameter, const Set& set, const EnumItems& items)
 {
-    const std::shared_ptr<ParameterSet_ParameterInterface> live = set.lock();
-    if (!live || !parameter)
+    const std::optional<Pair> pair = pairOf(parameter, set);
+    if (!pair || !pair->firstOutput || !pair->secondOutput)
         return {};
-    const std::optional<uint32_t> pair = pairOf(parameter->pid().baseId());
-    if (!pair)
-        return {};
-    const std::optional<uint32_t> first = slotValue(*live, *parameter, *pair + 1);
-    const std::optional<uint32_t> second = slotValue(*live, *parameter, *pair + 3);
-    if (!first || !second)
-        return {};
-    if (!isSelectable(*first))
+    if (!isSelectable(*pair->firstOutput))
         return itemsWithValues(items, {0});
-    EnumItems result = *second == 0 ? itemsWithValues(items, {1}) : EnumItems();
+    EnumItems result = *pair->secondOutput == 0 ? itemsWithValues(items, {1}) : EnumItems();
     const EnumItems more = itemsWithValues(items, {2, 3, 4});
     result.insert(result.end(), more.begin(), more.end());
     return result;
@@ -100,54 +110,35 @@ EnumItems enumItemsForFirstQuadrantMode(const Parameter_Enum* parameter, const S
 
 EnumItems enumItemsForSecondQuadrantMode(const Parameter_Enum* parameter, const Set& set, const EnumItems& items)
 {
-    const std::shared_ptr<ParameterSet_ParameterInterface> live = set.lock();
-    if (!live || !parameter)
+    const std::optional<Pair> pair = pairOf(parameter, set);
+    if (!pair || !pair->secondOutput)
         return {};
-    const std::optional<uint32_t> pair = pairOf(parameter->pid().baseId());
-    if (!pair)
-        return {};
-    const std::optional<uint32_t> output = slotValue(*live, *parameter, *pair + 3);
-    if (!output)
-        return {};
-    return isSelectable(*output) ? itemsWithValues(items, {2, 3, 4}) : itemsWithValues(items, {0});
+    return isSelectable(*pair->secondOutput) ? itemsWithValues(items, {2, 3, 4}) : itemsWithValues(items, {0});
 }
 
 EnumItems enumItemsForFirstQuadrantOutput(const Parameter_Enum* parameter, const Set& set, const EnumItems& items)
 {
-    const std::shared_ptr<ParameterSet_ParameterInterface> live = set.lock();
-    if (!live || !parameter)
-        return {};
-    const std::optional<uint32_t> pair = pairOf(parameter->pid().baseId());
-    if (!pair)
-        return {};
-    const std::optional<uint32_t> other = slotValue(*live, *parameter, *pair + 3);
-    if (!other)
+    const std::optional<Pair> pair = pairOf(parameter, set);
+    if (!pair || !pair->secondOutput)
         return {};
     EnumItems result = itemsWithValues(items, {0});
-    appendSwitchedOutputs(result, *live, items);
-    if (*other == 0)
+    appendSwitchedOutputs(result, *pair->set, items);
+    if (*pair->secondOutput == 0)
         appendNewValues(result, itemsWithValues(items, {65536, 65537}));
-    appendChannelOutputs(result, *live, items);
+    appendChannelOutputs(result, *pair->set, items);
     return result;
 }
 
 EnumItems enumItemsForSecondQuadrantOutput(const Parameter_Enum* parameter, const Set& set, const EnumItems& items)
 {
-    const std::shared_ptr<ParameterSet_ParameterInterface> live = set.lock();
-    if (!live || !parameter)
-        return {};
-    const std::optional<uint32_t> pair = pairOf(parameter->pid().baseId());
-    if (!pair)
-        return {};
-    const std::optional<uint32_t> first = slotValue(*live, *parameter, *pair + 1);
-    const std::optional<uint32_t> mode = slotValue(*live, *parameter, *pair);
-    if (!first || !mode)
+    const std::optional<Pair> pair = pairOf(parameter, set);
+    if (!pair || !pair->firstOutput || !pair->firstMode)
         return {};
     EnumItems result = itemsWithValues(items, {0});
-    if (ControlIO::usesAlternateQuadrantInput(int32_t(*first), int32_t(*mode)))
+    if (ControlIO::usesAlternateQuadrantInput(int32_t(*pair->firstOutput), int32_t(*pair->firstMode)))
         return result;
-    appendSwitchedOutputs(result, *live, items);
-    appendChannelOutputs(result, *live, items);
+    appendSwitchedOutputs(result, *pair->set, items);
+    appendChannelOutputs(result, *pair->set, items);
     return result;
 }
 

@@ -19,12 +19,6 @@ std::optional<uint32_t> parameterValue(const ParameterSet_ParameterInterface& se
     return parameter->wordValue().toUInt();
 }
 
-bool parameterValueIsOneOf(const ParameterSet_ParameterInterface& set, PId id, std::initializer_list<uint32_t> values)
-{
-    const std::optional<uint32_t> value = parameterValue(set, id);
-    return value && std::find(values.begin(), values.end(), *value) != values.end();
-}
-
 std::shared_ptr<Parameter> firstAtPrefix(const std::vector<std::shared_ptr<Parameter>>& parameters, uint8_t prefix)
 {
     const auto it = std::find_if(parameters.begin(), parameters.end(), [prefix](const std::shared_ptr<Parameter>& p) {

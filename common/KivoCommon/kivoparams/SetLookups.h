@@ -3,7 +3,6 @@
 #include "KivoCommon/kivoparams/PId.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,9 +21,6 @@ class ParameterSet_ParameterInterface;
 // The word value, read as unsigned, of the set's parameter with exactly that
 // PId; none when the set has no such parameter.
 std::optional<uint32_t> parameterValue(const ParameterSet_ParameterInterface& set, PId id);
-
-// The value is there and equals one of the listed ones.
-bool parameterValueIsOneOf(const ParameterSet_ParameterInterface& set, PId id, std::initializer_list<uint32_t> values);
 
 // The first parameter of the list at that channel prefix; null when none.
 std::shared_ptr<Parameter> firstAtPrefix(const std::vector<std::shared_ptr<Parameter>>& parameters, uint8_t prefix);
