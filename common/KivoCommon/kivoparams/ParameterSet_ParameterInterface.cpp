@@ -107,6 +107,11 @@ std::shared_ptr<Parameter_Enum> ParameterSet_ParameterInterface::functionEnumPar
 
 void ParameterSet_ParameterInterface::removeAndForget(const std::shared_ptr<Parameter>&) {}
 
+UserProfileTable_ParameterInterface* ParameterSet_ParameterInterface::userProfileTable() const
+{
+    return nullptr;
+}
+
 int ParameterSet_ParameterInterface::navigationGeneration() const
 {
     // NAPI 8 (the joystick) and 11 (the seating module) from version 3 on.

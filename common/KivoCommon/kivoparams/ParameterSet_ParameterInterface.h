@@ -20,6 +20,7 @@ class Parameter;
 class Parameter_Enum;
 class TreeNodeSource;
 class TreeSource;
+class UserProfileTable_ParameterInterface;
 
 // The parameter set as its parameters see it: other parameters, the NAPI
 // table, modules of the chair, the tree, membership. Parameters hold it by
@@ -82,6 +83,9 @@ public:
     // Detaches the parameter from the set (signals, metadata, modified and
     // invalid lists) and erases it from the set's list.
     virtual void removeAndForget(const std::shared_ptr<Parameter>& parameter);
+    // The decoded user profile table the set's navigation keeps; null when
+    // the set has none. Owned by the set.
+    virtual UserProfileTable_ParameterInterface* userProfileTable() const;
 
     // How the user navigation of the chair is organised, from the NAPI
     // table under the set's mutex: 0 without NAPI 8 at version 3 or later,

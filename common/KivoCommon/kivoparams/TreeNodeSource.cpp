@@ -61,6 +61,23 @@ std::shared_ptr<Parameter> TreeNodeSource::parameter() const
     return parameterData ? parameterData->parameter() : nullptr;
 }
 
+void TreeNodeSource::appendChild(std::shared_ptr<TreeNodeSource> child)
+{
+    notNull(child.get(), "TreeNodeSource::appendChild child");
+    child->m_parent = this;
+    m_children.push_back(std::move(child));
+}
+
+std::shared_ptr<TreeNodeSource> TreeNodeSource::takeChild(int index)
+{
+    if (index < 0 || size_t(index) >= m_children.size())
+        return nullptr;
+    std::shared_ptr<TreeNodeSource> child = std::move(m_children[size_t(index)]);
+    m_children.erase(m_children.begin() + index);
+    child->m_parent = nullptr;
+    return child;
+}
+
 ParameterProperties TreeNodeSource::evaluatePropertyHook(const TreeNodeSource* changed,
                                                          const ParameterProperties& changes) const
 {

@@ -43,6 +43,12 @@ public:
     // The parameter of a parameter node; null for every other node.
     std::shared_ptr<Parameter> parameter() const;
 
+    // Appends the child and makes this node its parent; a null child is a FailFast.
+    void appendChild(std::shared_ptr<TreeNodeSource> child);
+    // Detaches and gives back the child at index; null for an index outside
+    // the children.
+    std::shared_ptr<TreeNodeSource> takeChild(int index);
+
     void setPropertyHook(PropertyHook hook) { m_propertyHook = std::move(hook); }
     // Empty without a hook; a null changed node is a FailFast.
     ParameterProperties evaluatePropertyHook(const TreeNodeSource* changed, const ParameterProperties& changes) const;

@@ -1,0 +1,172 @@
+#include "tests/common/kivoparams/HooksTestSupport.h"
+
+#include "KivoCommon/kivoparams/Parameter.h"
+#include "KivoCommon/qdx/ParameterDefinitionCache.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace KivoTest {
+
+bool TestUserProfileTable::isFlagSet(int32_t flagId, uint8_t entryId) const
+{
+    const auto it = flags.find({flagId, entryId});
+    return it != flags.end() && it->second;
+}
+
+void TestUserProfileTable::setFlag(int32_t flagId, uint8_t entryId, bool on)
+{
+    flagWrites.emplace_back(flagId, entryId);
+    if (isFlagSet(flagId, entryId) == on)
+        return;
+    flags[{flagId, entryId}] = on;
+    ++changeSignals;
+}
+
+const KivoSql::UserNavigationProfile* TestUserProfileTable::findProfile(uint8_t profileId) const
+{
+    const auto it = std::find_if(profiles.begin(), profiles.end(),
+                                 [profileId](const KivoSql::UserNavigationProfile& p) { return p.id == profileId; });
+    return it == profiles.end() ? nullptr : &*it;
+}
+
+uint8_t TestUserProfileTable::entryValue(uint8_t functionId) const
+{
+    for (const KivoSql::UserNavigationProfile& profile : profiles)
+        for (const KivoSql::UserNavigationFunction& function : profile.functions)
+            if (function.id == functionId)
+                return function.input & 0x3F;
+    return 0;
+}
+
+uint8_t TestUserProfileTable::profileOfFunction(uint8_t functionId) const
+{
+    for (const KivoSql::UserNavigationProfile& profile : profiles)
+        for (const KivoSql::UserNavigationFunction& function : profile.functions)
+            if (function.id == functionId)
+                return profile.id;
+    return 0;
+}
+
+void TestUserProfileTable::setFunctionFlagAndValue(uint8_t functionId, bool flag, uint8_t value)
+{
+    for (KivoSql::UserNavigationProfile& profile : profiles)
+        for (KivoSql::UserNavigationFunction& function : profile.functions)
+            if (function.id == functionId)
+                function.input = uint8_t((function.input & 0x80) | (value & 0x3F));
+    flags[{2, functionId}] = flag;
+    ++changeSignals;
+}
+
+void TestUserProfileTable::addProfile(uint8_t id, std::vector<uint8_t> functionIds)
+{
+    KivoSql::UserNavigationProfile profile;
+    profile.id = id;
+    for (uint8_t functionId : functionIds) {
+        KivoSql::UserNavigationFunction function;
+        function.id = functionId;
+        profile.functions.push_back(function);
+    }
+    profiles.push_back(profile);
+}
+
+std::shared_ptr<HooksTestSet> HooksTestSet::make()
+{
+    auto set = std::make_shared<HooksTestSet>();
+    set->m_self = set;
+    set->tree = std::make_shared<Kivo::TreeSource>();
+    return set;
+}
+
+Kivo::UserProfileTable_ParameterInterface* HooksTestSet::userProfileTable() const
+{
+    return hasTable ? &table : nullptr;
+}
+
+bool HooksTestSet::hasMetaParameterForVirtualBaseId(uint32_t virtualBaseId) const
+{
+    if (withoutMetadata.count(virtualBaseId))
+        return false;
+    const auto& derived = derivedParameterDefinitionCache();
+    return std::any_of(derived.begin(), derived.end(), [virtualBaseId](const Kivo::ParameterDefinition& d) {
+        return d.virtualBaseId == virtualBaseId;
+    });
+}
+
+std::shared_ptr<Kivo::Parameter> HooksTestSet::createParameter(uint32_t virtualBaseId, uint8_t prefix)
+{
+    if (!hasMetaParameterForVirtualBaseId(virtualBaseId))
+        return nullptr;
+    std::shared_ptr<Kivo::Parameter> made =
+        Kivo::createParameterWithId(addMetaParameter(sampleDefinition(virtualBaseId, true)), virtualBaseId, prefix);
+    if (made)
+        made->setParameterSet(m_self.lock());
+    return made;
+}
+
+bool HooksTestSet::addParameter(const std::shared_ptr<Kivo::Parameter>& parameter, Kivo::TreeNodeSource* parent)
+{
+    if (!parameter)
+        throw std::logic_error("addParameter with a null parameter");
+    add(parameter);
+    if (parent)
+        parent->appendChild(std::make_shared<Kivo::TreeNodeSource>(tree, parameter));
+    return true;
+}
+
+void HooksTestSet::removeTreeChild(Kivo::TreeNodeSource* node, int childIndex)
+{
+    const std::shared_ptr<Kivo::TreeNodeSource> child = node->takeChild(childIndex);
+    if (!child)
+        throw std::logic_error("removeTreeChild outside the children");
+    std::function<void(const Kivo::TreeNodeSource&)> forget = [&](const Kivo::TreeNodeSource& n) {
+        if (const std::shared_ptr<Kivo::Parameter> parameter = n.parameter())
+            removeAndForget(parameter);
+        for (const auto& grandChild : n.children())
+            forget(*grandChild);
+    };
+    forget(*child);
+}
+
+void HooksTestSet::finaliseParameters(const std::vector<std::shared_ptr<Kivo::Parameter>>& parameters)
+{
+    for (const std::shared_ptr<Kivo::Parameter>& parameter : parameters) {
+        finalised.push_back(parameter.get());
+        parameter->finalise();
+    }
+}
+
+std::optional<bool> HooksTestSet::hasModule(uint16_t variantIndex, uint8_t moduleKey) const
+{
+    const auto it = modules.find({variantIndex, moduleKey});
+    if (it == modules.end())
+        return std::nullopt;
+    return it->second;
+}
+
+std::optional<bool> HooksTestSet::hasModuleWithFirmware(uint16_t variantIndex, uint8_t moduleKey,
+                                                        const VersionList& version) const
+{
+    if (!hasModule(variantIndex, moduleKey))
+        return std::nullopt;
+    const auto it = firmware.find({variantIndex, moduleKey});
+    return it != firmware.end() && it->second == version;
+}
+
+Kivo::TreeNodeSource* HooksTestSet::addGroup()
+{
+    groups.push_back(std::make_shared<Kivo::TreeNodeSource>(
+        tree, std::make_unique<Kivo::TreeNodeData_Group>(0, Kivo::ParameterProperties())));
+    return groups.back().get();
+}
+
+std::vector<uint32_t> childBaseIds(const Kivo::TreeNodeSource* node)
+{
+    std::vector<uint32_t> ids;
+    for (const auto& child : node->children())
+        if (const std::shared_ptr<Kivo::Parameter> parameter = child->parameter())
+            ids.push_back(parameter->pid().baseId());
+    return ids;
+}
+
+} // namespace KivoTest

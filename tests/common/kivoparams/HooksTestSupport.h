@@ -1,0 +1,86 @@
+#pragma once
+
+// Stand-ins for the parts of a parameter set that the derived parameters
+// and the control-input type use: the decoded user profile table, and the
+// set's tree operations (create, add under a node, remove a child subtree,
+// finalise), its metadata and the modules of the chair.
+#include "KivoCommon/kivoparams/ParameterFactory.h"
+#include "KivoCommon/kivoparams/TreeNodeSource.h"
+#include "KivoCommon/kivoparams/UserProfileTable_ParameterInterface.h"
+#include "tests/common/kivoparams/ParameterTestSupport.h"
+
+#include <map>
+#include <set>
+#include <utility>
+
+namespace KivoTest {
+
+// Flags by (flag id, entry id); profiles as given.
+class TestUserProfileTable : public Kivo::UserProfileTable_ParameterInterface
+{
+public:
+    bool isFlagSet(int32_t flagId, uint8_t entryId) const override;
+    void setFlag(int32_t flagId, uint8_t entryId, bool on) override;
+    const KivoSql::UserNavigationProfile* findProfile(uint8_t profileId) const override;
+    uint8_t entryValue(uint8_t functionId) const override;
+    uint8_t profileOfFunction(uint8_t functionId) const override;
+    void setFunctionFlagAndValue(uint8_t functionId, bool flag, uint8_t value) override;
+
+    // A profile whose functions have these ids.
+    void addProfile(uint8_t id, std::vector<uint8_t> functionIds);
+
+    std::vector<KivoSql::UserNavigationProfile> profiles;
+    std::map<std::pair<int32_t, uint8_t>, bool> flags;
+    int changeSignals = 0; // setFlag calls that changed a flag
+    std::vector<std::pair<int32_t, uint8_t>> flagWrites;
+};
+
+class HooksTestSet : public TestParameterSet
+{
+public:
+    static std::shared_ptr<HooksTestSet> make();
+
+    Kivo::UserProfileTable_ParameterInterface* userProfileTable() const override;
+    bool hasMetaParameterForVirtualBaseId(uint32_t virtualBaseId) const override;
+    // From the sample's derived definition; null where it has none.
+    std::shared_ptr<Kivo::Parameter> createParameter(uint32_t virtualBaseId, uint8_t prefix) override;
+    // Adds it; with a parent, under a node of its own.
+    bool addParameter(const std::shared_ptr<Kivo::Parameter>& parameter, Kivo::TreeNodeSource* parent) override;
+    void removeTreeChild(Kivo::TreeNodeSource* node, int childIndex) override;
+    void finaliseParameters(const std::vector<std::shared_ptr<Kivo::Parameter>>& parameters) override;
+    std::optional<bool> hasModule(uint16_t variantIndex, uint8_t moduleKey) const override;
+    std::optional<bool> hasModuleWithFirmware(uint16_t variantIndex, uint8_t moduleKey,
+                                              const VersionList& firmware) const override;
+
+    // A parameter of the sample's definition as the factory makes it, in the
+    // set, under parent when one is given.
+    template<typename Kind>
+    std::shared_ptr<Kind> addSample(uint32_t id, bool isVirtual, uint8_t prefix, Kivo::TreeNodeSource* parent = nullptr)
+    {
+        auto made = std::dynamic_pointer_cast<Kind>(
+            Kivo::createParameter(addMetaParameter(sampleDefinition(id, isVirtual)), prefix));
+        if (!made)
+            throw std::runtime_error("the sample's definition makes another kind");
+        made->setParameterSet(m_self.lock());
+        addParameter(made, parent);
+        return made;
+    }
+    // A group node at the top of the tree.
+    Kivo::TreeNodeSource* addGroup();
+
+    mutable TestUserProfileTable table;
+    bool hasTable = true;
+    std::set<uint32_t> withoutMetadata;                         // virtual ids the store lacks
+    std::map<std::pair<uint16_t, uint8_t>, bool> modules;       // absent: no system to ask
+    std::map<std::pair<uint16_t, uint8_t>, VersionList> firmware; // of the modules present
+    std::vector<Kivo::Parameter*> finalised;                    // by finaliseParameters, in order
+    std::vector<std::shared_ptr<Kivo::TreeNodeSource>> groups;
+
+private:
+    std::weak_ptr<HooksTestSet> m_self;
+};
+
+// The base ids of the parameters under a node, in child order.
+std::vector<uint32_t> childBaseIds(const Kivo::TreeNodeSource* node);
+
+} // namespace KivoTest
