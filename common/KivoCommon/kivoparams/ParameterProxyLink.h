@@ -40,7 +40,7 @@ public:
     bool isAttached() const { return m_attached; }
 
     // setValue of the parameter, made on the parameter's thread; nothing
-    // once the parameter is gone.
+    // once the parameter is gone or when the user may not edit it.
     void write(const QVariant& value);
 
 signals:

@@ -1,5 +1,7 @@
 #include "KivoCommon/kivoparams/ParameterProxyRelay.h"
 
+#include "KivoCommon/LogCategories.h"
+#include "KivoCommon/kivoparams/EditPermission.h"
 #include "KivoCommon/kivoparams/Parameter.h"
 
 namespace Kivo {
@@ -24,8 +26,16 @@ void ParameterProxyRelay::attach()
 
 void ParameterProxyRelay::write(const QVariant& value)
 {
-    if (const std::shared_ptr<Parameter> parameter = m_parameter.lock())
-        parameter->setValue(value);
+    const std::shared_ptr<Parameter> parameter = m_parameter.lock();
+    if (!parameter)
+        return;
+    if (!userMayEdit(*parameter)) {
+        qCWarning(logKivoCommon()).noquote() << "Kivo::ParameterProxyRelay::write" << parameter->pid().prefix()
+                                             << parameter->pid().baseId()
+                                             << "refused: read-only or above the user's access level";
+        return;
+    }
+    parameter->setValue(value);
 }
 
 } // namespace Kivo

@@ -29,7 +29,8 @@ public:
     // Follows the parameter's changes and its destruction, then publishes
     // its current state once; gone() when it no longer exists.
     void attach();
-    // setValue of the parameter; nothing when it no longer exists.
+    // setValue of the parameter; nothing when it no longer exists, is
+    // read-only or lies above the user's access level (userMayEdit).
     void write(const QVariant& value);
 
 signals:

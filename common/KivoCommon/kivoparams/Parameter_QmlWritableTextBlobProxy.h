@@ -14,7 +14,8 @@ class ParameterProxyLink;
 // and writes its text. Reads come from a copy kept on the proxy's thread
 // (ParameterProxyLink); a write is the parameter's setValue with the text,
 // made on the parameter's own thread, and shows once the parameter has
-// published the change. Every property notifies through displayValueChanged;
+// published the change. A write to a read-only parameter, or to one above
+// the user's access level, is refused there. Every property notifies through displayValueChanged;
 // the name too, since it is known only once the parameter's state arrives.
 // A parameter that is gone shows the empty text, not dirty, and the
 // translation of "gui.general.unknown", and writes to it are ignored.

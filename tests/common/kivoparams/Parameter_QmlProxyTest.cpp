@@ -1,3 +1,4 @@
+#include "KivoCommon/AccessLevels.h"
 #include "KivoCommon/kivoparams/Parameter_Blob.h"
 #include "KivoCommon/kivoparams/Parameter_QmlProxy.h"
 #include "KivoCommon/kivoparams/Parameter_QmlWritableTextBlobProxy.h"
@@ -70,6 +71,16 @@ private:
     std::unique_ptr<QObject> m_context; // deleted once the thread has ended
 };
 
+// The user holds a key of that level while it exists.
+class KeyLevel
+{
+public:
+    explicit KeyLevel(int level) { AccessLevels::instance()->setKeyAccessLevel(level); }
+    ~KeyLevel() { AccessLevels::instance()->clearKeyAccessLevel(); }
+    KeyLevel(const KeyLevel&) = delete;
+    KeyLevel& operator=(const KeyLevel&) = delete;
+};
+
 // Waits until the proxy's copy shows the condition, up to waitMs.
 template<typename Proxy, typename Condition>
 bool waitFor(Proxy& proxy, QSignalSpy& spy, Condition condition)
@@ -131,6 +142,7 @@ TEST(Parameter_QmlProxy, ProxyOfAParameterAlreadyGoneShowsTheFallbacks)
 
 TEST(Parameter_QmlWritableTextBlobProxy, WritesAreMadeOnTheParametersThread)
 {
+    const KeyLevel dealer(Enums::AccessLevel_Dealer); // the sample's blobs are edited by dealers
     EngineSide<Parameter_Blob> engine(KivoTest::sampleDefinition(freeTextId));
     engine.run([](Parameter_Blob& p) {
         p.setReadBlobValue(QByteArray("Chair A"));
@@ -175,6 +187,7 @@ TEST(Parameter_QmlWritableTextBlobProxy, WritesAreMadeOnTheParametersThread)
 TEST(Parameter_QmlWritableTextBlobProxy, EntryNameIsNormalisedLikeAnyWrite)
 {
     // A home name blob: clearing it restores the default name with its marker.
+    const KeyLevel dealer(Enums::AccessLevel_Dealer);
     EngineSide<Parameter_Blob> engine(KivoTest::sampleDefinition(0x800036));
     engine.run([](Parameter_Blob& p) { p.setReadBlobValue(QByteArray("My chair")); });
     Parameter_QmlWritableTextBlobProxy proxy(engine.weak());
@@ -201,4 +214,33 @@ TEST(Parameter_QmlProxy, ProxyOnTheParametersOwnThreadFollowsToo)
     inSet.parameter->setValue(QVariant(4));
     EXPECT_EQ(spy.count(), 1); // same thread: at once
     EXPECT_EQ(proxy.displayValue(), QStringLiteral("item 4"));
+}
+
+TEST(Parameter_QmlWritableTextBlobProxy, RefusesWritesTheUserMayNotMake)
+{
+    const struct
+    {
+        const char* name;
+        int keyLevel;
+        bool readOnly;
+        bool written;
+    } cases[] = {
+        {"dealer key, editable", Enums::AccessLevel_Dealer, false, true},
+        {"no key: below the parameter's level", Enums::AccessLevel_Any, false, false},
+        {"factory key: below Dealer", Enums::AccessLevel_Factory, false, false},
+        {"dealer key, read-only", Enums::AccessLevel_Dealer, true, false},
+        {"engineering key, read-only", Enums::AccessLevel_HVREngineering, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KeyLevel key(c.keyLevel);
+        KivoTest::InSet<Parameter_Blob> inSet(KivoTest::sampleDefinition(freeTextId));
+        inSet.parameter->setReadBlobValue(QByteArray("Chair A"));
+        inSet.parameter->setReadOnly(c.readOnly);
+        Parameter_QmlWritableTextBlobProxy proxy(inSet.parameter);
+        QCoreApplication::processEvents(); // the proxy attaches
+        proxy.setDisplayValue(QStringLiteral("Chair B"));
+        QCoreApplication::processEvents(); // the write arrives
+        EXPECT_EQ(inSet.parameter->blobValue(), c.written ? QByteArray("Chair B") : QByteArray("Chair A"));
+    }
 }
