@@ -1,6 +1,8 @@
 #include "KivoCommon/kivoparams/Parameter_AdvancedSettings.h"
 
+#include "KivoCommon/kivoparams/FailFast.h"
 #include "KivoCommon/kivoparams/ParameterDebugLine.h"
+#include "KivoCommon/kivoparams/ParameterSet_ParameterInterface.h"
 
 namespace Kivo::ControlIO {
 
@@ -19,6 +21,15 @@ QString Parameter_AdvancedSettings::debugString() const
 QString Parameter_AdvancedSettings::debugInfo() const
 {
     return QString();
+}
+
+std::shared_ptr<Parameter_AdvancedSettings> findAdvancedSettingsParameter(const Kivo::ParameterSet_ParameterInterface& set,
+                                                                          uint8_t prefix)
+{
+    constexpr uint32_t advancedSettingsId = 100075;
+    return Kivo::notNull(std::dynamic_pointer_cast<Parameter_AdvancedSettings>(
+                             set.findParameter(Kivo::PId(advancedSettingsId, prefix, true))),
+                         "advanced settings parameter");
 }
 
 } // namespace Kivo::ControlIO

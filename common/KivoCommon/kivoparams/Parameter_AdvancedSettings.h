@@ -23,4 +23,9 @@ public:
     QString debugInfo() const override;
 };
 
+// The set's (100075, prefix, virtual) parameter; FailFast when it has none
+// or one of another class.
+std::shared_ptr<Parameter_AdvancedSettings> findAdvancedSettingsParameter(const Kivo::ParameterSet_ParameterInterface& set,
+                                                                          uint8_t prefix);
+
 } // namespace Kivo::ControlIO

@@ -19,4 +19,9 @@ public:
     }
 };
 
+// The set's (100037, prefix, virtual) parameter; null when it has none or
+// one of another class.
+std::shared_ptr<Parameter_Bool_EnableInputType> findEnableInputTypeParameter(const Kivo::ParameterSet_ParameterInterface& set,
+                                                                             uint8_t prefix);
+
 } // namespace Kivo::ControlIO

@@ -19,6 +19,16 @@ public:
     explicit Parameter_NewRuleCell(std::shared_ptr<Kivo::Store::MetaParameter> metaParameter);
 
     void doPropertiesHook(Kivo::ParameterProperties& properties) const override;
+
+    // The cell's own virtual input (mod 2^16): for a slot cell the channel's
+    // control-I/O virtual-input base + the slot's position + 6 x its band; 0
+    // when the channel has no control-I/O virtual inputs. Cells 100076 and
+    // 100077 read 866 / 867 + 2 x prefix, cells 100080 to 100083 8019 + 6 x n.
+    uint16_t virtualId() const;
+    // What the cell last published: a term it cannot show faithfully
+    // (RuleCellIsRestricted) and a term of a channel pattern (RuleCellHasPatternTerm).
+    bool hasUnsupportedTerm() const;
+    bool hasPatternTerm() const;
     QString debugString() const override;
     QString debugInfo() const override;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KivoCommon/NapiTableData.h"
+
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -25,5 +27,10 @@ bool isSlot(uint32_t slot);
 // Position and band of a slot; 0 for an id that is not a slot.
 unsigned slotPosition(uint32_t slot);
 unsigned slotGroup(uint32_t slot);
+
+// The slots, ascending, whose rule cells serve the input type and whose
+// parameter the chair's NAPI table carries (by the metadata database's NAPI
+// versions of the slot; a slot without them is left out).
+std::vector<uint32_t> slotsForInputType(uint32_t inputType, const KivoComms::Blobs::NapiTableData& napiTable);
 
 } // namespace Kivo::ControlIO::QDXData

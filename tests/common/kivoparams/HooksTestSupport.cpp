@@ -80,7 +80,7 @@ std::shared_ptr<HooksTestSet> HooksTestSet::make()
 
 Kivo::UserProfileTable_ParameterInterface* HooksTestSet::userProfileTable() const
 {
-    return hasTable ? &table : nullptr;
+    return hasTable ? &profileTable : nullptr;
 }
 
 bool HooksTestSet::hasMetaParameterForVirtualBaseId(uint32_t virtualBaseId) const
@@ -158,6 +158,36 @@ Kivo::TreeNodeSource* HooksTestSet::addGroup()
     groups.push_back(std::make_shared<Kivo::TreeNodeSource>(
         tree, std::make_unique<Kivo::TreeNodeData_Group>(0, Kivo::ParameterProperties())));
     return groups.back().get();
+}
+
+TestChannel::TestChannel(HooksTestSet& set, uint8_t prefix, std::optional<Kivo::ParameterDefinition> typeDefinition)
+    : group(set.addGroup())
+{
+    if (!set.findParameter(Kivo::PId(0x800008, 1, false)))
+        set.addSample<Kivo::Parameter_Blob_CIORules>(0x800008, false, 1);
+    if (!set.findParameter(Kivo::PId(0x800009, 1, false)))
+        set.addSample<Kivo::ControlIO::Parameter_Blob_RuleMetadata>(0x800009, false, 1);
+    portMode = set.addSample<Kivo::ControlIO::Parameter_Enum_InputPortMode>(2, true, prefix, group);
+    advanced = set.addSample<Kivo::ControlIO::Parameter_AdvancedSettings>(100075, true, prefix, group);
+    if (typeDefinition) {
+        type = std::dynamic_pointer_cast<Kivo::ControlIO::Parameter_Enum_InputType>(
+            Kivo::createParameter(set.addMetaParameter(*typeDefinition), prefix));
+        type->setParameterSet(set.self());
+        set.addParameter(type, group);
+    } else {
+        type = set.addSample<Kivo::ControlIO::Parameter_Enum_InputType>(100036, true, prefix, group);
+    }
+    type->finalise();
+}
+
+KivoComms::Blobs::NapiTableData napiTable(std::initializer_list<std::pair<uint32_t, uint8_t>> napis)
+{
+    KivoComms::Blobs::NapiTableData table;
+    table.version = 1;
+    table.vectors.emplace_back();
+    for (const auto& [name, version] : napis)
+        table.vectors.back().push_back(KivoComms::Blobs::NapiData{KivoComms::Blobs::NapiName(name), version});
+    return table;
 }
 
 std::vector<uint32_t> childBaseIds(const Kivo::TreeNodeSource* node)

@@ -5,6 +5,11 @@
 // set's tree operations (create, add under a node, remove a child subtree,
 // finalise), its metadata and the modules of the chair.
 #include "KivoCommon/kivoparams/ParameterFactory.h"
+#include "KivoCommon/kivoparams/Parameter_AdvancedSettings.h"
+#include "KivoCommon/kivoparams/Parameter_Blob_CIORules.h"
+#include "KivoCommon/kivoparams/Parameter_Blob_RuleMetadata.h"
+#include "KivoCommon/kivoparams/Parameter_Enum_InputPortMode.h"
+#include "KivoCommon/kivoparams/Parameter_Enum_InputType.h"
 #include "KivoCommon/kivoparams/TreeNodeSource.h"
 #include "KivoCommon/kivoparams/UserProfileTable_ParameterInterface.h"
 #include "tests/common/kivoparams/ParameterTestSupport.h"
@@ -65,10 +70,11 @@ public:
         addParameter(made, parent);
         return made;
     }
+    std::shared_ptr<HooksTestSet> self() const { return m_self.lock(); }
     // A group node at the top of the tree.
     Kivo::TreeNodeSource* addGroup();
 
-    mutable TestUserProfileTable table;
+    mutable TestUserProfileTable profileTable;
     bool hasTable = true;
     std::set<uint32_t> withoutMetadata;                         // virtual ids the store lacks
     std::map<std::pair<uint16_t, uint8_t>, bool> modules;       // absent: no system to ask
@@ -79,6 +85,26 @@ public:
 private:
     std::weak_ptr<HooksTestSet> m_self;
 };
+
+// One control-I/O channel of a HooksTestSet: a group node holding the port
+// mode (2), the advanced settings (100075) and the input type (100036), the
+// type finalised so that it offers its items. The set also gets the chair's
+// rules blob and rule metadata when it lacks them. The type's definition is
+// the sample's unless one is given.
+struct TestChannel
+{
+    TestChannel(HooksTestSet& set, uint8_t prefix, std::optional<Kivo::ParameterDefinition> typeDefinition = {});
+
+    // The advanced settings' node: the dependent switches live under it.
+    Kivo::TreeNodeSource* advancedNode() const { return advanced->treeNodeSource(); }
+
+    Kivo::TreeNodeSource* group;
+    std::shared_ptr<Kivo::ControlIO::Parameter_Enum_InputPortMode> portMode;
+    std::shared_ptr<Kivo::ControlIO::Parameter_AdvancedSettings> advanced;
+    std::shared_ptr<Kivo::ControlIO::Parameter_Enum_InputType> type;
+};
+
+KivoComms::Blobs::NapiTableData napiTable(std::initializer_list<std::pair<uint32_t, uint8_t>> napis);
 
 // The base ids of the parameters under a node, in child order.
 std::vector<uint32_t> childBaseIds(const Kivo::TreeNodeSource* node);

@@ -20,8 +20,7 @@ using KivoTest::RelayingParameterSet;
 
 namespace {
 
-// A control-input switch whose value a test can set (the boolean kind
-// itself declines values until its own hooks exist).
+// A control-input switch that takes whatever value a test gives it.
 template<typename Switch>
 class SettableSwitch : public Switch
 {
@@ -49,8 +48,12 @@ protected:
     }
     std::shared_ptr<Kivo::Parameter> inputType(uint32_t value, uint8_t prefix = cio)
     {
-        std::shared_ptr<Kivo::Parameter> type = set->make(100036, true, prefix);
+        // The value is set before the type joins the set, so it does not
+        // rebuild a channel that this test does not have.
+        std::shared_ptr<Kivo::Parameter> type =
+            Kivo::createParameter(set->addMetaParameter(KivoTest::sampleDefinition(100036, true)), prefix);
         type->setValue(int(value));
+        set->adopt(type, prefix);
         return type;
     }
     template<typename Switch>

@@ -45,8 +45,8 @@ protected:
     UserNavigationFlag()
     {
         table = set->addSample<Kivo::Parameter_Blob_UserProfileTable>(0x80002A, false, 1);
-        set->table.addProfile(1, {4, 3});
-        set->table.addProfile(2, {});
+        set->profileTable.addProfile(1, {4, 3});
+        set->profileTable.addProfile(2, {});
     }
 
     // A flag of the sample's definition; editableLevel replaces the definition's level.
@@ -83,30 +83,30 @@ protected:
 TEST_F(UserNavigationFlag, MirrorsItsTableFlagBothWays)
 {
     auto flag = makeFlag();
-    set->table.flags[{4, 3}] = true;
+    set->profileTable.flags[{4, 3}] = true;
     flag->attachToEntity(set.get(), 3, 4);
     ASSERT_TRUE(flag->isAttached());
     EXPECT_TRUE(flag->wordValue().toBool());
-    EXPECT_TRUE(set->table.flagWrites.empty()); // taking the table's bit writes nothing back
+    EXPECT_TRUE(set->profileTable.flagWrites.empty()); // taking the table's bit writes nothing back
 
     // The user switches it off: the function's flag follows.
     flag->setValue(QVariant(false));
-    EXPECT_FALSE(set->table.isFlagSet(4, 3));
-    EXPECT_EQ(set->table.changeSignals, 1);
+    EXPECT_FALSE(set->profileTable.isFlagSet(4, 3));
+    EXPECT_EQ(set->profileTable.changeSignals, 1);
 
     // The table reports its change back; nothing is left to do.
     const uint revision = flag->property(ParameterPropertyRole::ValueRevision).toUInt();
     tableChanged({ParameterPropertyRole::DisplayValue}, *flag);
     EXPECT_EQ(flag->property(ParameterPropertyRole::ValueRevision).toUInt(), revision);
-    EXPECT_EQ(set->table.flagWrites.size(), 1u);
+    EXPECT_EQ(set->profileTable.flagWrites.size(), 1u);
 
     // A change made in the table reaches the flag, and is not written again.
-    set->table.flags[{4, 3}] = true;
+    set->profileTable.flags[{4, 3}] = true;
     tableChanged({ParameterPropertyRole::DisplayValue}, *flag);
     EXPECT_TRUE(flag->wordValue().toBool());
-    EXPECT_EQ(set->table.flagWrites.size(), 1u);
+    EXPECT_EQ(set->profileTable.flagWrites.size(), 1u);
     // Other roles of the table, or another parameter's changes, are no table change.
-    set->table.flags[{4, 3}] = false;
+    set->profileTable.flags[{4, 3}] = false;
     tableChanged({ParameterPropertyRole::Dirty}, *flag);
     const Kivo::ParameterPropertyRoles display{ParameterPropertyRole::DisplayValue};
     flag->update(flag.get(), &display);
@@ -117,7 +117,7 @@ TEST_F(UserNavigationFlag, ValueEqualToTheTableBitIsNotSetAgain)
 {
     auto agreeing = makeFlag();
     agreeing->setValue(QVariant(false)); // unbound: the table is not touched
-    EXPECT_TRUE(set->table.flagWrites.empty());
+    EXPECT_TRUE(set->profileTable.flagWrites.empty());
     const uint revision = agreeing->property(ParameterPropertyRole::ValueRevision).toUInt();
     agreeing->attachToEntity(set.get(), 1, 6);
     EXPECT_FALSE(agreeing->desiredTableState().has_value());
@@ -129,7 +129,7 @@ TEST_F(UserNavigationFlag, ValueEqualToTheTableBitIsNotSetAgain)
     fresh->attachToEntity(set.get(), 2, 7);
     EXPECT_TRUE(fresh->hasWordValue());
     EXPECT_FALSE(fresh->wordValue().toBool());
-    EXPECT_TRUE(set->table.flagWrites.empty());
+    EXPECT_TRUE(set->profileTable.flagWrites.empty());
 }
 
 TEST_F(UserNavigationFlag, AccessLevelRisesForForcedFunctionsAndNeverBelowTheDefinition)
@@ -224,13 +224,13 @@ TEST_F(UserNavigationFlag, WithoutTheTableTheFlagStaysUnboundAndValid)
         Kivo::createParameter(other->addMetaParameter(KivoTest::sampleDefinition(100000, true)), 1));
     flag->setParameterSet(other);
     other->add(flag);
-    other->table.flags[{4, 3}] = true;
+    other->profileTable.flags[{4, 3}] = true;
     flag->attachToEntity(other.get(), 3, 4);
     EXPECT_FALSE(flag->isAttached());
     EXPECT_EQ(flag->entityOrDefault(), (Kivo::NavFlagEntity{5, 0}));
     EXPECT_EQ(flag->doValidateValueHook(other.get(), false), Validity::Valid);
     flag->setValue(QVariant(false));
-    EXPECT_TRUE(other->table.flagWrites.empty());
+    EXPECT_TRUE(other->profileTable.flagWrites.empty());
     EXPECT_FALSE(flag->wordValue().toBool());
 
     EXPECT_THROW(flag->attachToEntity(nullptr, 3, 4), Kivo::FailFast);
@@ -246,5 +246,5 @@ TEST_F(UserNavigationFlag, BoundFlagWhoseTableIsGoneValidatesAsNone)
     set->hasTable = false;
     EXPECT_FALSE(flag->syncFromTable());
     flag->setValue(QVariant(true));
-    EXPECT_TRUE(set->table.flagWrites.empty());
+    EXPECT_TRUE(set->profileTable.flagWrites.empty());
 }
