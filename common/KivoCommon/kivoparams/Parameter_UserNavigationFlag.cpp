@@ -147,10 +147,12 @@ Validity Parameter_UserNavigationFlag::doValidateValueHook(const ParameterSet_Pa
 {
     if (!m_entity)
         return Validity::Valid;
-    const std::shared_ptr<ParameterSet_ParameterInterface> own = set ? nullptr : parameterSet();
-    const ParameterSet_ParameterInterface* owner = set ? set : own.get();
-    const std::shared_ptr<Parameter_Blob_UserProfileTable> table =
-        owner ? findUserProfileTableParameter(*owner) : nullptr;
+    std::shared_ptr<ParameterSet_ParameterInterface> own;
+    if (!set) {
+        own = parameterSet();
+        set = own.get();
+    }
+    const std::shared_ptr<Parameter_Blob_UserProfileTable> table = set ? findUserProfileTableParameter(*set) : nullptr;
     if (!table || issueOfFlag(table.get()))
         return Validity::None;
     return Validity::Valid;
