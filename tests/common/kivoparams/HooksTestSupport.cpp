@@ -73,7 +73,6 @@ void TestUserProfileTable::addProfile(uint8_t id, std::vector<uint8_t> functionI
 std::shared_ptr<HooksTestSet> HooksTestSet::make()
 {
     auto set = std::make_shared<HooksTestSet>();
-    set->m_self = set;
     set->tree = std::make_shared<Kivo::TreeSource>();
     return set;
 }
@@ -97,18 +96,15 @@ std::shared_ptr<Kivo::Parameter> HooksTestSet::createParameter(uint32_t virtualB
 {
     if (!hasMetaParameterForVirtualBaseId(virtualBaseId))
         return nullptr;
-    std::shared_ptr<Kivo::Parameter> made =
-        Kivo::createParameterWithId(addMetaParameter(sampleDefinition(virtualBaseId, true)), virtualBaseId, prefix);
-    if (made)
-        made->setParameterSet(m_self.lock());
-    return made;
+    // Not yet in the set: addParameter adopts it.
+    return Kivo::createParameterWithId(addMetaParameter(sampleDefinition(virtualBaseId, true)), virtualBaseId, prefix);
 }
 
 bool HooksTestSet::addParameter(const std::shared_ptr<Kivo::Parameter>& parameter, Kivo::TreeNodeSource* parent)
 {
     if (!parameter)
         throw std::logic_error("addParameter with a null parameter");
-    add(parameter);
+    adopt(parameter, parameter->pid().prefix());
     if (parent)
         parent->appendChild(std::make_shared<Kivo::TreeNodeSource>(tree, parameter));
     return true;
@@ -172,7 +168,6 @@ TestChannel::TestChannel(HooksTestSet& set, uint8_t prefix, std::optional<Kivo::
     if (typeDefinition) {
         type = std::dynamic_pointer_cast<Kivo::ControlIO::Parameter_Enum_InputType>(
             Kivo::createParameter(set.addMetaParameter(*typeDefinition), prefix));
-        type->setParameterSet(set.self());
         set.addParameter(type, group);
     } else {
         type = set.addSample<Kivo::ControlIO::Parameter_Enum_InputType>(100036, true, prefix, group);

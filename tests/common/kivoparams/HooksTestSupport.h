@@ -12,7 +12,7 @@
 #include "KivoCommon/kivoparams/Parameter_Enum_InputType.h"
 #include "KivoCommon/kivoparams/TreeNodeSource.h"
 #include "KivoCommon/kivoparams/UserProfileTable_ParameterInterface.h"
-#include "tests/common/kivoparams/ParameterTestSupport.h"
+#include "tests/common/kivoparams/RelayingParameterSet.h"
 
 #include <map>
 #include <set>
@@ -40,7 +40,9 @@ public:
     std::vector<std::pair<int32_t, uint8_t>> flagWrites;
 };
 
-class HooksTestSet : public TestParameterSet
+// A relaying set (every published change reaches the other parameters'
+// update) that also keeps a tree.
+class HooksTestSet : public RelayingParameterSet
 {
 public:
     static std::shared_ptr<HooksTestSet> make();
@@ -49,7 +51,7 @@ public:
     bool hasMetaParameterForVirtualBaseId(uint32_t virtualBaseId) const override;
     // From the sample's derived definition; null where it has none.
     std::shared_ptr<Kivo::Parameter> createParameter(uint32_t virtualBaseId, uint8_t prefix) override;
-    // Adds it; with a parent, under a node of its own.
+    // Adopts it; with a parent, under a node of its own.
     bool addParameter(const std::shared_ptr<Kivo::Parameter>& parameter, Kivo::TreeNodeSource* parent) override;
     void removeTreeChild(Kivo::TreeNodeSource* node, int childIndex) override;
     void finaliseParameters(const std::vector<std::shared_ptr<Kivo::Parameter>>& parameters) override;
@@ -62,15 +64,11 @@ public:
     template<typename Kind>
     std::shared_ptr<Kind> addSample(uint32_t id, bool isVirtual, uint8_t prefix, Kivo::TreeNodeSource* parent = nullptr)
     {
-        auto made = std::dynamic_pointer_cast<Kind>(
-            Kivo::createParameter(addMetaParameter(sampleDefinition(id, isVirtual)), prefix));
-        if (!made)
-            throw std::runtime_error("the sample's definition makes another kind");
-        made->setParameterSet(m_self.lock());
-        addParameter(made, parent);
+        std::shared_ptr<Kind> made = RelayingParameterSet::make<Kind>(id, isVirtual, prefix);
+        if (parent)
+            parent->appendChild(std::make_shared<Kivo::TreeNodeSource>(tree, made));
         return made;
     }
-    std::shared_ptr<HooksTestSet> self() const { return m_self.lock(); }
     // A group node at the top of the tree.
     Kivo::TreeNodeSource* addGroup();
 
@@ -81,9 +79,6 @@ public:
     std::map<std::pair<uint16_t, uint8_t>, VersionList> firmware; // of the modules present
     std::vector<Kivo::Parameter*> finalised;                    // by finaliseParameters, in order
     std::vector<std::shared_ptr<Kivo::TreeNodeSource>> groups;
-
-private:
-    std::weak_ptr<HooksTestSet> m_self;
 };
 
 // One control-I/O channel of a HooksTestSet: a group node holding the port
