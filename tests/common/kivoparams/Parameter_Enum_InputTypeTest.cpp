@@ -2,6 +2,7 @@
 #include "KivoCommon/kivoparams/FailFast.h"
 #include "KivoCommon/kivoparams/Parameter_Bool_EnableInputType.h"
 #include "KivoCommon/kivoparams/Parameter_NewRuleCell.h"
+#include "tests/common/kivoparams/ChairSetSupport.h"
 #include "tests/common/kivoparams/HooksTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,6 @@ using KivoTest::napiTable;
 using KivoTest::TestChannel;
 
 namespace {
-
-std::vector<uint32_t> values(const Kivo::EnumItems& items)
-{
-    std::vector<uint32_t> out;
-    for (const Kivo::EnumItem& item : items)
-        out.push_back(item.value);
-    return out;
-}
 
 ScalarValue raw(int32_t value)
 {
@@ -82,8 +75,8 @@ TEST_F(InputType, OffersTheTypesItsChannelAndModulesAllow)
         set->modules = c.modules;
         set->firmware = c.firmware;
         const TestChannel channel(*set, c.prefix);
-        EXPECT_EQ(values(channel.type->inputTypeItems(channel.type->allItems())), c.offered);
-        EXPECT_EQ(values(channel.type->selectableItems()), c.offered);
+        EXPECT_EQ(KivoTest::valuesOf(channel.type->inputTypeItems(channel.type->allItems())), c.offered);
+        EXPECT_EQ(KivoTest::valuesOf(channel.type->selectableItems()), c.offered);
     }
 }
 
