@@ -1,6 +1,6 @@
 #include "KivoCommon/logging/LogBundle.h"
 
-#include "KivoCommon/ByteOrder.h"
+#include "sqlext/ByteReader.h"
 
 #include <cryptopp/gzip.h>
 
@@ -17,72 +17,6 @@ constexpr int kFixedHeaderSize = kMagicSize + 1 + 2;
 // Input is fed to the inflater in small pieces and its output drained after
 // each, so the size limit is checked before much more than it is held.
 constexpr int kGunzipChunk = 16 * 1024;
-
-void appendBigEndian16(QByteArray& out, quint16 value)
-{
-    out.append(char(value >> 8));
-    out.append(char(value & 0xFF));
-}
-
-void appendBigEndian32(QByteArray& out, quint32 value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.append(char((value >> shift) & 0xFF));
-}
-
-// Bounds-checked reads over the container; every read says whether it fitted.
-class Reader
-{
-public:
-    explicit Reader(const QByteArray& data)
-        : m_data(reinterpret_cast<const uint8_t*>(data.constData()))
-        , m_size(data.size())
-    {
-    }
-
-    bool remains(qint64 count) const { return count <= m_size - m_pos; }
-    bool atEnd() const { return m_pos == m_size; }
-
-    bool read16(quint16* value)
-    {
-        if (!remains(2))
-            return false;
-        *value = readBigEndian16(m_data + m_pos);
-        m_pos += 2;
-        return true;
-    }
-
-    bool read32(quint32* value)
-    {
-        if (!remains(4))
-            return false;
-        *value = readBigEndian32(m_data + m_pos);
-        m_pos += 4;
-        return true;
-    }
-
-    bool skip(qint64 count)
-    {
-        if (!remains(count))
-            return false;
-        m_pos += count;
-        return true;
-    }
-
-    bool readBytes(qint64 count, QByteArray* out)
-    {
-        if (!remains(count))
-            return false;
-        *out = QByteArray(reinterpret_cast<const char*>(m_data + m_pos), int(count));
-        m_pos += count;
-        return true;
-    }
-
-private:
-    const uint8_t* m_data;
-    qint64 m_size;
-    qint64 m_pos = 0;
-};
 
 bool drain(CryptoPP::Gunzip& gunzip, QByteArray* out, qint64 limit)
 {
@@ -136,12 +70,12 @@ QByteArray encodeContainer(const std::vector<LogBundleMember>& members)
 {
     QByteArray out(kMagic, kMagicSize);
     out.append(char(kVersion));
-    appendBigEndian16(out, quint16(members.size()));
+    KivoSql::appendU16(out, quint16(members.size()));
     for (const LogBundleMember& member : members) {
         const QByteArray name = member.name.toUtf8();
-        appendBigEndian16(out, quint16(name.size()));
+        KivoSql::appendU16(out, quint16(name.size()));
         out += name;
-        appendBigEndian32(out, quint32(member.data.size()));
+        KivoSql::appendU32(out, quint32(member.data.size()));
         out += member.data;
     }
     return out;
@@ -158,24 +92,27 @@ Status decodeContainer(const QByteArray& container, std::vector<LogBundleMember>
     if (quint8(container.at(kMagicSize)) != kVersion)
         return Status::UnsupportedVersion;
 
-    Reader reader(container);
-    quint16 count = 0;
+    KivoSql::ByteReader reader{KivoSql::ByteSpan(container)};
+    uint16_t count = 0;
     (void)reader.skip(kMagicSize + 1);
-    (void)reader.read16(&count); // both fit: the fixed header is there
+    (void)reader.readU16(count); // both fit: the fixed header is there
 
     std::vector<LogBundleMember> result;
     QSet<QString> names;
     for (int i = 0; i < count; ++i) {
-        quint16 nameLength = 0;
-        QByteArray nameBytes;
-        quint32 dataLength = 0;
-        LogBundleMember member;
-        if (!reader.read16(&nameLength) || !reader.readBytes(nameLength, &nameBytes) || !reader.read32(&dataLength)
-            || !reader.readBytes(dataLength, &member.data))
+        uint16_t nameLength = 0;
+        uint32_t dataLength = 0;
+        KivoSql::ByteSpan nameBytes;
+        KivoSql::ByteSpan data;
+        if (!reader.readU16(nameLength) || !reader.readSpan(nameLength, nameBytes) || !reader.readU32(dataLength)
+            || !reader.readSpan(dataLength, data))
             return Status::Truncated;
-        member.name = QString::fromUtf8(nameBytes);
+        LogBundleMember member;
+        member.data = QByteArray(reinterpret_cast<const char*>(data.data), int(data.size));
+        const QByteArray nameUtf8(reinterpret_cast<const char*>(nameBytes.data), int(nameBytes.size));
+        member.name = QString::fromUtf8(nameUtf8);
         // Names that do not survive UTF-8 decoding are refused as well.
-        if (member.name.toUtf8() != nameBytes || !isValidMemberName(member.name) || names.contains(member.name))
+        if (member.name.toUtf8() != nameUtf8 || !isValidMemberName(member.name) || names.contains(member.name))
             return Status::BadName;
         names.insert(member.name);
         result.push_back(std::move(member));
