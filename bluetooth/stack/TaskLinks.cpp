@@ -325,6 +325,8 @@ void TaskLinks::onConnect(BtRfcommServer* server, BtServerConnection* connection
     LinkRegistry::ServerLink* link = m_task.links().server(handle);
     if (!link)
         return;
+    // A device that called in is known to the stack, so its pairing can be asked.
+    m_task.cacheRemoteKSKIfNecessary(connection->address());
     QString name;
     if (BtRadio* radio = m_task.selectedRadio())
         radio->getRemoteName(connection->address(), name);

@@ -147,6 +147,7 @@ public:
     void storeState(State state) { m_state.store(state); }
     int pollIntervalMs() const { return m_pollIntervalMs; }
     LinkClock& clock() const { return *m_clock; }
+    std::shared_ptr<LinkClock> sharedClock() const { return m_clock; }
     // Set before startWorker (tests move time by hand).
     void setClock(std::shared_ptr<LinkClock> clock);
 

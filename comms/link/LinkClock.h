@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -30,6 +31,15 @@ public:
     virtual void waitFor(std::condition_variable& condition, std::unique_lock<std::mutex>& lock,
                          std::chrono::milliseconds duration)
         = 0;
+    // One poll step of a transfer that waits for bytes from a medium with
+    // threads of its own: settle lets those threads deliver what they have
+    // queued. Real time needs no help, so this only sleeps; a clock moved by
+    // hand settles before and after it moves time.
+    virtual void pollStep(std::chrono::milliseconds step, const std::function<void()>& settle)
+    {
+        (void)settle;
+        sleepFor(step);
+    }
 
     // The process-wide steady clock with real sleeps and waits.
     static std::shared_ptr<LinkClock> steady();

@@ -1,0 +1,51 @@
+#include "simulator/ChairRadioPeer.h"
+
+#include "simulator/ChairRadioDevice.h"
+#include "simulator/SimulatedChair.h"
+
+namespace KivoChairSim {
+
+ChairRadioPeer::ChairRadioPeer(std::shared_ptr<SimulatedChair> chair, std::weak_ptr<ChairRadioDevice> device)
+    : m_chair(std::move(chair))
+    , m_device(std::move(device))
+{
+}
+
+void ChairRadioPeer::opened(const std::shared_ptr<KivoBluetooth::SimPeerLink>& link)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_link = link;
+    }
+    m_chair->linkOpened();
+    if (const std::shared_ptr<ChairRadioDevice> device = m_device.lock())
+        device->linkOpened();
+}
+
+void ChairRadioPeer::received(const QByteArray& bytes)
+{
+    std::shared_ptr<KivoBluetooth::SimPeerLink> link;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        link = m_link;
+    }
+    const ChairOutputs outputs
+        = m_chair->receive(KivoComms::ByteVector(bytes.constData(), bytes.constData() + bytes.size()));
+    const std::shared_ptr<ChairRadioDevice> device = m_device.lock();
+    if (link && device && !outputs.empty())
+        device->play(link, outputs);
+}
+
+void ChairRadioPeer::closed()
+{
+    std::shared_ptr<KivoBluetooth::SimPeerLink> link;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        link = std::move(m_link);
+    }
+    if (const std::shared_ptr<ChairRadioDevice> device = m_device.lock())
+        device->forget(link.get());
+    m_chair->linkClosed();
+}
+
+} // namespace KivoChairSim

@@ -1,0 +1,145 @@
+#include "RadioRig.h"
+
+#include "comms/link/KivoBluetoothConnection.h"
+
+#include "bluetooth/power/KeepAwake.h"
+#include "bluetooth/stack/QtBluetoothWCLTask.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <future>
+
+RadioLinkClock::RadioLinkClock(std::shared_ptr<KivoBluetooth::ManualClock> radio)
+    : m_radio(std::move(radio))
+{
+}
+
+RadioLinkClock::TimePoint RadioLinkClock::now() const
+{
+    return TimePoint(std::chrono::hours(24) + std::chrono::milliseconds(m_radio->nowMs()));
+}
+
+int64_t RadioLinkClock::ms(TimePoint t) const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(t - TimePoint(std::chrono::hours(24))).count();
+}
+
+void RadioLinkClock::sleepFor(std::chrono::milliseconds duration)
+{
+    m_radio->advance(duration.count());
+}
+
+void RadioLinkClock::waitFor(std::condition_variable&, std::unique_lock<std::mutex>& lock,
+                             std::chrono::milliseconds duration)
+{
+    lock.unlock();
+    m_radio->advance(duration.count());
+    lock.lock();
+}
+
+void RadioLinkClock::pollStep(std::chrono::milliseconds step, const std::function<void()>& settle)
+{
+    const int number = ++m_steps;
+    std::function<void(int)> hook;
+    {
+        std::lock_guard<std::mutex> lock(m_hookMutex);
+        hook = m_hook;
+    }
+    if (hook)
+        hook(number);
+    if (settle)
+        settle();
+    m_radio->advance(step.count());
+    if (settle)
+        settle();
+}
+
+void RadioLinkClock::setStepHook(std::function<void(int)> hook)
+{
+    std::lock_guard<std::mutex> lock(m_hookMutex);
+    m_hook = std::move(hook);
+}
+
+KivoComms::KivoWheelchairConnection::StateCallback StateLog::callback()
+{
+    return [this](State state) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_states.push_back(state);
+    };
+}
+
+std::vector<StateLog::State> StateLog::states() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_states;
+}
+
+StateLog::State StateLog::last() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_states.empty() ? KivoComms::KivoWheelchairConnection::Constructed : m_states.back();
+}
+
+const QBluetoothAddress RadioRig::RadioAddress(QStringLiteral("00:1A:7D:0A:11:01"));
+
+RadioRig::RadioRig(bool withRadio)
+    : clock(std::make_shared<KivoBluetooth::ManualClock>())
+    , linkClock(std::make_shared<RadioLinkClock>(clock))
+    , kit(std::make_shared<KivoBluetooth::SimBtKit>(clock))
+{
+    if (withRadio)
+        kit->addRadio({RadioAddress, QStringLiteral("Test radio"), KivoBluetooth::BtStackKind::Microsoft, true});
+    m_stack = std::make_unique<QtWCLThread>(
+        KivoBluetooth::BtStackSetup{kit, clock, std::make_shared<KivoBluetooth::KeepAwake>(nullptr)});
+    serveStack();
+}
+
+RadioRig::~RadioRig()
+{
+    m_stack.reset();
+}
+
+void RadioRig::serveStack()
+{
+    for (int round = 0; round < 4; ++round) {
+        std::promise<void> ran;
+        std::future<void> done = ran.get_future();
+        QMetaObject::invokeMethod(
+            task(), [&ran] { ran.set_value(); }, Qt::QueuedConnection);
+        done.wait();
+    }
+    QCoreApplication::processEvents();
+}
+
+void RadioRig::advance(int ms)
+{
+    clock->advance(ms);
+    serveStack();
+}
+
+bool RadioRig::waitUntil(const std::function<bool()>& condition, int boundMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > boundMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(200);
+    }
+    return true;
+}
+
+void RadioRig::addKey(const QBluetoothAddress& address, const QString& name, bool paired, bool withService)
+{
+    KivoBluetooth::SimDeviceSpec device;
+    device.address = address;
+    device.name = name;
+    device.classOfDevice = 0x093C;
+    device.paired = paired;
+    if (withService)
+        device.services.append({KivoComms::KivoBluetoothConnection::serviceUuid(), 4, QStringLiteral("KSK serial link")});
+    kit->addDevice(device);
+}

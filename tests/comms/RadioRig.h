@@ -1,0 +1,97 @@
+#pragma once
+
+#include "LinkLogCapture.h"
+
+#include "bluetooth/ManualClock.h"
+#include "bluetooth/sim/SimBtKit.h"
+#include "bluetooth/stack/QtWCLThread.h"
+
+#include "comms/link/KivoWheelchairConnection.h"
+#include "comms/link/LinkClock.h"
+
+#include <QBluetoothAddress>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// A link clock that is the radio's hand-moved clock: the link's waits move
+// the Bluetooth layer's time, whose timers (the simulated chair's delays, the
+// stack's time-outs) then run. Before and after each poll step moves time the
+// Bluetooth threads deliver what they have queued, so a reply that is due is
+// seen at its step and a test runs a 30-second time-out in milliseconds
+// without any real sleep. Thread-safe.
+class RadioLinkClock : public KivoComms::LinkClock
+{
+public:
+    explicit RadioLinkClock(std::shared_ptr<KivoBluetooth::ManualClock> radio);
+
+    TimePoint now() const override;
+    void sleepFor(std::chrono::milliseconds duration) override;
+    void waitFor(std::condition_variable& condition, std::unique_lock<std::mutex>& lock,
+                 std::chrono::milliseconds duration) override;
+    void pollStep(std::chrono::milliseconds step, const std::function<void()>& settle) override;
+
+    // Runs at the start of each poll step (numbered from 1), before the
+    // threads settle and time moves; tests act at an exact step with it.
+    void setStepHook(std::function<void(int step)> hook);
+    int steps() const { return m_steps.load(); }
+    int64_t ms(TimePoint t) const;
+
+private:
+    const std::shared_ptr<KivoBluetooth::ManualClock> m_radio;
+    std::mutex m_hookMutex;
+    std::function<void(int)> m_hook;
+    std::atomic<int> m_steps{0};
+};
+
+// Every state a connection reported, in order. Thread-safe.
+class StateLog
+{
+public:
+    using State = KivoComms::KivoWheelchairConnection::State;
+
+    KivoComms::KivoWheelchairConnection::StateCallback callback();
+    std::vector<State> states() const;
+    State last() const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<State> m_states;
+};
+
+// A Bluetooth-stack thread of its own over a simulated kit with one radio,
+// on a hand-moved clock that the links share (RadioLinkClock); the link's and
+// the Bluetooth layer's log captured.
+class RadioRig
+{
+public:
+    static const QBluetoothAddress RadioAddress;
+
+    explicit RadioRig(bool withRadio = true);
+    ~RadioRig();
+
+    QtBluetoothWCLTask* task() const { return m_stack->task(); }
+    // Moves time on (the due timers run) and lets the stack deliver.
+    void advance(int ms);
+    // Lets the Bluetooth-stack thread deliver what it has queued, a few rounds.
+    void serveStack();
+    // Runs the calling thread's events until condition holds; the real-time
+    // bound only ends a failing wait.
+    static bool waitUntil(const std::function<bool()>& condition, int boundMs = 30000);
+    // A device in reach: a key of the chair class.
+    void addKey(const QBluetoothAddress& address, const QString& name, bool paired,
+                bool withService = true);
+
+    LinkLogCapture logs{{QStringLiteral("log.transport.bt"), QStringLiteral("log.transport"),
+                         QStringLiteral("log.comms"), QStringLiteral("log.bluetooth"), QStringLiteral("log.wcl"),
+                         QStringLiteral("kivo.chairsim")}};
+    const std::shared_ptr<KivoBluetooth::ManualClock> clock;
+    const std::shared_ptr<RadioLinkClock> linkClock;
+    const std::shared_ptr<KivoBluetooth::SimBtKit> kit;
+
+private:
+    std::unique_ptr<QtWCLThread> m_stack;
+};
