@@ -3,6 +3,7 @@
 #include "comms/link/BluetoothWaitLimit.h"
 #include "comms/link/KivoBluetoothConnection.h"
 
+#include "bluetooth/BoundedWait.h"
 #include "bluetooth/discovery/BluetoothServiceDiscoveryAgent.h"
 #include "bluetooth/stack/QtBluetoothWCLTask.h"
 
@@ -84,6 +85,22 @@ void AvailabilityWait::probeEnded(bool serviceFound)
     }
     // A key that is still rebooting answers no faster for being asked again at once.
     m_pause->start(PauseMs);
+}
+
+bool AvailabilityWait::probeOnce(QtBluetoothWCLTask* task, const QBluetoothAddress& address)
+{
+    BluetoothServiceDiscoveryAgent agent(nullptr, task);
+    agent.setRemoteAddress(address);
+    agent.setUuidFilter(KivoBluetoothConnection::serviceUuid());
+    KivoBluetooth::BoundedWait wait(task->clock());
+    QObject::connect(&agent, &BluetoothServiceDiscoveryAgent::serviceDiscovered, wait.context(),
+                     [&wait](QBluetoothServiceInfo info) {
+                         if (info.serverChannel() > 0)
+                             wait.succeed();
+                     });
+    QObject::connect(&agent, &BluetoothServiceDiscoveryAgent::finished, wait.context(), [&wait] { wait.fail(); });
+    agent.start(BluetoothServiceDiscoveryAgent::FullDiscovery);
+    return wait.run(BluetoothWaitLimit::current());
 }
 
 void AvailabilityWait::dropAgent()

@@ -43,6 +43,11 @@ public:
     // Lookups started since construction.
     int probes() const { return m_probes; }
 
+    // One lookup, blocking the caller in a local event loop for at most the
+    // wait limit: whether address offers the service with a usable channel.
+    // Not on the Bluetooth-stack thread.
+    static bool probeOnce(QtBluetoothWCLTask* task, const QBluetoothAddress& address);
+
 signals:
     void found();
 

@@ -35,15 +35,8 @@ BT_thread::BT_thread(KivoBluetoothConnection* owner, QtBluetoothWCLTask* task)
 BT_thread::~BT_thread()
 {
     qCDebug(logTransportBt()).noquote() << kivoTag("KivoComms::BT_thread::~BT_thread", 82);
-    std::vector<Incoming> incoming;
-    {
-        std::lock_guard<std::mutex> lock(m_incomingMutex);
-        incoming.swap(m_incoming);
-    }
-    for (Incoming& entry : incoming) {
-        QObject::disconnect(entry.lostWatch);
-        delete entry.socket;
-    }
+    for (BluetoothSocket* socket : m_incoming.takeAll())
+        delete socket;
     delete m_socket.exchange(nullptr);
     delete m_server;
 }
@@ -55,7 +48,7 @@ bool BT_thread::isWaiting() const
 
 void BT_thread::setIncomingFilter(IncomingFilter filter)
 {
-    std::lock_guard<std::mutex> lock(m_incomingMutex);
+    std::lock_guard<std::mutex> lock(m_filterMutex);
     m_filter = std::move(filter);
 }
 
@@ -305,7 +298,7 @@ bool BT_thread::mayStay(const QBluetoothAddress& address, QString& reason)
     }
     IncomingFilter filter;
     {
-        std::lock_guard<std::mutex> lock(m_incomingMutex);
+        std::lock_guard<std::mutex> lock(m_filterMutex);
         filter = m_filter;
     }
     if (filter && !filter(address)) {
@@ -323,49 +316,25 @@ void BT_thread::do_incoming_connection(BluetoothSocket* con)
         delete con;
         return;
     }
-    Incoming entry;
-    entry.socket = con;
-    entry.address = con->peerAddress().toString();
-    entry.chair = KivoWheelchair{con->peerName().toStdString(), entry.address.toStdString(), KivoWheelchair::Bluetooth,
-                                 0};
-    entry.lostWatch = connect(con, &BluetoothSocket::disconnected, this, [this, con] { incomingLost(con); });
-    const KivoWheelchair chair = entry.chair;
-    {
-        std::lock_guard<std::mutex> lock(m_incomingMutex);
-        m_incoming.push_back(std::move(entry));
-    }
+    const QString address = con->peerAddress().toString();
+    const KivoWheelchair chair{con->peerName().toStdString(), address.toStdString(), KivoWheelchair::Bluetooth, 0};
+    m_incoming.add(con, chair,
+                   connect(con, &BluetoothSocket::disconnected, this, [this, con] { incomingLost(con); }));
     emit new_connection(chair);
 }
 
 void BT_thread::incomingLost(BluetoothSocket* socket)
 {
-    KivoWheelchair chair;
-    {
-        std::lock_guard<std::mutex> lock(m_incomingMutex);
-        const auto found = std::find_if(m_incoming.begin(), m_incoming.end(),
-                                        [socket](const Incoming& entry) { return entry.socket == socket; });
-        if (found == m_incoming.end())
-            return;
-        chair = found->chair;
-        QObject::disconnect(found->lostWatch);
-        m_incoming.erase(found);
-    }
+    const std::optional<KivoWheelchair> chair = m_incoming.remove(socket);
+    if (!chair)
+        return;
     socket->deleteLater(); // it is still emitting the signal that brought us here
-    emit connection_lost(chair);
+    emit connection_lost(*chair);
 }
 
 BluetoothSocket* BT_thread::takeIncoming(const QString& address)
 {
-    std::lock_guard<std::mutex> lock(m_incomingMutex);
-    const auto found = std::find_if(m_incoming.begin(), m_incoming.end(), [&address](const Incoming& entry) {
-        return entry.address.compare(address, Qt::CaseInsensitive) == 0;
-    });
-    if (found == m_incoming.end())
-        return nullptr;
-    BluetoothSocket* socket = found->socket;
-    QObject::disconnect(found->lostWatch);
-    m_incoming.erase(found);
-    return socket;
+    return m_incoming.take(address);
 }
 
 void BT_thread::adoptIncoming(BluetoothSocket* socket)
@@ -374,11 +343,7 @@ void BT_thread::adoptIncoming(BluetoothSocket* socket)
         QMetaObject::invokeMethod(previous, "deleteLater", Qt::QueuedConnection);
     m_gate.arm();
     m_connected.store(true);
-    QObject::disconnect(m_disconnectWatch);
-    m_disconnectWatch = connect(socket, &BluetoothSocket::disconnected, this, [this] {
-        if (KivoBluetoothConnection* current = owner())
-            current->disconnect();
-    });
+    watchDisconnect(socket);
 }
 
 void BT_thread::do_cancel_listen()
@@ -392,15 +357,8 @@ void BT_thread::cancelListening()
 {
     if (m_server)
         retireServer(m_server);
-    std::vector<Incoming> dropped;
-    {
-        std::lock_guard<std::mutex> lock(m_incomingMutex);
-        dropped.swap(m_incoming);
-    }
-    for (Incoming& entry : dropped) {
-        QObject::disconnect(entry.lostWatch);
-        entry.socket->deleteLater();
-    }
+    for (BluetoothSocket* socket : m_incoming.takeAll())
+        socket->deleteLater();
     emit listening(false);
 }
 
@@ -413,6 +371,76 @@ void BT_thread::retireServer(BluetoothServer* server)
     server->close();
     if (server != m_serverInListen)
         server->deleteLater();
+}
+
+bool BT_thread::cancelListen(int waitMs)
+{
+    if (QThread::currentThread() == thread()) {
+        do_cancel_listen();
+        return true;
+    }
+    auto cancelled = std::make_shared<ReadyFlag>();
+    QMetaObject::invokeMethod(
+        this,
+        [this, cancelled] {
+            do_cancel_listen();
+            cancelled->set();
+        },
+        Qt::QueuedConnection);
+    return cancelled->wait(std::chrono::milliseconds(waitMs));
+}
+
+bool BT_thread::handOver(BluetoothSocket* socket, QThread* target, int waitMs)
+{
+    if (socket->thread() == QThread::currentThread()) {
+        move_to_thread(socket, target);
+        return socket->thread() == target;
+    }
+    if (socket->thread() != thread()) {
+        QMetaObject::invokeMethod(socket, "deleteLater", Qt::QueuedConnection);
+        return false;
+    }
+    // A bounded wait in place of a blocking call: if the link thread is stuck,
+    // the move it makes later must not hand a socket to a connection that is
+    // gone, so it deletes the socket instead.
+    struct Move
+    {
+        std::mutex mutex;
+        bool abandoned = false;
+        bool moved = false;
+        ReadyFlag done;
+    };
+    auto move = std::make_shared<Move>();
+    QMetaObject::invokeMethod(
+        this,
+        [this, move, socket, target] {
+            std::lock_guard<std::mutex> lock(move->mutex);
+            if (move->abandoned) {
+                delete socket;
+                return;
+            }
+            move_to_thread(socket, target);
+            move->moved = socket->thread() == target;
+            move->done.set();
+        },
+        Qt::QueuedConnection);
+    move->done.wait(std::chrono::milliseconds(waitMs));
+    std::lock_guard<std::mutex> lock(move->mutex);
+    if (!move->done.isSet()) {
+        move->abandoned = true;
+        return false;
+    }
+    if (!move->moved)
+        QMetaObject::invokeMethod(socket, "deleteLater", Qt::QueuedConnection);
+    return move->moved;
+}
+
+bool BT_thread::flush(int waitMs)
+{
+    auto done = std::make_shared<ReadyFlag>();
+    QMetaObject::invokeMethod(
+        this, [done] { done->set(); }, Qt::QueuedConnection);
+    return done->wait(std::chrono::milliseconds(waitMs));
 }
 
 // The rest ---------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comms/link/IncomingHandshakeGate.h"
+#include "comms/link/IncomingSockets.h"
 #include "comms/link/KivoWheelchair.h"
 
 #include "KivoCommon/ReadyFlag.h"
@@ -83,6 +84,17 @@ public:
     void adoptIncoming(BluetoothSocket* socket);
     // Ends an availability wait (the current lookup is forgotten).
     void cancelAvailabilityWait();
+    // From another thread: stops listening and drops the sockets that called
+    // in; false when the link thread did not answer within waitMs.
+    bool cancelListen(int waitMs);
+    // Moves a socket taken from the incoming list to target (the thread of
+    // the connection it is handed to), waiting for the link thread when the
+    // socket lives there. False, with the socket gone, when that did not
+    // happen within waitMs.
+    bool handOver(BluetoothSocket* socket, QThread* target, int waitMs);
+    // Returns once the link thread has finished what it was running (false:
+    // not within waitMs). Not on the link thread.
+    bool flush(int waitMs);
 
 signals:
     void new_connection(KivoComms::KivoWheelchair chair);
@@ -111,14 +123,6 @@ public:
     Q_INVOKABLE void await_availability_in_thread();
 
 private:
-    struct Incoming
-    {
-        BluetoothSocket* socket = nullptr;
-        QString address;
-        KivoWheelchair chair;
-        QMetaObject::Connection lostWatch;
-    };
-
     void stopOnLinkThread();
     void closeLink();
     void cancelListening();
@@ -136,8 +140,8 @@ private:
     std::atomic<BluetoothSocket*> m_socket{nullptr};
     BluetoothServer* m_server = nullptr;
     BluetoothServer* m_serverInListen = nullptr; // the one do_listen waits for
-    mutable std::mutex m_incomingMutex;
-    std::vector<Incoming> m_incoming;
+    IncomingSockets m_incoming;
+    std::mutex m_filterMutex;
     IncomingFilter m_filter;
     std::atomic<bool> m_connected{false};
     std::vector<QMetaObject::Connection> m_socketLinks; // connect outcome of the socket

@@ -1,12 +1,12 @@
 #include "comms/link/KivoBluetoothConnection.h"
 
+#include "comms/link/AvailabilityWait.h"
 #include "comms/link/BluetoothPairing.h"
 #include "comms/link/BluetoothWaitLimit.h"
 #include "comms/link/LinkLogText.h"
+#include "comms/link/ThreadSettle.h"
 
-#include "bluetooth/BoundedWait.h"
 #include "bluetooth/discovery/BluetoothLocalDevice.h"
-#include "bluetooth/discovery/BluetoothServiceDiscoveryAgent.h"
 #include "bluetooth/socket/BluetoothSocket.h"
 #include "bluetooth/stack/QtBluetoothWCLTask.h"
 #include "bluetooth/stack/QtWCLThread.h"
@@ -16,17 +16,10 @@
 #include <QThread>
 
 #include <algorithm>
-#include <future>
 
 namespace KivoComms {
 
 namespace {
-
-// Rounds of letting the link thread and then the stack thread deliver their
-// queues: a request's way to the peer and its reply's way back take four.
-constexpr int SettleRounds = 8;
-// Only a thread that hangs makes a settle wait this long.
-constexpr auto SettleLimit = std::chrono::seconds(10);
 
 QBluetoothAddress addressOf(const KivoWheelchair& chair)
 {
@@ -101,32 +94,11 @@ void KivoBluetoothConnection::dropStaleBytes(BluetoothSocket* socket)
                                             << "bytes left in socket" << QString::fromStdString(LinkLogText::bytes(stale));
 }
 
-bool KivoBluetoothConnection::awaitThread(QObject* target)
-{
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> answered = done->get_future();
-    QMetaObject::invokeMethod(
-        target, [done] { done->set_value(); }, Qt::QueuedConnection);
-    const auto start = std::chrono::steady_clock::now();
-    while (answered.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
-        // The link thread may be waiting for this exchange to end (the chair
-        // left): it set the quit flag first.
-        if (isQuitSet())
-            return false;
-        if (std::chrono::steady_clock::now() - start > SettleLimit) {
-            qCWarning(logTransportBt()).noquote() << "KivoComms::KivoBluetoothConnection::settle"
-                                                  << "a Bluetooth thread did not answer";
-            return false;
-        }
-    }
-    return true;
-}
-
 void KivoBluetoothConnection::settle(BT_thread* link)
 {
-    for (int round = 0; round < SettleRounds; ++round)
-        if (!awaitThread(link) || !awaitThread(m_task))
-            return;
+    // The link thread may be waiting for this exchange to end (the chair
+    // left): it set the quit flag first.
+    ThreadSettle::settle({link, m_task}, [this] { return isQuitSet(); });
 }
 
 void KivoBluetoothConnection::waitOnePollStep(BT_thread* link, uint32_t& elapsedMs)
@@ -331,27 +303,20 @@ bool KivoBluetoothConnection::doListen(IncomingCallback onIncoming)
 
 bool KivoBluetoothConnection::doCancelListen()
 {
-    std::lock_guard<std::mutex> own(m_mutex);
-    BT_thread* link = m_link.load();
-    if (!link || !m_listenLost)
-        return false;
-    QObject::disconnect(m_listenLost);
-    QObject::disconnect(m_listenNew);
-    m_listenLost = {};
-    m_listenNew = {};
-    if (QThread::currentThread() == m_thread) {
-        link->do_cancel_listen();
-        return true;
+    BT_thread* link = nullptr;
+    {
+        std::lock_guard<std::mutex> own(m_mutex);
+        link = m_link.load();
+        if (!link || !m_listenLost)
+            return false;
+        QObject::disconnect(m_listenLost);
+        QObject::disconnect(m_listenNew);
+        m_listenLost = {};
+        m_listenNew = {};
     }
-    auto cancelled = std::make_shared<ReadyFlag>();
-    QMetaObject::invokeMethod(
-        link,
-        [link, cancelled] {
-            link->do_cancel_listen();
-            cancelled->set();
-        },
-        Qt::QueuedConnection);
-    if (!cancelled->wait(std::chrono::milliseconds(BluetoothWaitLimit::current())))
+    // Awaited without the own mutex: a hand-over running on the link thread
+    // takes it. Cancel and teardown both come from the engine's thread.
+    if (!link->cancelListen(BluetoothWaitLimit::current()))
         qCWarning(logTransportBt()).noquote() << "KivoComms::KivoBluetoothConnection::doCancelListen"
                                               << "the link thread did not answer in time";
     return true;
@@ -359,11 +324,15 @@ bool KivoBluetoothConnection::doCancelListen()
 
 std::unique_ptr<KivoWheelchairConnection> KivoBluetoothConnection::doGetConnection(const KivoWheelchair& incoming)
 {
-    std::lock_guard<std::mutex> own(m_mutex);
-    BT_thread* link = m_link.load();
-    if (!link)
-        return nullptr;
-    BluetoothSocket* socket = link->takeIncoming(QString::fromStdString(incoming.address));
+    BT_thread* link = nullptr;
+    BluetoothSocket* socket = nullptr;
+    {
+        std::lock_guard<std::mutex> own(m_mutex);
+        link = m_link.load();
+        if (!link)
+            return nullptr;
+        socket = link->takeIncoming(QString::fromStdString(incoming.address));
+    }
     if (!socket)
         return nullptr;
 
@@ -371,17 +340,10 @@ std::unique_ptr<KivoWheelchairConnection> KivoBluetoothConnection::doGetConnecti
     connection->setClock(sharedClock());
     connection->startWorker();
     QThread* target = connection->linkThread();
-    if (target) {
-        if (socket->thread() == QThread::currentThread())
-            socket->moveToThread(target);
-        else if (m_thread != QThread::currentThread() && socket->thread() == m_thread)
-            QMetaObject::invokeMethod(link, "move_to_thread", Qt::BlockingQueuedConnection,
-                                      Q_ARG(BluetoothSocket*, socket), Q_ARG(QThread*, target));
-    }
-    if (!target || socket->thread() != target) {
+    // Without the own mutex: the move may wait for the listening link thread.
+    if (!target || !link->handOver(socket, target, LinkThreadWaitMs)) {
         qCWarning(logTransportBt()).noquote() << kivoTag("KivoComms::KivoBluetoothConnection::doGetConnection", 829)
                                               << "socket could not be moved to the correct thread";
-        QMetaObject::invokeMethod(socket, "deleteLater", Qt::QueuedConnection);
         return nullptr;
     }
     {
@@ -411,12 +373,25 @@ void KivoBluetoothConnection::doTakeOver(const std::shared_ptr<KivoWheelchairCon
         std::lock_guard<std::mutex> giverIo(giver->ioLock());
         std::swap(thread, giver->m_thread);
         link = giver->m_link.exchange(nullptr);
+        // Its handlers on the link object refer to the giver, which goes.
+        QObject::disconnect(giver->m_connectLink);
     }
-    std::lock_guard<std::mutex> own(m_mutex);
-    m_thread = thread;
-    m_link.store(link);
-    if (link)
-        link->setOwner(this);
+    {
+        std::lock_guard<std::mutex> lock(giver->m_completionMutex);
+        QObject::disconnect(giver->m_disconnectedLink);
+    }
+    if (!link)
+        return;
+    link->setOwner(this);
+    {
+        std::lock_guard<std::mutex> own(m_mutex);
+        m_thread = thread;
+        m_link.store(link);
+    }
+    // A slot that picked the giver up as owner just before ends before the
+    // giver may go.
+    if (thread != QThread::currentThread())
+        link->flush(LinkThreadWaitMs);
 }
 
 void KivoBluetoothConnection::doTeardown()
@@ -431,20 +406,32 @@ void KivoBluetoothConnection::doTeardown()
 
 void KivoBluetoothConnection::releaseLink()
 {
-    std::lock_guard<std::mutex> own(m_mutex);
-    BT_thread* link = m_link.exchange(nullptr);
-    QThread* thread = std::exchange(m_thread, nullptr);
+    BT_thread* link = nullptr;
+    QThread* thread = nullptr;
+    {
+        // Not held while the link thread is awaited: a hand-over on that
+        // thread takes it.
+        std::lock_guard<std::mutex> own(m_mutex);
+        link = m_link.exchange(nullptr);
+        thread = std::exchange(m_thread, nullptr);
+        QObject::disconnect(m_connectLink);
+    }
     if (!link)
         return;
-    QObject::disconnect(m_connectLink);
     if (thread == QThread::currentThread()) {
-        // Called from the link thread itself, which cannot wait for its own end.
+        // The last owner let go on the link thread itself, which cannot wait
+        // for its own end: everything is closed now, the objects go once the
+        // thread's event loop has ended.
         link->stopFromOutside(0);
-        qCWarning(logTransportBt()).noquote() << kivoTag("KivoComms::KivoBluetoothConnection::doTeardown", 609)
-                                              << "torn down from its own link thread; the thread is left running";
+        link->setOwner(nullptr);
+        link->deleteLater();
+        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        thread->quit();
         return;
     }
     const bool stopped = link->stopFromOutside(LinkThreadWaitMs);
+    // Whatever the link thread still runs must not reach this connection.
+    link->setOwner(nullptr);
     if (stopped) {
         // Deleted on its own thread as that thread finishes, with its sockets.
         link->deleteLater();
@@ -502,18 +489,7 @@ void KivoBluetoothConnection::cancelConnect()
 
 bool KivoBluetoothConnection::checkAvailability()
 {
-    BluetoothServiceDiscoveryAgent agent(nullptr, m_task);
-    agent.setRemoteAddress(addressOf(chair()));
-    agent.setUuidFilter(serviceUuid());
-    KivoBluetooth::BoundedWait wait(m_task->clock());
-    QObject::connect(&agent, &BluetoothServiceDiscoveryAgent::serviceDiscovered, wait.context(),
-                     [&wait](QBluetoothServiceInfo info) {
-                         if (info.serverChannel() > 0)
-                             wait.succeed();
-                     });
-    QObject::connect(&agent, &BluetoothServiceDiscoveryAgent::finished, wait.context(), [&wait] { wait.fail(); });
-    agent.start(BluetoothServiceDiscoveryAgent::FullDiscovery);
-    return wait.run(BluetoothWaitLimit::current());
+    return AvailabilityWait::probeOnce(m_task, addressOf(chair()));
 }
 
 } // namespace KivoComms

@@ -105,7 +105,6 @@ private:
     // Lets the link thread and the Bluetooth-stack thread deliver what they
     // have queued (a clock moved by hand asks for it).
     void settle(BT_thread* link);
-    bool awaitThread(QObject* target);
     void runDisconnectCompletion();
     // Stops and releases the link thread and object (leaking them, logged,
     // when the thread does not finish in time).
