@@ -11,6 +11,7 @@
 
 #include "KivoCommon/LogCategories.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 #include <gtest/gtest.h>
@@ -70,6 +71,8 @@ protected:
             rig.serveStack();
             flushThread(connection.linkThread());
         }
+        // Reports for this thread (a resumed link's callback) are delivered.
+        QCoreApplication::processEvents();
     }
 
     RadioRig rig;
@@ -282,8 +285,7 @@ TEST_F(BluetoothLink, OutcomeOfAConnectGivenUpIsIgnored)
     EXPECT_TRUE(link->disconnect());
     ASSERT_TRUE(RadioRig::waitUntil([&] { return link->state() == KivoWheelchairConnection::Disconnected; }));
     rig.advance(100);
-    flushThread(link->linkThread());
-    RadioRig::waitUntil([] { return false; }, 50);
+    settle(*link);
     EXPECT_EQ(states.states(), (std::vector<State>{KivoWheelchairConnection::Connecting,
                                                    KivoWheelchairConnection::Disconnecting,
                                                    KivoWheelchairConnection::Disconnected}));
@@ -350,7 +352,7 @@ TEST_F(BluetoothLink, AvailabilityWaitWithTheLinkUpAnswersAtOnce)
     link->awaitResumedConnection(&context, [&] { ++calls; });
     ASSERT_TRUE(RadioRig::waitUntil([&] { return calls == 1; }));
     rig.advance(5000);
-    RadioRig::waitUntil([] { return false; }, 20);
+    settle(*link);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(rig.kit->stats().serviceEnumerations, lookups) << "no probe";
 }
@@ -375,7 +377,7 @@ TEST_F(BluetoothLink, AvailabilityWaitProbesASecondApartUntilTheKeyIsBack)
     rig.advance(1000);
     ASSERT_TRUE(RadioRig::waitUntil([&] { return calls == 1; }));
     rig.advance(3000);
-    RadioRig::waitUntil([] { return false; }, 20);
+    settle(*link);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(rig.kit->stats().serviceEnumerations, 3);
 }
@@ -393,7 +395,6 @@ TEST_F(BluetoothLink, CancelledAvailabilityWaitNeverCallsBack)
     rig.addKey(Key, QStringLiteral("KSK 3001"), true);
     rig.advance(5000);
     settle(*link);
-    RadioRig::waitUntil([] { return false; }, 20);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(rig.kit->stats().serviceEnumerations, 1);
     EXPECT_TRUE(link->checkAvailability()) << "the key is back";
