@@ -117,21 +117,3 @@ void ThreadHold::release()
     m_released = true;
     m_release.set_value();
 }
-
-void flushThread(QThread* thread)
-{
-    if (!thread)
-        return;
-    auto* context = new QObject;
-    context->moveToThread(thread);
-    std::promise<void> ran;
-    std::future<void> done = ran.get_future();
-    QMetaObject::invokeMethod(
-        context,
-        [&ran, context] {
-            ran.set_value();
-            context->deleteLater();
-        },
-        Qt::QueuedConnection);
-    done.wait();
-}

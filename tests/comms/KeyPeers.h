@@ -59,5 +59,3 @@ private:
     bool m_released = false;
 };
 
-// Returns once the thread has handled every event queued for it before.
-void flushThread(QThread* thread);

@@ -106,18 +106,12 @@ protected:
     std::shared_ptr<SimScriptedPeer> callInReported(const QBluetoothAddress& from, int count)
     {
         const std::shared_ptr<SimScriptedPeer> end = callIn(from);
-        EXPECT_TRUE(RadioRig::waitUntil([&] { return incoming.count(true) == count; }));
+        EXPECT_TRUE(RadioRig::waitUntil([&] { return incoming.count(true) == count; })) << rig.logs.joined().toStdString();
         settleListener();
         return end;
     }
 
-    void settleListener()
-    {
-        for (int round = 0; round < 2; ++round) {
-            rig.serveStack();
-            flushThread(listener->linkThread());
-        }
-    }
+    void settleListener() { rig.settle(listener->linkThread()); }
 
     std::shared_ptr<KivoWheelchairConnection> handOver(const QBluetoothAddress& from,
                                                        KivoWheelchairConnection::StateCallback states = {})
@@ -243,7 +237,7 @@ TEST_F(BluetoothListen, HandshakeAnsweredWithAStatusReplyKeepsTheGateClosed)
     peers.answer(ToolVersion::Type, KeyPeers::frame(0x17, {ToolVersion::Type, 0x01}));
     ASSERT_TRUE(listen());
     callIn(KeyA);
-    ASSERT_TRUE(RadioRig::waitUntil([&] { return incoming.count(true) == 1; }));
+    ASSERT_TRUE(RadioRig::waitUntil([&] { return incoming.count(true) == 1; }, 3000)) << rig.logs.joined().toStdString();
     const std::shared_ptr<KivoWheelchairConnection> connection = handOver(KeyA);
     ASSERT_NE(connection, nullptr);
     bool quit = true;

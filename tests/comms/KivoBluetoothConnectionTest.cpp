@@ -11,7 +11,6 @@
 
 #include "KivoCommon/LogCategories.h"
 
-#include <QCoreApplication>
 #include <QLoggingCategory>
 
 #include <gtest/gtest.h>
@@ -65,15 +64,7 @@ protected:
 
     // What the stack has answered so far has reached the link object (a
     // lookup's end, for one, starts the pause before the next probe).
-    void settle(KivoBluetoothConnection& connection)
-    {
-        for (int round = 0; round < 2; ++round) {
-            rig.serveStack();
-            flushThread(connection.linkThread());
-        }
-        // Reports for this thread (a resumed link's callback) are delivered.
-        QCoreApplication::processEvents();
-    }
+    void settle(KivoBluetoothConnection& connection) { rig.settle(connection.linkThread()); }
 
     RadioRig rig;
     KeyPeers peers;

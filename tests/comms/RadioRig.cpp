@@ -113,6 +113,15 @@ void RadioRig::serveStack()
     QCoreApplication::processEvents();
 }
 
+void RadioRig::settle(QThread* linkThread)
+{
+    for (int round = 0; round < 2; ++round) {
+        serveStack();
+        flushThread(linkThread);
+    }
+    QCoreApplication::processEvents();
+}
+
 void RadioRig::advance(int ms)
 {
     clock->advance(ms);
@@ -142,4 +151,22 @@ void RadioRig::addKey(const QBluetoothAddress& address, const QString& name, boo
     if (withService)
         device.services.append({KivoComms::KivoBluetoothConnection::serviceUuid(), 4, QStringLiteral("KSK serial link")});
     kit->addDevice(device);
+}
+
+void flushThread(QThread* thread)
+{
+    if (!thread)
+        return;
+    auto* context = new QObject;
+    context->moveToThread(thread);
+    std::promise<void> ran;
+    std::future<void> done = ran.get_future();
+    QMetaObject::invokeMethod(
+        context,
+        [&ran, context] {
+            ran.set_value();
+            context->deleteLater();
+        },
+        Qt::QueuedConnection);
+    done.wait();
 }

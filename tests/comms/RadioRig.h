@@ -17,6 +17,11 @@
 #include <mutex>
 #include <vector>
 
+class QThread;
+
+// Returns once the thread has handled every event queued for it before.
+void flushThread(QThread* thread);
+
 // A link clock that is the radio's hand-moved clock: the link's waits move
 // the Bluetooth layer's time, whose timers (the simulated chair's delays, the
 // stack's time-outs) then run. Before and after each poll step moves time the
@@ -78,6 +83,9 @@ public:
     void advance(int ms);
     // Lets the Bluetooth-stack thread deliver what it has queued, a few rounds.
     void serveStack();
+    // The stack's reports have reached a link thread, and what that thread
+    // sent on to the calling thread is delivered.
+    void settle(QThread* linkThread);
     // Runs the calling thread's events until condition holds; the real-time
     // bound only ends a failing wait.
     static bool waitUntil(const std::function<bool()>& condition, int boundMs = 30000);
