@@ -89,8 +89,7 @@ protected:
 
     bool listen()
     {
-        return listener->listenForIncoming(incoming.callback())
-            && RadioRig::waitUntil([&] { return !rig.kit->listeningServices().isEmpty(); });
+        return listener->listenForIncoming(incoming.callback()) && rig.waitForListeningService();
     }
 
     // A key calls in; its end of the link.
@@ -106,7 +105,7 @@ protected:
     std::shared_ptr<SimScriptedPeer> callInReported(const QBluetoothAddress& from, int count)
     {
         const std::shared_ptr<SimScriptedPeer> end = callIn(from);
-        EXPECT_TRUE(RadioRig::waitUntil([&] { return incoming.count(true) == count; })) << rig.logs.joined().toStdString();
+        EXPECT_TRUE(RadioRig::waitUntil([&] { return incoming.count(true) == count; }));
         settleListener();
         return end;
     }
@@ -237,7 +236,7 @@ TEST_F(BluetoothListen, HandshakeAnsweredWithAStatusReplyKeepsTheGateClosed)
     peers.answer(ToolVersion::Type, KeyPeers::frame(0x17, {ToolVersion::Type, 0x01}));
     ASSERT_TRUE(listen());
     callIn(KeyA);
-    ASSERT_TRUE(RadioRig::waitUntil([&] { return incoming.count(true) == 1; }, 3000)) << rig.logs.joined().toStdString();
+    ASSERT_TRUE(RadioRig::waitUntil([&] { return incoming.count(true) == 1; }));
     const std::shared_ptr<KivoWheelchairConnection> connection = handOver(KeyA);
     ASSERT_NE(connection, nullptr);
     bool quit = true;

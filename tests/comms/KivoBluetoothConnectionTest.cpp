@@ -362,14 +362,20 @@ TEST_F(BluetoothLink, AvailabilityWaitProbesASecondApartUntilTheKeyIsBack)
     EXPECT_EQ(rig.kit->stats().serviceEnumerations, 1) << "the pause between probes";
     rig.advance(1);
     ASSERT_TRUE(RadioRig::waitUntil([&] { return rig.kit->stats().serviceEnumerations == 2; }));
+    // Asked again meanwhile: the callback is replaced, no second wait starts.
+    int laterCalls = 0;
+    link->awaitResumedConnection(&context, [&] { ++laterCalls; });
+    settle(*link);
+    EXPECT_EQ(rig.kit->stats().serviceEnumerations, 2);
 
     rig.addKey(Key, QStringLiteral("KSK 3001"), true);
     settle(*link);
     rig.advance(1000);
-    ASSERT_TRUE(RadioRig::waitUntil([&] { return calls == 1; }));
+    ASSERT_TRUE(RadioRig::waitUntil([&] { return laterCalls == 1; }));
     rig.advance(3000);
     settle(*link);
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(laterCalls, 1);
     EXPECT_EQ(rig.kit->stats().serviceEnumerations, 3);
 }
 

@@ -51,8 +51,7 @@ protected:
 
     bool listen(std::function<void(const KivoWheelchair&)> callback = {})
     {
-        return manager->listen(KivoWheelchair::Bluetooth, std::move(callback))
-            && RadioRig::waitUntil([&] { return !rig.kit->listeningServices().isEmpty(); });
+        return manager->listen(KivoWheelchair::Bluetooth, std::move(callback)) && rig.waitForListeningService();
     }
 
     // A key calls in; once listed, the server listens again before the next.

@@ -141,6 +141,14 @@ bool RadioRig::waitUntil(const std::function<bool()>& condition, int boundMs)
     return true;
 }
 
+bool RadioRig::waitForListeningService()
+{
+    if (!waitUntil([&] { return !kit->listeningServices().isEmpty(); }))
+        return false;
+    serveStack();
+    return true;
+}
+
 void RadioRig::addKey(const QBluetoothAddress& address, const QString& name, bool paired, bool withService)
 {
     KivoBluetooth::SimDeviceSpec device;

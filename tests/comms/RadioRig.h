@@ -89,6 +89,9 @@ public:
     // Runs the calling thread's events until condition holds; the real-time
     // bound only ends a failing wait.
     static bool waitUntil(const std::function<bool()>& condition, int boundMs = 30000);
+    // Until a service listens for keys that call in (the simulated stack
+    // lists it a moment before it takes calls).
+    bool waitForListeningService();
     // A device in reach: a key of the chair class.
     void addKey(const QBluetoothAddress& address, const QString& name, bool paired,
                 bool withService = true);

@@ -133,6 +133,7 @@ TEST_F(ChairRadioRun, ModeSwitchRebootsTheChairWhichCallsBackAndIsTakenOver)
     ASSERT_TRUE(connect());
     ASSERT_TRUE(ask<ToolVersion>());
     ASSERT_TRUE(manager->listen(KivoWheelchair::Bluetooth, {}));
+    ASSERT_TRUE(rig.waitForListeningService());
     ASSERT_TRUE(connection->listen());
 
     switchModeAndLoseTheLink(RequestModeSwitch::FirmwareUpgradeMode);

@@ -28,6 +28,7 @@
 #include "bluetooth/stack/QtWCLThread.h"
 
 #include <QBluetoothAddress>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -64,6 +65,24 @@ public:
     }
 
     KivoTransportManager& manager() { return *m_manager; }
+
+    // Runs this thread's events until the program's service for keys that
+    // call in is on the radio (false after the time limit).
+    bool awaitListeningService()
+    {
+        QEventLoop loop;
+        QTimer poll;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!m_kit->listeningServices().isEmpty() || elapsed.elapsed() > WaitLimitMs)
+                loop.quit();
+        });
+        poll.start(10);
+        if (m_kit->listeningServices().isEmpty())
+            loop.exec();
+        return !m_kit->listeningServices().isEmpty();
+    }
 
 private:
     std::shared_ptr<KivoBluetooth::SimBtKit> m_kit;
@@ -201,9 +220,10 @@ bool ladder(KivoWheelchairConnection& connection, QTextStream& out)
 }
 
 // The chair reboots into normal mode and calls back; its link is taken over.
-bool reboot(KivoTransportManager& manager, KivoWheelchairConnection& connection, StateWatch& states, QTextStream& out)
+bool reboot(ChairMachine& machine, KivoWheelchairConnection& connection, StateWatch& states, QTextStream& out)
 {
-    if (!manager.listen(KivoWheelchair::Bluetooth, {}) || !connection.listen())
+    KivoTransportManager& manager = machine.manager();
+    if (!manager.listen(KivoWheelchair::Bluetooth, {}) || !machine.awaitListeningService() || !connection.listen())
         return false;
     const auto switched = connection.sync_transaction<RequestModeSwitch>(RequestModeSwitch::NormalMode);
     if (!isReplyOk(switched) || switched->statusCode != 0)
@@ -238,7 +258,7 @@ int info(const QString& address, bool rebootToo, QTextStream& out)
         return 1;
     }
     out << "connected: " << addressOf(chair) << " " << shown(chair.name) << "\n";
-    const bool answered = ladder(*connection, out) && (!rebootToo || reboot(manager, *connection, states, out));
+    const bool answered = ladder(*connection, out) && (!rebootToo || reboot(machine, *connection, states, out));
     if (!answered)
         out << "the chair did not answer\n";
     connection->disconnect();
