@@ -357,6 +357,17 @@ TEST_F(StackLinks, AnAcceptedConnectionCarriesBytesAndItsLossClosesTheServerOnce
     EXPECT_EQ(log->listening.size(), 2);
 }
 
+TEST_F(StackLinks, ADeviceThatCalledInIsKnownSoItsPairingCanBeAsked)
+{
+    // Paired, but never found by an inquiry of this run.
+    kit->setDevicePaired(Key, true);
+    acceptedServer(std::make_shared<SimScriptedPeer>());
+    bool paired = false;
+    ASSERT_TRUE(callTask(task(), "getPaired", Qt::BlockingQueuedConnection, Q_ARG(uint, 0u),
+                         Q_ARG(QString, radioText()), Q_ARG(QString, Key.toString()), Q_ARG(bool*, &paired)));
+    EXPECT_TRUE(paired);
+}
+
 TEST_F(StackLinks, KeepAwakeIsHeldWhileAnyLinkIsUp)
 {
     const uint client = newClient();
