@@ -295,16 +295,25 @@ void KivoTransportManager::startDiscovery(int, std::function<void(bool)> onFinis
         return;
     auto* agent = new BluetoothDeviceDiscoveryAgent(nullptr, m_task);
     delete std::exchange(m_discoveryAgent, agent);
-    auto once = std::make_shared<std::function<void(bool)>>(std::move(onFinished));
+    // Whichever of the end and the error comes first reports, once.
+    struct Once
+    {
+        std::function<void(bool)> callback;
+        QMetaObject::Connection finished;
+        QMetaObject::Connection failed;
+    };
+    auto once = std::make_shared<Once>();
+    once->callback = std::move(onFinished);
     auto finish = [agent, once] {
-        std::function<void(bool)> callback = std::move(*once);
-        *once = nullptr;
-        agent->disconnect();
+        QObject::disconnect(once->finished);
+        QObject::disconnect(once->failed);
+        const std::function<void(bool)> callback = std::exchange(once->callback, nullptr);
         if (callback)
             callback(agent->error() == BluetoothDeviceDiscoveryAgent::NoError);
     };
-    connect(agent, &BluetoothDeviceDiscoveryAgent::finished, this, finish);
-    connect(agent, QOverload<BluetoothDeviceDiscoveryAgent::Error>::of(&BluetoothDeviceDiscoveryAgent::error), this, finish);
+    once->finished = connect(agent, &BluetoothDeviceDiscoveryAgent::finished, this, finish);
+    once->failed = connect(agent, QOverload<BluetoothDeviceDiscoveryAgent::Error>::of(&BluetoothDeviceDiscoveryAgent::error),
+                           this, finish);
     agent->start();
 }
 

@@ -66,6 +66,15 @@ protected:
     // lookup's end, for one, starts the pause before the next probe).
     void settle(KivoBluetoothConnection& connection) { rig.settle(connection.linkThread()); }
 
+    // A wait for the key while it is out of reach; its callback counts calls.
+    std::shared_ptr<KivoBluetoothConnection> awaitKeyThatIsAway(QObject& context, int& calls)
+    {
+        auto link = make();
+        rig.kit->removeDevice(Key);
+        link->awaitResumedConnection(&context, [&calls] { ++calls; });
+        return link;
+    }
+
     RadioRig rig;
     KeyPeers peers;
     StateLog states;
@@ -350,11 +359,9 @@ TEST_F(BluetoothLink, AvailabilityWaitWithTheLinkUpAnswersAtOnce)
 
 TEST_F(BluetoothLink, AvailabilityWaitProbesASecondApartUntilTheKeyIsBack)
 {
-    auto link = make();
-    rig.kit->removeDevice(Key);
     int calls = 0;
     QObject context;
-    link->awaitResumedConnection(&context, [&] { ++calls; });
+    auto link = awaitKeyThatIsAway(context, calls);
     ASSERT_TRUE(RadioRig::waitUntil([&] { return rig.kit->stats().serviceEnumerations == 1; }));
     settle(*link);
     rig.advance(999);
@@ -381,11 +388,9 @@ TEST_F(BluetoothLink, AvailabilityWaitProbesASecondApartUntilTheKeyIsBack)
 
 TEST_F(BluetoothLink, CancelledAvailabilityWaitNeverCallsBack)
 {
-    auto link = make();
-    rig.kit->removeDevice(Key);
     int calls = 0;
     QObject context;
-    link->awaitResumedConnection(&context, [&] { ++calls; });
+    auto link = awaitKeyThatIsAway(context, calls);
     ASSERT_TRUE(RadioRig::waitUntil([&] { return rig.kit->stats().serviceEnumerations == 1; }));
     link->cancelConnect();
     settle(*link);

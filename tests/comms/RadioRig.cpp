@@ -1,12 +1,13 @@
 #include "RadioRig.h"
 
+#include "tests/bluetooth/StackTestSupport.h"
+
 #include "comms/link/KivoBluetoothConnection.h"
 
 #include "bluetooth/power/KeepAwake.h"
 #include "bluetooth/stack/QtBluetoothWCLTask.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <future>
@@ -130,15 +131,7 @@ void RadioRig::advance(int ms)
 
 bool RadioRig::waitUntil(const std::function<bool()>& condition, int boundMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > boundMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(200);
-    }
-    return true;
+    return KivoTest::waitUntil(condition, boundMs);
 }
 
 bool RadioRig::waitForListeningService()
