@@ -260,11 +260,11 @@ TEST_F(BluetoothListen, CancelClosesTheWaitingLinksAndTheService)
 
 TEST_F(BluetoothListen, ChairsConnectionTakesTheHandedLinkOver)
 {
+    StateLog states; // outlives the connection it hears
     const std::shared_ptr<KivoBluetoothConnection> own = make(chairAt(KeyA));
     ASSERT_TRUE(listen());
     const std::shared_ptr<SimScriptedPeer> end = callIn(KeyA);
     ASSERT_TRUE(RadioRig::waitUntil([&] { return incoming.count(true) == 1; }));
-    StateLog states;
     std::shared_ptr<KivoWheelchairConnection> handed = handOver(KeyA, states.callback());
     ASSERT_NE(handed, nullptr);
 

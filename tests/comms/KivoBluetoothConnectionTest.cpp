@@ -213,8 +213,9 @@ TEST_F(BluetoothLink, ConnectThatCannotStartIsRefusedWithItsReason)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.script();
-        auto link = make(c.address);
+        // Declared before the connection it hears, so it outlives it.
         StateLog log;
+        auto link = make(c.address);
         EXPECT_FALSE(link->connect(log.callback()));
         EXPECT_EQ(log.states(), (std::vector<State>{KivoWheelchairConnection::Connecting,
                                                     KivoWheelchairConnection::Disconnected}));

@@ -226,8 +226,8 @@ TEST_F(TransportManager, ListenerThatTakesTheLinkAndLeavesFromInsideItsCallCompl
 
 TEST_F(TransportManager, ListeningConnectionOfTheChairTakesTheLinkOver)
 {
+    StateLog states; // outlives the connection it hears
     const std::shared_ptr<KivoWheelchairConnection> chair = manager->getConnection(chairAt(KeyA));
-    StateLog states;
     ASSERT_TRUE(chair->connect(states.callback()));
     ASSERT_TRUE(RadioRig::waitUntil([&] { return states.last() == KivoWheelchairConnection::Connected; }));
     // The key reboots: the link goes, the chair calls back.

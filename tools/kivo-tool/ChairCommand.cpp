@@ -251,8 +251,8 @@ int info(const QString& address, bool rebootToo, QTextStream& out)
         out << "no chair found at " << address << "\n";
         return 1;
     }
+    StateWatch states; // outlives the connection it hears
     const std::shared_ptr<KivoWheelchairConnection> connection = manager.getConnection(chair);
-    StateWatch states;
     if (!connection || !connection->connect(states.callback()) || !states.waitFor(State::Connected)) {
         out << "not connected\n";
         return 1;
