@@ -1,56 +1,77 @@
 #include "tests/support/LogCapture.h"
 
-#include <QByteArray>
-#include <QList>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QPair>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
-QMutex lock;
-QByteArray capturedCategory;
-QList<QPair<QtMsgType, QString>> captured;
-
-void capture(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    QMutexLocker locker(&lock);
-    if (context.category && capturedCategory == context.category)
-        captured.append({type, message});
-}
+std::mutex capturesMutex;
+// The innermost capture takes the messages.
+std::vector<LogCapture*> captures;
+QtMessageHandler original = nullptr;
 
 } // namespace
 
 LogCapture::LogCapture(const char* category)
+    : LogCapture(QStringList{QString::fromLatin1(category)})
 {
-    {
-        QMutexLocker locker(&lock);
-        capturedCategory = category;
-        captured.clear();
-    }
-    m_previous = qInstallMessageHandler(capture);
+}
+
+LogCapture::LogCapture(QStringList categories)
+    : m_categories(std::move(categories))
+{
+    std::lock_guard<std::mutex> lock(capturesMutex);
+    if (captures.empty())
+        original = qInstallMessageHandler(&LogCapture::handle);
+    captures.push_back(this);
 }
 
 LogCapture::~LogCapture()
 {
-    qInstallMessageHandler(m_previous);
+    std::lock_guard<std::mutex> lock(capturesMutex);
+    captures.erase(std::remove(captures.begin(), captures.end(), this), captures.end());
+    if (captures.empty())
+        qInstallMessageHandler(original);
+}
+
+void LogCapture::handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    std::lock_guard<std::mutex> lock(capturesMutex);
+    LogCapture* active = captures.empty() ? nullptr : captures.back();
+    if (active && context.category && active->m_categories.contains(QString::fromLatin1(context.category))) {
+        std::lock_guard<std::mutex> messagesLock(active->m_mutex);
+        active->m_messages.append({type, message});
+    } else if (original) {
+        original(type, context, message);
+    }
 }
 
 QStringList LogCapture::messages() const
 {
-    QMutexLocker locker(&lock);
+    std::lock_guard<std::mutex> lock(m_mutex);
     QStringList all;
-    for (const auto& entry : captured)
+    for (const auto& entry : m_messages)
         all.append(entry.second);
     return all;
 }
 
 QStringList LogCapture::messages(QtMsgType type) const
 {
-    QMutexLocker locker(&lock);
+    std::lock_guard<std::mutex> lock(m_mutex);
     QStringList some;
-    for (const auto& entry : captured)
+    for (const auto& entry : m_messages)
         if (entry.first == type)
             some.append(entry.second);
     return some;
+}
+
+int LogCapture::count(const QString& text) const
+{
+    const QStringList all = messages();
+    return int(std::count_if(all.cbegin(), all.cend(), [&text](const QString& message) { return message.contains(text); }));
+}
+
+QString LogCapture::joined() const
+{
+    return messages().join(QLatin1Char('\n'));
 }

@@ -1,22 +1,36 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
-// Collects the messages of one logging category while it exists (they are
-// not printed). One at a time; install it on the thread that logs.
+#include <mutex>
+
+// Records, instead of printing, the messages of the given logging categories
+// while it lives; other categories are printed as before. Captures nest: the
+// innermost one records. Thread-safe: create it before, and so destroy it
+// after, the threads that log.
 class LogCapture
 {
 public:
     explicit LogCapture(const char* category = "log.kivo_common");
+    explicit LogCapture(QStringList categories);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    QStringList messages() const;           // every message of the category
+    QStringList messages() const; // every recorded message, in order
     QStringList messages(QtMsgType type) const;
+    // How many recorded messages contain text.
+    int count(const QString& text) const;
+    QString joined() const; // the messages, one per line
 
 private:
-    QtMessageHandler m_previous;
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
+
+    const QStringList m_categories;
+    mutable std::mutex m_mutex;
+    QList<QPair<QtMsgType, QString>> m_messages;
 };
