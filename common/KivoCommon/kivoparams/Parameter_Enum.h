@@ -7,7 +7,8 @@ namespace Kivo {
 
 // The parameter whose value is one of a list of items (a drive mode, an
 // input type, a seating motion). It keeps three lists:
-//   allItems        the definition's items, fixed at construction;
+//   allItems        the definition's items, set at construction (a kind
+//                   may relabel them: replaceAllItems);
 //   supportedItems  after the enum-items hook and the NAPI filter of the
 //                   set's table (empty until the first property computation
 //                   inside a live set);
@@ -69,12 +70,17 @@ public:
     // pairwise, the same value, label and icon.
     void setItemsProperty(ParameterProperties& changes, ParameterPropertyRole role, const EnumItems& items) const;
 
+protected:
+    // For kinds whose item labels follow other parameters; the lists are
+    // recomputed at the next property computation.
+    void replaceAllItems(EnumItems items) { m_allItems = std::move(items); }
+
 private:
     void installProvider(uint32_t baseId);
     void putIntIfChanged(ParameterProperties& changes, ParameterPropertyRole role, int value) const;
 
     EnumItemsHook m_enumItemsHook;
-    const EnumItems m_allItems;
+    EnumItems m_allItems;
     // Recomputed by every property computation (which is const for callers).
     mutable EnumItems m_supportedItems;
     mutable EnumItems m_selectableItems;

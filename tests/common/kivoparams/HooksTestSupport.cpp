@@ -82,6 +82,11 @@ Kivo::UserProfileTable_ParameterInterface* HooksTestSet::userProfileTable() cons
     return hasTable ? &profileTable : nullptr;
 }
 
+std::shared_ptr<Kivo::Parameter_Enum> HooksTestSet::functionEnumParameter(uint8_t prefix) const
+{
+    return std::dynamic_pointer_cast<Kivo::Parameter_Enum>(findParameter(Kivo::PId(2008, prefix, false)));
+}
+
 bool HooksTestSet::hasMetaParameterForVirtualBaseId(uint32_t virtualBaseId) const
 {
     if (withoutMetadata.count(virtualBaseId))
@@ -173,6 +178,15 @@ TestChannel::TestChannel(HooksTestSet& set, uint8_t prefix, std::optional<Kivo::
         type = set.addSample<Kivo::ControlIO::Parameter_Enum_InputType>(100036, true, prefix, group);
     }
     type->finalise();
+}
+
+Kivo::ConfigurationValidation::ValidationRuleResult failedRule(int32_t ruleId, int list, std::vector<uint8_t> ids)
+{
+    Kivo::ConfigurationValidation::ValidationRuleResult result;
+    result.ruleId = ruleId;
+    result.failed = true;
+    result.issues[size_t(list - 1)] = std::move(ids);
+    return result;
 }
 
 KivoComms::Blobs::NapiTableData napiTable(std::initializer_list<std::pair<uint32_t, uint8_t>> napis)

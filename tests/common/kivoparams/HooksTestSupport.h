@@ -12,6 +12,7 @@
 #include "KivoCommon/kivoparams/Parameter_Enum_InputType.h"
 #include "KivoCommon/kivoparams/TreeNodeSource.h"
 #include "KivoCommon/kivoparams/UserProfileTable_ParameterInterface.h"
+#include "KivoCommon/kivoparams/ValidationRuleResult.h"
 #include "tests/common/kivoparams/RelayingParameterSet.h"
 
 #include <map>
@@ -48,6 +49,8 @@ public:
     static std::shared_ptr<HooksTestSet> make();
 
     Kivo::UserProfileTable_ParameterInterface* userProfileTable() const override;
+    // The (2008, prefix, stored) parameter when it is an enum.
+    std::shared_ptr<Kivo::Parameter_Enum> functionEnumParameter(uint8_t prefix) const override;
     bool hasMetaParameterForVirtualBaseId(uint32_t virtualBaseId) const override;
     // From the sample's derived definition; null where it has none.
     std::shared_ptr<Kivo::Parameter> createParameter(uint32_t virtualBaseId, uint8_t prefix) override;
@@ -98,6 +101,9 @@ struct TestChannel
     std::shared_ptr<Kivo::ControlIO::Parameter_AdvancedSettings> advanced;
     std::shared_ptr<Kivo::ControlIO::Parameter_Enum_InputType> type;
 };
+
+// A failed rule whose issue list (counted from 1) names these entities.
+Kivo::ConfigurationValidation::ValidationRuleResult failedRule(int32_t ruleId, int list, std::vector<uint8_t> ids);
 
 KivoComms::Blobs::NapiTableData napiTable(std::initializer_list<std::pair<uint32_t, uint8_t>> napis);
 

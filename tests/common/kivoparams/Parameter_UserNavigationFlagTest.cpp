@@ -30,14 +30,8 @@ QByteArray forcing(std::initializer_list<uint16_t> functions)
     return blobOf(rules);
 }
 
-ValidationRuleResult failed(int32_t ruleId, int list, std::vector<uint8_t> ids)
-{
-    ValidationRuleResult result;
-    result.ruleId = ruleId;
-    result.failed = true;
-    result.issues[size_t(list - 1)] = std::move(ids);
-    return result;
-}
+// A failed rule naming these entities in one issue list.
+constexpr auto failed = &KivoTest::failedRule;
 
 class UserNavigationFlag : public ::testing::Test
 {
