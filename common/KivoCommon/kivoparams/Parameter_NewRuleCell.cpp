@@ -1,7 +1,9 @@
 #include "KivoCommon/kivoparams/Parameter_NewRuleCell.h"
 
 #include "KivoCommon/kivoparams/ParameterDebugLine.h"
+#include "KivoCommon/kivoparams/ParameterSet_ParameterInterface.h"
 #include "KivoCommon/kivoparams/QDXData.h"
+#include "KivoCommon/kivoparams/StopDrivingAndSeatingPatterns.h"
 #include "KivoCommon/kivoparams/VirtualId.h"
 #include "KivoCommon/qdx/KivoQDX.h"
 
@@ -36,6 +38,52 @@ bool Parameter_NewRuleCell::hasUnsupportedTerm() const
 bool Parameter_NewRuleCell::hasPatternTerm() const
 {
     return property(ParameterPropertyRole::RuleCellHasPatternTerm).toBool();
+}
+
+bool Parameter_NewRuleCell::hasMotionOutput() const
+{
+    const std::shared_ptr<ParameterSet_ParameterInterface> set = parameterSet();
+    const uint16_t input = virtualId();
+    if (!set || input == 0)
+        return false;
+    constexpr int32_t seatingMotionReason = 6;
+    for (const RulePattern& pattern : patternsOfInput(*set, input)) {
+        const std::optional<KivoQDX::ChannelInstance> channel =
+            KivoQDX::instance().virtualIoChannel(VirtualId(VIDRole_Output, pattern.output));
+        if (channel && channel->channelReasonId == seatingMotionReason)
+            return true;
+    }
+    return false;
+}
+
+void Parameter_NewRuleCell::applyStopDrivingAndSeatingPattern()
+{
+    const uint16_t input = virtualId();
+    editOwnPatterns([input](const RulePatternSet& patterns, bool stateActivated) {
+        return withStopPatternsApplied(patterns, input, stateActivated);
+    });
+}
+
+void Parameter_NewRuleCell::clearStopDrivingAndSeatingPattern()
+{
+    editOwnPatterns(&withStopPatternsCleared);
+}
+
+void Parameter_NewRuleCell::editOwnPatterns(const PatternEdit& edit)
+{
+    const std::shared_ptr<ParameterSet_ParameterInterface> set = parameterSet();
+    const std::shared_ptr<Parameter> rules = set ? rulesBlobParameter(*set) : nullptr;
+    const uint16_t input = virtualId();
+    if (!rules || input == 0)
+        return;
+    const QByteArray blob = rules->blobValue();
+    const RulePatternSet before = patternsOfInput(blob, input);
+    // supportedActivation is true for an event input.
+    const bool stateActivated = !KivoQDX::instance().supportedActivation(VirtualId(VIDRole_Input, input));
+    const RulePatternSet after = edit(before, stateActivated);
+    const std::optional<QByteArray> edited = replacePatterns(blob, before, after);
+    if (edited && *edited != blob)
+        rules->setBlobValue(*edited);
 }
 
 QString Parameter_NewRuleCell::debugString() const

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "KivoCommon/kivoparams/Parameter.h"
+#include "KivoCommon/qdx/RulePattern.h"
+
+#include <functional>
+#include <set>
 
 namespace Kivo::ControlIO {
 
@@ -29,8 +33,25 @@ public:
     // (RuleCellIsRestricted) and a term of a channel pattern (RuleCellHasPatternTerm).
     bool hasUnsupportedTerm() const;
     bool hasPatternTerm() const;
+    // Some pattern of the cell's input drives an output of a seating-motion
+    // channel (reason 6).
+    bool hasMotionOutput() const;
+    // Rules-blob edits of the channel's stop-driving-and-seating setting for
+    // the cell's input (StopDrivingAndSeatingPatterns.h): put the stop
+    // patterns in force, or take them out. Nothing without a set, a rules
+    // blob or an input of its own; the blob is stored only when every edit
+    // succeeded.
+    void applyStopDrivingAndSeatingPattern();
+    void clearStopDrivingAndSeatingPattern();
     QString debugString() const override;
     QString debugInfo() const override;
+
+private:
+    // With the input's patterns and whether the input is state-activated,
+    // the patterns it should have.
+    using PatternEdit = std::function<std::set<KivoQdxRules::RulePattern>(
+        const std::set<KivoQdxRules::RulePattern>& patterns, bool stateActivated)>;
+    void editOwnPatterns(const PatternEdit& edit);
 };
 
 } // namespace Kivo::ControlIO

@@ -15,6 +15,7 @@ using Kivo::ControlIO::Parameter_Enum_NewUtilityQuadrantMode;
 using Kivo::ControlIO::utilityFunctionIdAtPrefix;
 using KivoTest::navigationBlob;
 using KivoTest::rulePattern;
+using KivoTest::rulesWith;
 using KivoTest::RelayingParameterSet;
 using Kind = KivoQDX::RulePatternKind;
 using Pattern = KivoQDX::RulePattern;
@@ -31,18 +32,6 @@ const QByteArray noRules("", 0); // a null blob would set nothing
 Pattern ifPattern(uint16_t input, uint16_t output, uint16_t condition = active)
 {
     return rulePattern(Kind::If, output, input, condition);
-}
-
-// A rules blob made by the rules functions from the patterns, in order.
-QByteArray rulesWith(std::initializer_list<Pattern> patterns)
-{
-    QByteArray rules("", 0);
-    for (const Pattern& p : patterns) {
-        const KivoQDX::RulesEditResult added = KivoQDX::instance().addRulePattern(rules, p);
-        EXPECT_EQ(added.result, KivoQDX::OK);
-        rules = added.blob;
-    }
-    return rules;
 }
 
 std::string text(const std::vector<Pattern>& patterns)

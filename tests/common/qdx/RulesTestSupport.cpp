@@ -72,6 +72,17 @@ KivoQdxRules::RulePattern rulePattern(KivoQdxRules::RulePatternKind kind, uint16
     return pattern;
 }
 
+QByteArray rulesWith(const std::vector<KivoQdxRules::RulePattern>& patterns)
+{
+    QByteArray rules("", 0); // empty, not null: a null blob would set nothing
+    for (const KivoQdxRules::RulePattern& p : patterns) {
+        const KivoQDX::RulesEditResult added = KivoQDX::instance().addRulePattern(rules, p);
+        EXPECT_EQ(added.result, KivoQDX::OK);
+        rules = added.blob;
+    }
+    return rules;
+}
+
 QByteArray navigationBlob(const std::vector<NavigationProfile>& profiles)
 {
     KivoSql::UserNavigationTable table;

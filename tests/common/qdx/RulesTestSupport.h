@@ -87,6 +87,10 @@ KivoQdxRules::RulePattern rulePattern(KivoQdxRules::RulePatternKind kind, uint16
                                       std::optional<uint16_t> condition = std::nullopt,
                                       std::vector<uint16_t> negated = {});
 
+// A rules blob made by the rules functions of the process's reader from
+// an empty one, adding the patterns in order (each add is expected to work).
+QByteArray rulesWith(const std::vector<KivoQdxRules::RulePattern>& patterns);
+
 // A user navigation (user profile table) blob.
 QByteArray navigationBlob(const std::vector<NavigationProfile>& profiles);
 
