@@ -1,10 +1,10 @@
 #include "KivoCommon/kivoparams/Parameter_Enum_FunctionPrimaryInput.h"
 
-#include "KivoCommon/Enums.h"
 #include "KivoCommon/kivoparams/FailFast.h"
 #include "KivoCommon/kivoparams/FunctionInputItemProviders.h"
 #include "KivoCommon/kivoparams/ParameterSet_ParameterInterface.h"
 #include "KivoCommon/kivoparams/Parameter_Blob_UserProfileTable.h"
+#include "KivoCommon/kivoparams/UserProfileIssues.h"
 #include "KivoCommon/kivoparams/UserProfileTable_ParameterInterface.h"
 
 #include <algorithm>
@@ -111,19 +111,14 @@ bool Parameter_Enum_FunctionPrimaryInput::writePrimaryInputToTable()
 std::optional<int32_t>
 Parameter_Enum_FunctionPrimaryInput::issueOfPrimaryInput(const Parameter_Blob_UserProfileTable* table) const
 {
-    if (!table || !m_binding || table->failedRules().empty())
+    if (!m_binding)
         return std::nullopt;
-    const ConfigurationValidation::ValidationRuleResult& first = table->failedRules().front();
-    if (!first.listHolds(primaryInputIssueList, m_binding->functionId))
-        return std::nullopt;
-    return first.ruleId;
+    return firstFailedRuleNaming(table, primaryInputIssueList, m_binding->functionId);
 }
 
 Validation Parameter_Enum_FunctionPrimaryInput::validationOfPrimaryInput(const Parameter_Blob_UserProfileTable* table) const
 {
-    if (const std::optional<int32_t> rule = issueOfPrimaryInput(table))
-        return Validation(Enums::ValidationStatus_FunctionsAndProfiles, *rule);
-    return Validation();
+    return validationOfRule(issueOfPrimaryInput(table));
 }
 
 void Parameter_Enum_FunctionPrimaryInput::doUpdateHook(Parameter* changed, const ParameterPropertyRoles* roles)
@@ -159,15 +154,9 @@ Validity Parameter_Enum_FunctionPrimaryInput::validityOf(const ParameterSet_Para
 {
     if (!m_binding)
         return Validity::Valid;
-    std::shared_ptr<ParameterSet_ParameterInterface> own;
-    if (!set) {
-        own = parameterSet();
-        set = own.get();
-    }
-    const std::shared_ptr<Parameter_Blob_UserProfileTable> table = set ? findUserProfileTableParameter(*set) : nullptr;
-    if (!table || issueOfPrimaryInput(table.get()))
-        return Validity::None;
-    return Validity::Valid;
+    return validityOfBoundEntry(*this, set, [this](const Parameter_Blob_UserProfileTable* table) {
+        return issueOfPrimaryInput(table);
+    });
 }
 
 } // namespace Kivo

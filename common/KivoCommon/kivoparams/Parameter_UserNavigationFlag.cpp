@@ -4,6 +4,7 @@
 #include "KivoCommon/kivoparams/FailFast.h"
 #include "KivoCommon/kivoparams/ParameterSet_ParameterInterface.h"
 #include "KivoCommon/kivoparams/Parameter_Blob_UserProfileTable.h"
+#include "KivoCommon/kivoparams/UserProfileIssues.h"
 #include "KivoCommon/kivoparams/UserProfileTable_ParameterInterface.h"
 #include "KivoCommon/qdx/KivoQDX.h"
 
@@ -105,21 +106,15 @@ bool Parameter_UserNavigationFlag::syncFromTable()
 
 std::optional<int32_t> Parameter_UserNavigationFlag::issueOfFlag(const Parameter_Blob_UserProfileTable* table) const
 {
-    if (!table || !m_entity || table->failedRules().empty())
+    if (!m_entity)
         return std::nullopt;
     const NavFlagEntity entity = entityOrDefault();
-    const int list = issueListOfKind(entity.kind);
-    const ConfigurationValidation::ValidationRuleResult& first = table->failedRules().front();
-    if (list == 0 || !first.listHolds(list, entity.id))
-        return std::nullopt;
-    return first.ruleId;
+    return firstFailedRuleNaming(table, issueListOfKind(entity.kind), entity.id);
 }
 
 Validation Parameter_UserNavigationFlag::validationOfFlag(const Parameter_Blob_UserProfileTable* table) const
 {
-    if (const std::optional<int32_t> rule = issueOfFlag(table))
-        return Validation(Enums::ValidationStatus_FunctionsAndProfiles, *rule);
-    return Validation();
+    return validationOfRule(issueOfFlag(table));
 }
 
 void Parameter_UserNavigationFlag::doValueChangedHook()
@@ -147,15 +142,8 @@ Validity Parameter_UserNavigationFlag::doValidateValueHook(const ParameterSet_Pa
 {
     if (!m_entity)
         return Validity::Valid;
-    std::shared_ptr<ParameterSet_ParameterInterface> own;
-    if (!set) {
-        own = parameterSet();
-        set = own.get();
-    }
-    const std::shared_ptr<Parameter_Blob_UserProfileTable> table = set ? findUserProfileTableParameter(*set) : nullptr;
-    if (!table || issueOfFlag(table.get()))
-        return Validity::None;
-    return Validity::Valid;
+    return validityOfBoundEntry(*this, set,
+                                [this](const Parameter_Blob_UserProfileTable* table) { return issueOfFlag(table); });
 }
 
 } // namespace Kivo

@@ -38,16 +38,7 @@ const Pattern C = ifOn(768, 35);
 
 std::string text(const RulePatternSet& patterns)
 {
-    std::string out;
-    for (const Pattern& p : patterns) {
-        out += std::to_string(int(p.kind)) + ":" + std::to_string(p.input) + "->" + std::to_string(p.output);
-        if (p.condition)
-            out += " if " + std::to_string(*p.condition);
-        for (uint16_t n : p.negatedConditions)
-            out += " !" + std::to_string(n);
-        out += "; ";
-    }
-    return out;
+    return KivoTest::patternsText({patterns.begin(), patterns.end()});
 }
 
 } // namespace

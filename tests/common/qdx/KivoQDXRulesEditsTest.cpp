@@ -24,19 +24,7 @@ using KivoTest::StatementRecorder;
 
 namespace {
 
-std::string text(const std::vector<Pattern>& patterns)
-{
-    std::string out;
-    for (const Pattern& p : patterns) {
-        out += std::to_string(int(p.kind)) + ":" + std::to_string(p.output) + "<-" + std::to_string(p.input);
-        if (p.condition)
-            out += " if " + std::to_string(*p.condition);
-        for (uint16_t n : p.negatedConditions)
-            out += " !" + std::to_string(n);
-        out += "; ";
-    }
-    return out;
-}
+constexpr auto text = &KivoTest::patternsText;
 
 // Patterns of different outputs come in no fixed order.
 std::vector<Pattern> sorted(std::vector<Pattern> patterns)

@@ -83,6 +83,20 @@ QByteArray rulesWith(const std::vector<KivoQdxRules::RulePattern>& patterns)
     return rules;
 }
 
+std::string patternsText(const std::vector<KivoQdxRules::RulePattern>& patterns)
+{
+    std::string out;
+    for (const KivoQdxRules::RulePattern& p : patterns) {
+        out += std::to_string(int(p.kind)) + ":" + std::to_string(p.output) + "<-" + std::to_string(p.input);
+        if (p.condition)
+            out += " if " + std::to_string(*p.condition);
+        for (uint16_t n : p.negatedConditions)
+            out += " !" + std::to_string(n);
+        out += "; ";
+    }
+    return out;
+}
+
 QByteArray navigationBlob(const std::vector<NavigationProfile>& profiles)
 {
     KivoSql::UserNavigationTable table;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class KivoQDX;
@@ -90,6 +91,9 @@ KivoQdxRules::RulePattern rulePattern(KivoQdxRules::RulePatternKind kind, uint16
 // A rules blob made by the rules functions of the process's reader from
 // an empty one, adding the patterns in order (each add is expected to work).
 QByteArray rulesWith(const std::vector<KivoQdxRules::RulePattern>& patterns);
+
+// Patterns as text for messages and comparisons: "kind:output<-input if c !n; ".
+std::string patternsText(const std::vector<KivoQdxRules::RulePattern>& patterns);
 
 // A user navigation (user profile table) blob.
 QByteArray navigationBlob(const std::vector<NavigationProfile>& profiles);
