@@ -19,7 +19,7 @@ struct sqlite3_value;
 // function reports failure by throwing SqlFailure (code and message, e.g. 267
 // for a malformed blob); any other exception becomes an SQL error.
 //
-// Thread affinity: a registered table belongs to its connection; the spec is
+// Thread affinity: a registered table belongs to its connection; its TableFunctionSpec is
 // immutable and the rows belong to one cursor.
 namespace KivoSql {
 
