@@ -1,6 +1,7 @@
 #include "KivoCommon/kivoparams/EnumItemFilters.h"
 
 #include "KivoCommon/AccessLevels.h"
+#include "KivoCommon/kivoparams/EnumItemSelection.h"
 
 #include <algorithm>
 
@@ -11,16 +12,9 @@ namespace {
 using KivoComms::Blobs::NapiData;
 using KivoComms::Blobs::NapiName;
 
-bool itemListsVersion(const EnumItem& item, NapiName name, uint8_t version)
+bool listsVersion(const std::vector<NapiData>& napis, NapiName name, uint8_t version)
 {
-    return std::any_of(item.napis.begin(), item.napis.end(),
-                       [name, version](const NapiData& napi) { return napi.name == name && napi.version == version; });
-}
-
-bool ownRequires(const std::vector<NapiData>& own, NapiName name, uint8_t version)
-{
-    return std::any_of(own.begin(), own.end(),
-                       [name, version](const NapiData& napi) { return napi.name == name && napi.version == version; });
+    return std::find(napis.begin(), napis.end(), NapiData{name, version}) != napis.end();
 }
 
 // Whether the name accepts the item (see filterItemsByNapi).
@@ -28,11 +22,12 @@ bool nameAccepts(const NapiVersionIndex& table, const std::vector<NapiData>& own
                  NapiName name)
 {
     const auto [first, last] = table.versions(name);
-    const bool shared = std::any_of(first, last, [&](uint8_t version) { return itemListsVersion(item, name, version); });
+    const bool shared =
+        std::any_of(first, last, [&](uint8_t version) { return listsVersion(item.napis, name, version); });
     if (!shared)
         return false;
     return std::none_of(first, last, [&](uint8_t version) {
-        return ownRequires(own, name, version) && !itemListsVersion(item, name, version);
+        return listsVersion(own, name, version) && !listsVersion(item.napis, name, version);
     });
 }
 
@@ -82,12 +77,7 @@ std::pair<const uint8_t*, const uint8_t*> NapiVersionIndex::versions(NapiName na
 
 EnumItems filterItemsByNapi(const NapiVersionIndex& table, const std::vector<NapiData>& own, const EnumItems& items)
 {
-    EnumItems kept;
-    kept.reserve(items.size());
-    for (const EnumItem& item : items)
-        if (napiFilterKeeps(table, own, item))
-            kept.push_back(item);
-    return kept;
+    return keepItems(items, [&](const EnumItem& item) { return napiFilterKeeps(table, own, item); });
 }
 
 EnumItems filterItemsByNapi(const KivoComms::Blobs::NapiTableData& table, const std::vector<NapiData>& own,
@@ -98,12 +88,9 @@ EnumItems filterItemsByNapi(const KivoComms::Blobs::NapiTableData& table, const 
 
 EnumItems filterItemsByAccessLevel(const EnumItems& items, int32_t userLevel)
 {
-    EnumItems kept;
-    kept.reserve(items.size());
-    for (const EnumItem& item : items)
-        if (item.accessLevel == 0 || item.accessLevel <= userLevel)
-            kept.push_back(item);
-    return kept;
+    return keepItems(items, [userLevel](const EnumItem& item) {
+        return item.accessLevel == 0 || item.accessLevel <= userLevel;
+    });
 }
 
 EnumItems filterItemsByAccessLevel(const EnumItems& items)
