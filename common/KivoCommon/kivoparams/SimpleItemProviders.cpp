@@ -1,6 +1,7 @@
 #include "KivoCommon/kivoparams/SimpleItemProviders.h"
 
 #include "KivoCommon/kivoparams/EnumItemSelection.h"
+#include "KivoCommon/kivoparams/NapiVersions.h"
 #include "KivoCommon/kivoparams/ParameterSet_ParameterInterface.h"
 
 #include <set>
@@ -36,13 +37,8 @@ EnumItems enumItemsForMotorResistanceProfile(const Parameter_Enum*, const Set& s
     const std::shared_ptr<ParameterSet_ParameterInterface> live = set.lock();
     if (!live)
         return items;
-    for (const std::vector<NapiData>& vector : live->napiTable().vectors) {
-        for (const NapiData& napi : vector) {
-            if (!allowsMotorResistanceProfile20(napi))
-                return itemsWithoutValues(items, {20});
-        }
-    }
-    return items;
+    const auto forbids = [](const NapiData& napi) { return !allowsMotorResistanceProfile20(napi); };
+    return Napis::anyNapiMatches(live->napiTable(), forbids) ? itemsWithoutValues(items, {20}) : items;
 }
 
 EnumItems enumItemsForInputPortMode(const Parameter_Enum*, const Set& set, const EnumItems& items)

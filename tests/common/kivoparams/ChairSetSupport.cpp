@@ -1,5 +1,6 @@
 #include "tests/common/kivoparams/ChairSetSupport.h"
 
+#include "KivoCommon/kivoparams/NapiVersions.h"
 #include "KivoCommon/kivoparams/Parameter_Blob.h"
 #include "KivoCommon/kivoparams/StoreNapi.h"
 
@@ -61,24 +62,13 @@ std::shared_ptr<Kivo::Parameter_Enum> detachedEnum(uint32_t baseId, bool isVirtu
 
 bool ChairParameterSet::supportsNAPI(NapiData napi) const
 {
-    for (const std::vector<NapiData>& vector : table.vectors) {
-        for (const NapiData& entry : vector) {
-            if (entry == napi)
-                return true;
-        }
-    }
-    return false;
+    return Kivo::Napis::anyNapiMatches(table, [napi](const NapiData& entry) { return entry == napi; });
 }
 
 bool ChairParameterSet::supportsMinimumNAPI(NapiName name, uint8_t version) const
 {
-    for (const std::vector<NapiData>& vector : table.vectors) {
-        for (const NapiData& entry : vector) {
-            if (entry.name == name && entry.version >= version)
-                return true;
-        }
-    }
-    return false;
+    return Kivo::Napis::anyNapiMatches(
+        table, [name, version](const NapiData& entry) { return entry.name == name && entry.version >= version; });
 }
 
 bool ChairParameterSet::supportsNapi13() const
