@@ -26,7 +26,6 @@ constexpr uint32_t userInputConfigurationId = 209;
 constexpr uint8_t userInputConfigurationPrefix = 9;
 constexpr uint32_t positionControlTypeId = 690;
 constexpr uint32_t seatingInputTypeId = 743;
-constexpr uint32_t inputTypeId = 100036;
 constexpr uint32_t advancedSettingsId = 100075;
 
 bool contains(std::initializer_list<uint32_t> values, uint32_t value)
@@ -73,7 +72,7 @@ bool hidden(const Parameter& parameter, const ParameterSet_ParameterInterface& s
 
 std::optional<uint32_t> inputType(const Parameter& parameter, const ParameterSet_ParameterInterface& set)
 {
-    return parameterValue(set, PId(inputTypeId, channelPrefixOf(parameter), true));
+    return inputTypeAt(set, channelPrefixOf(parameter));
 }
 
 std::optional<uint32_t> positionControlType(const Parameter& parameter, const ParameterSet_ParameterInterface& set)

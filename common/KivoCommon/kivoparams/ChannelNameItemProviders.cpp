@@ -15,7 +15,6 @@ using Set = std::weak_ptr<ParameterSet_ParameterInterface>;
 
 constexpr uint32_t positionControlTypeId = 690;
 constexpr uint32_t seatingInputTypeId = 743;
-constexpr uint32_t inputTypeId = 100036;
 constexpr uint32_t chairAngleInputType = 11;
 // Entry names: of control-I/O channels, of seating motions, of seating functions.
 constexpr uint32_t channelNamesId = 0x800037;
@@ -32,7 +31,7 @@ constexpr uint32_t lastSeatingMotion = 32;
 // The input type at the value's low byte is the chair-angle input (11).
 bool isChairAngleInput(const ParameterSet_ParameterInterface& set, uint32_t value)
 {
-    return parameterValue(set, PId(inputTypeId, lowByte(value), true)) == std::optional<uint32_t>(chairAngleInputType);
+    return inputTypeAt(set, lowByte(value)) == std::optional<uint32_t>(chairAngleInputType);
 }
 
 // Keeps the item when the name exists and then takes it as the label

@@ -15,7 +15,6 @@ namespace {
 
 using Set = std::weak_ptr<ParameterSet_ParameterInterface>;
 
-constexpr uint32_t inputTypeId = 100036;
 // The input type of a channel that may be picked as an input.
 constexpr uint32_t pickableInputType = 10;
 constexpr int32_t switchChannelReason = 9;
@@ -52,7 +51,7 @@ EnumItems inputSelection(const Set& set, const EnumItems& items, bool basic)
         if (!moduleFitted(code, prefixes))
             removed.push_back(code.value);
     }
-    const std::vector<std::shared_ptr<Parameter>> inputTypes = live->parametersForVirtualBaseId(inputTypeId);
+    const std::vector<std::shared_ptr<Parameter>> inputTypes = live->parametersForVirtualBaseId(controlInputTypeId);
     return keepItems(items, [&](const EnumItem& item) {
         return std::find(removed.begin(), removed.end(), item.value) == removed.end()
             && !isUnavailableInputItem(item, *live, inputTypes);

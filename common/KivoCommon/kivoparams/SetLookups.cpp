@@ -7,10 +7,6 @@
 
 namespace Kivo {
 
-namespace {
-constexpr uint32_t inputTypeId = 100036;
-} // namespace
-
 std::optional<uint32_t> parameterValue(const ParameterSet_ParameterInterface& set, PId id)
 {
     const std::shared_ptr<Parameter> parameter = set.findParameter(id);
@@ -27,10 +23,15 @@ std::shared_ptr<Parameter> firstAtPrefix(const std::vector<std::shared_ptr<Param
     return it == parameters.end() ? nullptr : *it;
 }
 
+std::optional<uint32_t> inputTypeAt(const ParameterSet_ParameterInterface& set, uint8_t prefix)
+{
+    return parameterValue(set, PId(controlInputTypeId, prefix, true));
+}
+
 std::vector<uint8_t> inputTypePrefixes(const ParameterSet_ParameterInterface& set)
 {
     std::vector<uint8_t> prefixes;
-    for (const std::shared_ptr<Parameter>& parameter : set.parametersForVirtualBaseId(inputTypeId)) {
+    for (const std::shared_ptr<Parameter>& parameter : set.parametersForVirtualBaseId(controlInputTypeId)) {
         if (parameter)
             prefixes.push_back(parameter->pid().prefix());
     }

@@ -25,6 +25,12 @@ std::optional<uint32_t> parameterValue(const ParameterSet_ParameterInterface& se
 // The first parameter of the list at that channel prefix; null when none.
 std::shared_ptr<Parameter> firstAtPrefix(const std::vector<std::shared_ptr<Parameter>>& parameters, uint8_t prefix);
 
+// The virtual base id of a control-I/O channel's input type.
+constexpr uint32_t controlInputTypeId = 100036;
+
+// The input type of the channel at the prefix; none when the set has none.
+std::optional<uint32_t> inputTypeAt(const ParameterSet_ParameterInterface& set, uint8_t prefix);
+
 // The channel prefixes of the set's control-input types (virtual 100036),
 // ascending, duplicates kept.
 std::vector<uint8_t> inputTypePrefixes(const ParameterSet_ParameterInterface& set);
