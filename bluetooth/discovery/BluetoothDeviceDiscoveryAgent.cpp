@@ -20,7 +20,7 @@ void BluetoothDeviceDiscoveryAgent::start()
 {
     if (m_active)
         return;
-    m_taskError = QtBluetoothWCLError{-1, 0};
+    m_taskError = QtBluetoothWCLError{};
     m_devices.clear();
     m_active = true;
     if (!m_task) {

@@ -236,8 +236,7 @@ BluetoothSocket::SocketError BluetoothSocket::error() const
     const SocketError stored = d->socketError();
     if (stored != NoSocketError)
         return stored;
-    const QtBluetoothWCLError last = d->taskError();
-    if (last.operation == QtBluetoothWCLError::Inquiry || last.code > 0)
+    if (d->taskError().isReportedFailure())
         return UnknownSocketError;
     return NoSocketError;
 }

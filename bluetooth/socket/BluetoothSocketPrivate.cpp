@@ -122,7 +122,7 @@ QString BluetoothSocketPrivate::errorString() const
 
 void BluetoothSocketPrivate::resetTaskError()
 {
-    setTaskError(QtBluetoothWCLError{-1, 0});
+    setTaskError(QtBluetoothWCLError{});
 }
 
 void BluetoothSocketPrivate::setTaskError(const QtBluetoothWCLError& error)

@@ -88,5 +88,5 @@ private:
     BluetoothSocket::SocketState m_state = BluetoothSocket::UnconnectedState;
     BluetoothSocket::SocketError m_error = BluetoothSocket::NoSocketError;
     QString m_errorString;
-    QtBluetoothWCLError m_taskError{-1, 0};
+    QtBluetoothWCLError m_taskError;
 };
