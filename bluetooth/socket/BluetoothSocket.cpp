@@ -29,7 +29,7 @@ BluetoothSocket::BluetoothSocket(int socketType, QObject* parent, QtBluetoothWCL
     : QIODevice(parent)
     , d(new BluetoothSocketPrivate(this, QtWCLThread::taskOr(task), 0, ClientRegistration))
 {
-    d->setSocketType(socketType);
+    d->socketType = socketType;
     plumbing();
 }
 
@@ -38,7 +38,7 @@ BluetoothSocket::BluetoothSocket(int socketType, QObject* parent, uint handle, i
     : QIODevice(parent)
     , d(new BluetoothSocketPrivate(this, QtWCLThread::taskOr(task), handle, registrationKind))
 {
-    d->setSocketType(socketType);
+    d->socketType = socketType;
     plumbing();
 }
 
@@ -93,7 +93,7 @@ void BluetoothSocket::connectToService(const QBluetoothServiceInfo& service, Ope
     // A lookup still running is superseded: its end must not undo this connect.
     dropAgent();
     d->service = service;
-    d->connectToService(service.device().address(), static_cast<quint16>(service.serverChannel()), mode);
+    d->connectToService(service.device().address(), static_cast<quint16>(service.serverChannel()));
 }
 
 void BluetoothSocket::dropAgent()
@@ -127,7 +127,7 @@ void BluetoothSocket::connectToService(const QBluetoothAddress& address, quint16
         return;
     }
     setOpenMode(mode);
-    d->connectToService(address, channel, mode);
+    d->connectToService(address, channel);
 }
 
 void BluetoothSocket::doDeviceDiscovery(const QBluetoothServiceInfo& service, OpenMode mode)
