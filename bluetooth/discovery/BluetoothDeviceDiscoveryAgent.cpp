@@ -23,11 +23,6 @@ void BluetoothDeviceDiscoveryAgent::start()
     m_taskError = QtBluetoothWCLError{};
     m_devices.clear();
     m_active = true;
-    if (!m_task) {
-        m_taskError.operation = QtBluetoothWCLError::NoSuchHandle;
-        emit error(UnknownError);
-        return;
-    }
     KivoBluetooth::callTask(m_task, "doInquiry", Qt::QueuedConnection, Q_ARG(uint, m_handle),
                             Q_ARG(int, m_inquiryLength));
 }

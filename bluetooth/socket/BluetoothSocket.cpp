@@ -56,8 +56,6 @@ void BluetoothSocket::plumbing()
     QIODevice::bytesAvailable();
     qCDebug(logBluetooth()).noquote() << "BluetoothSocket::plumbing" << "new BluetoothSocket object" << d->handle;
     QtBluetoothWCLTask* task = d->task;
-    if (!task)
-        return;
     connect(task, &QtBluetoothWCLTask::connected, this, [this](uint handle, QBluetoothDeviceInfo) {
         if (handle != d->handle)
             return;
