@@ -130,12 +130,8 @@ void BluetoothSocket::connectToService(const QBluetoothAddress& address, quint16
 
 void BluetoothSocket::doDeviceDiscovery(const QBluetoothServiceInfo& service, OpenMode mode)
 {
-    d->resetTaskError();
     d->setSocketState(ServiceLookupState);
-    if (d->agent) {
-        d->agent->stop();
-        dropAgent();
-    }
+    dropAgent();
     qCDebug(logBluetooth()).noquote() << "BluetoothSocket::doDeviceDiscovery" << "doing SDP" << d->handle;
     auto* agent = new BluetoothServiceDiscoveryAgent(this, d->task);
     agent->setRemoteAddress(service.device().address());
