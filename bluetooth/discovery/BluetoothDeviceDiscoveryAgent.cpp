@@ -20,14 +20,9 @@ void BluetoothDeviceDiscoveryAgent::start()
 {
     if (m_active)
         return;
-    m_taskError = QtBluetoothWCLError{-1, 0};
+    m_taskError = QtBluetoothWCLError{};
     m_devices.clear();
     m_active = true;
-    if (!m_task) {
-        m_taskError.operation = QtBluetoothWCLError::NoSuchHandle;
-        emit error(UnknownError);
-        return;
-    }
     KivoBluetooth::callTask(m_task, "doInquiry", Qt::QueuedConnection, Q_ARG(uint, m_handle),
                             Q_ARG(int, m_inquiryLength));
 }

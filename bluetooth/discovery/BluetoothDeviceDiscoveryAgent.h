@@ -54,6 +54,6 @@ private:
     int m_inquiryLength = DefaultInquiryLength;
     QtBluetoothWCLTask* m_task = nullptr;
     bool m_active = false;
-    QtBluetoothWCLError m_taskError{-1, 0};
+    QtBluetoothWCLError m_taskError;
     uint m_handle = 0;
 };

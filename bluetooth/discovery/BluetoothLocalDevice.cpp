@@ -26,7 +26,7 @@ BluetoothLocalDevice::Pairing BluetoothLocalDevice::pairingStatus(const QBluetoo
 
 void BluetoothLocalDevice::requestPairing(const QBluetoothAddress& remote, Pairing pairing)
 {
-    m_taskError = QtBluetoothWCLError{-1, 0};
+    m_taskError = QtBluetoothWCLError{};
     KivoBluetooth::callTask(m_task, pairing != Unpaired ? "pair" : "unpair", Qt::QueuedConnection,
                             Q_ARG(uint, m_handle), Q_ARG(QString, m_address.toString()),
                             Q_ARG(QString, remote.toString()));
@@ -42,7 +42,7 @@ void BluetoothLocalDevice::threadError(uint handle, QtBluetoothWCLError taskErro
 
 BluetoothLocalDevice::Error BluetoothLocalDevice::error() const
 {
-    if (m_taskError.operation == QtBluetoothWCLError::Inquiry || m_taskError.code > 0)
+    if (m_taskError.isReportedFailure())
         return UnknownError;
     return NoError;
 }

@@ -55,6 +55,6 @@ private:
     bool m_valid = false;
     QString m_name;
     QBluetoothAddress m_address;
-    QtBluetoothWCLError m_taskError{-1, 0};
+    QtBluetoothWCLError m_taskError;
     uint m_handle = 0;
 };

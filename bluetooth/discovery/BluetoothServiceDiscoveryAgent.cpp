@@ -52,7 +52,7 @@ void BluetoothServiceDiscoveryAgent::start(DiscoveryMode)
     if (m_active)
         return;
     m_active = true;
-    m_taskError = QtBluetoothWCLError{-1, 0};
+    m_taskError = QtBluetoothWCLError{};
     KivoBluetooth::callTask(m_task, "doServiceDiscovery", Qt::QueuedConnection, Q_ARG(uint, m_handle),
                             Q_ARG(QString, QString()), Q_ARG(QString, m_remoteAddress.toString()),
                             Q_ARG(QList<QBluetoothUuid>, m_uuidFilter));
@@ -96,7 +96,7 @@ void BluetoothServiceDiscoveryAgent::discoveryEnded(uint handle)
 
 BluetoothServiceDiscoveryAgent::Error BluetoothServiceDiscoveryAgent::error() const
 {
-    if (m_taskError.operation == QtBluetoothWCLError::Inquiry || m_taskError.code > 0)
+    if (m_taskError.isReportedFailure())
         return UnknownError;
     return NoError;
 }

@@ -72,6 +72,6 @@ private:
     QBluetoothAddress m_remoteAddress;
     QList<QBluetoothUuid> m_uuidFilter;
     QList<QBluetoothServiceInfo> m_services;
-    QtBluetoothWCLError m_taskError{-1, 0};
+    QtBluetoothWCLError m_taskError;
     QtBluetoothWCLTask* m_task = nullptr;
 };

@@ -58,7 +58,7 @@ BluetoothServer::~BluetoothServer()
 
 bool BluetoothServer::listen(const QBluetoothAddress&, quint16)
 {
-    m_taskError = QtBluetoothWCLError{-1, 0};
+    m_taskError = QtBluetoothWCLError{};
     if (isListening()) {
         qCWarning(logBluetooth()).noquote() << "BluetoothServer::listen"
                                             << "Server already in listen mode, close server first";
@@ -188,7 +188,7 @@ BluetoothServer::Error BluetoothServer::error() const
 {
     if (d->lastError != NoError)
         return d->lastError;
-    if (m_taskError.operation == QtBluetoothWCLError::Inquiry || m_taskError.code > 0)
+    if (m_taskError.isReportedFailure())
         return UnknownError;
     return NoError;
 }

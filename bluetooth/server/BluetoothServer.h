@@ -80,6 +80,6 @@ private:
 
     QHash<BluetoothSocket*, QMetaObject::Connection> m_watches;
     BluetoothServerPrivate* d;
-    QtBluetoothWCLError m_taskError{-1, 0};
+    QtBluetoothWCLError m_taskError;
     bool m_relistening = false; // listening again after an accepted connection
 };

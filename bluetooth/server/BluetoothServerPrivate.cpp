@@ -7,7 +7,6 @@
 
 BluetoothServerPrivate::BluetoothServerPrivate(BluetoothServer* owner, QtBluetoothWCLTask* stackTask)
     : QObject(owner)
-    , server(owner)
     , task(stackTask)
 {
     registerHandle();

@@ -31,7 +31,6 @@ public:
     const int securityFlags = 0;
     BluetoothServer::Error lastError = BluetoothServer::NoError;
     BluetoothSocket* listeningSocket = nullptr; // owned
-    BluetoothServer* const server;
     QtBluetoothWCLTask* const task;
     QList<BluetoothSocket*> pending; // owned until taken
     uint handle = 0;

@@ -29,7 +29,7 @@ BluetoothSocket::BluetoothSocket(int socketType, QObject* parent, QtBluetoothWCL
     : QIODevice(parent)
     , d(new BluetoothSocketPrivate(this, QtWCLThread::taskOr(task), 0, ClientRegistration))
 {
-    d->setSocketType(socketType);
+    d->socketType = socketType;
     plumbing();
 }
 
@@ -38,7 +38,7 @@ BluetoothSocket::BluetoothSocket(int socketType, QObject* parent, uint handle, i
     : QIODevice(parent)
     , d(new BluetoothSocketPrivate(this, QtWCLThread::taskOr(task), handle, registrationKind))
 {
-    d->setSocketType(socketType);
+    d->socketType = socketType;
     plumbing();
 }
 
@@ -56,8 +56,6 @@ void BluetoothSocket::plumbing()
     QIODevice::bytesAvailable();
     qCDebug(logBluetooth()).noquote() << "BluetoothSocket::plumbing" << "new BluetoothSocket object" << d->handle;
     QtBluetoothWCLTask* task = d->task;
-    if (!task)
-        return;
     connect(task, &QtBluetoothWCLTask::connected, this, [this](uint handle, QBluetoothDeviceInfo) {
         if (handle != d->handle)
             return;
@@ -93,7 +91,7 @@ void BluetoothSocket::connectToService(const QBluetoothServiceInfo& service, Ope
     // A lookup still running is superseded: its end must not undo this connect.
     dropAgent();
     d->service = service;
-    d->connectToService(service.device().address(), static_cast<quint16>(service.serverChannel()), mode);
+    d->connectToService(service.device().address(), static_cast<quint16>(service.serverChannel()));
 }
 
 void BluetoothSocket::dropAgent()
@@ -127,17 +125,13 @@ void BluetoothSocket::connectToService(const QBluetoothAddress& address, quint16
         return;
     }
     setOpenMode(mode);
-    d->connectToService(address, channel, mode);
+    d->connectToService(address, channel);
 }
 
 void BluetoothSocket::doDeviceDiscovery(const QBluetoothServiceInfo& service, OpenMode mode)
 {
-    d->resetTaskError();
     d->setSocketState(ServiceLookupState);
-    if (d->agent) {
-        d->agent->stop();
-        dropAgent();
-    }
+    dropAgent();
     qCDebug(logBluetooth()).noquote() << "BluetoothSocket::doDeviceDiscovery" << "doing SDP" << d->handle;
     auto* agent = new BluetoothServiceDiscoveryAgent(this, d->task);
     agent->setRemoteAddress(service.device().address());
@@ -236,8 +230,7 @@ BluetoothSocket::SocketError BluetoothSocket::error() const
     const SocketError stored = d->socketError();
     if (stored != NoSocketError)
         return stored;
-    const QtBluetoothWCLError last = d->taskError();
-    if (last.operation == QtBluetoothWCLError::Inquiry || last.code > 0)
+    if (d->taskError().isReportedFailure())
         return UnknownSocketError;
     return NoSocketError;
 }

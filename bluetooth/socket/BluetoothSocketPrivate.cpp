@@ -15,7 +15,7 @@ using KivoBluetooth::callTask;
 BluetoothSocketPrivate::BluetoothSocketPrivate(BluetoothSocket* socket, QtBluetoothWCLTask* task, uint givenHandle,
                                                int givenKind)
     : QObject(socket)
-    , handle(givenHandle != 0 ? givenHandle : registerClient(task, givenHandle))
+    , handle(givenHandle != 0 ? givenHandle : registerClient(task))
     , registrationKind(givenHandle != 0 ? givenKind
                                         : (handle != 0 ? BluetoothSocket::ClientRegistration
                                                        : BluetoothSocket::NoRegistration))
@@ -42,27 +42,16 @@ BluetoothSocketPrivate::~BluetoothSocketPrivate()
         callTask(task, "unregisterServer", Qt::QueuedConnection, Q_ARG(uint, handle));
 }
 
-uint BluetoothSocketPrivate::registerClient(QtBluetoothWCLTask* task, uint handle)
+uint BluetoothSocketPrivate::registerClient(QtBluetoothWCLTask* task)
 {
+    uint handle = 0;
     callTask(task, "registerClient", Qt::BlockingQueuedConnection, Q_ARG(uint*, &handle));
     return handle;
 }
 
-bool BluetoothSocketPrivate::setSocketType(int type)
+void BluetoothSocketPrivate::connectToService(const QBluetoothAddress& address, quint16 channel)
 {
-    if (socketMarker != -1 && type == socketType)
-        return true;
-    socketType = type;
-    if (type != BluetoothSocket::RfcommProtocol)
-        return false;
-    socketMarker = 0;
-    return true;
-}
-
-void BluetoothSocketPrivate::connectToService(const QBluetoothAddress& address, quint16 channel,
-                                              QIODevice::OpenMode)
-{
-    if (socketMarker == -1 && !setSocketType(socketType)) {
+    if (socketType != BluetoothSocket::RfcommProtocol) {
         raise(BluetoothSocket::UnknownSocketError,
               QStringLiteral("Unknown socket error, (note: only RFCOMM is currently supported)"));
         return;
@@ -122,7 +111,7 @@ QString BluetoothSocketPrivate::errorString() const
 
 void BluetoothSocketPrivate::resetTaskError()
 {
-    setTaskError(QtBluetoothWCLError{-1, 0});
+    setTaskError(QtBluetoothWCLError{});
 }
 
 void BluetoothSocketPrivate::setTaskError(const QtBluetoothWCLError& error)

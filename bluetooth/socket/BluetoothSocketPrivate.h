@@ -28,10 +28,8 @@ public:
     BluetoothSocketPrivate(BluetoothSocket* socket, QtBluetoothWCLTask* task, uint handle, int registrationKind);
     ~BluetoothSocketPrivate() override;
 
-    // Sets the socket type; false unless it is RFCOMM.
-    bool setSocketType(int type);
-    // Connects the task's handle to address and channel.
-    void connectToService(const QBluetoothAddress& address, quint16 channel, QIODevice::OpenMode mode);
+    // Connects the task's handle to address and channel; only an RFCOMM socket can.
+    void connectToService(const QBluetoothAddress& address, quint16 channel);
 
     qint64 readData(char* data, qint64 maxSize);
     qint64 writeData(const char* data, qint64 size);
@@ -61,7 +59,6 @@ public:
     QtBluetoothWCLTask* const task;
 
     // Socket thread only.
-    int socketMarker = -1; // 0 once the socket type is RFCOMM
     int socketType = BluetoothSocket::UnknownProtocol;
     QPointer<BluetoothServiceDiscoveryAgent> agent; // the running service lookup
     QIODevice::OpenMode lookupOpenMode = QIODevice::ReadWrite;
@@ -72,7 +69,7 @@ public slots:
     void _q_writeNotify();
 
 private:
-    static uint registerClient(QtBluetoothWCLTask* task, uint handle);
+    static uint registerClient(QtBluetoothWCLTask* task);
 
     BluetoothSocket* const q;
 
@@ -88,5 +85,5 @@ private:
     BluetoothSocket::SocketState m_state = BluetoothSocket::UnconnectedState;
     BluetoothSocket::SocketError m_error = BluetoothSocket::NoSocketError;
     QString m_errorString;
-    QtBluetoothWCLError m_taskError{-1, 0};
+    QtBluetoothWCLError m_taskError;
 };

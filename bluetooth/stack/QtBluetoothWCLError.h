@@ -31,6 +31,10 @@ struct QtBluetoothWCLError
     int code = RefusedByTask; // the kit's result code when a kit call failed
     int operation = None;
 
+    // Whether the public Bluetooth classes' error() reports it: a failure of
+    // the kit, or of an inquiry (a manager that did not open among them).
+    bool isReportedFailure() const { return operation == Inquiry || code > 0; }
+
     friend bool operator==(const QtBluetoothWCLError& a, const QtBluetoothWCLError& b)
     {
         return a.code == b.code && a.operation == b.operation;

@@ -186,7 +186,7 @@ void QtBluetoothWCLTask::unregisterClient(uint handle)
         return;
     link->client->setEvents(nullptr);
     // The kit closes an open link as it is destroyed, without a disconnected report.
-    releaseLinkKeepAwake(link->keepAwakeHeld);
+    m_linkOps->linkDown(link->keepAwakeHeld);
     link.reset();
     qCDebug(logWcl()).noquote() << "QtBluetoothWCLTask::unregisterClient" << "client" << handle << "destroyed";
 }
@@ -197,17 +197,9 @@ void QtBluetoothWCLTask::unregisterServer(uint handle)
     if (!link)
         return;
     link->server->setEvents(nullptr);
-    releaseLinkKeepAwake(link->keepAwakeHeld);
+    m_linkOps->linkDown(link->keepAwakeHeld);
     link.reset();
     qCDebug(logWcl()).noquote() << "QtBluetoothWCLTask::unregisterServer" << "server" << handle << "destroyed";
-}
-
-void QtBluetoothWCLTask::releaseLinkKeepAwake(bool& held)
-{
-    if (held) {
-        held = false;
-        m_setup.keepAwake->release();
-    }
 }
 
 // Device values -------------------------------------------------------------

@@ -142,7 +142,6 @@ private:
                              const QList<QBluetoothUuid>& uuids);
     void emitServices(KivoBluetooth::BtRadio* radio, const QBluetoothAddress& device,
                       const QVector<KivoBluetooth::BtServiceRecord>& records);
-    void releaseLinkKeepAwake(bool& held);
 
     KivoBluetooth::BtStackSetup m_setup;
     KivoBluetooth::LinkRegistry m_links;

@@ -221,6 +221,7 @@ void TaskLinks::closeServer(BtRfcommServer& server)
 
 void TaskLinks::sendData(uint handle, const QByteArray& data)
 {
+    int code = BtOk;
     if (LinkRegistry::ClientLink* link = m_task.links().client(handle)) {
         qCDebug(logWcl()).noquote() << "QtBluetoothWCLTask::sendData" << "sending client data" << handle;
         if (link->client->state() != BtClientState::Connected) {
@@ -229,16 +230,8 @@ void TaskLinks::sendData(uint handle, const QByteArray& data)
             reportError(handle, RefusedByTask, QtBluetoothWCLError::NotConnected);
             return;
         }
-        if (const int code = link->client->write(data); code != BtOk) {
-            qCWarning(logWcl()).noquote() << "QtBluetoothWCLTask::sendData" << "WCL error:" << code << handle;
-            reportError(handle, code, QtBluetoothWCLError::Send);
-            return;
-        }
-        qCDebug(logWcl()).noquote() << "QtBluetoothWCLTask::sendData" << "data sent" << handle;
-        emit m_task.dataSent(handle, data.size());
-        return;
-    }
-    if (LinkRegistry::ServerLink* link = m_task.links().server(handle)) {
+        code = link->client->write(data);
+    } else if (LinkRegistry::ServerLink* link = m_task.links().server(handle)) {
         qCDebug(logWcl()).noquote() << "QtBluetoothWCLTask::sendData" << "sending server data" << handle;
         BtRfcommServer& server = *link->server;
         if (server.state() != BtServerState::Listening) {
@@ -248,19 +241,20 @@ void TaskLinks::sendData(uint handle, const QByteArray& data)
             return;
         }
         // A listening server without a connection takes the bytes and writes nothing.
-        if (BtServerConnection* connection = server.connectionCount() > 0 ? server.connection(0) : nullptr) {
-            if (const int code = connection->write(data); code != BtOk) {
-                qCWarning(logWcl()).noquote() << "QtBluetoothWCLTask::sendData" << "WCL error:" << code << handle;
-                reportError(handle, code, QtBluetoothWCLError::Send);
-                return;
-            }
-        }
-        qCDebug(logWcl()).noquote() << "QtBluetoothWCLTask::sendData" << "data sent" << handle;
-        emit m_task.dataSent(handle, data.size());
+        if (BtServerConnection* connection = server.connectionCount() > 0 ? server.connection(0) : nullptr)
+            code = connection->write(data);
+    } else {
+        qCWarning(logWcl()).noquote() << "QtBluetoothWCLTask::sendData" << "no client or server matching that handle";
+        reportError(handle, RefusedByTask, QtBluetoothWCLError::Send);
         return;
     }
-    qCWarning(logWcl()).noquote() << "QtBluetoothWCLTask::sendData" << "no client or server matching that handle";
-    reportError(handle, RefusedByTask, QtBluetoothWCLError::Send);
+    if (code != BtOk) {
+        qCWarning(logWcl()).noquote() << "QtBluetoothWCLTask::sendData" << "WCL error:" << code << handle;
+        reportError(handle, code, QtBluetoothWCLError::Send);
+        return;
+    }
+    qCDebug(logWcl()).noquote() << "QtBluetoothWCLTask::sendData" << "data sent" << handle;
+    emit m_task.dataSent(handle, data.size());
 }
 
 // Server links -----------------------------------------------------------------

@@ -32,6 +32,8 @@ public:
     void listen(uint handle, const QBluetoothUuid& uuid, const QString& serviceName, QBluetooth::SecurityFlags flags);
     void serverAddress(uint handle, QString* remoteAddress);
     void serverPort(uint handle, int* port);
+    // A link went down or was unregistered: its keep-awake request, if held, goes.
+    void linkDown(bool& held);
 
     // BtRfcommClientEvents
     void onConnect(BtRfcommClient* client, int result) override;
@@ -49,9 +51,8 @@ private:
     // The safety time-out of a connect: the kit may keep trying, so the
     // attempt is taken down and its completion will be ignored.
     void connectTimedOut(uint handle);
-    // A link came up or went down: keep-awake held once per link.
+    // A link came up: keep-awake held once per link.
     void linkUp(bool& held);
-    void linkDown(bool& held);
     // Closes a server; the disconnections the close raises do not close it again.
     void closeServer(BtRfcommServer& server);
     void reportError(uint handle, int code, int operation);
