@@ -5,20 +5,19 @@
 
 #include "KivoCommon/ChannelPrefixLimits.h"
 #include "KivoCommon/CommonDefs.h"
+#include "KivoCommon/qdx/SqlBinding.h"
 
 #include <QMutexLocker>
 
-#include <sqlite3.h>
-
 #include <algorithm>
-#include <memory>
 
 namespace {
 
 using Kivo::ControlIO::VirtualId;
 using KivoQdxChannels::ChannelInstance;
 using KivoQdxChannels::NapiChannelReason;
-using StatementPtr = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+using KivoQdxSql::bindBlob;
+using KivoQdxSql::bindInts;
 
 constexpr int32_t cioReason = 8;
 constexpr int32_t reason9 = 9;
@@ -258,14 +257,9 @@ std::optional<int32_t> KivoQDX::parameterChannelAccessLevel(Kivo::PId id)
 QString KivoQDX::channelName(int32_t channelReasonId, uint8_t prefix)
 {
     QMutexLocker locker(&m_lock);
-    sqlite3_stmt* query = statement(StmtChannelName);
-    if (sqlite3_bind_int(query, 1, channelReasonId) != SQLITE_OK || sqlite3_bind_int(query, 2, prefix) != SQLITE_OK) {
-        sqlite3_clear_bindings(query);
-        sqlite3_reset(query);
-        return QString();
-    }
     Rows rows;
-    if (fetchRows(query, rows) != OK || rows.isEmpty())
+    const auto bind = [&](sqlite3_stmt* s) { return bindInts(s, 1, {channelReasonId, prefix}); };
+    if (preparedQuery(StmtChannelName, bind, rows) != OK || rows.isEmpty())
         return QString();
     return rows.first().value(QStringLiteral("channelName")).toString();
 }
@@ -279,14 +273,7 @@ std::vector<KivoQDX::NapiChannelReason> KivoQDX::napiChannelReasons(const QByteA
         return m_channels.lastNapiChannelReasons;
 
     Rows rows;
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(m_db, napiChannelReasonsQuery, -1, &raw, nullptr) == SQLITE_OK) {
-        StatementPtr query(raw, &sqlite3_finalize);
-        if (sqlite3_bind_blob(raw, 1, napiTable.constData(), napiTable.size(), SQLITE_TRANSIENT) == SQLITE_OK)
-            fetchRows(raw, rows);
-    } else {
-        sqlite3_finalize(raw);
-    }
+    boundQuery(napiChannelReasonsQuery, [&napiTable](sqlite3_stmt* s) { return bindBlob(s, 1, napiTable); }, rows);
 
     std::vector<NapiChannelReason> reasons;
     const auto& limitsTable = channelPrefixLimitsTable();
@@ -330,17 +317,11 @@ std::vector<KivoQDX::NapiChannelReason> KivoQDX::napiChannelReasons(const QByteA
 
 bool KivoQDX::hasActiveChannel(const QByteArray& napiTable, int32_t channelReasonId, uint8_t prefix)
 {
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(m_db, hasActiveChannelQuery, -1, &raw, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(raw);
-        return false;
-    }
-    StatementPtr query(raw, &sqlite3_finalize);
-    if (sqlite3_bind_blob(raw, 1, napiTable.constData(), napiTable.size(), SQLITE_TRANSIENT) != SQLITE_OK
-        || sqlite3_bind_int(raw, 2, channelReasonId) != SQLITE_OK || sqlite3_bind_int(raw, 3, prefix) != SQLITE_OK)
-        return false;
+    const auto bind = [&](sqlite3_stmt* s) {
+        return bindBlob(s, 1, napiTable) && bindInts(s, 2, {channelReasonId, prefix});
+    };
     Rows rows;
-    return fetchRows(raw, rows) == OK && !rows.isEmpty();
+    return boundQuery(hasActiveChannelQuery, bind, rows) == OK && !rows.isEmpty();
 }
 
 std::vector<uint8_t> KivoQDX::channelPrefixesForVariant(int32_t channelReasonId, uint16_t variantIndex)
