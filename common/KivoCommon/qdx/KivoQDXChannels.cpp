@@ -71,17 +71,18 @@ void storeCached(QMutex& lock, Map& cache, const Key& key, const typename Map::m
     cache.emplace(key, answer);
 }
 
-// The prefixes a query lists (low 8 bits of "prefix"), from the cache or
-// from the query; the list, an empty one too, is kept unless the query failed.
-template<typename Map>
+// The prefixes the query sql() gives lists (low 8 bits of "prefix"), from
+// the cache or from the query; the list, an empty one too, is kept unless
+// the query failed. The text is made only on a miss.
+template<typename Map, typename Sql>
 std::vector<uint8_t> cachedPrefixes(KivoQDX& qdx, QMutex& lock, Map& cache, const typename Map::key_type& key,
-                                    const QString& sql)
+                                    const Sql& sql)
 {
     std::vector<uint8_t> prefixes;
     if (findCached(lock, cache, key, prefixes))
         return prefixes;
     KivoQDX::Rows rows;
-    if (qdx.sqlQuery(sql, rows, KivoQDX::StepErrors::Fail) != KivoQDX::OK)
+    if (qdx.sqlQuery(sql(), rows, KivoQDX::StepErrors::Fail) != KivoQDX::OK)
         return {};
     prefixes.reserve(size_t(rows.size()));
     for (const QVariantHash& row : rows)
@@ -326,22 +327,27 @@ bool KivoQDX::hasActiveChannel(const QByteArray& napiTable, int32_t channelReaso
 
 std::vector<uint8_t> KivoQDX::channelPrefixesForVariant(int32_t channelReasonId, uint16_t variantIndex)
 {
+    const auto sql = [=] {
+        return QStringLiteral("SELECT DISTINCT prefix FROM channel_instance__hardware_variant JOIN variant ON "
+                              "channel_instance__hardware_variant.variant_id=variant.id WHERE channel_reason_id=%1 AND "
+                              "variant_index=%2;")
+            .arg(number(channelReasonId), number(variantIndex));
+    };
     return cachedPrefixes(*this, m_lock, m_channels.prefixesOfVariant, std::make_pair(channelReasonId, variantIndex),
-                          QStringLiteral("SELECT DISTINCT prefix FROM channel_instance__hardware_variant JOIN variant "
-                                         "ON channel_instance__hardware_variant.variant_id=variant.id WHERE "
-                                         "channel_reason_id=%1 AND variant_index=%2;")
-                              .arg(number(channelReasonId), number(variantIndex)));
+                          sql);
 }
 
 std::vector<uint8_t> KivoQDX::channelPrefixesForVariantAndModuleKey(int32_t channelReasonId, uint16_t variantIndex,
                                                                     uint8_t moduleKey)
 {
+    const auto sql = [=] {
+        return QStringLiteral("SELECT DISTINCT prefix FROM channel_instance__hardware_variant JOIN variant ON "
+                              "channel_instance__hardware_variant.variant_id=variant.id WHERE channel_reason_id=%1 AND "
+                              "variant_index=%2 AND module_key=%3;")
+            .arg(number(channelReasonId), number(variantIndex), number(moduleKey));
+    };
     return cachedPrefixes(*this, m_lock, m_channels.prefixesOfVariantAndModuleKey,
-                          std::make_tuple(channelReasonId, variantIndex, moduleKey),
-                          QStringLiteral("SELECT DISTINCT prefix FROM channel_instance__hardware_variant JOIN variant "
-                                         "ON channel_instance__hardware_variant.variant_id=variant.id WHERE "
-                                         "channel_reason_id=%1 AND variant_index=%2 AND module_key=%3;")
-                              .arg(number(channelReasonId), number(variantIndex), number(moduleKey)));
+                          std::make_tuple(channelReasonId, variantIndex, moduleKey), sql);
 }
 
 std::vector<KivoQDX::ChannelVariant> KivoQDX::channelVariants(uint8_t prefix)
