@@ -299,7 +299,6 @@ std::vector<KivoQDX::NapiChannelReason> KivoQDX::napiChannelReasons(const QByteA
         }
         entry.menuTextId = chosen->menuTextId;
         entry.accessLevel = chosen->accessLevel;
-        entry.sortOrder = int32_t(metaProfileSortOrder(metaProfileOfReason(reason)));
         const auto same = std::find_if(reasons.begin(), reasons.end(), [reason](const NapiChannelReason& kept) {
             return kept.channelReasonId == reason;
         });
@@ -308,6 +307,9 @@ std::vector<KivoQDX::NapiChannelReason> KivoQDX::napiChannelReasons(const QByteA
         else if (betterEntry(entry, *same))
             *same = entry;
     }
+    // One sort-order query per kept kind, not per row.
+    for (NapiChannelReason& entry : reasons)
+        entry.sortOrder = int32_t(metaProfileSortOrder(metaProfileOfReason(entry.channelReasonId)));
     std::stable_sort(reasons.begin(), reasons.end(), [](const NapiChannelReason& a, const NapiChannelReason& b) {
         return a.sortOrder < b.sortOrder;
     });
