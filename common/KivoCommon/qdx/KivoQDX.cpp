@@ -2,6 +2,7 @@
 
 #include "KivoCommon/Enums.h"
 #include "KivoCommon/LogCategories.h"
+#include "KivoCommon/qdx/SqlBinding.h"
 
 #include <QMutexLocker>
 #include <QStringList>
@@ -106,6 +107,29 @@ int KivoQDX::fetchRows(sqlite3_stmt* statement, Rows& rows, StepErrors stepError
     return stepErrors == StepErrors::Fail ? SQL_ERROR : OK;
 }
 
+int KivoQDX::preparedQuery(PreparedStatement which, const std::function<bool(sqlite3_stmt*)>& bind, Rows& rows)
+{
+    sqlite3_stmt* query = statement(which);
+    if (!query)
+        return OK;
+    if (!bind(query)) {
+        sqlite3_clear_bindings(query);
+        sqlite3_reset(query);
+        return SQL_ERROR;
+    }
+    return fetchRows(query, rows);
+}
+
+QString KivoQDX::preparedText(PreparedStatement which, int64_t key, const QString& column)
+{
+    QMutexLocker locker(&m_lock);
+    Rows rows;
+    if (preparedQuery(which, [key](sqlite3_stmt* s) { return KivoQdxSql::bindInts(s, 1, {key}); }, rows) != OK
+        || rows.isEmpty())
+        return QString();
+    return rows.first().value(column).toString();
+}
+
 int KivoQDX::sqlQuery(const QString& sql, Rows& rows, StepErrors stepErrors)
 {
     sqlite3_stmt* statement = nullptr;
@@ -124,12 +148,9 @@ int KivoQDX::sqlQuery(const QString& sql, Rows& rows, StepErrors stepErrors)
 QString KivoQDX::translate(const QString& key)
 {
     QMutexLocker locker(&m_lock);
-    sqlite3_stmt* query = statement(StmtTranslate);
-    const QByteArray text = key.toUtf8();
-    if (sqlite3_bind_text(query, 1, text.constData(), text.size(), SQLITE_TRANSIENT) != SQLITE_OK)
-        return QString();
     Rows rows;
-    if (fetchRows(query, rows) != OK || rows.isEmpty())
+    if (preparedQuery(StmtTranslate, [&key](sqlite3_stmt* s) { return KivoQdxSql::bindText(s, 1, key); }, rows) != OK
+        || rows.isEmpty())
         return QString();
     return rows.first().value(QStringLiteral("string")).toString();
 }

@@ -314,6 +314,14 @@ private:
     QString chooseDatabase(const QString& programCopyPath) const;
     bool keyConnection(sqlite3* db) const;
     sqlite3_stmt* statement(PreparedStatement which) const { return m_statements[which]; }
+    // Runs a prepared statement after bind has bound its parameters; the
+    // caller holds the metadata lock. A refused binding gives SQL_ERROR and
+    // leaves the statement cleared and reset; a statement that was never
+    // prepared gives OK and no rows.
+    int preparedQuery(PreparedStatement which, const std::function<bool(sqlite3_stmt*)>& bind, Rows& rows);
+    // The text column of the first row of a prepared lookup by one integer
+    // key; empty when there is none. Takes the metadata lock.
+    QString preparedText(PreparedStatement which, int64_t key, const QString& column);
     struct DefinitionReader
     {
         RowFilter filter;

@@ -5,20 +5,19 @@
 
 #include "KivoCommon/ChannelPrefixLimits.h"
 #include "KivoCommon/CommonDefs.h"
+#include "KivoCommon/qdx/SqlBinding.h"
 
 #include <QMutexLocker>
 
-#include <sqlite3.h>
-
 #include <algorithm>
-#include <memory>
 
 namespace {
 
 using Kivo::ControlIO::VirtualId;
 using KivoQdxChannels::ChannelInstance;
 using KivoQdxChannels::NapiChannelReason;
-using StatementPtr = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+using KivoQdxSql::bindBlob;
+using KivoQdxSql::bindInts;
 
 constexpr int32_t cioReason = 8;
 constexpr int32_t reason9 = 9;
@@ -72,17 +71,18 @@ void storeCached(QMutex& lock, Map& cache, const Key& key, const typename Map::m
     cache.emplace(key, answer);
 }
 
-// The prefixes a query lists (low 8 bits of "prefix"), from the cache or
-// from the query; the list, an empty one too, is kept unless the query failed.
-template<typename Map>
+// The prefixes the query sql() gives lists (low 8 bits of "prefix"), from
+// the cache or from the query; the list, an empty one too, is kept unless
+// the query failed. The text is made only on a miss.
+template<typename Map, typename Sql>
 std::vector<uint8_t> cachedPrefixes(KivoQDX& qdx, QMutex& lock, Map& cache, const typename Map::key_type& key,
-                                    const QString& sql)
+                                    const Sql& sql)
 {
     std::vector<uint8_t> prefixes;
     if (findCached(lock, cache, key, prefixes))
         return prefixes;
     KivoQDX::Rows rows;
-    if (qdx.sqlQuery(sql, rows, KivoQDX::StepErrors::Fail) != KivoQDX::OK)
+    if (qdx.sqlQuery(sql(), rows, KivoQDX::StepErrors::Fail) != KivoQDX::OK)
         return {};
     prefixes.reserve(size_t(rows.size()));
     for (const QVariantHash& row : rows)
@@ -258,14 +258,9 @@ std::optional<int32_t> KivoQDX::parameterChannelAccessLevel(Kivo::PId id)
 QString KivoQDX::channelName(int32_t channelReasonId, uint8_t prefix)
 {
     QMutexLocker locker(&m_lock);
-    sqlite3_stmt* query = statement(StmtChannelName);
-    if (sqlite3_bind_int(query, 1, channelReasonId) != SQLITE_OK || sqlite3_bind_int(query, 2, prefix) != SQLITE_OK) {
-        sqlite3_clear_bindings(query);
-        sqlite3_reset(query);
-        return QString();
-    }
     Rows rows;
-    if (fetchRows(query, rows) != OK || rows.isEmpty())
+    const auto bind = [&](sqlite3_stmt* s) { return bindInts(s, 1, {channelReasonId, prefix}); };
+    if (preparedQuery(StmtChannelName, bind, rows) != OK || rows.isEmpty())
         return QString();
     return rows.first().value(QStringLiteral("channelName")).toString();
 }
@@ -279,14 +274,7 @@ std::vector<KivoQDX::NapiChannelReason> KivoQDX::napiChannelReasons(const QByteA
         return m_channels.lastNapiChannelReasons;
 
     Rows rows;
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(m_db, napiChannelReasonsQuery, -1, &raw, nullptr) == SQLITE_OK) {
-        StatementPtr query(raw, &sqlite3_finalize);
-        if (sqlite3_bind_blob(raw, 1, napiTable.constData(), napiTable.size(), SQLITE_TRANSIENT) == SQLITE_OK)
-            fetchRows(raw, rows);
-    } else {
-        sqlite3_finalize(raw);
-    }
+    boundQuery(napiChannelReasonsQuery, [&napiTable](sqlite3_stmt* s) { return bindBlob(s, 1, napiTable); }, rows);
 
     std::vector<NapiChannelReason> reasons;
     const auto& limitsTable = channelPrefixLimitsTable();
@@ -311,7 +299,6 @@ std::vector<KivoQDX::NapiChannelReason> KivoQDX::napiChannelReasons(const QByteA
         }
         entry.menuTextId = chosen->menuTextId;
         entry.accessLevel = chosen->accessLevel;
-        entry.sortOrder = int32_t(metaProfileSortOrder(metaProfileOfReason(reason)));
         const auto same = std::find_if(reasons.begin(), reasons.end(), [reason](const NapiChannelReason& kept) {
             return kept.channelReasonId == reason;
         });
@@ -320,6 +307,9 @@ std::vector<KivoQDX::NapiChannelReason> KivoQDX::napiChannelReasons(const QByteA
         else if (betterEntry(entry, *same))
             *same = entry;
     }
+    // One sort-order query per kept kind, not per row.
+    for (NapiChannelReason& entry : reasons)
+        entry.sortOrder = int32_t(metaProfileSortOrder(metaProfileOfReason(entry.channelReasonId)));
     std::stable_sort(reasons.begin(), reasons.end(), [](const NapiChannelReason& a, const NapiChannelReason& b) {
         return a.sortOrder < b.sortOrder;
     });
@@ -330,37 +320,36 @@ std::vector<KivoQDX::NapiChannelReason> KivoQDX::napiChannelReasons(const QByteA
 
 bool KivoQDX::hasActiveChannel(const QByteArray& napiTable, int32_t channelReasonId, uint8_t prefix)
 {
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(m_db, hasActiveChannelQuery, -1, &raw, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(raw);
-        return false;
-    }
-    StatementPtr query(raw, &sqlite3_finalize);
-    if (sqlite3_bind_blob(raw, 1, napiTable.constData(), napiTable.size(), SQLITE_TRANSIENT) != SQLITE_OK
-        || sqlite3_bind_int(raw, 2, channelReasonId) != SQLITE_OK || sqlite3_bind_int(raw, 3, prefix) != SQLITE_OK)
-        return false;
+    const auto bind = [&](sqlite3_stmt* s) {
+        return bindBlob(s, 1, napiTable) && bindInts(s, 2, {channelReasonId, prefix});
+    };
     Rows rows;
-    return fetchRows(raw, rows) == OK && !rows.isEmpty();
+    return boundQuery(hasActiveChannelQuery, bind, rows) == OK && !rows.isEmpty();
 }
 
 std::vector<uint8_t> KivoQDX::channelPrefixesForVariant(int32_t channelReasonId, uint16_t variantIndex)
 {
+    const auto sql = [=] {
+        return QStringLiteral("SELECT DISTINCT prefix FROM channel_instance__hardware_variant JOIN variant ON "
+                              "channel_instance__hardware_variant.variant_id=variant.id WHERE channel_reason_id=%1 AND "
+                              "variant_index=%2;")
+            .arg(number(channelReasonId), number(variantIndex));
+    };
     return cachedPrefixes(*this, m_lock, m_channels.prefixesOfVariant, std::make_pair(channelReasonId, variantIndex),
-                          QStringLiteral("SELECT DISTINCT prefix FROM channel_instance__hardware_variant JOIN variant "
-                                         "ON channel_instance__hardware_variant.variant_id=variant.id WHERE "
-                                         "channel_reason_id=%1 AND variant_index=%2;")
-                              .arg(number(channelReasonId), number(variantIndex)));
+                          sql);
 }
 
 std::vector<uint8_t> KivoQDX::channelPrefixesForVariantAndModuleKey(int32_t channelReasonId, uint16_t variantIndex,
                                                                     uint8_t moduleKey)
 {
+    const auto sql = [=] {
+        return QStringLiteral("SELECT DISTINCT prefix FROM channel_instance__hardware_variant JOIN variant ON "
+                              "channel_instance__hardware_variant.variant_id=variant.id WHERE channel_reason_id=%1 AND "
+                              "variant_index=%2 AND module_key=%3;")
+            .arg(number(channelReasonId), number(variantIndex), number(moduleKey));
+    };
     return cachedPrefixes(*this, m_lock, m_channels.prefixesOfVariantAndModuleKey,
-                          std::make_tuple(channelReasonId, variantIndex, moduleKey),
-                          QStringLiteral("SELECT DISTINCT prefix FROM channel_instance__hardware_variant JOIN variant "
-                                         "ON channel_instance__hardware_variant.variant_id=variant.id WHERE "
-                                         "channel_reason_id=%1 AND variant_index=%2 AND module_key=%3;")
-                              .arg(number(channelReasonId), number(variantIndex), number(moduleKey)));
+                          std::make_tuple(channelReasonId, variantIndex, moduleKey), sql);
 }
 
 std::vector<KivoQDX::ChannelVariant> KivoQDX::channelVariants(uint8_t prefix)

@@ -1,11 +1,9 @@
 // Enum items and parameter lookups.
 #include "KivoCommon/qdx/KivoQDX.h"
 
+#include "KivoCommon/qdx/SqlBinding.h"
+
 #include <QMutexLocker>
-
-#include <sqlite3.h>
-
-#include <memory>
 
 namespace {
 
@@ -24,7 +22,8 @@ const char* const enumItemsForNapiTableQuery =
     "SELECT id, labelKey, value, access_level FROM counted WHERE pairs = (SELECT max(pairs) FROM counted) "
     "ORDER BY sort_order, id";
 
-using StatementPtr = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+using KivoQdxSql::bindBlob;
+using KivoQdxSql::bindInts;
 
 } // namespace
 
@@ -41,11 +40,8 @@ std::vector<KivoComms::Blobs::NapiData> KivoQDX::enumItemNapis(uint32_t itemId)
 {
     std::vector<KivoComms::Blobs::NapiData> napis;
     QMutexLocker locker(&m_lock);
-    sqlite3_stmt* query = statement(StmtEnumItemNapis);
-    if (sqlite3_bind_int64(query, 1, sqlite3_int64(itemId)) != SQLITE_OK)
-        return napis;
     Rows rows;
-    fetchRows(query, rows);
+    preparedQuery(StmtEnumItemNapis, [itemId](sqlite3_stmt* s) { return bindInts(s, 1, {itemId}); }, rows);
     for (const QVariantHash& row : rows) {
         KivoComms::Blobs::NapiData napi;
         napi.name = KivoComms::Blobs::NapiName(row.value(QStringLiteral("type")).toUInt());
@@ -60,10 +56,8 @@ Kivo::EnumItems KivoQDX::enumItems(int parameterId)
     Rows rows;
     {
         QMutexLocker locker(&m_lock);
-        sqlite3_stmt* query = statement(StmtEnumItems);
-        if (sqlite3_bind_int(query, 1, parameterId) != SQLITE_OK)
-            return {};
-        fetchRows(query, rows); // whatever rows were read are used
+        // Whatever rows were read are used.
+        preparedQuery(StmtEnumItems, [parameterId](sqlite3_stmt* s) { return bindInts(s, 1, {parameterId}); }, rows);
     }
     Kivo::EnumItems items;
     items.reserve(size_t(rows.size()));
@@ -77,17 +71,9 @@ Kivo::EnumItems KivoQDX::enumItems(int parameterId)
 
 Kivo::EnumItems KivoQDX::enumItemsForNapiTable(int parameterId, const QByteArray& napiTable)
 {
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(m_db, enumItemsForNapiTableQuery, -1, &raw, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(raw);
-        return {};
-    }
-    StatementPtr query(raw, &sqlite3_finalize);
-    if (sqlite3_bind_blob(raw, 1, napiTable.constData(), napiTable.size(), SQLITE_TRANSIENT) != SQLITE_OK
-        || sqlite3_bind_int(raw, 2, parameterId) != SQLITE_OK)
-        return {};
     Rows rows;
-    fetchRows(raw, rows);
+    boundQuery(enumItemsForNapiTableQuery,
+               [&](sqlite3_stmt* s) { return bindBlob(s, 1, napiTable) && bindInts(s, 2, {parameterId}); }, rows);
     Kivo::EnumItems items;
     items.reserve(size_t(rows.size()));
     for (const QVariantHash& row : rows)

@@ -9,8 +9,6 @@
 
 #include <QMutexLocker>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <map>
 
@@ -209,14 +207,9 @@ std::vector<KivoQDX::ModuleChannels> KivoQDX::profiledModuleChannels()
 std::pair<QString, QString> KivoQDX::moduleName(int32_t channelReasonId, uint8_t prefix)
 {
     QMutexLocker locker(&m_lock);
-    sqlite3_stmt* query = statement(StmtModuleName);
-    if (!bindInts(query, 1, {channelReasonId, prefix})) {
-        sqlite3_clear_bindings(query);
-        sqlite3_reset(query);
-        return {};
-    }
     Rows rows;
-    if (fetchRows(query, rows) != OK || rows.isEmpty())
+    const auto bind = [&](sqlite3_stmt* s) { return bindInts(s, 1, {channelReasonId, prefix}); };
+    if (preparedQuery(StmtModuleName, bind, rows) != OK || rows.isEmpty())
         return {};
     const QVariantHash& row = rows.first();
     QString module = row.value(QStringLiteral("moduleName")).toString();

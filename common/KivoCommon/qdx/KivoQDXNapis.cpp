@@ -4,6 +4,7 @@
 #include "KivoCommon/qdx/KivoQDX.h"
 
 #include "KivoCommon/qdx/ImpliedDerivedParameters.h"
+#include "KivoCommon/qdx/SqlBinding.h"
 
 #include <QMutexLocker>
 
@@ -103,15 +104,9 @@ QHash<int32_t, KivoQDX::NapiVectorInfo> KivoQDX::napiVectors()
 int32_t KivoQDX::marketReleaseOrder(const QString& marketReleaseName)
 {
     QMutexLocker locker(&m_lock);
-    sqlite3_stmt* query = statement(StmtMarketReleaseOrder);
-    const QByteArray name = marketReleaseName.toUtf8();
-    if (sqlite3_bind_text(query, 1, name.constData(), name.size(), SQLITE_TRANSIENT) != SQLITE_OK) {
-        sqlite3_clear_bindings(query);
-        sqlite3_reset(query);
-        return -1;
-    }
     Rows rows;
-    if (fetchRows(query, rows) != OK || rows.isEmpty())
+    const auto bind = [&](sqlite3_stmt* s) { return KivoQdxSql::bindText(s, 1, marketReleaseName); };
+    if (preparedQuery(StmtMarketReleaseOrder, bind, rows) != OK || rows.isEmpty())
         return -1;
     return rows.first().value(QStringLiteral("releaseOrder")).toInt();
 }

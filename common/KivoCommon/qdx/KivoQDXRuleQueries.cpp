@@ -40,11 +40,7 @@ std::vector<uint16_t> KivoQDX::ruleInputsWithGroupBaseIds(const QByteArray& rule
     boundQuery("select distinct id from rules(?) join virtual_input on input = id where base_id = 12288 or base_id "
                "= 12304 or base_id = 12320 or base_id = 12336 order by id;",
                [&](sqlite3_stmt* s) { return bindBlob(s, 1, rules); }, rows);
-    std::vector<uint16_t> ids;
-    ids.reserve(size_t(rows.size()));
-    for (const QVariantHash& row : rows)
-        ids.push_back(uint16_t(row.value(QStringLiteral("id")).toUInt() & 0xFFFF));
-    return ids;
+    return idsOf<uint16_t>(rows, QStringLiteral("id"));
 }
 
 bool KivoQDX::ruleFunctionOutputUserFunctions(const QByteArray& rules, int32_t userFunctionId)

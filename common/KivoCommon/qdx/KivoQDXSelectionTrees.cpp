@@ -85,14 +85,14 @@ QString napiTreeQuery(VIDRole role)
         + QStringLiteral("ORDER BY n.parent;");
 }
 
-// The remembered answer for key, else the answer of sql's rows:
-// answer(rows, value) fills in the value and tells whether it is definite
-// and so remembered. A failed query, and an answer that is not definite,
-// give `unremembered` and are asked again next time. The caller holds the
-// metadata lock.
-template<typename Map, typename Answer>
+// The remembered answer for key, else the answer of the rows of the query
+// sql() gives (the text is made only when it is asked): answer(rows, value)
+// fills in the value and tells whether it is definite and so remembered. A
+// failed query, and an answer that is not definite, give `unremembered` and
+// are asked again next time. The caller holds the metadata lock.
+template<typename Map, typename Sql, typename Answer>
 typename Map::mapped_type rememberedAnswer(KivoQDX& qdx, Map& cache, const typename Map::key_type& key,
-                                           const QString& sql, const typename Map::mapped_type& unremembered,
+                                           const Sql& sql, const typename Map::mapped_type& unremembered,
                                            const Answer& answer)
 {
     const auto cached = cache.find(key);
@@ -100,7 +100,7 @@ typename Map::mapped_type rememberedAnswer(KivoQDX& qdx, Map& cache, const typen
         return cached->second;
     KivoQDX::Rows rows;
     typename Map::mapped_type value{};
-    if (qdx.sqlQuery(sql, rows, KivoQDX::StepErrors::Fail) != KivoQDX::OK || !answer(rows, value))
+    if (qdx.sqlQuery(sql(), rows, KivoQDX::StepErrors::Fail) != KivoQDX::OK || !answer(rows, value))
         return unremembered;
     return cache.emplace(key, std::move(value)).first->second;
 }
@@ -254,9 +254,10 @@ const KivoQDX::SelectionNode* KivoQDX::selectionTreeForNapis(VIDRole role,
 std::optional<KivoQDX::SelectionNodeData> KivoQDX::selectionNodeForVirtualIo(VirtualId id)
 {
     QMutexLocker locker(&m_lock);
-    const QString where = forRole("WHERE virtual_input = %1", id.role).arg(QString::number(id.id));
-    return rememberedAnswer(*this, m_rules.selectionNodeForVirtualIo[roleIndex(id.role)], id.id,
-                            nodeQuery(id.role, where), std::nullopt,
+    const auto sql = [id] {
+        return nodeQuery(id.role, forRole("WHERE virtual_input = %1", id.role).arg(QString::number(id.id)));
+    };
+    return rememberedAnswer(*this, m_rules.selectionNodeForVirtualIo[roleIndex(id.role)], id.id, sql, std::nullopt,
                             [](const Rows& rows, std::optional<SelectionNodeData>& node) {
                                 if (rows.isEmpty())
                                     return false; // not found: asked again
@@ -268,11 +269,13 @@ std::optional<KivoQDX::SelectionNodeData> KivoQDX::selectionNodeForVirtualIo(Vir
 std::optional<KivoQDX::NapiChannel> KivoQDX::outputSelectionNodeNapiChannel(uint16_t nodeId)
 {
     QMutexLocker locker(&m_lock);
-    const QString sql = QStringLiteral(
-        "SELECT napi_type_id, prefix FROM virtual_output_selection_node JOIN channel_instance__virtual_output ON "
-        "virtual_output == virtual_output_id JOIN channel_instance USING(channel_reason_id, prefix) JOIN "
-        "napi_name__channel_reason USING (channel_reason_id) WHERE has_parameters == 1 AND id == %1")
-                            .arg(QString::number(nodeId));
+    const auto sql = [nodeId] {
+        return QStringLiteral("SELECT napi_type_id, prefix FROM virtual_output_selection_node JOIN "
+                              "channel_instance__virtual_output ON virtual_output == virtual_output_id JOIN "
+                              "channel_instance USING(channel_reason_id, prefix) JOIN napi_name__channel_reason "
+                              "USING (channel_reason_id) WHERE has_parameters == 1 AND id == %1")
+            .arg(QString::number(nodeId));
+    };
     return rememberedAnswer(*this, m_rules.outputNodeNapiChannel, nodeId, sql, std::nullopt,
                             [](const Rows& rows, std::optional<NapiChannel>& channel) {
                                 if (!rows.isEmpty())
@@ -286,8 +289,10 @@ std::optional<KivoQDX::NapiChannel> KivoQDX::outputSelectionNodeNapiChannel(uint
 bool KivoQDX::supportedActivation(VirtualId id)
 {
     QMutexLocker locker(&m_lock);
-    const QString sql = forRole("SELECT supported_activation FROM virtual_input WHERE id == %1", id.role)
-                            .arg(QString::number(id.id));
+    const auto sql = [id] {
+        return forRole("SELECT supported_activation FROM virtual_input WHERE id == %1", id.role)
+            .arg(QString::number(id.id));
+    };
     // No row, NULL or another text: event, asked again next time.
     return rememberedAnswer(*this, m_rules.supportedActivation[roleIndex(id.role)], id.id, sql, true,
                             [](const Rows& rows, bool& event) {
@@ -303,10 +308,12 @@ std::vector<KivoComms::Blobs::NapiData> KivoQDX::virtualIoNapis(VirtualId id)
     if (Kivo::ControlIO::isLinkId(id.id))
         return {};
     QMutexLocker locker(&m_lock);
-    const QString sql = forRole("SELECT type, version FROM virtual_input__napi JOIN napi ON "
-                                "virtual_input__napi.napi_id = napi.id WHERE virtual_input_id == %1",
-                                id.role)
-                            .arg(QString::number(id.id));
+    const auto sql = [id] {
+        return forRole("SELECT type, version FROM virtual_input__napi JOIN napi ON "
+                       "virtual_input__napi.napi_id = napi.id WHERE virtual_input_id == %1",
+                       id.role)
+            .arg(QString::number(id.id));
+    };
     return rememberedAnswer(*this, m_rules.virtualIoNapis[roleIndex(id.role)], id.id, sql, {},
                             [](const Rows& rows, std::vector<NapiData>& napis) {
                                 for (const QVariantHash& row : rows) {
@@ -325,8 +332,10 @@ std::optional<uint8_t> KivoQDX::virtualIoUserFunction(VirtualId id)
     if (Kivo::ControlIO::isLinkId(id.id))
         return std::nullopt;
     QMutexLocker locker(&m_lock);
-    const QString sql = forRole("SELECT user_function_id FROM virtual_input WHERE id == %1", id.role)
-                            .arg(QString::number(id.id));
+    const auto sql = [id] {
+        return forRole("SELECT user_function_id FROM virtual_input WHERE id == %1", id.role)
+            .arg(QString::number(id.id));
+    };
     return rememberedAnswer(*this, m_rules.virtualIoUserFunction[roleIndex(id.role)], id.id, sql, std::nullopt,
                             [](const Rows& rows, std::optional<uint8_t>& function) {
                                 if (rows.size() > 1)
@@ -341,10 +350,12 @@ std::optional<uint8_t> KivoQDX::virtualIoUserFunction(VirtualId id)
 std::optional<uint16_t> KivoQDX::cioVirtualInputBaseId(uint8_t prefix)
 {
     QMutexLocker locker(&m_lock);
-    const QString sql = QStringLiteral("SELECT DISTINCT base_id FROM channel_instance__virtual_input JOIN "
-                                       "virtual_input ON channel_instance__virtual_input.virtual_input_id = "
-                                       "virtual_input.id WHERE prefix == %1 and channel_reason_id == %2")
-                            .arg(QString::number(prefix), QString::number(cioReason));
+    const auto sql = [prefix] {
+        return QStringLiteral("SELECT DISTINCT base_id FROM channel_instance__virtual_input JOIN virtual_input ON "
+                              "channel_instance__virtual_input.virtual_input_id = virtual_input.id WHERE prefix == %1 "
+                              "and channel_reason_id == %2")
+            .arg(QString::number(prefix), QString::number(cioReason));
+    };
     return rememberedAnswer(*this, m_rules.cioVirtualInputBaseId, prefix, sql, std::nullopt,
                             [](const Rows& rows, std::optional<uint16_t>& baseId) {
                                 if (!rows.isEmpty())

@@ -6,6 +6,7 @@
 
 #include "KivoCommon/LogCategories.h"
 #include "KivoCommon/kivoparams/Parameter.h"
+#include "KivoCommon/qdx/SqlBinding.h"
 
 #include <QJsonDocument>
 #include <QMutexLocker>
@@ -40,15 +41,6 @@ StatementPtr prepare(sqlite3* db, const char* sql)
     return StatementPtr(raw, &sqlite3_finalize);
 }
 
-// The blob is copied at the bind. An empty blob stays a zero-length blob,
-// not NULL.
-bool bindBlob(sqlite3_stmt* statement, int index, const QByteArray& blob)
-{
-    if (blob.isEmpty())
-        return sqlite3_bind_zeroblob(statement, index, 0) == SQLITE_OK;
-    return sqlite3_bind_blob(statement, index, blob.constData(), blob.size(), SQLITE_TRANSIENT) == SQLITE_OK;
-}
-
 bool stepOnce(sqlite3_stmt* statement)
 {
     const bool done = sqlite3_step(statement) == SQLITE_DONE;
@@ -65,7 +57,7 @@ void logStep(int line, const char* text)
 // One blob row on a prepared insert; logs as insertBlobsIntoParamTable does.
 bool insertBlob(sqlite3_stmt* insert, uint32_t fullId, const QByteArray& blob)
 {
-    if (sqlite3_bind_int64(insert, 1, fullId) != SQLITE_OK || !bindBlob(insert, 2, blob)) {
+    if (sqlite3_bind_int64(insert, 1, fullId) != SQLITE_OK || !KivoQdxSql::bindBlob(insert, 2, blob)) {
         sqlite3_clear_bindings(insert);
         logStep(2250, "failed to bind blob to insert query");
         return false;

@@ -1,53 +1,27 @@
 // Event, hardware-variant and application texts.
 #include "KivoCommon/qdx/KivoQDX.h"
 
+#include "KivoCommon/qdx/SqlBinding.h"
+
 #include <QMutexLocker>
 
-#include <sqlite3.h>
-
-#include <initializer_list>
-
 namespace {
+
+using KivoQdxSql::bindBlob;
+using KivoQdxSql::bindInts;
 
 // The payload query of the event runs inside eventFormatData under the SQL
 // extension's restrictions (one read-only SELECT, authorizer, step budget).
 const char* const eventFormatQuery = "select eventFormatData(?1, ?2, ?3, ?4, ?5) as string;";
-
-// Binds the integers from parameter 1 on; on failure the statement is
-// cleared and reset, ready for the next call.
-bool bindIntegers(sqlite3_stmt* statement, std::initializer_list<int64_t> values)
-{
-    int index = 1;
-    for (int64_t value : values) {
-        if (sqlite3_bind_int64(statement, index++, value) != SQLITE_OK) {
-            sqlite3_clear_bindings(statement);
-            sqlite3_reset(statement);
-            return false;
-        }
-    }
-    return true;
-}
-
-// The text column of the first row of a prepared lookup by one integer key;
-// empty when there is none. The caller holds the metadata lock.
-QString firstText(KivoQDX& qdx, sqlite3_stmt* query, int64_t key, const QString& column)
-{
-    KivoQDX::Rows rows;
-    if (!query || !bindIntegers(query, {key}) || qdx.fetchRows(query, rows) != KivoQDX::OK || rows.isEmpty())
-        return QString();
-    return rows.first().value(column).toString();
-}
 
 } // namespace
 
 bool KivoQDX::eventDescription(int32_t eventCode, int32_t eventSubcode, QVariantHash& description)
 {
     QMutexLocker locker(&m_lock);
-    sqlite3_stmt* query = statement(StmtEventDescription);
-    if (!query || !bindIntegers(query, {eventCode, eventSubcode}))
-        return false;
     Rows rows;
-    if (fetchRows(query, rows) != OK || rows.isEmpty())
+    const auto bind = [&](sqlite3_stmt* s) { return bindInts(s, 1, {eventCode, eventSubcode}); };
+    if (preparedQuery(StmtEventDescription, bind, rows) != OK || rows.isEmpty())
         return false;
     description = rows.first();
     return true;
@@ -61,9 +35,8 @@ QString KivoQDX::eventFormatData(int32_t eventCode, int32_t eventSubcode, const 
     const auto bind = [&](sqlite3_stmt* s) {
         // The data is copied at the bind; an empty record still binds a
         // zero-length blob, so the payload query runs on it.
-        return bindIntegers(s, {eventCode, eventSubcode})
-            && sqlite3_bind_blob(s, 3, eventData.constData(), eventData.size(), SQLITE_TRANSIENT) == SQLITE_OK
-            && sqlite3_bind_int64(s, 4, variantIndex) == SQLITE_OK && sqlite3_bind_int64(s, 5, moduleKey) == SQLITE_OK;
+        return bindInts(s, 1, {eventCode, eventSubcode}) && bindBlob(s, 3, eventData)
+            && bindInts(s, 4, {variantIndex, moduleKey});
     };
     Rows rows;
     boundQuery(eventFormatQuery, bind, rows); // a refused payload gives no row
@@ -72,14 +45,12 @@ QString KivoQDX::eventFormatData(int32_t eventCode, int32_t eventSubcode, const 
 
 QString KivoQDX::variantName(int32_t variantIndex)
 {
-    QMutexLocker locker(&m_lock);
-    return firstText(*this, statement(StmtVariantName), variantIndex, QStringLiteral("name"));
+    return preparedText(StmtVariantName, variantIndex, QStringLiteral("name"));
 }
 
 QString KivoQDX::variantShortName(int32_t variantIndex)
 {
-    QMutexLocker locker(&m_lock);
-    return firstText(*this, statement(StmtVariantShortName), variantIndex, QStringLiteral("shortName"));
+    return preparedText(StmtVariantShortName, variantIndex, QStringLiteral("shortName"));
 }
 
 QHash<int32_t, QString> KivoQDX::allVariantNames()
@@ -96,6 +67,5 @@ QHash<int32_t, QString> KivoQDX::allVariantNames()
 
 QString KivoQDX::applicationDisplayName(uint16_t applicationIndex)
 {
-    QMutexLocker locker(&m_lock);
-    return firstText(*this, statement(StmtApplicationName), applicationIndex, QStringLiteral("displayName"));
+    return preparedText(StmtApplicationName, applicationIndex, QStringLiteral("displayName"));
 }

@@ -10,6 +10,12 @@ bool bindBlob(sqlite3_stmt* statement, int index, const QByteArray& blob)
     return sqlite3_bind_blob(statement, index, blob.constData(), blob.size(), SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
+bool bindText(sqlite3_stmt* statement, int index, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return sqlite3_bind_text(statement, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
 namespace {
 
 template<typename Values>
