@@ -203,12 +203,6 @@ void SimulatedChair::setLinkModel(const LinkModel& model)
     m_linkModel = model;
 }
 
-LinkModel SimulatedChair::linkModel() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_linkModel;
-}
-
 void SimulatedChair::setMode(int mode)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
