@@ -25,8 +25,7 @@ std::string systemError(const char* what)
 } // namespace
 
 ChairSocketServer::ChairSocketServer(std::shared_ptr<SimulatedChair> chair)
-    : m_chair(chair)
-    , m_endpoint(chair)
+    : m_endpoint(std::move(chair))
 {
 }
 

@@ -37,7 +37,6 @@ public:
 private:
     void acceptLoop();
 
-    std::shared_ptr<SimulatedChair> m_chair;
     ChairStreamEndpoint m_endpoint;
     std::string m_path;
     int m_listener = -1;

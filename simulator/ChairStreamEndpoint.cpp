@@ -179,24 +179,10 @@ void ChairStreamEndpoint::stop()
         m_thread.join();
 }
 
-bool ChairStreamEndpoint::isLinked() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_socket >= 0;
-}
-
 bool ChairStreamEndpoint::isReachable() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_clock->now() >= m_awayUntil;
-}
-
-std::optional<ChairStreamEndpoint::Clock::TimePoint> ChairStreamEndpoint::nextDue() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_due.empty())
-        return std::nullopt;
-    return m_due.front().at;
 }
 
 } // namespace KivoChairSim

@@ -52,11 +52,8 @@ public:
     void runOnOwnThread();
     void stop();
 
-    bool isLinked() const;
     // False while the chair is away after a reboot.
     bool isReachable() const;
-    // When the next output is due, if one is waiting.
-    std::optional<Clock::TimePoint> nextDue() const;
 
     SimulatedChair& chair() const { return *m_chair; }
 

@@ -71,7 +71,6 @@ FirmwareWindow::Verdict FirmwareWindow::write(const KivoComms::FUGWriteMemory& r
     }
     m_window->received.insert(m_window->received.end(), request.data.begin(), request.data.end());
     ++m_window->writes;
-    ++m_writesTaken;
     return verdict;
 }
 

@@ -62,8 +62,7 @@ public:
 
     // Completed images, in order.
     const std::vector<Image>& images() const { return m_images; }
-    // Memory writes taken and refused so far.
-    int writesTaken() const { return m_writesTaken; }
+    // Memory writes refused so far.
     int writesRefused() const { return m_writesRefused; }
 
     // Escaped size of bytes in a frame (0xF0 and 0xF1 take two bytes).
@@ -91,7 +90,6 @@ private:
     std::map<uint32_t, KivoComms::ByteVector> m_blocks;
     std::vector<Image> m_images;
     std::map<uint8_t, std::size_t> m_unstamped; // node -> index in m_images
-    int m_writesTaken = 0;
     int m_writesRefused = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "simulator/WireDamage.h"
 
 #include "comms/messages/MessageCatalogue.h"
+#include "comms/messages/ParameterStoreMessages.h"
 
 #include <cstdio>
 
@@ -18,7 +19,6 @@ using std::chrono::milliseconds;
 namespace {
 
 constexpr std::size_t MaxRequestsKept = 100000;
-constexpr uint8_t ReadParamsReplyType = 0x21;
 constexpr uint8_t StoreNotReady = 49;
 
 std::string typeText(uint8_t type)
@@ -33,7 +33,7 @@ std::optional<ChairReply> blobNotReadyReply(const ByteVector& payload)
 {
     if (payload.size() < 6)
         return std::nullopt;
-    return ChairReply{ReadParamsReplyType,
+    return ChairReply{KivoComms::ReadParamsReply::Type,
                       {0x01, StoreNotReady, payload[2], payload[3], payload[4], payload[5], 0x00, 0x00}};
 }
 
@@ -201,12 +201,6 @@ void SimulatedChair::setLinkModel(const LinkModel& model)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_linkModel = model;
-}
-
-LinkModel SimulatedChair::linkModel() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_linkModel;
 }
 
 void SimulatedChair::setMode(int mode)

@@ -67,7 +67,6 @@ public:
     void clearFaults();
 
     void setLinkModel(const LinkModel& model);
-    LinkModel linkModel() const;
 
     // State, for tests and tools.
     void setMode(int mode);

@@ -38,7 +38,6 @@ CompressedFUGGenerator::CompressedFUGGenerator(const ByteVector& image, uint32_t
     , m_node(node & 0xFF)
     , m_startAddress(startAddress)
     , m_upgradeType(upgradeType)
-    , m_blockSize(blockSize)
     , m_imageSize(static_cast<uint32_t>(std::min<std::size_t>(image.size(), std::numeric_limits<uint32_t>::max())))
 {
     if (image.size() > MaxImageSize || blockSize == 0 || blockSize > uint32_t(LZ4_MAX_INPUT_SIZE)) {

@@ -85,7 +85,6 @@ private:
     uint32_t m_startAddress = 0;
     int32_t m_upgradeType = 0;
     uint32_t m_offset = 0;
-    uint32_t m_blockSize = 0;
     uint32_t m_blockIndex = 0;
     uint32_t m_imageSize = 0;
     uint32_t m_granularity = 0;

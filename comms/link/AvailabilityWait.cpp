@@ -55,7 +55,6 @@ void AvailabilityWait::probe()
 {
     if (!m_waiting.load())
         return;
-    ++m_probes;
     auto* agent = new BluetoothServiceDiscoveryAgent(this, m_task);
     m_agent = agent;
     agent->setRemoteAddress(m_address);

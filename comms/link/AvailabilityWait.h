@@ -40,8 +40,6 @@ public:
     // not come.
     void cancel();
     bool isWaiting() const { return m_waiting.load(); }
-    // Lookups started since construction.
-    int probes() const { return m_probes; }
 
     // One lookup, blocking the caller in a local event loop for at most the
     // wait limit: whether address offers the service with a usable channel.
@@ -62,7 +60,6 @@ private:
     QPointer<BluetoothServiceDiscoveryAgent> m_agent;
     std::unique_ptr<KivoBluetooth::ClockTimer> m_probeLimit;
     std::unique_ptr<KivoBluetooth::ClockTimer> m_pause;
-    int m_probes = 0;
 };
 
 } // namespace KivoComms

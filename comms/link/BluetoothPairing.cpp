@@ -11,12 +11,6 @@
 
 namespace KivoComms {
 
-bool BluetoothPairing::isPaired(QtBluetoothWCLTask* task, const QBluetoothAddress& key)
-{
-    const BluetoothLocalDevice local(nullptr, task);
-    return local.isValid() && local.pairingStatus(key) != BluetoothLocalDevice::Unpaired;
-}
-
 bool BluetoothPairing::pair(QtBluetoothWCLTask* task, const QBluetoothAddress& key)
 {
     return request(task, key, true);

@@ -17,8 +17,6 @@ public:
     static bool pair(QtBluetoothWCLTask* task, const QBluetoothAddress& key);
     // Unpaired afterwards; a key that is not paired is left alone.
     static bool unpair(QtBluetoothWCLTask* task, const QBluetoothAddress& key);
-    // Whether the key is paired now; false without a radio.
-    static bool isPaired(QtBluetoothWCLTask* task, const QBluetoothAddress& key);
 
 private:
     static bool request(QtBluetoothWCLTask* task, const QBluetoothAddress& key, bool paired);

@@ -19,12 +19,6 @@ void IncomingHandshakeGate::arm()
     m_reader = FrameReader();
 }
 
-bool IncomingHandshakeGate::isOpen() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_open;
-}
-
 bool IncomingHandshakeGate::mayCarry(const ByteVector& request) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -21,7 +21,6 @@ class IncomingHandshakeGate
 public:
     // An incoming link: closed until the handshake is answered.
     void arm();
-    bool isOpen() const;
     // Whether request may be written now.
     bool mayCarry(const ByteVector& request) const;
     // The request written: a handshake starts listening for its reply.

@@ -49,8 +49,6 @@ public:
     static QBluetoothUuid serviceUuid();
     // Tried once after the service lookup found nothing.
     static constexpr quint16 FallbackChannel = 4;
-    // The least time a request may take to leave the socket.
-    static constexpr uint32_t MinimumWriteWindowMs = 20;
     // For the link thread to finish.
     static constexpr int LinkThreadWaitMs = 1000;
 

@@ -144,12 +144,6 @@ void KivoTransaction::markRunning()
     m_lastStart = m_clock->now();
 }
 
-std::optional<KivoTransaction::TimePoint> KivoTransaction::lastStart() const
-{
-    std::lock_guard<std::mutex> lock(m_stateLock);
-    return m_lastStart;
-}
-
 void KivoTransaction::setClock(std::shared_ptr<LinkClock> clock)
 {
     std::lock_guard<std::mutex> lock(m_stateLock);

@@ -156,9 +156,6 @@ public:
     // for the next period.
     void rearm();
 
-    // When the worker last started the transaction; empty before the first run.
-    std::optional<TimePoint> lastStart() const;
-
     // The clock of the start and due times; the steady clock unless set.
     // Set it before setPeriodic, to the clock of the connection it runs on.
     void setClock(std::shared_ptr<LinkClock> clock);

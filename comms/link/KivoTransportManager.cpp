@@ -127,12 +127,11 @@ KivoTransportManager::takeIncomingConnection(const KivoWheelchair& chair,
 
 bool KivoTransportManager::expectsIncoming(const QBluetoothAddress& address)
 {
-    const std::string text = address.toString().toStdString();
+    const QString text = address.toString();
     std::lock_guard<std::mutex> lock(m_mutex);
     return std::any_of(m_connections.begin(), m_connections.end(), [&text](const Entry& entry) {
         return !entry.connection.expired() && entry.chair.transport == KivoWheelchair::Bluetooth
-            && QString::fromStdString(entry.chair.address).compare(QString::fromStdString(text), Qt::CaseInsensitive)
-            == 0;
+            && QString::fromStdString(entry.chair.address).compare(text, Qt::CaseInsensitive) == 0;
     });
 }
 

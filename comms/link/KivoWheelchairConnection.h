@@ -59,6 +59,9 @@ public:
     using IncomingCallback = std::function<void(const KivoWheelchair&, bool)>;
     using ConnectCompletion = std::function<void(bool)>;
 
+    // The least time a request may take to leave the medium.
+    static constexpr uint32_t MinimumWriteWindowMs = 20;
+
     KivoWheelchairConnection(std::weak_ptr<IncomingLinkBroker> broker, KivoWheelchair chair);
     virtual ~KivoWheelchairConnection();
 

@@ -2,8 +2,6 @@
 
 #include "comms/messages/AccessCertificateMessages.h"
 
-#include <cstdio>
-
 namespace KivoComms::LinkLogText {
 
 namespace {

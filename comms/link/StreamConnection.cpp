@@ -19,9 +19,6 @@ namespace KivoComms {
 
 namespace {
 
-// The least time a request may take to leave the socket.
-constexpr uint32_t minimumWriteWindowMs = 20;
-
 void makeNonBlocking(int socket)
 {
     const int flags = fcntl(socket, F_GETFL, 0);
@@ -169,7 +166,7 @@ ByteVector StreamConnection::doWriteRead(const ByteVector& request, uint32_t tim
     }
 
     uint32_t elapsedMs = 0;
-    const uint32_t writeWindowMs = std::max(timeoutMs, minimumWriteWindowMs);
+    const uint32_t writeWindowMs = std::max(timeoutMs, MinimumWriteWindowMs);
     std::size_t written = 0;
     while (written < request.size()) {
         const ssize_t count
