@@ -218,6 +218,17 @@ CodecVfsFile* fileOf(sqlite3* db, const char* schema, int* result)
     return reinterpret_cast<CodecVfsFile*>(file);
 }
 
+bool isPageSize(int64_t size)
+{
+    return size >= 512 && size <= 65536 && (size & (size - 1)) == 0;
+}
+
+uint32_t headerPageSize(const uint8_t* fields)
+{
+    const uint32_t pageSize = (uint32_t(fields[0]) << 8) | (uint32_t(fields[1]) << 16);
+    return isPageSize(pageSize) ? pageSize : 0;
+}
+
 void learnGeometry(CodecVfsFile* file)
 {
     PageCodec* codec = file->codec.get();
@@ -226,8 +237,8 @@ void learnGeometry(CodecVfsFile* file)
     uint8_t header[8];
     if (file->real->pMethods->xRead(file->real, header, sizeof header, 16) != SQLITE_OK)
         return; // an empty file: the first page 1 written tells
-    const uint32_t pageSize = (uint32_t(header[0]) << 8) | (uint32_t(header[1]) << 16);
-    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+    const uint32_t pageSize = headerPageSize(header);
+    if (pageSize == 0)
         return; // not a database: its bytes pass through and SQLite refuses them
     codec->setGeometry(pageSize, header[4]);
 }

@@ -45,11 +45,6 @@ int lowerWrite(CodecVfsFile* f, const void* buffer, int amount, sqlite3_int64 of
     return f->real->pMethods->xWrite(f->real, buffer, amount, offset);
 }
 
-bool isPowerOfTwoPageSize(int64_t size)
-{
-    return size >= 512 && size <= 65536 && (size & (size - 1)) == 0;
-}
-
 // --- database files
 
 // One whole page, decoded; a page not wholly on disk reads as zeros.
@@ -117,12 +112,11 @@ int databaseWrite(CodecVfsFile* f, const void* buffer, int amount, sqlite3_int64
     const auto* in = static_cast<const uint8_t*>(buffer);
     if (offset == 0 && amount >= 24) {
         // Page 1 in clear says what the file is now: P and R.
-        const uint32_t pageSize = (uint32_t(in[16]) << 8) | (uint32_t(in[17]) << 16);
-        if (isPowerOfTwoPageSize(pageSize))
+        if (const uint32_t pageSize = CodecVfs::headerPageSize(in + 16))
             codec.setGeometry(pageSize, in[20]);
     } else {
         CodecVfs::learnGeometry(f);
-        if (!codec.hasGeometry() && isPowerOfTwoPageSize(amount))
+        if (!codec.hasGeometry() && CodecVfs::isPageSize(amount))
             codec.setGeometry(uint32_t(amount), f->pendingReserve);
     }
     if (!codec.hasGeometry())
