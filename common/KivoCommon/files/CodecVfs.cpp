@@ -243,6 +243,15 @@ void learnGeometry(CodecVfsFile* file)
     codec->setGeometry(pageSize, header[4]);
 }
 
+int requestReservedBytes(sqlite3* db, const char* schema, CodecKey::Cipher cipher)
+{
+    int reserve = CodecKey::reservedBytes(cipher);
+    sqlite3_file_control(db, schema, SQLITE_FCNTL_RESERVE_BYTES, &reserve);
+    reserve = -1;
+    sqlite3_file_control(db, schema, SQLITE_FCNTL_RESERVE_BYTES, &reserve);
+    return reserve;
+}
+
 int attachCodec(sqlite3* db, const char* schema, CodecVfsFile* file, const void* key, int length)
 {
     std::unique_ptr<PageCodec> codec(new (std::nothrow) PageCodec());
@@ -251,11 +260,7 @@ int attachCodec(sqlite3* db, const char* schema, CodecVfsFile* file, const void*
     codec->setKey(key, length);
     if (db) {
         // Only an empty database takes it; an existing file keeps its own.
-        int reserve = CodecKey::reservedBytes(codec->writeKey().cipher());
-        sqlite3_file_control(db, schema, SQLITE_FCNTL_RESERVE_BYTES, &reserve);
-        reserve = -1;
-        sqlite3_file_control(db, schema, SQLITE_FCNTL_RESERVE_BYTES, &reserve);
-        file->pendingReserve = reserve;
+        file->pendingReserve = requestReservedBytes(db, schema, codec->writeKey().cipher());
         // Pages cached before keying were never decoded.
         sqlite3_db_release_memory(db);
     }

@@ -78,6 +78,10 @@ uint32_t headerPageSize(const uint8_t* fields);
 // Reads P and R from the clear bytes 16..23 of the file when not known yet.
 void learnGeometry(CodecVfsFile* file);
 
+// Asks the connection for the cipher's reserved bytes on a schema's file (only
+// an empty database takes them); the reserved bytes in force afterwards.
+int requestReservedBytes(sqlite3* db, const char* schema, CodecKey::Cipher cipher);
+
 // Asks the file's connection for the codec's reserved bytes while the file is
 // still empty (a new database); nothing otherwise.
 void applyPendingReserve(CodecVfsFile* file);

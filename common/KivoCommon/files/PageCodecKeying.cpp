@@ -208,11 +208,7 @@ void applyPendingReserve(CodecVfsFile* file)
     const char* schema = schemaOf(db, file);
     if (!schema)
         return;
-    int reserve = CodecKey::reservedBytes(file->codec->writeKey().cipher());
-    sqlite3_file_control(db, schema, SQLITE_FCNTL_RESERVE_BYTES, &reserve);
-    reserve = -1;
-    sqlite3_file_control(db, schema, SQLITE_FCNTL_RESERVE_BYTES, &reserve);
-    file->pendingReserve = reserve;
+    file->pendingReserve = requestReservedBytes(db, schema, file->codec->writeKey().cipher());
 }
 
 int handlePragma(CodecVfsFile* file, char** args)
