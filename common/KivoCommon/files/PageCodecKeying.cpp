@@ -308,15 +308,6 @@ CodecState codecState(sqlite3* db, const char* schema)
     return state;
 }
 
-CryptoPP::SecByteBlock codecKey(sqlite3* db, const char* schema)
-{
-    CodecVfsFile* file = CodecVfs::fileOf(db, schema);
-    if (!file || !file->codec || !file->codec->writeKey().hasKey())
-        return CryptoPP::SecByteBlock();
-    const CodecKey& key = file->codec->writeKey();
-    return CryptoPP::SecByteBlock(key.keyText(), size_t(key.keyLength()));
-}
-
 void guardConnection(sqlite3* db)
 {
     sqlite3_set_authorizer(db, authorize, nullptr);
