@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KivoCommon/logging/Logging.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QByteArray>
 #include <QEventLoop>
@@ -26,7 +27,7 @@ Kivo::Logging* log();
 QThread* logThread();
 
 QString logFolder();
-QByteArray readFile(const QString& path);
+using KivoTest::readFile;
 void writeFile(const QString& path, const QByteArray& data);
 // The decrypted lines of a log file under the key setting; empty when unreadable.
 QStringList fileLines(const QString& path);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -31,6 +32,12 @@ QString fixturePath(const QString& relative)
 QString buildPath(const QString& relative)
 {
     return QDir(QStringLiteral(KIVO_BINARY_DIR)).filePath(relative);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void prepareProcessEnvironment()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Process-wide test set-up shared by every test executable.
@@ -15,6 +16,9 @@ QString fixturePath(const QString& relative);
 
 // Absolute path under the build tree (generated fixtures such as databases/qdx.db).
 QString buildPath(const QString& relative);
+
+// The whole content of a file; empty when it cannot be read.
+QByteArray readFile(const QString& path);
 
 // Prepares environment variables (isolated home, offscreen platform, program
 // folder = build tree); must run before the application object exists.

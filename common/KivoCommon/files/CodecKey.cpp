@@ -27,8 +27,7 @@ CodecKey::CodecKey(const CodecKey& other)
     , m_cipher(other.m_cipher)
     , m_prefixLength(other.m_prefixLength)
 {
-    if (!m_noKey && m_cipher != Cipher::Rc4)
-        m_aes.SetKey(keyBytes(), size_t(keyByteCount()));
+    expandSchedule();
 }
 
 CodecKey& CodecKey::operator=(const CodecKey& other)
@@ -39,8 +38,7 @@ CodecKey& CodecKey::operator=(const CodecKey& other)
         m_noKey = other.m_noKey;
         m_cipher = other.m_cipher;
         m_prefixLength = other.m_prefixLength;
-        if (!m_noKey && m_cipher != Cipher::Rc4)
-            m_aes.SetKey(keyBytes(), size_t(keyByteCount()));
+        expandSchedule();
     }
     return *this;
 }
@@ -124,8 +122,13 @@ void CodecKey::set(const void* key, int length)
         m_keyLength = uint16_t(m_prefixLength + kept);
     }
     m_noKey = false;
-    if (m_cipher != Cipher::Rc4)
-        m_aes.SetKey(out, size_t(n));
+    expandSchedule();
+}
+
+void CodecKey::expandSchedule()
+{
+    if (!m_noKey && m_cipher != Cipher::Rc4)
+        m_aes.SetKey(keyBytes(), size_t(keyByteCount()));
 }
 
 void CodecKey::stretchKeyText(const uint8_t* text, int count, uint8_t* out)

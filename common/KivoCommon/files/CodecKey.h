@@ -73,6 +73,8 @@ public:
     bool sameKeyAs(const CodecKey& other) const;
 
 private:
+    // The AES key schedule of the key held; nothing for RC4 or no key.
+    void expandSchedule();
     void rc4Keystream(const uint8_t* iv, int ivLength, uint8_t* out, uint32_t length) const;
     void aesKeystream(const uint8_t* iv, uint8_t* out, uint32_t length) const;
 

@@ -218,6 +218,17 @@ CodecVfsFile* fileOf(sqlite3* db, const char* schema, int* result)
     return reinterpret_cast<CodecVfsFile*>(file);
 }
 
+bool isPageSize(int64_t size)
+{
+    return size >= 512 && size <= 65536 && (size & (size - 1)) == 0;
+}
+
+uint32_t headerPageSize(const uint8_t* fields)
+{
+    const uint32_t pageSize = (uint32_t(fields[0]) << 8) | (uint32_t(fields[1]) << 16);
+    return isPageSize(pageSize) ? pageSize : 0;
+}
+
 void learnGeometry(CodecVfsFile* file)
 {
     PageCodec* codec = file->codec.get();
@@ -226,10 +237,19 @@ void learnGeometry(CodecVfsFile* file)
     uint8_t header[8];
     if (file->real->pMethods->xRead(file->real, header, sizeof header, 16) != SQLITE_OK)
         return; // an empty file: the first page 1 written tells
-    const uint32_t pageSize = (uint32_t(header[0]) << 8) | (uint32_t(header[1]) << 16);
-    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+    const uint32_t pageSize = headerPageSize(header);
+    if (pageSize == 0)
         return; // not a database: its bytes pass through and SQLite refuses them
     codec->setGeometry(pageSize, header[4]);
+}
+
+int requestReservedBytes(sqlite3* db, const char* schema, CodecKey::Cipher cipher)
+{
+    int reserve = CodecKey::reservedBytes(cipher);
+    sqlite3_file_control(db, schema, SQLITE_FCNTL_RESERVE_BYTES, &reserve);
+    reserve = -1;
+    sqlite3_file_control(db, schema, SQLITE_FCNTL_RESERVE_BYTES, &reserve);
+    return reserve;
 }
 
 int attachCodec(sqlite3* db, const char* schema, CodecVfsFile* file, const void* key, int length)
@@ -240,11 +260,7 @@ int attachCodec(sqlite3* db, const char* schema, CodecVfsFile* file, const void*
     codec->setKey(key, length);
     if (db) {
         // Only an empty database takes it; an existing file keeps its own.
-        int reserve = CodecKey::reservedBytes(codec->writeKey().cipher());
-        sqlite3_file_control(db, schema, SQLITE_FCNTL_RESERVE_BYTES, &reserve);
-        reserve = -1;
-        sqlite3_file_control(db, schema, SQLITE_FCNTL_RESERVE_BYTES, &reserve);
-        file->pendingReserve = reserve;
+        file->pendingReserve = requestReservedBytes(db, schema, codec->writeKey().cipher());
         // Pages cached before keying were never decoded.
         sqlite3_db_release_memory(db);
     }

@@ -69,8 +69,18 @@ int attachCodec(sqlite3* db, const char* schema, CodecVfsFile* file, const void*
 // whether one was present.
 bool applyUriKey(CodecVfsFile* file);
 
+// Whether a size is one a database page may have: a power of two, 512..65536.
+bool isPageSize(int64_t size);
+// The page size that database header bytes 16..17 give (big-endian, 1 for
+// 65536); 0 when they give none.
+uint32_t headerPageSize(const uint8_t* fields);
+
 // Reads P and R from the clear bytes 16..23 of the file when not known yet.
 void learnGeometry(CodecVfsFile* file);
+
+// Asks the connection for the cipher's reserved bytes on a schema's file (only
+// an empty database takes them); the reserved bytes in force afterwards.
+int requestReservedBytes(sqlite3* db, const char* schema, CodecKey::Cipher cipher);
 
 // Asks the file's connection for the codec's reserved bytes while the file is
 // still empty (a new database); nothing otherwise.

@@ -16,6 +16,7 @@
 // (RC4, fewer than 12 reserved bytes) fails at its first journal write.
 #include "KivoCommon/files/CodecVfsIo.h"
 
+#include "KivoCommon/ByteOrder.h"
 #include "KivoCommon/files/CodecVfsFile.h"
 
 #include <cryptopp/misc.h>
@@ -42,16 +43,6 @@ int lowerRead(CodecVfsFile* f, void* buffer, int amount, sqlite3_int64 offset)
 int lowerWrite(CodecVfsFile* f, const void* buffer, int amount, sqlite3_int64 offset)
 {
     return f->real->pMethods->xWrite(f->real, buffer, amount, offset);
-}
-
-uint32_t bigEndian32(const uint8_t* bytes)
-{
-    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | bytes[3];
-}
-
-bool isPowerOfTwoPageSize(int64_t size)
-{
-    return size >= 512 && size <= 65536 && (size & (size - 1)) == 0;
 }
 
 // --- database files
@@ -121,12 +112,11 @@ int databaseWrite(CodecVfsFile* f, const void* buffer, int amount, sqlite3_int64
     const auto* in = static_cast<const uint8_t*>(buffer);
     if (offset == 0 && amount >= 24) {
         // Page 1 in clear says what the file is now: P and R.
-        const uint32_t pageSize = (uint32_t(in[16]) << 8) | (uint32_t(in[17]) << 16);
-        if (isPowerOfTwoPageSize(pageSize))
+        if (const uint32_t pageSize = CodecVfs::headerPageSize(in + 16))
             codec.setGeometry(pageSize, in[20]);
     } else {
         CodecVfs::learnGeometry(f);
-        if (!codec.hasGeometry() && isPowerOfTwoPageSize(amount))
+        if (!codec.hasGeometry() && CodecVfs::isPageSize(amount))
             codec.setGeometry(uint32_t(amount), f->pendingReserve);
     }
     if (!codec.hasGeometry())
@@ -185,14 +175,14 @@ uint32_t pageNumberBefore(CodecVfsFile* f, sqlite3_int64 offset)
     uint8_t word[4];
     if (lowerRead(f, word, 4, offset - 4) != SQLITE_OK)
         return 0;
-    return bigEndian32(word);
+    return readBigEndian32(word);
 }
 
 void rememberWord(CodecVfsFile* f, const void* buffer, int amount, sqlite3_int64 offset)
 {
     if (amount == 4) {
         f->lastWordOffset = offset;
-        f->lastWord = bigEndian32(static_cast<const uint8_t*>(buffer));
+        f->lastWord = readBigEndian32(static_cast<const uint8_t*>(buffer));
         f->lastWordIsChecksum = offset == f->imageEnd;
     }
 }
@@ -201,9 +191,9 @@ void rememberWord(CodecVfsFile* f, const void* buffer, int amount, sqlite3_int64
 // zeros (written at the sync), but it always names the sector and page size.
 bool isJournalHeader(const uint8_t* bytes, int amount, uint32_t pageSize)
 {
-    if (amount < 64 || bigEndian32(bytes + 24) != pageSize)
+    if (amount < 64 || readBigEndian32(bytes + 24) != pageSize)
         return false;
-    const uint32_t sector = bigEndian32(bytes + 20);
+    const uint32_t sector = readBigEndian32(bytes + 20);
     return sector >= 32 && sector <= 65536 && (sector & (sector - 1)) == 0;
 }
 

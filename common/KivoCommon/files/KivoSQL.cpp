@@ -45,17 +45,23 @@ QStringList columnsOf(const QVariantList& rows)
     return columns;
 }
 
+// Every byte of an open input into an open output, a megabyte at a time.
+bool copyContents(QFile& in, QIODevice& out)
+{
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+            return false;
+    }
+    return in.error() == QFileDevice::NoError;
+}
+
 bool copyFile(const QString& source, QFile& target)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    bool ok = true;
-    while (ok && !in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        ok = !chunk.isEmpty() && target.write(chunk) == chunk.size();
-    }
-    ok = ok && in.error() == QFileDevice::NoError && target.flush();
+    const bool ok = copyContents(in, target) && target.flush();
     target.close();
     return ok;
 }
@@ -271,14 +277,11 @@ bool KivoSQL::saveAs(const QString& target)
     QFile in(m_tempFile.fileName());
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
         return false;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
-            break;
-        }
+    if (!copyContents(in, out)) {
+        out.cancelWriting();
+        return false;
     }
-    return in.error() == QFileDevice::NoError && out.commit();
+    return out.commit();
 }
 
 QString KivoSQL::columnDeclaredType(const QString& table, const QString& column)

@@ -39,6 +39,11 @@ PageCodec::PageCodec()
 
 PageCodec::~PageCodec()
 {
+    wipeWork();
+}
+
+void PageCodec::wipeWork()
+{
     if (m_work)
         CryptoPP::SecureWipeBuffer(m_work.get(), size_t(2 * m_workPageSize + 8));
 }
@@ -70,8 +75,7 @@ bool PageCodec::ensureBuffers()
         return true;
     if (m_allocationFailed)
         return false;
-    if (m_work)
-        CryptoPP::SecureWipeBuffer(m_work.get(), size_t(2 * m_workPageSize + 8));
+    wipeWork();
     m_work.reset(new (std::nothrow) uint8_t[2 * size_t(m_pageSize) + 8]);
     if (!m_work) {
         m_allocationFailed = true; // for the codec's whole life

@@ -97,6 +97,8 @@ public:
 
 private:
     bool ensureBuffers();
+    // Overwrites the keystream and copy buffers, if any.
+    void wipeWork();
     const CodecKey& decodeKeyFor(uint32_t pageNumber) const;
     bool decodeWith(const CodecKey& key, uint8_t* page, uint32_t pageNumber);
     void transform(const CodecKey& key, const uint8_t* source, uint32_t pageNumber, uint8_t* destination);

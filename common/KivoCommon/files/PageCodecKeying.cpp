@@ -208,11 +208,7 @@ void applyPendingReserve(CodecVfsFile* file)
     const char* schema = schemaOf(db, file);
     if (!schema)
         return;
-    int reserve = CodecKey::reservedBytes(file->codec->writeKey().cipher());
-    sqlite3_file_control(db, schema, SQLITE_FCNTL_RESERVE_BYTES, &reserve);
-    reserve = -1;
-    sqlite3_file_control(db, schema, SQLITE_FCNTL_RESERVE_BYTES, &reserve);
-    file->pendingReserve = reserve;
+    file->pendingReserve = requestReservedBytes(db, schema, file->codec->writeKey().cipher());
 }
 
 int handlePragma(CodecVfsFile* file, char** args)
@@ -310,15 +306,6 @@ CodecState codecState(sqlite3* db, const char* schema)
     state.reserved = codec.hasGeometry() ? codec.reserved() : file->pendingReserve;
     state.pageSize = codec.pageSize();
     return state;
-}
-
-CryptoPP::SecByteBlock codecKey(sqlite3* db, const char* schema)
-{
-    CodecVfsFile* file = CodecVfs::fileOf(db, schema);
-    if (!file || !file->codec || !file->codec->writeKey().hasKey())
-        return CryptoPP::SecByteBlock();
-    const CodecKey& key = file->codec->writeKey();
-    return CryptoPP::SecByteBlock(key.keyText(), size_t(key.keyLength()));
 }
 
 void guardConnection(sqlite3* db)

@@ -59,10 +59,6 @@ struct CodecState
 };
 CodecState codecState(sqlite3* db, const char* schema = nullptr);
 
-// The write key's stored key text (prefix included, keyLength bytes); empty
-// when the schema has no codec or no key.
-CryptoPP::SecByteBlock codecKey(sqlite3* db, const char* schema = nullptr);
-
 // For connections on documents: statements that could key, re-key or attach
 // are refused when they are prepared (an authorizer; the key pragmas act at
 // preparation, before any statement runs).

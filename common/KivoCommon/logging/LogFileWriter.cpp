@@ -96,8 +96,7 @@ bool LogFileWriter::writePending()
 {
     if (m_pending.isEmpty())
         return true;
-    QByteArray encrypted = m_pending;
-    m_cipher->process(encrypted.data(), encrypted.size());
+    const QByteArray encrypted = m_cipher->processed(m_pending);
     if (m_file.write(encrypted) != encrypted.size())
         return fail(QStringLiteral("cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()));
     m_pending.clear();

@@ -72,14 +72,6 @@ void fillRows(sqlite3* db, int rows, const QString& marker)
     ASSERT_EQ(exec(db, QStringLiteral("COMMIT")), SQLITE_OK);
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TestEnvironment.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -28,7 +30,7 @@ int exec(sqlite3* db, const QString& sql, QString* firstValue = nullptr);
 // A small database with a few pages of text rows (the marker in every row).
 void fillRows(sqlite3* db, int rows, const QString& marker = QStringLiteral("CLEARTEXT-MARKER"));
 
-QByteArray readFile(const QString& path);
+using KivoTest::readFile;
 void writeFile(const QString& path, const QByteArray& bytes);
 
 } // namespace CodecTest
