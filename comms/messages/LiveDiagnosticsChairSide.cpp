@@ -1,7 +1,6 @@
 #include "comms/messages/LiveDiagnosticsChairSide.h"
 
 #include "comms/messages/ByteScanner.h"
-#include "comms/messages/ChairSideWriting.h"
 
 #include <cmath>
 
