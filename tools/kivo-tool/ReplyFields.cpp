@@ -308,9 +308,7 @@ void print(Fields& f, const LDReplyStreams& r)
     });
 }
 
-namespace {
-
-void printBulkRead(Fields& f, const BulkReadLists& r)
+void print(Fields& f, const BulkReadLists& r)
 {
     each(f, "scalars", r.scalars, [](Fields& e, const ScalarParameter& p) {
         e.id("id", p.id);
@@ -331,8 +329,6 @@ void printBulkRead(Fields& f, const BulkReadLists& r)
     });
 }
 
-} // namespace
-
 void print(Fields& f, const ReadParamsReply& r)
 {
     f.flag("retryRequired", r.retryRequired);
@@ -350,16 +346,6 @@ void print(Fields& f, const ReadParamsReply& r)
         e.id("id", entry.id);
         e.number("value", entry.value);
     });
-}
-
-void print(Fields& f, const ReadParamsReplyV2& r)
-{
-    printBulkRead(f, r);
-}
-
-void print(Fields& f, const QvkReadRegistersResponse& r)
-{
-    printBulkRead(f, r);
 }
 
 void print(Fields& f, const QvkWriteRegistersResponse& r)
