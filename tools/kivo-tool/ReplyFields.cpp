@@ -1,19 +1,13 @@
 #include "ReplyFields.h"
+#include "ToolCommand.h"
 
 #include "comms/messages/PayloadText.h"
 
-#include <QByteArray>
 #include <QDateTime>
 
 namespace ReplyFields {
 
 using namespace KivoComms;
-
-QString hexText(const ByteVector& bytes)
-{
-    return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())).toHex(' ').toUpper());
-}
 
 void Fields::text(const char* name, const std::string& value)
 {

@@ -11,9 +11,6 @@
 
 namespace ReplyFields {
 
-// "01 02 FF".
-QString hexText(const KivoComms::ByteVector& bytes);
-
 // Writes "prefix.name: value" lines. Lives on the tool's one thread.
 class Fields
 {
