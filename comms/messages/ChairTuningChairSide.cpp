@@ -1,7 +1,5 @@
 #include "comms/messages/ChairTuningChairSide.h"
 
-#include "comms/messages/ChairSideWriting.h"
-
 #include <cmath>
 
 namespace KivoComms::ChairTuning {

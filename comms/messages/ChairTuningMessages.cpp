@@ -50,11 +50,16 @@ std::optional<ByteVector> bodyOf(const ByteVector& payload, int tuningType, int 
     return ByteVector(payload.begin() + HeadSize, payload.end());
 }
 
-template <typename Response>
-std::unique_ptr<Response> unusable()
+// A response with what decodeBody read from the body; status 3 when the head
+// is not the instance's own or the body breaks its rule.
+// decodeBody: bool(const ByteVector& body, Response&).
+template <typename Response, typename DecodeBody>
+std::unique_ptr<Response> decodeInstance(const ByteVector& payload, int tuningType, int item, DecodeBody decodeBody)
 {
     auto response = std::make_unique<Response>();
-    response->status = RecvType::PayloadUnusable;
+    const std::optional<ByteVector> body = bodyOf(payload, tuningType, item);
+    if (!body || !decodeBody(*body, *response))
+        response->status = RecvType::PayloadUnusable;
     return response;
 }
 
@@ -249,43 +254,31 @@ ByteVector encodePayload(const DataRequest<Tuning, Item>&)
 template <TuningType Tuning, Command Cmd>
 std::unique_ptr<CommandResponse<Tuning, Cmd>> decodeReply(const ByteVector& payload, const CommandRequest<Tuning, Cmd>&)
 {
-    using Response = CommandResponse<Tuning, Cmd>;
-    const std::optional<ByteVector> body = bodyOf(payload, Tuning, Cmd);
-    if (!body)
-        return unusable<Response>();
-    auto response = std::make_unique<Response>();
-    bool ok = false;
-    if constexpr (Cmd == Start)
-        ok = decodeStartResponse(*body, response->startResult);
-    else if constexpr (Cmd == Stop)
-        ok = decodeStopResponse(*body);
-    else
-        ok = decodeAnnounceCapabilityResponse(*body, response->capability);
-    if (!ok)
-        response->status = RecvType::PayloadUnusable;
-    return response;
+    return decodeInstance<CommandResponse<Tuning, Cmd>>(
+        payload, Tuning, Cmd, [](const ByteVector& body, [[maybe_unused]] auto& response) {
+            if constexpr (Cmd == Start)
+                return decodeStartResponse(body, response.startResult);
+            else if constexpr (Cmd == Stop)
+                return decodeStopResponse(body);
+            else
+                return decodeAnnounceCapabilityResponse(body, response.capability);
+        });
 }
 
 template <TuningType Tuning, Data Item>
 std::unique_ptr<DataResponse<Tuning, Item>> decodeReply(const ByteVector& payload, const DataRequest<Tuning, Item>&)
 {
-    using Response = DataResponse<Tuning, Item>;
-    const std::optional<ByteVector> body = bodyOf(payload, Tuning, Item);
-    if (!body)
-        return unusable<Response>();
-    auto response = std::make_unique<Response>();
-    bool ok = false;
-    if constexpr (Tuning == GyroTuning)
-        ok = decodeGyroTuningStatus(*body, response->data);
-    else if constexpr (Tuning == SipAndPuff)
-        ok = decodeSipAndPuffStatus(*body, response->data);
-    else if constexpr (Tuning == JoystickShaping)
-        ok = decodeJoystickShapingStatus(*body, response->data);
-    else
-        ok = decodeALCTuningStatus(*body, response->data);
-    if (!ok)
-        response->status = RecvType::PayloadUnusable;
-    return response;
+    return decodeInstance<DataResponse<Tuning, Item>>(
+        payload, Tuning, Item, [](const ByteVector& body, auto& response) {
+            if constexpr (Tuning == GyroTuning)
+                return decodeGyroTuningStatus(body, response.data);
+            else if constexpr (Tuning == SipAndPuff)
+                return decodeSipAndPuffStatus(body, response.data);
+            else if constexpr (Tuning == JoystickShaping)
+                return decodeJoystickShapingStatus(body, response.data);
+            else
+                return decodeALCTuningStatus(body, response.data);
+        });
 }
 
 // The instances in use (CommandRequestKinds, DataRequestKinds).

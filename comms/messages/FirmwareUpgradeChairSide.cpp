@@ -1,7 +1,6 @@
 #include "comms/messages/FirmwareUpgradeChairSide.h"
 
 #include "comms/messages/ByteScanner.h"
-#include "comms/messages/ChairSideWriting.h"
 
 namespace KivoComms {
 

@@ -1,25 +1,14 @@
 #include "comms/messages/LiveDiagnosticsChairSide.h"
 
 #include "comms/messages/ByteScanner.h"
-#include "comms/messages/ChairSideWriting.h"
 
-#include <cmath>
+#include "KivoCommon/kivoparams/ScalarValue.h"
 
 namespace KivoComms {
 
 namespace {
 
 constexpr std::size_t EntrySize = 3;
-
-int32_t toQ1516(double value)
-{
-    const double raw = std::floor(value * 65536.0 + 0.5);
-    if (raw >= 2147483647.0)
-        return INT32_MAX;
-    if (raw <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<int32_t>(raw);
-}
 
 } // namespace
 
@@ -50,7 +39,7 @@ ByteVector encodeReply(const LDReplyStreams& reply)
     for (const LDValue& sample : reply.values) {
         bytes.push_back(sample.address);
         appendUInt16(bytes, sample.streamId);
-        appendUInt32(bytes, static_cast<uint32_t>(toQ1516(sample.value)));
+        appendUInt32(bytes, static_cast<uint32_t>(Kivo::ScalarValue::rawFromDouble(sample.value)));
     }
     return bytes;
 }

@@ -26,7 +26,6 @@ namespace {
 
 using namespace KivoComms;
 using ReplyFields::Fields;
-using ReplyFields::hexText;
 
 // What a decoder produced: a status and the lines of its fields, or no reply.
 struct Outcome
@@ -164,19 +163,13 @@ const char* statusName(int32_t status)
     }
 }
 
-ByteVector bytesArgument(const QString& text, const char* what)
-{
-    const QByteArray bytes = ToolArgs::hex(text, what);
-    return ByteVector(bytes.begin(), bytes.end());
-}
-
 int run(const QStringList& args, QTextStream& out)
 {
-    const ByteVector type = bytesArgument(ToolArgs::at(args, 0, "reply type"), "reply type");
+    const ByteVector type = ToolArgs::hexBytes(ToolArgs::at(args, 0, "reply type"), "reply type");
     if (type.size() != 1)
         throw ToolUsageError(QStringLiteral("reply type must be one byte: %1").arg(args.at(0)));
     // The payload may be one argument or several; none is the empty payload.
-    const ByteVector payload = bytesArgument(args.mid(1).join(QLatin1Char(' ')), "payload");
+    const ByteVector payload = ToolArgs::hexBytes(args.mid(1).join(QLatin1Char(' ')), "payload");
     const auto& table = decoders();
     const auto row = std::find_if(table.begin(), table.end(), [&](const auto& entry) { return entry.first == type[0]; });
     if (row == table.end())

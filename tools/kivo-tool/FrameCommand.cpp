@@ -12,24 +12,9 @@ namespace {
 using KivoComms::ByteVector;
 using KivoComms::RawPacket;
 
-QString hexText(const ByteVector& bytes)
-{
-    QStringList parts;
-    parts.reserve(int(bytes.size()));
-    for (const uint8_t byte : bytes)
-        parts << QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-    return parts.join(QLatin1Char(' '));
-}
-
-ByteVector bytesArgument(const QString& text, const char* what)
-{
-    const QByteArray bytes = ToolArgs::hex(text, what);
-    return ByteVector(bytes.begin(), bytes.end());
-}
-
 uint8_t typeArgument(const QString& text)
 {
-    const ByteVector bytes = bytesArgument(text, "type");
+    const ByteVector bytes = ToolArgs::hexBytes(text, "type");
     if (bytes.size() != 1)
         throw ToolUsageError(QStringLiteral("type must be one byte: %1").arg(text));
     if (bytes[0] == RawPacket::Flag || bytes[0] == RawPacket::Escape)
@@ -47,7 +32,7 @@ int encode(const QStringList& args, QTextStream& out)
 {
     expectArguments(args, 3);
     const uint8_t type = typeArgument(ToolArgs::at(args, 1, "type"));
-    const ByteVector payload = args.size() > 2 ? bytesArgument(args.at(2), "payload") : ByteVector();
+    const ByteVector payload = args.size() > 2 ? ToolArgs::hexBytes(args.at(2), "payload") : ByteVector();
     out << hexText(RawPacket(type, payload).serialise()) << "\n";
     return 0;
 }
@@ -77,7 +62,7 @@ QString crcText(const RawPacket& frame)
 int decode(const QStringList& args, QTextStream& out)
 {
     expectArguments(args, 2);
-    const RawPacket frame(bytesArgument(ToolArgs::at(args, 1, "wire bytes"), "wire bytes"));
+    const RawPacket frame(ToolArgs::hexBytes(ToolArgs::at(args, 1, "wire bytes"), "wire bytes"));
     const RawPacket::Status status = frame.status();
     out << "status: " << int(status) << " " << RawPacket::statusName(status) << "\n";
     switch (status) {

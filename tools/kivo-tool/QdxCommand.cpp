@@ -32,16 +32,6 @@ namespace {
 using Kivo::ParameterDefinition;
 using Kivo::ScalarValue;
 
-uint32_t parseId(const QString& text)
-{
-    bool ok = false;
-    const uint32_t id = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toUInt(&ok, 16)
-                                                                                    : text.toUInt(&ok, 10);
-    if (!ok || id > 0xFFFFFF)
-        throw ToolUsageError(QStringLiteral("not a parameter id: %1").arg(text));
-    return id;
-}
-
 template<typename E>
 QString enumText(E value)
 {
@@ -115,7 +105,7 @@ void printDefinition(const ParameterDefinition& d, QTextStream& out)
 
 int definition(KivoQDX& qdx, const QStringList& args, QTextStream& out)
 {
-    const uint32_t id = parseId(ToolArgs::at(args, 0, "parameter id"));
+    const uint32_t id = toolNumber(args, 0, "parameter id", 0xFFFFFF);
     const Kivo::ParameterDefinitions stored = qdx.parameterDefinitions();
     std::vector<const ParameterDefinition*> found;
     for (const ParameterDefinition& d : stored)
@@ -141,7 +131,7 @@ int definition(KivoQDX& qdx, const QStringList& args, QTextStream& out)
 
 int enumItems(KivoQDX& qdx, const QStringList& args, QTextStream& out)
 {
-    const uint32_t id = parseId(ToolArgs::at(args, 0, "parameter id"));
+    const uint32_t id = toolNumber(args, 0, "parameter id", 0xFFFFFF);
     for (const Kivo::EnumItem& item : qdx.enumItems(int(id)))
         out << item.value << "\t" << item.label << "\t" << item.accessLevel << "\t" << napisText(item.napis) << "\n";
     return 0;

@@ -1,19 +1,13 @@
 #include "ReplyFields.h"
+#include "ToolCommand.h"
 
 #include "comms/messages/PayloadText.h"
 
-#include <QByteArray>
 #include <QDateTime>
 
 namespace ReplyFields {
 
 using namespace KivoComms;
-
-QString hexText(const ByteVector& bytes)
-{
-    return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())).toHex(' ').toUpper());
-}
 
 void Fields::text(const char* name, const std::string& value)
 {
@@ -308,9 +302,7 @@ void print(Fields& f, const LDReplyStreams& r)
     });
 }
 
-namespace {
-
-void printBulkRead(Fields& f, const BulkReadLists& r)
+void print(Fields& f, const BulkReadLists& r)
 {
     each(f, "scalars", r.scalars, [](Fields& e, const ScalarParameter& p) {
         e.id("id", p.id);
@@ -331,8 +323,6 @@ void printBulkRead(Fields& f, const BulkReadLists& r)
     });
 }
 
-} // namespace
-
 void print(Fields& f, const ReadParamsReply& r)
 {
     f.flag("retryRequired", r.retryRequired);
@@ -350,16 +340,6 @@ void print(Fields& f, const ReadParamsReply& r)
         e.id("id", entry.id);
         e.number("value", entry.value);
     });
-}
-
-void print(Fields& f, const ReadParamsReplyV2& r)
-{
-    printBulkRead(f, r);
-}
-
-void print(Fields& f, const QvkReadRegistersResponse& r)
-{
-    printBulkRead(f, r);
 }
 
 void print(Fields& f, const QvkWriteRegistersResponse& r)

@@ -11,9 +11,6 @@
 
 namespace ReplyFields {
 
-// "01 02 FF".
-QString hexText(const KivoComms::ByteVector& bytes);
-
 // Writes "prefix.name: value" lines. Lives on the tool's one thread.
 class Fields
 {
@@ -88,8 +85,8 @@ void print(Fields& f, const KivoComms::BenchmarkResponse& r);
 void print(Fields& f, const KivoComms::ReadAccessCertificateReply& r);
 void print(Fields& f, const KivoComms::LDReplyStreams& r);
 void print(Fields& f, const KivoComms::ReadParamsReply& r);
-void print(Fields& f, const KivoComms::ReadParamsReplyV2& r);
-void print(Fields& f, const KivoComms::QvkReadRegistersResponse& r);
+// Both bulk reads (ReadParamsReplyV2, QvkReadRegistersResponse): their lists.
+void print(Fields& f, const KivoComms::BulkReadLists& r);
 void print(Fields& f, const KivoComms::QvkWriteRegistersResponse& r);
 void print(Fields& f, const KivoComms::ParameterSearchReply& r);
 void print(Fields& f, const KivoComms::WriteParamsReply& r);

@@ -49,4 +49,16 @@ QByteArray hex(const QString& text, const char* what)
     return QByteArray::fromHex(digits.toLatin1());
 }
 
+KivoComms::ByteVector hexBytes(const QString& text, const char* what)
+{
+    const QByteArray bytes = hex(text, what);
+    return KivoComms::ByteVector(bytes.begin(), bytes.end());
+}
+
 } // namespace ToolArgs
+
+QString hexText(const KivoComms::ByteVector& bytes)
+{
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())).toHex(' ').toUpper());
+}

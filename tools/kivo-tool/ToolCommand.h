@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comms/messages/ByteVector.h"
+
 #include <QStringList>
 #include <QTextStream>
 
@@ -46,4 +48,8 @@ namespace ToolArgs {
 QString at(const QStringList& args, int index, const char* what);
 // Hex text (blanks allowed) as bytes, or a usage error.
 QByteArray hex(const QString& text, const char* what);
+KivoComms::ByteVector hexBytes(const QString& text, const char* what);
 } // namespace ToolArgs
+
+// Bytes as the commands print them: "01 02 FF".
+QString hexText(const KivoComms::ByteVector& bytes);
