@@ -1,5 +1,7 @@
 #include "ToolRunner.h"
 
+#include "tests/support/TestEnvironment.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -8,6 +10,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using KivoTest::readFile;
 
 // Where kivo-tool, run with this test's environment, keeps its settings and logs.
 QString toolSettingsFile()
@@ -24,12 +28,6 @@ void setToolSetting(const QString& key, const QString& value)
 {
     QSettings settings(toolSettingsFile(), QSettings::IniFormat);
     settings.setValue(key, value);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 ToolResult writeLog(const QString& path, const QStringList& lines)
