@@ -5,6 +5,7 @@
 #include "KivoCommon/kivoparams/Parameter.h"
 #include "KivoCommon/kivoparams/Parameter_Blob_UserProfileTable.h"
 #include "KivoCommon/kivoparams/TreeNodeData.h"
+#include "KivoCommon/kivoparams/UserProfileIssues.h"
 
 namespace Kivo {
 
@@ -15,11 +16,6 @@ using namespace ConfigurationValidation;
 
 constexpr uint32_t userProfileTableId = 0x80002A;
 
-Validation failedRule(int32_t ruleId)
-{
-    return Validation(Enums::ValidationStatus_FunctionsAndProfiles, ruleId);
-}
-
 Validation validationOfEntityByList(const TreeNodeSource* node, const ValidationRuleResults& results, int list)
 {
     const auto* entity = node ? dynamic_cast<const TreeNodeData_NavEntity*>(node->data()) : nullptr;
@@ -27,7 +23,7 @@ Validation validationOfEntityByList(const TreeNodeSource* node, const Validation
         return Validation(Enums::ValidationStatus_NotRecoverable, 0);
     if (results.empty() || !results.front().listHolds(list, entity->entityId()))
         return Validation();
-    return failedRule(results.front().ruleId);
+    return validationOfRule(results.front().ruleId);
 }
 
 // The parameter of a parameter node changed under a group node; null when
@@ -73,10 +69,10 @@ Validation validationOfFunctionsGroup(const TreeNodeSource*, const ValidationRul
     const bool list1Empty = first.issueList(1).empty();
     switch (first.ruleId) {
     case ContainsAnActiveOccupantProfile:
-        return list1Empty ? failedRule(first.ruleId) : Validation();
+        return list1Empty ? validationOfRule(first.ruleId) : Validation();
     case FirstProfileInConstrainedNavigationMustContainOneToThreeDriveFunctions:
     case SecondProfileInConstrainedNavigationMustContainAtLeastOneSeatingFunction:
-        return list1Empty ? Validation() : failedRule(first.ruleId);
+        return list1Empty ? Validation() : validationOfRule(first.ruleId);
     default:
         return Validation();
     }

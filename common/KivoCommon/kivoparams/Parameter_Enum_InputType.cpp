@@ -12,7 +12,7 @@
 #include "KivoCommon/kivoparams/Parameter_Bool_EnableInputType.h"
 #include "KivoCommon/kivoparams/Parameter_Enum_InputPortMode.h"
 #include "KivoCommon/kivoparams/Parameter_NewRuleCell.h"
-#include "KivoCommon/kivoparams/QDXData.h"
+#include "KivoCommon/kivoparams/StopDrivingAndSeatingState.h"
 #include "KivoCommon/qdx/KivoQDX.h"
 
 #include <algorithm>
@@ -24,7 +24,6 @@ namespace {
 using Role = ParameterPropertyRole;
 using KivoQdxChannels::ChannelVariant;
 
-constexpr uint32_t inputTypeId = 100036;
 constexpr uint32_t settleTimeId = 163;
 constexpr uint32_t advancedSettingsId = 100075;
 // The one type a channel without parameters of its own can have.
@@ -97,9 +96,7 @@ void refreshVisibility(const ParameterSet_ParameterInterface& set, PId id)
 std::shared_ptr<Parameter_Enum_InputType> findChannelVirtualParameter100036(const ParameterSet_ParameterInterface& set,
                                                                            uint8_t prefix)
 {
-    return notNull(
-        std::dynamic_pointer_cast<Parameter_Enum_InputType>(set.findParameter(PId(inputTypeId, prefix, true))),
-        "control input type parameter");
+    return notNull(inputTypeOfChannel(set, prefix), "control input type parameter");
 }
 
 bool supportsStopDrivingAndSeatingFor(uint32_t inputType, const ParameterSet_ParameterInterface& set)
@@ -181,12 +178,7 @@ void Parameter_Enum_InputType::doEnumPropertiesHook(ParameterProperties& propert
     const std::shared_ptr<ParameterSet_ParameterInterface> set = parameterSet();
     if (!set || !treeNodeSource())
         return;
-    const uint8_t prefix = pid().prefix();
-    const std::vector<uint32_t> slotIds = QDXData::slotsForInputType(currentItemValue(), set->napiTable());
-    const bool cellsBusy = std::any_of(slotIds.begin(), slotIds.end(), [&](uint32_t slot) {
-        const auto cell = std::dynamic_pointer_cast<Parameter_NewRuleCell>(set->findParameter(PId(slot, prefix, true)));
-        return cell && (cell->hasUnsupportedTerm() || cell->hasPatternTerm());
-    });
+    const bool cellsBusy = slotCellsHoldFixedTerm(*set, currentItemValue(), pid().prefix());
     const auto item = std::find_if(allItems().begin(), allItems().end(),
                                    [this](const EnumItem& i) { return i.value == currentItemValue(); });
     const bool levelReached =

@@ -9,6 +9,7 @@
 #include "KivoCommon/kivoparams/Parameter_AdvancedSettings.h"
 #include "KivoCommon/kivoparams/Parameter_NewRuleCell.h"
 #include "KivoCommon/kivoparams/QDXData.h"
+#include "KivoCommon/kivoparams/StopDrivingAndSeatingPatterns.h"
 #include "KivoCommon/kivoparams/TreeNodeSource.h"
 #include "KivoCommon/qdx/KivoQDX.h"
 
@@ -18,7 +19,6 @@ namespace Kivo::ControlIO {
 
 namespace {
 
-constexpr uint32_t rulesBlobId = 0x800008;
 constexpr uint32_t enableInputTypeId = 100037;
 constexpr uint32_t failSafeId = 100038;
 constexpr uint32_t stabilityCheckingId = 100039;
@@ -104,7 +104,7 @@ void Parameter_Enum_InputType::removeSlotCells(ParameterSet_ParameterInterface& 
     if (indices.empty())
         return;
     // Without rules there are no inputs to drop; the cells go all the same.
-    const std::shared_ptr<Parameter> rules = set.findParameter(PId(rulesBlobId, 1, false));
+    const std::shared_ptr<Parameter> rules = rulesBlobParameter(set);
     QByteArray blob = rules ? rules->blobValue() : QByteArray();
     for (auto it = indices.rbegin(); it != indices.rend(); ++it) {
         const auto cell = std::dynamic_pointer_cast<Parameter_NewRuleCell>(group->children()[size_t(*it)]->parameter());

@@ -4,6 +4,7 @@
 #include "KivoCommon/kivoparams/EnumItemProviders.h"
 #include "KivoCommon/kivoparams/ParameterSet_ParameterInterface.h"
 #include "KivoCommon/kivoparams/QuadrantTables.h"
+#include "KivoCommon/kivoparams/StopDrivingAndSeatingPatterns.h"
 #include "KivoCommon/kivoparams/UserNavigationOfSet.h"
 #include "KivoCommon/qdx/KivoQDX.h"
 
@@ -23,11 +24,6 @@ constexpr uint8_t utilityPurpose = 3; // Enums::Purpose_Utility
 bool holdsValueRevision(const ParameterPropertyRoles* roles)
 {
     return roles && roles->count(Role::ValueRevision) > 0;
-}
-
-std::shared_ptr<Parameter> rulesBlobParameter(const ParameterSet_ParameterInterface& set)
-{
-    return set.findParameter(PId(rulesBlobId, 1, false));
 }
 
 uint32_t unsignedValue(const QVariant& value)

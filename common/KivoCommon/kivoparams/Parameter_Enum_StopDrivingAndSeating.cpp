@@ -39,7 +39,7 @@ template<typename Test>
 bool anySlotCell(const ParameterSet_ParameterInterface& set, uint32_t inputType, uint8_t prefix, Test test)
 {
     for (uint32_t slot : QDXData::slotsForInputType(inputType, set.napiTable())) {
-        const auto cell = std::dynamic_pointer_cast<Parameter_NewRuleCell>(set.findParameter(PId(slot, prefix, true)));
+        const std::shared_ptr<Parameter_NewRuleCell> cell = findRuleCell(set, slot, prefix);
         if (cell && test(slot, *cell))
             return true;
     }
@@ -51,10 +51,7 @@ bool anySlotCell(const ParameterSet_ParameterInterface& set, uint32_t inputType,
 void Parameter_Enum_StopDrivingAndSeating::updateRestrictedOrPatternFlag(const ParameterSet_ParameterInterface& set,
                                                                         const Parameter_Enum_InputType& type)
 {
-    m_hasRestrictedOrPatternCell =
-        anySlotCell(set, type.currentItemValue(), pid().prefix(), [](uint32_t, const Parameter_NewRuleCell& cell) {
-            return cell.hasUnsupportedTerm() || cell.hasPatternTerm();
-        });
+    m_hasRestrictedOrPatternCell = slotCellsHoldFixedTerm(set, type.currentItemValue(), pid().prefix());
 }
 
 void Parameter_Enum_StopDrivingAndSeating::updateMotionOutputFlag(const ParameterSet_ParameterInterface& set,
@@ -128,8 +125,7 @@ void Parameter_Enum_StopDrivingAndSeating::doValueChangedHook()
         return;
     const bool stops = currentItemValue() == 1;
     for (uint32_t slot : QDXData::slotsForInputType(type->currentItemValue(), set->napiTable())) {
-        const auto cell =
-            std::dynamic_pointer_cast<Parameter_NewRuleCell>(set->findParameter(PId(slot, pid().prefix(), true)));
+        const std::shared_ptr<Parameter_NewRuleCell> cell = findRuleCell(*set, slot, pid().prefix());
         if (!cell)
             continue;
         if (stops)

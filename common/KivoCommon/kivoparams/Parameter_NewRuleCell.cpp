@@ -7,6 +7,8 @@
 #include "KivoCommon/kivoparams/VirtualId.h"
 #include "KivoCommon/qdx/KivoQDX.h"
 
+#include <algorithm>
+
 namespace Kivo::ControlIO {
 
 Parameter_NewRuleCell::Parameter_NewRuleCell(std::shared_ptr<Kivo::Store::MetaParameter> metaParameter)
@@ -94,6 +96,21 @@ QString Parameter_NewRuleCell::debugString() const
 QString Parameter_NewRuleCell::debugInfo() const
 {
     return QString();
+}
+
+std::shared_ptr<Parameter_NewRuleCell> findRuleCell(const Kivo::ParameterSet_ParameterInterface& set, uint32_t slot,
+                                                    uint8_t prefix)
+{
+    return std::dynamic_pointer_cast<Parameter_NewRuleCell>(set.findParameter(PId(slot, prefix, true)));
+}
+
+bool slotCellsHoldFixedTerm(const Kivo::ParameterSet_ParameterInterface& set, uint32_t inputType, uint8_t prefix)
+{
+    const std::vector<uint32_t> slotIds = QDXData::slotsForInputType(inputType, set.napiTable());
+    return std::any_of(slotIds.begin(), slotIds.end(), [&](uint32_t slot) {
+        const std::shared_ptr<Parameter_NewRuleCell> cell = findRuleCell(set, slot, prefix);
+        return cell && (cell->hasUnsupportedTerm() || cell->hasPatternTerm());
+    });
 }
 
 } // namespace Kivo::ControlIO

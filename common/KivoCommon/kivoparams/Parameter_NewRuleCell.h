@@ -6,6 +6,10 @@
 #include <functional>
 #include <set>
 
+namespace Kivo {
+class ParameterSet_ParameterInterface;
+} // namespace Kivo
+
 namespace Kivo::ControlIO {
 
 // One cell of the control-input rules (derived 100041 to 100073 and 100100 to 100106 at a
@@ -53,5 +57,13 @@ private:
         const std::set<KivoQdxRules::RulePattern>& patterns, bool stateActivated)>;
     void editOwnPatterns(const PatternEdit& edit);
 };
+
+// The set's rule cell (slot, prefix, virtual); null when it has none or one
+// of another class.
+std::shared_ptr<Parameter_NewRuleCell> findRuleCell(const Kivo::ParameterSet_ParameterInterface& set, uint32_t slot,
+                                                    uint8_t prefix);
+// Whether a rule cell of the type's slots at the prefix holds a term the
+// views cannot change (hasUnsupportedTerm or hasPatternTerm).
+bool slotCellsHoldFixedTerm(const Kivo::ParameterSet_ParameterInterface& set, uint32_t inputType, uint8_t prefix);
 
 } // namespace Kivo::ControlIO

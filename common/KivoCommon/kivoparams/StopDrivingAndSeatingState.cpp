@@ -53,7 +53,7 @@ std::shared_ptr<Parameter_Enum_InputType> inputTypeOfChannel(const ParameterSet_
 
 std::optional<VirtualId> slotCellInput(const ParameterSet_ParameterInterface& set, uint32_t slot, uint8_t prefix)
 {
-    const auto cell = std::dynamic_pointer_cast<Parameter_NewRuleCell>(set.findParameter(PId(slot, prefix, true)));
+    const std::shared_ptr<Parameter_NewRuleCell> cell = findRuleCell(set, slot, prefix);
     if (!cell)
         return std::nullopt;
     return VirtualId(VIDRole_Input, cell->virtualId());
