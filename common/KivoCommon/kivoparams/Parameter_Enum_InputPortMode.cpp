@@ -8,6 +8,7 @@
 #include "KivoCommon/kivoparams/Parameter_Bool_FailSafe.h"
 #include "KivoCommon/kivoparams/Parameter_Bool_NormallyClosed.h"
 #include "KivoCommon/kivoparams/Parameter_Bool_StabilityChecking.h"
+#include "KivoCommon/kivoparams/SetLookups.h"
 #include "KivoCommon/qdx/KivoQDX.h"
 
 namespace Kivo::ControlIO {
@@ -16,7 +17,6 @@ namespace {
 
 constexpr uint32_t storedPortModeId = 160;
 constexpr uint32_t portModeId = 2;
-constexpr uint32_t inputTypeId = 100036;
 constexpr uint32_t failSafeId = 100038;
 constexpr uint32_t stabilityCheckingId = 100039;
 constexpr uint32_t normallyClosedId = 100040;
@@ -92,7 +92,7 @@ uint32_t computeInputPortMode(const ParameterSet_ParameterInterface& set, uint8_
     if (channel && !channel->hasParameters)
         return parameterlessChannelPortMode;
     const std::shared_ptr<Parameter> inputType =
-        notNull(set.findParameter(PId(inputTypeId, prefix, true)), "control input type parameter");
+        notNull(set.findParameter(PId(controlInputTypeId, prefix, true)), "control input type parameter");
     const std::optional<int32_t> mode =
         findOptionRow(int32_t(inputType->wordValue().toUInt()),
                       switchValue<Parameter_Bool_FailSafe>(set, failSafeId, prefix),

@@ -4,6 +4,7 @@
 #include "KivoCommon/kivoparams/EnumItemProviders.h"
 #include "KivoCommon/kivoparams/ParameterSet_ParameterInterface.h"
 #include "KivoCommon/kivoparams/QuadrantTables.h"
+#include "KivoCommon/kivoparams/SetLookups.h"
 #include "KivoCommon/kivoparams/StopDrivingAndSeatingPatterns.h"
 #include "KivoCommon/kivoparams/UserNavigationOfSet.h"
 #include "KivoCommon/qdx/KivoQDX.h"
@@ -17,7 +18,6 @@ namespace {
 using Role = ParameterPropertyRole;
 using KivoQdxRules::RulePatternKind;
 
-constexpr uint32_t rulesBlobId = 0x800008;
 constexpr uint16_t userFunctionConditionBase = 256;
 constexpr uint8_t utilityPurpose = 3; // Enums::Purpose_Utility
 

@@ -5,6 +5,7 @@
 #include "KivoCommon/kivoparams/ParameterSet_ParameterInterface.h"
 #include "KivoCommon/kivoparams/Parameter_Blob_UserProfileTable.h"
 #include "KivoCommon/kivoparams/UserProfileIssues.h"
+#include "KivoCommon/kivoparams/SetLookups.h"
 #include "KivoCommon/kivoparams/UserProfileTable_ParameterInterface.h"
 #include "KivoCommon/qdx/KivoQDX.h"
 
@@ -14,7 +15,6 @@ namespace Kivo {
 
 namespace {
 
-constexpr uint32_t rulesBlobId = 0x800008;
 constexpr int32_t functionFlag = 4;
 constexpr int32_t profileFlag = 5;
 
@@ -44,7 +44,7 @@ void Parameter_UserNavigationFlag::attachToEntity(ParameterSet_ParameterInterfac
     const std::shared_ptr<Parameter_Blob_UserProfileTable> table = findUserProfileTableParameter(owner);
     if (!table)
         return;
-    const std::shared_ptr<Parameter> rules = owner.findParameter(PId(rulesBlobId, 1, false));
+    const std::shared_ptr<Parameter> rules = rulesBlobParameter(owner);
     const QByteArray rulesBlob = rules ? rules->blobValue() : QByteArray();
     m_entity = NavFlagEntity{kind, entityId};
     syncFromTable();

@@ -7,6 +7,11 @@
 
 namespace Kivo {
 
+std::shared_ptr<Parameter> rulesBlobParameter(const ParameterSet_ParameterInterface& set)
+{
+    return set.findParameter(PId(rulesBlobId, 1, false));
+}
+
 std::optional<uint32_t> parameterValue(const ParameterSet_ParameterInterface& set, PId id)
 {
     const std::shared_ptr<Parameter> parameter = set.findParameter(id);

@@ -25,6 +25,12 @@ std::optional<uint32_t> parameterValue(const ParameterSet_ParameterInterface& se
 // The first parameter of the list at that channel prefix; null when none.
 std::shared_ptr<Parameter> firstAtPrefix(const std::vector<std::shared_ptr<Parameter>>& parameters, uint8_t prefix);
 
+// The stored base id of the control-input rules blob.
+constexpr uint32_t rulesBlobId = 0x800008;
+
+// The set's (0x800008, 1, stored) parameter; null when it has none.
+std::shared_ptr<Parameter> rulesBlobParameter(const ParameterSet_ParameterInterface& set);
+
 // The virtual base id of a control-I/O channel's input type.
 constexpr uint32_t controlInputTypeId = 100036;
 

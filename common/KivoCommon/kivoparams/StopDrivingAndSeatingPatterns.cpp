@@ -15,7 +15,6 @@ namespace {
 
 using Kind = KivoQdxRules::RulePatternKind;
 
-constexpr uint32_t rulesBlobId = 0x800008;
 constexpr uint16_t attendantExclusion = 767;
 // The conditions of A, B and C.
 constexpr uint16_t stopConditions[] = {1, 2, 768};
@@ -75,11 +74,6 @@ bool containsPattern(const RulePatternSet& patterns, const RulePattern& pattern)
     // Equality of every field, not the ordering's equivalence (which reads
     // no condition as 65535).
     return std::find(patterns.begin(), patterns.end(), pattern) != patterns.end();
-}
-
-std::shared_ptr<Parameter> rulesBlobParameter(const ParameterSet_ParameterInterface& set)
-{
-    return set.findParameter(PId(rulesBlobId, 1, false));
 }
 
 RulePatternSet patternsOfInput(const QByteArray& rules, uint16_t input)

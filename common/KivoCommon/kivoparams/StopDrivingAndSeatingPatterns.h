@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KivoCommon/kivoparams/SetLookups.h"
 #include "KivoCommon/qdx/RulePattern.h"
 
 #include <QByteArray>
@@ -40,8 +41,6 @@ bool isStopDrivingAndSeatingPattern(const RulePattern& pattern);
 // Some element has the same kind, output, input, condition and negated conditions.
 bool containsPattern(const RulePatternSet& patterns, const RulePattern& pattern);
 
-// The set's (0x800008, 1, stored) parameter; null when it has none.
-std::shared_ptr<Parameter> rulesBlobParameter(const ParameterSet_ParameterInterface& set);
 // The patterns of the blob whose input is the id; none for a blob the
 // rules functions cannot read.
 RulePatternSet patternsOfInput(const QByteArray& rules, uint16_t input);

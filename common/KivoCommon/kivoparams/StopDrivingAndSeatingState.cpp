@@ -4,6 +4,7 @@
 #include "KivoCommon/kivoparams/Parameter_Enum_InputType.h"
 #include "KivoCommon/kivoparams/Parameter_NewRuleCell.h"
 #include "KivoCommon/kivoparams/QDXData.h"
+#include "KivoCommon/kivoparams/SetLookups.h"
 #include "KivoCommon/kivoparams/StopDrivingAndSeatingPatterns.h"
 
 #include <algorithm>
@@ -16,8 +17,6 @@ namespace Kivo::ControlIO {
 namespace {
 
 using Kind = KivoQdxRules::RulePatternKind;
-
-constexpr uint32_t inputTypeId = 100036;
 
 constexpr uint16_t stopConditions[] = {1, 2, 768};
 
@@ -48,7 +47,7 @@ bool isForeign(const RulePattern& pattern)
 std::shared_ptr<Parameter_Enum_InputType> inputTypeOfChannel(const ParameterSet_ParameterInterface& set,
                                                              uint8_t prefix)
 {
-    return std::dynamic_pointer_cast<Parameter_Enum_InputType>(set.findParameter(PId(inputTypeId, prefix, true)));
+    return std::dynamic_pointer_cast<Parameter_Enum_InputType>(set.findParameter(PId(controlInputTypeId, prefix, true)));
 }
 
 std::optional<VirtualId> slotCellInput(const ParameterSet_ParameterInterface& set, uint32_t slot, uint8_t prefix)
