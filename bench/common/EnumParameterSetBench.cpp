@@ -3,10 +3,10 @@
 // input configuration (209), 209 itself and 1,999 scalars. Measured: the
 // finalisation of every parameter, and one change of 209 delivered to every
 // other parameter. Goals: finalise < 1 s, one change < 20 ms.
-#include "KivoCommon/kivoparams/ParameterFactory.h"
-#include "KivoCommon/kivoparams/ParameterSet_ParameterInterface.h"
-#include "KivoCommon/kivoparams/Parameter_Enum.h"
-#include "KivoCommon/kivoparams/StoreNapi.h"
+#include "KivoCommon/kivoparams/kinds/ParameterFactory.h"
+#include "KivoCommon/kivoparams/set/ParameterSet_ParameterInterface.h"
+#include "KivoCommon/kivoparams/kinds/Parameter_Enum.h"
+#include "KivoCommon/kivoparams/set/StoreNapi.h"
 #include "KivoCommon/qdx/KivoQDX.h"
 #include "tests/support/SampleQdx.h"
 

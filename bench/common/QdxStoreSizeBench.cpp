@@ -3,9 +3,9 @@
 // channel prefixes) and 200
 // blobs of 1 KiB: the TEMP table filled through one prepared insert inside a
 // transaction, then the store_size aggregate over it. Goal: < 100 ms.
-#include "KivoCommon/kivoparams/MetaParameter.h"
-#include "KivoCommon/kivoparams/Parameter.h"
-#include "KivoCommon/kivoparams/ParameterFactory.h"
+#include "KivoCommon/kivoparams/set/MetaParameter.h"
+#include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/kinds/ParameterFactory.h"
 #include "KivoCommon/qdx/KivoQDX.h"
 #include "tests/support/SampleQdx.h"
 

@@ -2,7 +2,7 @@
 
 #include "comms/messages/ByteScanner.h"
 
-#include "KivoCommon/kivoparams/ScalarValue.h"
+#include "KivoCommon/kivoparams/values/ScalarValue.h"
 
 namespace KivoComms {
 

@@ -1,7 +1,7 @@
 // The translation files built from i18n/: every id the model library uses
 // has an English and a German text, and the program finds them in its
 // folder.
-#include "KivoCommon/kivoparams/DealerDataTimestamp.h"
+#include "KivoCommon/kivoparams/kinds/DealerDataTimestamp.h"
 #include "KivoCommon/qdx/FunctionKeyTexts.h"
 #include "tests/common/ProgramTranslation.h"
 

@@ -2,8 +2,8 @@
 //   param create <kind> <id>    the class the factory makes for a definition of that kind and id
 #include "QdxToolActions.h"
 
-#include "KivoCommon/kivoparams/Parameter.h"
-#include "KivoCommon/kivoparams/ParameterFactory.h"
+#include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/kinds/ParameterFactory.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 // folder, which KIVO_PROGRAM_DIR can move).
 #include "QdxToolActions.h"
 
-#include "KivoCommon/kivoparams/Parameter.h"
-#include "KivoCommon/kivoparams/ParameterFactory.h"
+#include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/kinds/ParameterFactory.h"
 #include "KivoCommon/qdx/KivoQDX.h"
 #include "KivoCommon/qdx/ParameterDefinitionCache.h"
 #include "sqlext/NapiTableCodec.h"

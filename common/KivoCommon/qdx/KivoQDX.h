@@ -1,8 +1,8 @@
 #pragma once
 
 #include "KivoCommon/VersionList.h"
-#include "KivoCommon/kivoparams/PId.h"
-#include "KivoCommon/kivoparams/VirtualId.h"
+#include "KivoCommon/kivoparams/values/PId.h"
+#include "KivoCommon/kivoparams/rules/VirtualId.h"
 #include "KivoCommon/qdx/ChannelCaches.h"
 #include "KivoCommon/qdx/ChannelInstance.h"
 #include "KivoCommon/qdx/EnumItem.h"

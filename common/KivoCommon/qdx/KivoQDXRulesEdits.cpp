@@ -6,8 +6,8 @@
 #include "KivoCommon/qdx/KivoQDX.h"
 
 #include "KivoCommon/LogCategories.h"
-#include "KivoCommon/kivoparams/FailFast.h"
-#include "KivoCommon/kivoparams/QDXData.h"
+#include "KivoCommon/kivoparams/values/FailFast.h"
+#include "KivoCommon/kivoparams/items/QDXData.h"
 #include "KivoCommon/qdx/RuleQueryTexts.h"
 #include "KivoCommon/qdx/RulesEditSequence.h"
 #include "KivoCommon/qdx/SqlBinding.h"

@@ -5,7 +5,7 @@
 #include "KivoCommon/qdx/KivoQDX.h"
 
 #include "KivoCommon/LogCategories.h"
-#include "KivoCommon/kivoparams/Parameter.h"
+#include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/qdx/SqlBinding.h"
 
 #include <QJsonDocument>

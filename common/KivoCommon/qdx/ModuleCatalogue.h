@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KivoCommon/kivoparams/PId.h"
+#include "KivoCommon/kivoparams/values/PId.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "KivoCommon/Enums.h"
-#include "KivoCommon/kivoparams/ScalarValue.h"
+#include "KivoCommon/kivoparams/values/ScalarValue.h"
 #include "KivoCommon/qdx/EnumItem.h"
 
 #include <QByteArray>

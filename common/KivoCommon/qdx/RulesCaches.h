@@ -2,7 +2,7 @@
 
 #include "KivoCommon/NapiData.h"
 #include "KivoCommon/NapiTableData.h"
-#include "KivoCommon/kivoparams/VirtualIOSelectionNode.h"
+#include "KivoCommon/kivoparams/tree/VirtualIOSelectionNode.h"
 #include "KivoCommon/qdx/RulePattern.h"
 
 #include <QByteArray>

@@ -1,8 +1,8 @@
 #include "tests/common/kivoparams/ChairSetSupport.h"
 
-#include "KivoCommon/kivoparams/NapiVersions.h"
-#include "KivoCommon/kivoparams/Parameter_Blob.h"
-#include "KivoCommon/kivoparams/StoreNapi.h"
+#include "KivoCommon/kivoparams/set/NapiVersions.h"
+#include "KivoCommon/kivoparams/kinds/Parameter_Blob.h"
+#include "KivoCommon/kivoparams/set/StoreNapi.h"
 
 namespace KivoTest {
 

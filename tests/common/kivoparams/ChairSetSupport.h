@@ -4,7 +4,7 @@
 // base id) from what a test puts into it, for the applicability rules and
 // the enum-item providers; and small builders of definitions and items.
 #include "KivoCommon/Enums.h"
-#include "KivoCommon/kivoparams/Parameter_Enum.h"
+#include "KivoCommon/kivoparams/kinds/Parameter_Enum.h"
 #include "tests/common/kivoparams/ParameterTestSupport.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "tests/common/kivoparams/HooksTestSupport.h"
 
-#include "KivoCommon/kivoparams/Parameter.h"
+#include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/qdx/ParameterDefinitionCache.h"
 
 #include <algorithm>

@@ -4,15 +4,15 @@
 // and the control-input type use: the decoded user profile table, and the
 // set's tree operations (create, add under a node, remove a child subtree,
 // finalise), its metadata and the modules of the chair.
-#include "KivoCommon/kivoparams/ParameterFactory.h"
-#include "KivoCommon/kivoparams/Parameter_AdvancedSettings.h"
-#include "KivoCommon/kivoparams/Parameter_Blob_CIORules.h"
-#include "KivoCommon/kivoparams/Parameter_Blob_RuleMetadata.h"
-#include "KivoCommon/kivoparams/Parameter_Enum_InputPortMode.h"
-#include "KivoCommon/kivoparams/Parameter_Enum_InputType.h"
-#include "KivoCommon/kivoparams/TreeNodeSource.h"
-#include "KivoCommon/kivoparams/UserProfileTable_ParameterInterface.h"
-#include "KivoCommon/kivoparams/ValidationRuleResult.h"
+#include "KivoCommon/kivoparams/kinds/ParameterFactory.h"
+#include "KivoCommon/kivoparams/kinds/Parameter_AdvancedSettings.h"
+#include "KivoCommon/kivoparams/kinds/Parameter_Blob_CIORules.h"
+#include "KivoCommon/kivoparams/kinds/Parameter_Blob_RuleMetadata.h"
+#include "KivoCommon/kivoparams/kinds/Parameter_Enum_InputPortMode.h"
+#include "KivoCommon/kivoparams/kinds/Parameter_Enum_InputType.h"
+#include "KivoCommon/kivoparams/tree/TreeNodeSource.h"
+#include "KivoCommon/kivoparams/navigation/UserProfileTable_ParameterInterface.h"
+#include "KivoCommon/kivoparams/validation/ValidationRuleResult.h"
 #include "tests/common/kivoparams/RelayingParameterSet.h"
 
 #include <map>

@@ -2,10 +2,10 @@
 
 // Small stand-ins for the parameter set and for a scalar parameter kind, and
 // definitions taken from the sample metadata database.
-#include "KivoCommon/kivoparams/MetaDataStore.h"
-#include "KivoCommon/kivoparams/Parameter.h"
-#include "KivoCommon/kivoparams/ParameterSet_ParameterInterface.h"
-#include "KivoCommon/kivoparams/TreeSource.h"
+#include "KivoCommon/kivoparams/set/MetaDataStore.h"
+#include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/set/ParameterSet_ParameterInterface.h"
+#include "KivoCommon/kivoparams/tree/TreeSource.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #include "tests/common/kivoparams/RelayingParameterSet.h"
 
-#include "KivoCommon/kivoparams/ParameterFactory.h"
+#include "KivoCommon/kivoparams/kinds/ParameterFactory.h"
 
 #include <gtest/gtest.h>
 

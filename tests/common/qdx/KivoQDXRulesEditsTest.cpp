@@ -1,4 +1,4 @@
-#include "KivoCommon/kivoparams/FailFast.h"
+#include "KivoCommon/kivoparams/values/FailFast.h"
 #include "KivoCommon/qdx/KivoQDX.h"
 #include "tests/common/qdx/QdxTestSupport.h"
 #include "tests/common/qdx/RulesTestSupport.h"

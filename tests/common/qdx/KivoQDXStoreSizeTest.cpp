@@ -1,4 +1,4 @@
-#include "KivoCommon/kivoparams/Parameter_Blob.h"
+#include "KivoCommon/kivoparams/kinds/Parameter_Blob.h"
 #include "KivoCommon/qdx/KivoQDX.h"
 #include "tests/common/kivoparams/ParameterTestSupport.h"
 #include "tests/common/qdx/QdxTestSupport.h"

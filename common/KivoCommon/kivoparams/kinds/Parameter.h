@@ -1,0 +1,225 @@
+#pragma once
+
+#include "KivoCommon/kivoparams/set/MetaParameter.h"
+#include "KivoCommon/kivoparams/set/MetaProfile.h"
+#include "KivoCommon/kivoparams/values/PId.h"
+#include "KivoCommon/kivoparams/kinds/ParameterInternalData.h"
+#include "KivoCommon/kivoparams/kinds/ParameterProperties.h"
+#include "KivoCommon/kivoparams/values/ScalarValue.h"
+#include "KivoCommon/kivoparams/validation/Validation.h"
+#include "KivoCommon/kivoparams/values/Validity.h"
+#include "KivoCommon/qdx/ParameterDefinition.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Kivo {
+
+class ParameterSet_ParameterInterface;
+class TreeNodeSource;
+
+// One parameter of one chair program: an instance of a definition at one
+// channel prefix. It holds the value the program has and the value last
+// written to (or read from) the chair, its validity and validation status,
+// whether it is dirty, and a cache of the properties the tree and the views
+// show. Typed kinds change behaviour only through the virtual hooks below; a
+// value hook returns a record, the base applies it and publishes the changes
+// as one dataChanged map.
+//
+// Ownership: made in a shared pointer by the factory and owned by its
+// parameter set, which it sees only through a weak pointer.
+// Thread affinity: the thread of its parameter set (the engine thread); no
+// lock of its own. Holders elsewhere keep weak pointers.
+class Parameter : public QObject, public std::enable_shared_from_this<Parameter>
+{
+    Q_OBJECT
+
+public:
+    struct Data
+    {
+        template<typename T>
+        using ParameterInternalData = Kivo::ParameterInternalData<T>;
+    };
+    using ScalarData = ParameterInternalData<ScalarValue>;
+    using BlobData = ParameterInternalData<QByteArray>;
+    using ApplicabilityHook = std::function<bool(const Parameter&, const ParameterSet_ParameterInterface&)>;
+
+    // A null record is replaced by a fresh default (empty) record.
+    explicit Parameter(std::shared_ptr<Store::MetaParameter> metaParameter);
+    ~Parameter() override;
+
+    // Virtual operations, in their fixed order.
+    Q_INVOKABLE virtual void increment();
+    Q_INVOKABLE virtual void decrement();
+    // A change elsewhere in the set (changed parameter and roles may be null).
+    virtual void doUpdateHook(Parameter* changed, const ParameterPropertyRoles* roles);
+    virtual ScalarData doSetWordValueHook(const QVariant& value);
+    virtual BlobData doSetBlobValueHook(const QVariant& value);
+    // Puts the value-dependent properties.
+    virtual void doPropertiesHook(ParameterProperties& properties) const = 0;
+    virtual void doUpdateBlobValueHook(BlobData& data, Parameter* changed, const ParameterPropertyRoles* roles);
+    virtual void doUpdateWordValueHook(ScalarData& data, Parameter* changed, const ParameterPropertyRoles* roles);
+    virtual void doFinaliseHook();
+    virtual void doValueChangedHook();
+    virtual bool isKnownValue(uint32_t value) const;
+    // The cached DisplayValue as text.
+    virtual QString displayValue() const;
+    virtual QString debugString() const = 0;
+    virtual QString debugInfo() const = 0;
+    virtual QString name() const;
+    virtual Validity doValidate(const ParameterSet_ParameterInterface* set) const;
+
+    // Identity and set-up.
+    const ParameterDefinition& metaData() const { return m_metaParameter->definition; }
+    const std::shared_ptr<Store::MetaParameter>& metaParameter() const { return m_metaParameter; }
+    const std::shared_ptr<Store::MetaProfile>& metaProfile() const { return m_metaProfile; }
+    void setMetaProfile(std::shared_ptr<Store::MetaProfile> profile) { m_metaProfile = std::move(profile); }
+    std::shared_ptr<ParameterSet_ParameterInterface> parameterSet() const { return m_parameterSet.lock(); }
+    void setParameterSet(const std::shared_ptr<ParameterSet_ParameterInterface>& set) { m_parameterSet = set; }
+    PId pid() const { return m_pid; }
+    // False (nothing changes) while the record is the empty one.
+    bool setPId(uint32_t baseId, uint8_t prefix);
+    bool setPrefix(uint8_t prefix);
+    bool updateStaticProperties();
+    Validity finalise();
+    void update(Parameter* changed, const ParameterPropertyRoles* roles);
+    int32_t updateDepth() const { return m_updateDepth; }
+    uint32_t constraintMinimum() const { return m_constraintMin; }
+    uint32_t constraintMaximum() const { return m_constraintMax; }
+    int32_t decimals() const { return m_decimals; }
+    uint32_t treeUid() const { return m_treeUid; }
+    void setTreeUid(uint32_t uid) { m_treeUid = uid; }
+    // Null when the set is gone or has no tree.
+    TreeNodeSource* treeNodeSource() const;
+
+    // Values.
+    Q_INVOKABLE void setValue(const QVariant& value);
+    void setWordValue(ScalarValue value);
+    void setBlobValue(const QByteArray& value);
+    // Record what the chair holds. Ignored (false) while the parameter is
+    // unvalidated: set the value first (setReadWordValue does both).
+    bool setWrittenWordValue(ScalarValue value);
+    bool setWrittenBlobValue(const QByteArray& value);
+    // A value read from the chair: the value, then the written value; false,
+    // with a warning, when the kind declined the value so nothing was recorded.
+    bool setReadWordValue(ScalarValue value);
+    bool setReadBlobValue(const QByteArray& value);
+    void markWritten();
+    void clearWrittenValue();
+    ScalarValue wordValue() const { return m_wordValue; }
+    QByteArray blobValue() const { return m_blobValue; }
+    ScalarValue writtenWordValue() const { return m_writtenWordValue; }
+    QByteArray writtenBlobValue() const { return m_writtenBlobValue; }
+    bool hasWordValue() const { return !m_wordValue.isNull(); }
+    bool isModified() const;
+    bool isDirty() const;
+
+    // Validation.
+    Validity validate(const ParameterSet_ParameterInterface* set);
+    Validity evaluateValidity(const ParameterSet_ParameterInterface* set) const;
+    Validity validity() const { return m_validity; }
+    bool isValid() const { return m_validity == Validity::Valid; }
+    bool isUnvalidated() const { return m_validity == Validity::Unvalidated; }
+    bool isNotRecoverable() const;
+    const Validation& validationStatus() const { return m_validationStatus; }
+    void setValidationStatus(const Validation& status);
+
+    // Stepping and display conversion; a null parameter is a FailFast.
+    double step() const;
+    static double toDisplayDouble(const Parameter* parameter, ScalarValue value);
+    static ScalarValue fromDisplayDouble(const Parameter* parameter, double value);
+
+    // Access and applicability.
+    uint32_t editableAccessLevel() const;
+    int32_t visibleAccessLevel() const;
+    int32_t accessLevel() const;
+    // The NAPI (name, version) of each NAPI that still requires the definition.
+    std::vector<KivoComms::Blobs::NapiData> requiredNapis() const;
+    void updateVisibility();
+    const ApplicabilityHook& applicabilityHook() const { return m_applicabilityHook; }
+
+    // Leaving the set (std::bad_weak_ptr when no shared pointer owns it).
+    void unregister();
+    void removeFromParameterSet(const std::shared_ptr<Store::MetaParameter>& metaParameter);
+
+    // Properties (QML invokables and the cache).
+    Q_INVOKABLE void setToDefault();
+    Q_INVOKABLE void setToMin();
+    Q_INVOKABLE void setToMax();
+    using QObject::property;
+    QVariant property(ParameterPropertyRole role) const;
+    ParameterProperties properties() const;
+    void emitDataChanged(const ParameterProperties& changes);
+    void refreshProperties();
+    bool updateProperty(ParameterPropertyRole role, const QVariant& value);
+    bool setReadOnly(bool readOnly);
+    bool setVisible(bool visible);
+    bool setLiveUpdatable(bool liveUpdatable);
+    bool setAccessLevel(int accessLevel);
+    // Helpers for the kinds' property hooks: put the value unless the cache
+    // already holds it (an absent cached role counts as different).
+    static void updateBoolProperty(const Parameter& parameter, ParameterProperties& changes,
+                                   ParameterPropertyRole role, bool value);
+    void putTextIfChanged(ParameterProperties& changes, ParameterPropertyRole role, const QString& text) const;
+
+signals:
+    void dataChanged(const Kivo::ParameterProperties& changes);
+
+protected:
+    struct ChangeFlags
+    {
+        bool status = false;
+        bool validity = false;
+        bool value = false;
+        bool dirty = false;
+    };
+    ChangeFlags applyData(const ScalarData& data);
+    ChangeFlags applyData(const BlobData& data);
+    void emitChanges(const ChangeFlags& flags);
+
+private:
+    // Applies a value hook's record to the value and written value of its kind.
+    template<typename T, typename Differ>
+    ChangeFlags applyRecord(const ParameterInternalData<T>& data, T& value, T& writtenValue, Differ differ);
+    bool setSingleRole(ParameterPropertyRole role, const QVariant& value);
+
+    ParameterProperties m_properties;
+    // The value data.
+    ScalarValue m_wordValue;
+    QByteArray m_blobValue;
+    ScalarValue m_writtenWordValue;
+    QByteArray m_writtenBlobValue;
+    Validity m_validity = Validity::Unvalidated;
+    int32_t m_dirtyOverride = -1;
+    Validation m_validationStatus;
+
+    int32_t m_decimals = 0;
+    std::weak_ptr<ParameterSet_ParameterInterface> m_parameterSet;
+    std::shared_ptr<Store::MetaParameter> m_metaParameter;
+    std::shared_ptr<Store::MetaProfile> m_metaProfile;
+    PId m_pid;
+    uint32_t m_constraintMin = 0;
+    uint32_t m_constraintMax = 0;
+    uint32_t m_treeUid = 0;
+    int32_t m_updateDepth = 0;
+    ApplicabilityHook m_applicabilityHook;
+};
+
+// Display order: (profile, section, own sort order) of the definitions, then
+// prefix, base id and virtual flag. A missing parameter has all keys 0.
+bool parameterDisplayLess(const std::shared_ptr<Parameter>& a, const std::shared_ptr<Parameter>& b);
+// PId order (stored before virtual, then base id, then prefix).
+bool parameterPidLess(const Parameter& a, const Parameter& b);
+
+// The base ids of the still existing definitions that the parameter's
+// definition lists as related, in list order.
+std::vector<uint32_t> relatedMetaParameterIds(const Parameter& parameter);
+
+} // namespace Kivo

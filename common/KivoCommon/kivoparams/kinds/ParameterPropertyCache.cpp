@@ -1,0 +1,137 @@
+// The parameter's property cache, the single-role setters, the change
+// emission and the QML invokables that set limits and defaults.
+#include "KivoCommon/kivoparams/kinds/Parameter.h"
+
+namespace Kivo {
+
+namespace {
+using Role = ParameterPropertyRole;
+} // namespace
+
+QVariant Parameter::property(ParameterPropertyRole role) const
+{
+    const auto it = m_properties.find(role);
+    return it == m_properties.end() ? QVariant() : it->second;
+}
+
+ParameterProperties Parameter::properties() const
+{
+    ParameterProperties fresh;
+    doPropertiesHook(fresh);
+    return fresh;
+}
+
+void Parameter::emitDataChanged(const ParameterProperties& changes)
+{
+    for (const auto& [role, value] : changes)
+        m_properties[role] = value;
+    if (!changes.empty())
+        emit dataChanged(changes);
+}
+
+void Parameter::refreshProperties()
+{
+    emitDataChanged(properties());
+}
+
+bool Parameter::updateProperty(ParameterPropertyRole role, const QVariant& value)
+{
+    const auto it = m_properties.find(role);
+    if (it != m_properties.end() && it->second == value)
+        return false;
+    m_properties[role] = value;
+    return true;
+}
+
+bool Parameter::setSingleRole(ParameterPropertyRole role, const QVariant& value)
+{
+    if (!updateProperty(role, value))
+        return false;
+    emit dataChanged(ParameterProperties{{role, value}});
+    return true;
+}
+
+bool Parameter::setReadOnly(bool readOnly)
+{
+    return setSingleRole(Role::ReadOnly, readOnly);
+}
+
+bool Parameter::setVisible(bool visible)
+{
+    return setSingleRole(Role::Hidden, !visible);
+}
+
+bool Parameter::setLiveUpdatable(bool liveUpdatable)
+{
+    return setSingleRole(Role::LiveUpdatable, liveUpdatable);
+}
+
+bool Parameter::setAccessLevel(int accessLevel)
+{
+    return setSingleRole(Role::AccessLevel, accessLevel);
+}
+
+void Parameter::emitChanges(const ChangeFlags& flags)
+{
+    ParameterProperties changes = properties();
+    if (flags.value)
+        changes[Role::ValueRevision] = uint(property(Role::ValueRevision).toUInt() + 1u);
+    if (flags.validity)
+        changes[Role::Valid] = isValid();
+    if (flags.dirty)
+        changes[Role::Dirty] = isDirty();
+    if (flags.status)
+        changes[Role::ValidationStatus] = m_validationStatus.toVariant();
+    emitDataChanged(changes);
+}
+
+void Parameter::updateBoolProperty(const Parameter& parameter, ParameterProperties& changes,
+                                   ParameterPropertyRole role, bool value)
+{
+    const QVariant cached = parameter.property(role);
+    if (!cached.isValid() || cached != QVariant(value))
+        changes[role] = value;
+}
+
+void Parameter::putTextIfChanged(ParameterProperties& changes, ParameterPropertyRole role, const QString& text) const
+{
+    const QVariant cached = property(role);
+    if (!cached.isValid() || cached.toString() != text)
+        changes[role] = text;
+}
+
+void Parameter::setToDefault()
+{
+    const ParameterDefinition& definition = metaData();
+    switch (definition.displayType) {
+    case Enums::ParamDisplayType_Q15_16:
+        setValue(QVariant::fromValue(definition.defaultValue));
+        break;
+    case Enums::ParamDisplayType_Boolean:
+        setValue(QVariant(definition.defaultValue.toBool()));
+        break;
+    case Enums::ParamDisplayType_Blob:
+        setValue(QVariant(definition.blobDefault));
+        break;
+    case Enums::ParamDisplayType_Enum:
+        setValue(QVariant(int(definition.defaultValue.toUInt())));
+        break;
+    case Enums::ParamDisplayType_NewRuleCell:
+        setWordValue(definition.defaultValue);
+        break;
+    default:
+        break;
+    }
+}
+
+void Parameter::setToMin()
+{
+    setValue(property(Role::MinValue));
+}
+
+void Parameter::setToMax()
+{
+    setValue(property(Role::MaxValue));
+}
+
+} // namespace Kivo

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "KivoCommon/kivoparams/kinds/Parameter.h"
+
+namespace Kivo {
+
+// The on/off parameter (kind 1): the word holds 0 or 1.
+// A bool QVariant (or a ScalarValue, non-zero meaning on) sets it; anything
+// else is declined. It publishes DisplayValue as a bool and validates
+// through doValidateValueHook: Valid with a set, Orphan without. Its other
+// texts (on/off labels, default) are still those of the base, and it gives
+// the common debug line with the letter "B".
+//
+// Thread affinity: that of its parameter set (the engine thread).
+class Parameter_Bool : public Kivo::Parameter
+{
+    Q_OBJECT
+
+public:
+    explicit Parameter_Bool(std::shared_ptr<Kivo::Store::MetaParameter> metaParameter);
+
+    ScalarData doSetWordValueHook(const QVariant& value) override;
+    void doPropertiesHook(Kivo::ParameterProperties& properties) const override;
+    QString debugString() const override;
+    QString debugInfo() const override;
+    Validity doValidate(const ParameterSet_ParameterInterface* set) const override;
+
+    // The validity of the value for the set (which may be null).
+    virtual Validity doValidateValueHook(const ParameterSet_ParameterInterface* set, bool value) const;
+};
+
+} // namespace Kivo

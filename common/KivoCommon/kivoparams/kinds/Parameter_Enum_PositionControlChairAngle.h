@@ -1,0 +1,22 @@
+#pragma once
+
+#include "KivoCommon/kivoparams/kinds/Parameter_Enum.h"
+
+namespace Kivo {
+
+// The chair angle source of position control (stored 691).
+// Until its own hooks exist it behaves as Parameter_Enum.
+//
+// Thread affinity: that of its parameter set (the engine thread).
+class Parameter_Enum_PositionControlChairAngle : public Parameter_Enum
+{
+    Q_OBJECT
+
+public:
+    explicit Parameter_Enum_PositionControlChairAngle(std::shared_ptr<Kivo::Store::MetaParameter> metaParameter)
+        : Parameter_Enum(std::move(metaParameter))
+    {
+    }
+};
+
+} // namespace Kivo

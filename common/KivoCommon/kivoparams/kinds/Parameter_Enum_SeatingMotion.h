@@ -1,0 +1,22 @@
+#pragma once
+
+#include "KivoCommon/kivoparams/kinds/Parameter_Enum.h"
+
+namespace Kivo {
+
+// The seating motion of a seating channel (derived 100084).
+// Until its own hooks exist it behaves as Parameter_Enum.
+//
+// Thread affinity: that of its parameter set (the engine thread).
+class Parameter_Enum_SeatingMotion : public Parameter_Enum
+{
+    Q_OBJECT
+
+public:
+    explicit Parameter_Enum_SeatingMotion(std::shared_ptr<Kivo::Store::MetaParameter> metaParameter)
+        : Parameter_Enum(std::move(metaParameter))
+    {
+    }
+};
+
+} // namespace Kivo

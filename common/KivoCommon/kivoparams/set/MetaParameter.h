@@ -1,0 +1,51 @@
+#pragma once
+
+#include "KivoCommon/kivoparams/set/InstanceList.h"
+#include "KivoCommon/qdx/ParameterDefinition.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Kivo {
+class Parameter;
+}
+
+namespace Kivo::Store {
+
+class MetaDataStore;
+class Napi;
+
+// The shared definition record of one parameter id inside a parameter set's
+// metadata store: the definition, which NAPIs require it, which other
+// definitions it relates to and the parameters built on it. Links upwards and
+// to parameters are weak: the store's lists keep the records alive.
+//
+// Thread affinity: that of its parameter set; read and changed under the
+// set's recursive mutex.
+class MetaParameter : public std::enable_shared_from_this<MetaParameter>
+{
+public:
+    MetaParameter() = default;
+    MetaParameter(MetaDataStore* owner, ParameterDefinition definition);
+
+    MetaDataStore* store = nullptr; // null for an unowned record
+    ParameterDefinition definition;
+    std::vector<std::weak_ptr<Napi>> napis;
+    std::vector<std::weak_ptr<MetaParameter>> related;
+    InstanceList instances;
+
+    uint32_t id() const { return definition.id; }
+    uint32_t virtualBaseId() const { return definition.virtualBaseId; }
+    bool isVirtual() const { return definition.isVirtual; }
+    // The base id a parameter of this definition carries.
+    uint32_t baseId() const { return isVirtual() ? virtualBaseId() : id(); }
+    // The record that stands for "no metadata".
+    bool isEmpty() const { return id() == 0 && virtualBaseId() == 0; }
+
+    void addInstance(const std::shared_ptr<Parameter>& parameter) { instances.push_back(parameter); }
+    // Drops the parameter, and any instance that no longer exists.
+    void removeInstance(const Parameter* parameter) { Kivo::removeInstance(instances, parameter); }
+};
+
+} // namespace Kivo::Store

@@ -1,0 +1,155 @@
+#include "KivoCommon/kivoparams/set/ParameterSet_ParameterInterface.h"
+
+#include "KivoCommon/kivoparams/set/NapiVersions.h"
+#include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/tree/TreeSource.h"
+
+#include <QMutexLocker>
+
+namespace Kivo {
+
+ParameterSet_ParameterInterface::~ParameterSet_ParameterInterface() = default;
+
+std::optional<bool> ParameterSet_ParameterInterface::hasModule(uint16_t, uint8_t) const
+{
+    return false;
+}
+
+std::optional<bool> ParameterSet_ParameterInterface::hasModuleWithFirmware(uint16_t, uint8_t,
+                                                                           const VersionList&) const
+{
+    return false;
+}
+
+bool ParameterSet_ParameterInterface::addParameter(const std::shared_ptr<Parameter>&, TreeNodeSource*)
+{
+    return false;
+}
+
+std::shared_ptr<Parameter> ParameterSet_ParameterInterface::createParameter(uint32_t, uint8_t)
+{
+    return nullptr;
+}
+
+void ParameterSet_ParameterInterface::finaliseParameters(const std::vector<std::shared_ptr<Parameter>>&) {}
+
+bool ParameterSet_ParameterInterface::cachedNapiFeatureFlag() const
+{
+    return false;
+}
+
+void ParameterSet_ParameterInterface::removeTreeChild(TreeNodeSource*, int) {}
+
+std::shared_ptr<Parameter> ParameterSet_ParameterInterface::findParameter(PId) const
+{
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<Parameter>> ParameterSet_ParameterInterface::parametersForVirtualBaseId(uint32_t) const
+{
+    return {};
+}
+
+std::vector<std::shared_ptr<Parameter>> ParameterSet_ParameterInterface::parametersForBaseId(uint32_t) const
+{
+    return {};
+}
+
+std::shared_ptr<TreeSource> ParameterSet_ParameterInterface::treeSource() const
+{
+    return nullptr;
+}
+
+KivoComms::Blobs::NapiTableData ParameterSet_ParameterInterface::napiTable() const
+{
+    return {};
+}
+
+QByteArray ParameterSet_ParameterInterface::napiTableBytes() const
+{
+    return {};
+}
+
+bool ParameterSet_ParameterInterface::supportsNAPI(KivoComms::Blobs::NapiData) const
+{
+    return false;
+}
+
+bool ParameterSet_ParameterInterface::supportsMinimumNAPI(KivoComms::Blobs::NapiName, uint8_t) const
+{
+    return false;
+}
+
+bool ParameterSet_ParameterInterface::hasMetaParameterForVirtualBaseId(uint32_t) const
+{
+    return false;
+}
+
+bool ParameterSet_ParameterInterface::supportsNapi13() const
+{
+    return false;
+}
+
+bool ParameterSet_ParameterInterface::hasPrimaryInputAtPrefix3() const
+{
+    return false;
+}
+
+bool ParameterSet_ParameterInterface::isPopulated() const
+{
+    return false;
+}
+
+std::shared_ptr<Parameter_Enum> ParameterSet_ParameterInterface::functionEnumParameter(uint8_t) const
+{
+    return nullptr;
+}
+
+void ParameterSet_ParameterInterface::removeAndForget(const std::shared_ptr<Parameter>&) {}
+
+UserProfileTable_ParameterInterface* ParameterSet_ParameterInterface::userProfileTable() const
+{
+    return nullptr;
+}
+
+int ParameterSet_ParameterInterface::navigationGeneration() const
+{
+    // NAPI 8 (the joystick) and 11 (the seating module) from version 3 on.
+    constexpr uint8_t firstNewVersion = 3;
+    const auto hasNewVersion = [](const KivoComms::Blobs::NapiTableData& table, uint32_t name) {
+        const std::vector<uint8_t> versions = Napis::napiVersions(table, KivoComms::Blobs::NapiName(name));
+        return !versions.empty() && versions.back() >= firstNewVersion;
+    };
+    QMutexLocker locker(&mutex());
+    const KivoComms::Blobs::NapiTableData table = napiTable();
+    if (!hasNewVersion(table, 8))
+        return 0;
+    return hasNewVersion(table, 11) ? 2 : 1;
+}
+
+bool channelOfTypeUsesPrefix(const ParameterSet_ParameterInterface& set, KivoComms::Blobs::NapiName napiName,
+                             uint8_t prefix)
+{
+    QMutexLocker locker(&set.mutex());
+    for (const std::shared_ptr<Store::Napi>& napi : set.store().napis) {
+        if (!napi || napi->napi.name != napiName)
+            continue;
+        for (const std::shared_ptr<Store::MetaParameter>& meta : napi->metaParameters) {
+            if (!meta || !meta->definition.profiled)
+                continue;
+            for (const std::weak_ptr<Parameter>& instance : meta->instances) {
+                const std::shared_ptr<Parameter> parameter = instance.lock();
+                if (parameter && parameter->pid().prefix() == prefix)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool positionChannelUsesPrefix(const ParameterSet_ParameterInterface& set, uint8_t prefix)
+{
+    return channelOfTypeUsesPrefix(set, KivoComms::Blobs::NapiName(15), prefix);
+}
+
+} // namespace Kivo

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "KivoCommon/NapiData.h"
+#include "KivoCommon/NapiTableData.h"
+#include "KivoCommon/VersionList.h"
+#include "KivoCommon/kivoparams/set/MetaDataStore.h"
+#include "KivoCommon/kivoparams/values/PId.h"
+
+#include <QByteArray>
+#include <QRecursiveMutex>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Kivo {
+
+class Parameter;
+class Parameter_Enum;
+class TreeNodeSource;
+class TreeSource;
+class UserProfileTable_ParameterInterface;
+
+// The parameter set as its parameters see it: other parameters, the NAPI
+// table, modules of the chair, the tree, membership. Parameters hold it by
+// weak pointer and lock it before each use.
+//
+// Not abstract: every operation has an empty answer here, which the parameter
+// set overrides. The interface holds the set's metadata store and the one
+// recursive mutex that guards it and the set's lists; the set's own
+// operations lock it themselves.
+//
+// Thread affinity: the thread of the parameter set (the engine thread, or
+// the GUI thread for a set the bundle view reads).
+class ParameterSet_ParameterInterface
+{
+public:
+    ParameterSet_ParameterInterface() = default;
+    virtual ~ParameterSet_ParameterInterface();
+    ParameterSet_ParameterInterface(const ParameterSet_ParameterInterface&) = delete;
+    ParameterSet_ParameterInterface& operator=(const ParameterSet_ParameterInterface&) = delete;
+
+    // Whether the system has a module of that variant and key; none when the
+    // owning system is not available.
+    virtual std::optional<bool> hasModule(uint16_t variantIndex, uint8_t moduleKey) const;
+    // The same, with a node whose firmware version list equals the given one.
+    virtual std::optional<bool> hasModuleWithFirmware(uint16_t variantIndex, uint8_t moduleKey,
+                                                      const VersionList& firmware) const;
+    // Adds the parameter and inserts its tree node under parent.
+    virtual bool addParameter(const std::shared_ptr<Parameter>& parameter, TreeNodeSource* parent);
+    // A new, not yet added parameter of that virtual base id; null without metadata.
+    virtual std::shared_ptr<Parameter> createParameter(uint32_t virtualBaseId, uint8_t prefix);
+    // finalise() on each, then the general update.
+    virtual void finaliseParameters(const std::vector<std::shared_ptr<Parameter>>& parameters);
+    // Fixed at creation: NAPI 1 from version 3 and NAPI 7 are supported.
+    virtual bool cachedNapiFeatureFlag() const;
+    // Removes that child subtree and detaches its parameters from the set.
+    virtual void removeTreeChild(TreeNodeSource* node, int childIndex);
+    // Exactly that PId (base id, prefix, virtual flag).
+    virtual std::shared_ptr<Parameter> findParameter(PId id) const;
+    // Every instance of that definition at any prefix, in the definition's order.
+    virtual std::vector<std::shared_ptr<Parameter>> parametersForVirtualBaseId(uint32_t virtualBaseId) const;
+    virtual std::vector<std::shared_ptr<Parameter>> parametersForBaseId(uint32_t baseId) const;
+    // Null when the set has no tree.
+    virtual std::shared_ptr<TreeSource> treeSource() const;
+    // A copy taken under the mutex; the blob form is what napi_versions reads.
+    virtual KivoComms::Blobs::NapiTableData napiTable() const;
+    virtual QByteArray napiTableBytes() const;
+    // Some NAPI of some vector equals it in name and version.
+    virtual bool supportsNAPI(KivoComms::Blobs::NapiData napi) const;
+    // Some NAPI of that name has at least that version.
+    virtual bool supportsMinimumNAPI(KivoComms::Blobs::NapiName name, uint8_t version) const;
+    virtual bool hasMetaParameterForVirtualBaseId(uint32_t virtualBaseId) const;
+    // NAPI 13 at any version.
+    virtual bool supportsNapi13() const;
+    // Some parameter of metaprofile 868257 (primary input) sits at prefix 3.
+    virtual bool hasPrimaryInputAtPrefix3() const;
+    // True once the set has been populated from a program.
+    virtual bool isPopulated() const;
+    // The stored (2008, prefix) parameter as an enum; null when missing.
+    virtual std::shared_ptr<Parameter_Enum> functionEnumParameter(uint8_t prefix) const;
+    // Detaches the parameter from the set (signals, metadata, modified and
+    // invalid lists) and erases it from the set's list.
+    virtual void removeAndForget(const std::shared_ptr<Parameter>& parameter);
+    // The decoded user profile table the set's navigation keeps; null when
+    // the set has none. Owned by the set.
+    virtual UserProfileTable_ParameterInterface* userProfileTable() const;
+
+    // How the user navigation of the chair is organised, from the NAPI
+    // table under the set's mutex: 0 without NAPI 8 at version 3 or later,
+    // 1 with it but without NAPI 11 at version 3 or later, 2 with both.
+    int navigationGeneration() const;
+
+    QRecursiveMutex& mutex() const { return m_mutex; }
+    Store::MetaDataStore& store() { return m_store; }
+    const Store::MetaDataStore& store() const { return m_store; }
+
+private:
+    mutable QRecursiveMutex m_mutex;
+    Store::MetaDataStore m_store;
+};
+
+// Under the set's mutex: some NAPI of that name (any version) carries a
+// profiled definition with a live instance at that prefix.
+bool channelOfTypeUsesPrefix(const ParameterSet_ParameterInterface& set, KivoComms::Blobs::NapiName napiName,
+                             uint8_t prefix);
+// channelOfTypeUsesPrefix with the position NAPI (15).
+bool positionChannelUsesPrefix(const ParameterSet_ParameterInterface& set, uint8_t prefix);
+
+} // namespace Kivo

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "KivoCommon/kivoparams/kinds/ParameterProperties.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+namespace Kivo {
+
+class Parameter;
+
+// The payload of one node of the engine-side parameter tree: what the node
+// is (a group, a profile or function entry, a parameter) and the properties
+// it shows. Owned by its node.
+//
+// Thread affinity: that of the tree (the thread of the parameter set).
+class TreeNodeData
+{
+public:
+    explicit TreeNodeData(int32_t displayType)
+        : m_displayType(displayType)
+    {
+    }
+    virtual ~TreeNodeData() = default;
+    TreeNodeData(const TreeNodeData&) = delete;
+    TreeNodeData& operator=(const TreeNodeData&) = delete;
+
+    virtual void applyProperties(const ParameterProperties& changes) = 0;
+    virtual ParameterProperties properties() const = 0;
+    // The key the tree sorts and finds children by (not the node's UID).
+    virtual int32_t uid() const = 0;
+
+    // CommonDefs::TreeNodeDisplayType.
+    int32_t displayType() const { return m_displayType; }
+
+    // The entries of changes whose role the node does not show yet or whose
+    // value differs from the one it shows.
+    ParameterProperties changedProperties(const ParameterProperties& changes) const;
+
+private:
+    int32_t m_displayType;
+};
+
+// A group (menu, section, module, channel group): its property map is its
+// whole state.
+class TreeNodeData_Group : public TreeNodeData
+{
+public:
+    TreeNodeData_Group(int32_t displayType, ParameterProperties properties);
+
+    void applyProperties(const ParameterProperties& changes) override;
+    ParameterProperties properties() const override { return m_propertyMap; }
+    // The Identifier role as an int, 0 when absent.
+    int32_t uid() const override;
+
+    QString name() const;
+    QVariant property(ParameterPropertyRole role) const;
+    bool isFunction() const;
+
+private:
+    ParameterProperties m_propertyMap;
+};
+
+// The group of a user profile or user function entry.
+class TreeNodeData_NavEntity : public TreeNodeData_Group
+{
+public:
+    TreeNodeData_NavEntity(int32_t displayType, ParameterProperties properties, uint8_t entityId);
+
+    uint8_t entityId() const { return m_entityId; }
+
+private:
+    uint8_t m_entityId;
+};
+
+// The node of one parameter: it keeps no properties of its own, it reads
+// them from the parameter.
+class TreeNodeData_Parameter : public TreeNodeData
+{
+public:
+    explicit TreeNodeData_Parameter(std::shared_ptr<Parameter> parameter);
+    ~TreeNodeData_Parameter() override;
+
+    // A parameter's properties change only through the parameter.
+    void applyProperties(const ParameterProperties&) override {}
+    // The 47 roles a parameter node shows.
+    ParameterProperties properties() const override;
+    // The qualified id: prefix * 2^24 + base id.
+    int32_t uid() const override;
+
+    const std::shared_ptr<Parameter>& parameter() const { return m_parameter; }
+
+private:
+    std::shared_ptr<Parameter> m_parameter;
+};
+
+} // namespace Kivo

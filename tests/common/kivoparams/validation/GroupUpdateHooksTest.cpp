@@ -1,0 +1,236 @@
+#include "KivoCommon/CommonDefs.h"
+#include "KivoCommon/kivoparams/values/FailFast.h"
+#include "KivoCommon/kivoparams/validation/GroupUpdateHooks.h"
+#include "KivoCommon/kivoparams/kinds/Parameter_Blob_UserProfileTable.h"
+#include "KivoCommon/kivoparams/tree/TreeNodeData.h"
+#include "tests/common/kivoparams/ParameterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using Kivo::ParameterProperties;
+using Kivo::ParameterPropertyRole;
+using Kivo::TreeNodeSource;
+using Kivo::Validation;
+using Kivo::ConfigurationValidation::ValidationRuleResult;
+using KivoTest::sampleDefinition;
+
+namespace {
+
+using Role = ParameterPropertyRole;
+
+ValidationRuleResult rule(int32_t id, std::vector<uint8_t> list1, std::vector<uint8_t> list2 = {})
+{
+    ValidationRuleResult result;
+    result.ruleId = id;
+    result.failed = true;
+    result.issues[0] = std::move(list1);
+    result.issues[1] = std::move(list2);
+    return result;
+}
+
+// What a validation hook gives the group: the two roles, always both.
+ParameterProperties validationChanges(const Validation& expected)
+{
+    return {{Role::ValidationStatus, expected.toVariant()}, {Role::Valid, expected.isValidStatus()}};
+}
+
+Validation failedWith(int32_t ruleId)
+{
+    return Validation(Enums::ValidationStatus_FunctionsAndProfiles, ruleId);
+}
+
+const ParameterProperties validationReported{{Role::ValidationStatus, Validation().toVariant()}};
+
+class GroupUpdateHooks : public ::testing::Test
+{
+protected:
+    GroupUpdateHooks()
+    {
+        set->tree = tree;
+        table = std::make_shared<Kivo::Parameter_Blob_UserProfileTable>(
+            set->addMetaParameter(sampleDefinition(0x80002A)));
+        table->setPrefix(1);
+        table->setParameterSet(set);
+        set->add(table);
+        tableNode = std::make_shared<TreeNodeSource>(tree, table);
+    }
+
+    std::shared_ptr<TreeNodeSource> entity(uint8_t id, ParameterProperties shown = {})
+    {
+        return std::make_shared<TreeNodeSource>(
+            tree, std::make_unique<Kivo::TreeNodeData_NavEntity>(CommonDefs::TreeNodeDisplayType_Profile,
+                                                                 std::move(shown), id));
+    }
+
+    std::shared_ptr<TreeNodeSource> group(ParameterProperties shown = {})
+    {
+        return std::make_shared<TreeNodeSource>(
+            tree, std::make_unique<Kivo::TreeNodeData_Group>(CommonDefs::TreeNodeDisplayType_Menu, std::move(shown)));
+    }
+
+    // A parameter node of base id at prefix 1 whose cache shows the given roles.
+    std::shared_ptr<TreeNodeSource> parameterNode(uint32_t id, const ParameterProperties& cached)
+    {
+        auto parameter = KivoTest::makeTestParameter(set->addMetaParameter(sampleDefinition(id)), 1);
+        parameter->setParameterSet(set);
+        set->add(parameter);
+        parameter->emitDataChanged(cached);
+        return std::make_shared<TreeNodeSource>(tree, parameter);
+    }
+
+    std::shared_ptr<KivoTest::TestParameterSet> set = std::make_shared<KivoTest::TestParameterSet>();
+    std::shared_ptr<Kivo::TreeSource> tree = std::make_shared<Kivo::TreeSource>();
+    std::shared_ptr<Kivo::Parameter_Blob_UserProfileTable> table;
+    std::shared_ptr<TreeNodeSource> tableNode;
+};
+
+} // namespace
+
+TEST_F(GroupUpdateHooks, FunctionsGroupTakesItsStateFromTheFirstFailedRuleOnly)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<ValidationRuleResult> failed;
+        Validation expected;
+    } cases[] = {
+        {"nothing failed", {}, Validation()},
+        {"no active occupant profile", {rule(25, {})}, failedWith(25)},
+        {"rule 25 naming a profile", {rule(25, {3})}, Validation()},
+        {"first profile without one to three drive functions", {rule(26, {1})}, failedWith(26)},
+        {"rule 26 naming nothing", {rule(26, {})}, Validation()},
+        {"second profile without a seating function", {rule(27, {2})}, failedWith(27)},
+        {"another rule", {rule(40, {1})}, Validation()},
+        {"a later failed rule is not looked at", {rule(40, {}), rule(26, {1})}, Validation()},
+    };
+    const auto functions = group({{Role::Name, QStringLiteral("Functions")}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        table->setFailedRules(c.failed);
+        EXPECT_EQ(Kivo::functionsGroupHook(tableNode.get(), functions.get(), validationReported),
+                  validationChanges(c.expected));
+    }
+}
+
+TEST_F(GroupUpdateHooks, EntityGroupsReadTheirIssueListOfTheFirstFailedRule)
+{
+    const auto profile3 = entity(3);
+    const struct
+    {
+        const char* name;
+        uint32_t nameId; // picks the hook
+        std::vector<ValidationRuleResult> failed;
+        Validation expected;
+    } cases[] = {
+        {"list 2 names the profile", 0x80002D, {rule(31, {}, {3})}, failedWith(31)},
+        {"list 2 names another profile", 0x80002D, {rule(31, {}, {4})}, Validation()},
+        {"only a later rule names it", 0x80002E, {rule(31, {}, {4}), rule(32, {}, {3})}, Validation()},
+        {"list 1 does not count for this hook", 0x800031, {rule(31, {3}, {})}, Validation()},
+        {"list 1 names it", 0x800032, {rule(33, {3}, {})}, failedWith(33)},
+        {"list 2 does not count for 0x800032", 0x800032, {rule(33, {}, {3})}, Validation()},
+        {"always valid, even when named", 0x800035, {rule(33, {3}, {3})}, Validation()},
+        {"always valid (0x800037)", 0x800037, {rule(33, {3}, {3})}, Validation()},
+        {"nothing failed", 0x800033, {}, Validation()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        table->setFailedRules(c.failed);
+        const Kivo::GroupUpdateHook hook = Kivo::entryGroupHook(c.nameId);
+        ASSERT_TRUE(hook);
+        EXPECT_EQ(hook(tableNode.get(), profile3.get(), validationReported), validationChanges(c.expected));
+    }
+}
+
+TEST_F(GroupUpdateHooks, EntityValidationOfAGroupThatIsNoEntityIsNotRecoverable)
+{
+    table->setFailedRules({rule(31, {3}, {3})});
+    const auto plain = group();
+    const Validation notRecoverable(Enums::ValidationStatus_NotRecoverable, 0);
+    EXPECT_EQ(Kivo::entryGroupHook(0x80002D)(tableNode.get(), plain.get(), validationReported),
+              validationChanges(notRecoverable));
+    EXPECT_EQ(Kivo::entryGroupHook(0x800032)(tableNode.get(), plain.get(), validationReported),
+              validationChanges(notRecoverable));
+    EXPECT_EQ(Kivo::entryGroupHook(0x800035)(tableNode.get(), plain.get(), validationReported),
+              validationChanges(Validation()));
+}
+
+TEST_F(GroupUpdateHooks, ValidationIsReportedEvenWhenTheGroupShowsItAlready)
+{
+    const auto shown = entity(3, validationChanges(Validation()));
+    EXPECT_EQ(Kivo::entryGroupHook(0x80002D)(tableNode.get(), shown.get(), validationReported),
+              validationChanges(Validation()));
+}
+
+TEST_F(GroupUpdateHooks, ChangesThatAreNotATableValidationChangeNothing)
+{
+    table->setFailedRules({rule(31, {}, {3})});
+    const auto profile3 = entity(3);
+    const Kivo::GroupUpdateHook hook = Kivo::entryGroupHook(0x80002D);
+    // Only a ValidationStatus change of the table counts.
+    EXPECT_TRUE(hook(tableNode.get(), profile3.get(), {{Role::DisplayValue, 1}}).empty());
+    EXPECT_TRUE(Kivo::functionsGroupHook(tableNode.get(), profile3.get(), {{Role::DisplayValue, 1}}).empty());
+    // A parameter of the table's id that is not the table kind.
+    auto impostorSet = std::make_shared<KivoTest::TestParameterSet>();
+    auto impostor = KivoTest::makeTestParameter(impostorSet->addMetaParameter(sampleDefinition(0x80002A)), 1);
+    const auto impostorNode = std::make_shared<TreeNodeSource>(tree, impostor);
+    EXPECT_TRUE(hook(impostorNode.get(), profile3.get(), validationReported).empty());
+    EXPECT_TRUE(Kivo::functionsGroupHook(impostorNode.get(), profile3.get(), validationReported).empty());
+    // Nodes of the wrong kinds: a group as the changed node, a parameter node as the group.
+    EXPECT_TRUE(hook(profile3.get(), profile3.get(), validationReported).empty());
+    EXPECT_TRUE(hook(tableNode.get(), tableNode.get(), validationReported).empty());
+    EXPECT_TRUE(Kivo::functionsGroupHook(profile3.get(), profile3.get(), validationReported).empty());
+    // A hook without a validation function.
+    EXPECT_TRUE(Kivo::groupValidationHook(0x80002D, {})(tableNode.get(), profile3.get(), validationReported).empty());
+    // A watched id of no entry group.
+    EXPECT_FALSE(Kivo::entryGroupHook(0x800030));
+}
+
+TEST_F(GroupUpdateHooks, GroupNameFollowsTheNameParameter)
+{
+    const auto named = parameterNode(0x80002D, {{Role::DisplayValue, QStringLiteral("Indoor")},
+                                                {Role::PlaceHolderValue, QStringLiteral("Profile")}});
+    const auto unnamed =
+        parameterNode(0x80002E, {{Role::DisplayValue, QString()}, {Role::PlaceHolderValue, QStringLiteral("Profile")}});
+    const auto profile = entity(3, {{Role::Name, QStringLiteral("Old")}});
+    const auto already = entity(3, {{Role::Name, QStringLiteral("Indoor")}});
+    const ParameterProperties displayChange{{Role::DisplayValue, QStringLiteral("Indoor")}};
+
+    EXPECT_EQ(Kivo::entryGroupHook(0x80002D)(named.get(), profile.get(), displayChange),
+              (ParameterProperties{{Role::Name, QStringLiteral("Indoor")}}));
+    EXPECT_TRUE(Kivo::entryGroupHook(0x80002D)(named.get(), already.get(), displayChange).empty());
+    EXPECT_TRUE(Kivo::entryGroupHook(0x80002D)(named.get(), profile.get(), {{Role::Dirty, true}}).empty());
+    // An empty name shows the placeholder.
+    EXPECT_EQ(Kivo::entryGroupHook(0x80002E)(unnamed.get(), profile.get(), {{Role::PlaceHolderValue, QString()}}),
+              (ParameterProperties{{Role::Name, QStringLiteral("Profile")}}));
+    // A name parameter the hook does not watch.
+    EXPECT_TRUE(Kivo::entryGroupHook(0x80002D)(unnamed.get(), profile.get(), displayChange).empty());
+}
+
+TEST_F(GroupUpdateHooks, SeatingGroupsTakeTheIconOfTheirMotionParameter)
+{
+    const auto motion = parameterNode(744, {});
+    const auto function = parameterNode(1100, {});
+    const auto name = parameterNode(0x80002B, {{Role::DisplayValue, QStringLiteral("Tilt")},
+                                               {Role::PlaceHolderValue, QString()}});
+    const auto seating = entity(5, {{Role::IconSource, QStringLiteral("recline")}});
+    const Kivo::GroupUpdateHook motionHook = Kivo::entryGroupHook(0x80002B);
+
+    EXPECT_EQ(motionHook(motion.get(), seating.get(), {{Role::IconSource, QStringLiteral("tilt")}}),
+              (ParameterProperties{{Role::IconSource, QStringLiteral("tilt")}}));
+    EXPECT_TRUE(motionHook(motion.get(), seating.get(), {{Role::IconSource, QStringLiteral("recline")}}).empty());
+    EXPECT_TRUE(motionHook(motion.get(), seating.get(), {{Role::DisplayValue, 3}}).empty());
+    EXPECT_EQ(motionHook(name.get(), seating.get(), {{Role::DisplayValue, QStringLiteral("Tilt")}}),
+              (ParameterProperties{{Role::Name, QStringLiteral("Tilt")}}));
+    // 1100 is the icon of the other pair only.
+    EXPECT_TRUE(motionHook(function.get(), seating.get(), {{Role::IconSource, QStringLiteral("tilt")}}).empty());
+    EXPECT_EQ(Kivo::entryGroupHook(0x800036)(function.get(), seating.get(), {{Role::IconSource, QStringLiteral("up")}}),
+              (ParameterProperties{{Role::IconSource, QStringLiteral("up")}}));
+}
+
+TEST_F(GroupUpdateHooks, ParameterNodeWithoutItsParameterIsFailFast)
+{
+    const auto empty = std::make_shared<TreeNodeSource>(tree, std::shared_ptr<Kivo::Parameter>());
+    const auto profile = entity(3);
+    EXPECT_THROW(Kivo::entryGroupHook(0x80002D)(empty.get(), profile.get(), validationReported), Kivo::FailFast);
+    EXPECT_THROW(Kivo::functionsGroupHook(empty.get(), profile.get(), validationReported), Kivo::FailFast);
+}
