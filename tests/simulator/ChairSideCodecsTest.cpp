@@ -103,7 +103,7 @@ TEST(ChairSideCodecs, NodeVersionRecordRoundTripsWithApplications)
     record.protocolVersion = 1;
     record.moduleType = 0x3FF;
     record.moduleKey = 5;
-    record.description = "PM120";
+    record.description = "Power module B";
     record.hardwareVariant = 108;
     record.hardwareVersionMajor = 2;
     record.hardwareVersionMinor = 0x301;
@@ -129,14 +129,14 @@ TEST(ChairSideCodecs, NodeVersionRecordRoundTripsWithApplications)
     // Module type and key as the tool reads them: FF C5 holds 0x3FF and 5.
     EXPECT_EQ(toHex(ByteVector(bytes.begin() + 3, bytes.begin() + 5)), "FF C5");
     // Description padded with blanks to 16 bytes.
-    EXPECT_EQ(std::string(bytes.begin() + 5, bytes.begin() + 21), "PM120           ");
+    EXPECT_EQ(std::string(bytes.begin() + 5, bytes.begin() + 21), "Power module B  ");
     EXPECT_EQ(toHex(ByteVector(bytes.begin() + 28, bytes.begin() + 43)),
               "02 16 00 07 07 02 A9 40 01 2D 48 D1 59 E3 FF");
 
     const auto decoded = decodeReply(bytes, RequestVersionInfo(1, NodeVersionInfo));
     ASSERT_TRUE(isReplyOk(decoded));
     ASSERT_TRUE(decoded->nodeVersion);
-    EXPECT_EQ(decoded->nodeVersion->description, "PM120");
+    EXPECT_EQ(decoded->nodeVersion->description, "Power module B");
     EXPECT_EQ(decoded->nodeVersion->moduleType, 0x3FF);
     EXPECT_EQ(decoded->nodeVersion->hardwareVersionMinor, 0x301);
     ASSERT_EQ(decoded->nodeVersion->applications.size(), 2u);

@@ -17,8 +17,8 @@ const QStringList Ladder = {
     "heartbeat: power 1, firmware upgrade 0",
     "nodes: 16 1 2 3",
     "node 16: Access key, module type 201, hardware 1.2, running application 2 version 4.2.1 build 210",
-    "node 1: PM120 power, module type 108, hardware 2.0, running application 2 version 7.2.0 build 301",
-    "node 2: RM4 remote, module type 109, hardware 1.1, running application 2 version 5.0.4 build 88",
+    "node 1: Power module B, module type 108, hardware 2.0, running application 2 version 7.2.0 build 301",
+    "node 2: Remote A, module type 109, hardware 1.1, running application 2 version 5.0.4 build 88",
     "node 3: ZOR7 I/O, module type 60, hardware 1.0, running application 2 version 3.4.0 build 17",
 };
 

@@ -167,20 +167,20 @@ TEST_F(QdxTexts, TheConnectionDistrustsTheFilesSchema)
 
 TEST_F(QdxTexts, VariantNamesComeUntranslatedFromTheVariantTable)
 {
-    EXPECT_EQ(qdx->variantName(63), QStringLiteral("PM90 power module"));
-    EXPECT_EQ(qdx->variantShortName(63), QStringLiteral("PM90"));
-    EXPECT_EQ(qdx->variantName(109), QStringLiteral("RM4 remote")); // the first of two rows
+    EXPECT_EQ(qdx->variantName(63), QStringLiteral("Power module A"));
+    EXPECT_EQ(qdx->variantShortName(63), QStringLiteral("PwrA"));
+    EXPECT_EQ(qdx->variantName(109), QStringLiteral("Remote A")); // the first of two rows
     EXPECT_EQ(qdx->variantName(110), QString());
     EXPECT_EQ(qdx->variantShortName(-1), QString());
 
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(qdx->variantName(63), QStringLiteral("PM90 power module"));
+    EXPECT_EQ(qdx->variantName(63), QStringLiteral("Power module A"));
 }
 
 TEST_F(QdxTexts, AllVariantNamesKeepTheLaterRowOfAnIndex)
 {
     const QHash<int32_t, QString> names = qdx->allVariantNames();
-    EXPECT_EQ(names.value(109), QStringLiteral("RM4 remote (rev B)"));
+    EXPECT_EQ(names.value(109), QStringLiteral("Remote A (rev B)"));
     EXPECT_EQ(names.value(68), QStringLiteral("Vorna seating module (key 0)"));
     KivoQDX::Rows rows;
     ASSERT_EQ(qdx->sqlQuery(QStringLiteral("SELECT count(DISTINCT variant_index) AS n FROM variant"), rows),
@@ -213,7 +213,7 @@ TEST_F(QdxTexts, LookupsAndFormattingRunSideBySideOnTheSharedConnection)
         for (int i = 0; i < 150; ++i) {
             QVariantHash description;
             wrong += !qdx->eventDescription(2, 43, description) || description.value(QStringLiteral("id")) != 243;
-            wrong += qdx->variantShortName(64) != QLatin1String("GY2");
+            wrong += qdx->variantShortName(64) != QLatin1String("GyroA");
             wrong += qdx->applicationDisplayName(7) != QLatin1String("Remote application");
         }
     });
