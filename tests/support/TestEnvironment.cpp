@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -16,6 +18,25 @@ std::unique_ptr<QTemporaryDir>& homeDir()
 {
     static std::unique_ptr<QTemporaryDir> dir;
     return dir;
+}
+
+// Qt's handler, to which every message but the BlueZ probe's goes on.
+std::atomic<QtMessageHandler> qtHandler{nullptr};
+
+// Qt Bluetooth probes the system's BlueZ daemon when a value type such as
+// QBluetoothServiceInfo is first made, and without one it warns "Cannot find a
+// running Bluez. Please check the Bluez installation." through qWarning() (the
+// "default" category, which no category rule can silence without silencing all).
+// The layers run over the simulated radio: the line is noise in the tests'
+// output (kivo-tool's main drops it the same way).
+void dropBluezProbeWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("Cannot find a running Bluez")))
+        return;
+    if (const QtMessageHandler next = qtHandler.load())
+        next(type, context, message);
+    else // Qt returns its own default handler rather than null; this is only a fallback
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 } // namespace
 
@@ -51,6 +72,10 @@ void prepareProcessEnvironment()
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // databases/ and i18n/ beside the program are those of the build tree.
     ::setenv("KIVO_PROGRAM_DIR", KIVO_BINARY_DIR, 0);
+    // Installed once, before any test or capture installs its own handler:
+    // those that pass messages on hand them to this filter.
+    if (!qtHandler.load())
+        qtHandler.store(qInstallMessageHandler(&dropBluezProbeWarning));
 }
 
 void prepareApplication()

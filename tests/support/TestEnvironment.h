@@ -21,7 +21,8 @@ QString buildPath(const QString& relative);
 QByteArray readFile(const QString& path);
 
 // Prepares environment variables (isolated home, offscreen platform, program
-// folder = build tree); must run before the application object exists.
+// folder = build tree) and a message filter that drops Qt's "Cannot find a
+// running Bluez" warning; must run before the application object exists.
 void prepareProcessEnvironment();
 
 // Settings and standard paths; runs once the application object exists.

@@ -1,6 +1,8 @@
 #include "ToolRunner.h"
 
+#include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -12,11 +14,12 @@ QStringList ToolResult::lines() const
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
-ToolResult runKivoTool(const QStringList& args, int timeoutMs)
+namespace {
+
+ToolResult run(QProcess& process, const QStringList& args, int timeoutMs)
 {
     ToolResult result;
-    QProcess process;
-    process.start(QStringLiteral(KIVO_TOOL_PATH), args);
+    process.start(kivoToolPath(), args);
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();
@@ -27,6 +30,34 @@ ToolResult runKivoTool(const QStringList& args, int timeoutMs)
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
+}
+
+} // namespace
+
+QString kivoToolPath()
+{
+    return QStringLiteral(KIVO_TOOL_PATH);
+}
+
+QString kivoToolFolder()
+{
+    return QFileInfo(kivoToolPath()).absolutePath();
+}
+
+ToolResult runKivoTool(const QStringList& args, int timeoutMs)
+{
+    QProcess process;
+    return run(process, args, timeoutMs);
+}
+
+ToolResult runKivoToolFromItsFolder(const QStringList& args, int timeoutMs)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("KIVO_PROGRAM_DIR"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(kivoToolFolder());
+    return run(process, args, timeoutMs);
 }
 
 void expectUsageError(const ToolResult& result, const QString& messagePart)

@@ -15,6 +15,15 @@ struct ToolResult
 
 ToolResult runKivoTool(const QStringList& args, int timeoutMs = 60000);
 
+// The built kivo-tool's path, and its folder in the build tree.
+QString kivoToolPath();
+QString kivoToolFolder();
+
+// Runs kivo-tool as a user runs the built binary: from its own folder as the
+// current folder, without KIVO_PROGRAM_DIR (which the test environment sets for
+// the other runs), so the program finds its own files.
+ToolResult runKivoToolFromItsFolder(const QStringList& args, int timeoutMs = 60000);
+
 // Checks the usage-error contract of every command: exit code 2, nothing on
 // stdout, one line on stderr that contains the expected text.
 void expectUsageError(const ToolResult& result, const QString& messagePart = QString());

@@ -1,6 +1,30 @@
 #include "ToolRunner.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
+
+namespace {
+
+// The usage lines of each registered command group, as "kivo-tool --help"
+// lists them ("  kivo-tool <group> ..."), by group name in listed order.
+std::vector<std::pair<QString, QStringList>> groupsFromUsage()
+{
+    std::vector<std::pair<QString, QStringList>> groups;
+    const ToolResult usage = runKivoTool({QStringLiteral("--help")});
+    static const QRegularExpression form(QStringLiteral("^  kivo-tool (\\S+)"));
+    for (const QString& line : usage.lines()) {
+        const QRegularExpressionMatch match = form.match(line);
+        if (!match.hasMatch())
+            continue;
+        if (groups.empty() || groups.back().first != match.captured(1))
+            groups.emplace_back(match.captured(1), QStringList());
+        groups.back().second << line;
+    }
+    return groups;
+}
+
+} // namespace
 
 TEST(KivoTool, NoArgumentsPrintsUsageAndFails)
 {
@@ -13,4 +37,54 @@ TEST(KivoTool, UnknownCommandIsOneLineOnStderr)
 {
     const ToolResult r = runKivoTool({QStringLiteral("no-such-command")});
     expectUsageError(r, QStringLiteral("unknown command"));
+}
+
+TEST(KivoTool, HelpPrintsTheUsageOnStdoutAndExitsZero)
+{
+    const ToolResult help = runKivoTool({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("usage: kivo-tool")));
+    for (const char* option : {"-h", "help"}) {
+        const ToolResult r = runKivoTool({QLatin1String(option)});
+        EXPECT_EQ(r.exitCode, 0) << option;
+        EXPECT_EQ(r.out, help.out) << option;
+    }
+}
+
+TEST(KivoTool, EveryGroupPrintsItsUsageForHelpAndExitsZero)
+{
+    const auto groups = groupsFromUsage();
+    ASSERT_GE(groups.size(), 20u); // every registered group, whatever its name
+    for (const auto& [name, forms] : groups) {
+        for (const char* option : {"--help", "-h"}) {
+            SCOPED_TRACE((name + QLatin1Char(' ') + QLatin1String(option)).toStdString());
+            const ToolResult r = runKivoTool({name, QLatin1String(option)});
+            EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+            EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+            const QStringList lines = r.lines();
+            ASSERT_FALSE(lines.isEmpty());
+            EXPECT_EQ(lines.first(), QStringLiteral("usage: kivo-tool %1 <arguments...>").arg(name));
+            EXPECT_EQ(lines.mid(1), forms); // exactly this group's forms
+        }
+    }
+}
+
+TEST(KivoTool, BluetoothCommandsPrintNoBluezLineOnStderr)
+{
+    // Qt Bluetooth's value types probe for a running BlueZ and warn when there
+    // is none; the simulated radio needs none, and stderr is the tool's own.
+    const QString chair = QStringLiteral("00:0B:CE:20:00:01");
+    const QString device = QStringLiteral("00:0B:CE:10:01:01");
+    const QList<QStringList> commands = {
+        {"chair", "scan"},           {"chair", "scan", "--full"}, {"chair", "info", chair},
+        {"bt", "radio"},             {"bt", "scan"},              {"bt", "sdp", device},
+        {"bt", "pair", device},      {"bt", "connect", device},   {"bt", "service"},
+    };
+    for (const QStringList& args : commands) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const ToolResult r = runKivoTool(args);
+        EXPECT_NE(r.exitCode, -1) << r.err.toStdString();
+        const bool bluezLine = r.err.contains(QLatin1String("Bluez"), Qt::CaseInsensitive);
+        EXPECT_FALSE(bluezLine) << r.err.toStdString();
+    }
 }

@@ -292,7 +292,8 @@ int run(const QStringList& args, QTextStream& out)
         throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
     }
     // The task's debug lines would bury the results; the simulated radio needs
-    // no system Bluetooth daemon, which the service-info value type probes for.
+    // no system Bluetooth daemon (main.cpp drops Qt's uncategorised warning
+    // that none runs, these rules Qt Bluetooth's BlueZ category).
     QLoggingCategory::setFilterRules(
         QStringLiteral("log.wcl.debug=false\nlog.bluetooth.debug=false\nqt.bluetooth.bluez.warning=false"));
     return work();

@@ -293,7 +293,8 @@ int run(const QStringList& args, QTextStream& out)
         throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
     }
     // The layers' debug lines would bury the results; the simulated radio needs
-    // no system Bluetooth daemon, which the service-info value type probes for.
+    // no system Bluetooth daemon (main.cpp drops Qt's uncategorised warning
+    // that none runs, these rules Qt Bluetooth's own categories).
     QLoggingCategory::setFilterRules(QStringLiteral("log.wcl.debug=false\nlog.bluetooth.debug=false\n"
                                                     "log.transport.bt.debug=false\nlog.transport.debug=false\n"
                                                     "log.comms.debug=false\nkivo.chairsim.info=false\n"

@@ -1,13 +1,15 @@
 // kivo-tool: exercises each layer of the program by hand.
 //   kivo-tool <group> <arguments...>
 // Results go to stdout, one per line; a bad argument gives one line on stderr
-// and exit code 2.
+// and exit code 2. "kivo-tool <group> --help" (or -h) prints that group's usage
+// on stdout and exits 0.
 #include "ToolCommand.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <exception>
 
@@ -26,10 +28,42 @@ void printUsage(QTextStream& err)
             err << "  kivo-tool " << line << "\n";
 }
 
+bool isHelpOption(const QString& argument)
+{
+    return argument == QLatin1String("--help") || argument == QLatin1String("-h");
+}
+
+// One command group's usage, for "kivo-tool <group> --help".
+void printGroupUsage(QTextStream& out, const ToolCommand& command)
+{
+    out << "usage: kivo-tool " << command.name << " <arguments...>\n";
+    for (const QString& line : command.usage.split(QLatin1Char('\n')))
+        out << "  kivo-tool " << line << "\n";
+}
+
+// Qt Bluetooth probes the system's BlueZ daemon when a value type such as
+// QBluetoothServiceInfo is first made, and without one it warns "Cannot find a
+// running Bluez. Please check the Bluez installation." through qWarning() (the
+// "default" category, so no category rule can silence it). The layers run over
+// the simulated radio and need no BlueZ: the tool drops that line, so that
+// stderr carries only its own messages; everything else goes on to Qt's handler.
+std::atomic<QtMessageHandler> qtHandler{nullptr};
+
+void dropBluezProbeWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("Cannot find a running Bluez")))
+        return;
+    if (const QtMessageHandler next = qtHandler.load())
+        next(type, context, message);
+    else // Qt returns its own default handler rather than null; this is only a fallback
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    qtHandler.store(qInstallMessageHandler(&dropBluezProbeWarning));
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Kivo"));
     QCoreApplication::setApplicationName(QStringLiteral("Kivo Studio"));
@@ -38,7 +72,7 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("help")) {
+    if (args.isEmpty() || isHelpOption(args.first()) || args.first() == QLatin1String("help")) {
         printUsage(args.isEmpty() ? err : out);
         return args.isEmpty() ? 2 : 0;
     }
@@ -46,6 +80,10 @@ int main(int argc, char** argv)
     if (!command) {
         err << "kivo-tool: unknown command: " << args.first() << "\n";
         return 2;
+    }
+    if (args.size() > 1 && isHelpOption(args.at(1))) {
+        printGroupUsage(out, *command);
+        return 0;
     }
     try {
         const int code = command->run(args.mid(1), out);

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QSettings>
@@ -116,6 +117,30 @@ TEST(ProgramFolder, EnvironmentVariableMovesItAndDatabasesFolderIsOptional)
         qunsetenv("KIVO_PROGRAM_DIR");
     else
         qputenv("KIVO_PROGRAM_DIR", previous);
-    EXPECT_EQ(programFolder(), previous.isEmpty() ? QCoreApplication::applicationDirPath()
+    // Without the variable, this test executable (in the build tree) uses the build's top folder.
+    EXPECT_EQ(programFolder(), previous.isEmpty() ? programFolderBeside(QCoreApplication::applicationDirPath())
                                                   : QDir(QString::fromLocal8Bit(previous)).absolutePath());
+}
+
+TEST(ProgramFolder, WithoutTheVariableAProgramOfTheBuildTreeUsesTheBuildsTopFolder)
+{
+    const QString build = QDir(QStringLiteral(KIVO_BINARY_DIR)).absolutePath();
+    // kivo-tool's folder holds neither databases/ nor i18n/: the build writes them at the top.
+    EXPECT_EQ(programFolderBeside(QDir(build).filePath(QStringLiteral("tools/kivo-tool"))), build);
+    EXPECT_EQ(programFolderBeside(QCoreApplication::applicationDirPath()), build);
+    EXPECT_EQ(programFolderBeside(build), build);
+    const QString program = programFolderBeside(QCoreApplication::applicationDirPath());
+    EXPECT_TRUE(QFileInfo::exists(QDir(program).filePath(QStringLiteral("databases/qdx.db"))));
+}
+
+TEST(ProgramFolder, AnInstalledLayoutUsesTheExecutablesFolder)
+{
+    // Outside the build tree: the executable's folder, with or without files beside it.
+    QTemporaryDir outside;
+    EXPECT_EQ(programFolderBeside(outside.path()), QDir(outside.path()).absolutePath());
+    // Inside the build tree, a folder laid out as installed (databases/ beside the program) is its own.
+    QTemporaryDir inside(QDir(QStringLiteral(KIVO_BINARY_DIR)).filePath(QStringLiteral("program-folder-test-XXXXXX")));
+    ASSERT_TRUE(inside.isValid());
+    ASSERT_TRUE(QDir(inside.path()).mkpath(QStringLiteral("databases")));
+    EXPECT_EQ(programFolderBeside(inside.path()), QDir(inside.path()).absolutePath());
 }
