@@ -157,8 +157,16 @@ int rekeySchema(sqlite3* db, const char* schema, const void* key, int length)
         return rc;
     PageCodec& codec = *file->codec;
     if (pages == 0) {
-        // Nothing written yet: the new key simply takes over.
+        // Nothing written yet: the new key takes over, and with it the new
+        // cipher's reserved bytes (the old key may have asked for fewer).
         codec.beginRekey(key, length);
+        const int reserve = CodecVfs::requestReservedBytes(db, name, codec.writeKey().cipher());
+        if (codec.writeKey().hasKey() && reserve < CodecKey::reservedBytes(codec.writeKey().cipher())) {
+            codec.abortRekey();
+            CodecVfs::requestReservedBytes(db, name, codec.writeKey().cipher());
+            return SQLITE_ERROR;
+        }
+        file->pendingReserve = reserve;
         codec.commitRekey();
         return SQLITE_OK;
     }
