@@ -119,8 +119,8 @@ bool KivoSQL::openDatabase()
     }
     sqlite3* db = m_db->handle();
     const CryptoPP::SecByteBlock key = DocumentKey::keyText();
-    if (!m_readOnly && !DocumentKey::isAes256(key))
-        return false; // new files are AES-256 only
+    if (key.empty())
+        return false; // a key setting of the wrong shape; DocumentKey has said so
     if (PageCodecKeying::key(db, key) != SQLITE_OK)
         return false;
     PageCodecKeying::guardConnection(db);
