@@ -277,7 +277,8 @@ bool KivoSQL::saveAs(const QString& target)
     QFile in(m_tempFile.fileName());
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
         return false;
-    if (!copyContents(in, out)) {
+    // QSaveFile::commit() does not see a failure of its own last flush, so flush first.
+    if (!copyContents(in, out) || !out.flush()) {
         out.cancelWriting();
         return false;
     }
