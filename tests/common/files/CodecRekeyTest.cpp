@@ -47,8 +47,8 @@ TEST(CodecRekey, FileWithoutPagesTakesTheNewCiphersReservedBytes)
             ASSERT_TRUE(db);
             if (c.pragma) {
                 QString answer;
-                EXPECT_EQ(exec(db.get(), QStringLiteral("PRAGMA rekey = '%1'").arg(QString::fromLatin1(newKey)), &answer),
-                          SQLITE_OK);
+                const QString pragma = QStringLiteral("PRAGMA rekey = '%1'").arg(QString::fromLatin1(newKey));
+                EXPECT_EQ(exec(db.get(), pragma, &answer), SQLITE_OK);
                 EXPECT_EQ(answer, QStringLiteral("ok"));
             } else {
                 EXPECT_EQ(sqlite3_rekey(db.get(), newKey.constData(), newKey.size()), SQLITE_OK);

@@ -273,7 +273,8 @@ TEST_F(KivoSQLTest, SaveAsThatCannotWriteFailsAndKeepsTheOldFile)
     }
     EXPECT_EQ(CodecTest::readFile(target), QByteArray("previous file"));
     // Nothing half-written is left beside it.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({QStringLiteral("folder"), QStringLiteral("kept.kcb")}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList({QStringLiteral("folder"), QStringLiteral("kept.kcb")}));
     EXPECT_TRUE(document.saveAs(target)); // and without the limit it goes through
 }
 
