@@ -65,3 +65,19 @@ TEST(CodecRekey, FileWithoutPagesTakesTheNewCiphersReservedBytes)
         EXPECT_NE(count(open(path, c.oldKey.isNull() ? QByteArray("") : c.oldKey).get()), QStringLiteral("1"));
     }
 }
+
+// RC4 pages are never written: taking over an empty file with an RC4 key is
+// refused, and the file stays as writable as it was.
+TEST(CodecRekey, EmptyFileRefusesAKeyItCouldNeverBeWrittenWith)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("empty.db"));
+    const QByteArray rc4("rc4:old installations");
+    {
+        Connection db = open(path);
+        EXPECT_EQ(sqlite3_rekey(db.get(), rc4.constData(), rc4.size()), SQLITE_READONLY);
+        EXPECT_NE(exec(db.get(), QStringLiteral("PRAGMA rekey = '%1'").arg(QString::fromLatin1(rc4))), SQLITE_OK);
+        EXPECT_EQ(exec(db.get(), QStringLiteral("CREATE TABLE t(a TEXT); INSERT INTO t VALUES('kept')")), SQLITE_OK);
+    }
+    EXPECT_EQ(count(open(path).get()).toStdString(), "1");
+}
