@@ -109,10 +109,12 @@ void CodecKey::set(const void* key, int length)
     const int m = length - m_prefixLength;
     uint8_t* out = m_keyText.data() + m_prefixLength;
     if (stretch) {
-        // The tail is read as zero-terminated text, never past the given length.
-        CryptoPP::SecByteBlock text(size_t(m) + 1);
-        std::memcpy(text.data(), tail, size_t(m));
-        text[size_t(m)] = 0;
+        // The tail is the text after the prefix up to its own zero, not cut at
+        // the bounded length; the walk reads at most its first 256 bytes.
+        const size_t textLength = strnlen(reinterpret_cast<const char*>(tail), size_t(maxKeyBytes));
+        CryptoPP::SecByteBlock text(textLength + 1);
+        std::memcpy(text.data(), tail, textLength);
+        text[textLength] = 0;
         stretchKeyText(text.data(), n, out);
         m_keyLength = uint16_t(m_prefixLength + n);
     } else {

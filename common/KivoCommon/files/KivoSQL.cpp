@@ -119,8 +119,8 @@ bool KivoSQL::openDatabase()
     }
     sqlite3* db = m_db->handle();
     const CryptoPP::SecByteBlock key = DocumentKey::keyText();
-    if (!m_readOnly && !DocumentKey::isAes256(key))
-        return false; // new files are AES-256 only
+    if (key.empty())
+        return false; // a key setting of the wrong shape; DocumentKey has said so
     if (PageCodecKeying::key(db, key) != SQLITE_OK)
         return false;
     PageCodecKeying::guardConnection(db);
@@ -277,7 +277,8 @@ bool KivoSQL::saveAs(const QString& target)
     QFile in(m_tempFile.fileName());
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
         return false;
-    if (!copyContents(in, out)) {
+    // QSaveFile::commit() does not see a failure of its own last flush, so flush first.
+    if (!copyContents(in, out) || !out.flush()) {
         out.cancelWriting();
         return false;
     }

@@ -22,8 +22,8 @@ struct sqlite3;
 // Every connection is keyed with the document key (DocumentKey, setting
 // "Security/DocumentKey") before its first read and probed with
 // "SELECT count(*) FROM sqlite_master;", so a wrong key, a damaged file or a
-// file of another kind makes an invalid object. New documents are written
-// only with an AES-256 key string. The connection refuses statements that
+// file of another kind makes an invalid object. A key setting of the wrong
+// shape makes every object invalid. The connection refuses statements that
 // could key, re-key or attach (they act when prepared); selectRows() runs
 // read-only statements only. SQLite's CORRUPT and NOTADB at any later point
 // mark the document damaged (isDamaged()).

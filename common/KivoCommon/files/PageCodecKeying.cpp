@@ -136,6 +136,27 @@ int rewriteUnderNewKey(sqlite3* db, const char* schema, PageCodec& codec, const 
     return rc;
 }
 
+// A file without pages has no reserved bytes yet: the new key takes over,
+// and with it the new cipher's reserved bytes (the old key may have asked for
+// fewer). A key under which the file could never be written is refused.
+int takeOverEmptyFile(sqlite3* db, const char* schema, CodecVfsFile* file, const void* key, int length)
+{
+    PageCodec& codec = *file->codec;
+    codec.beginRekey(key, length);
+    const CodecKey& next = codec.writeKey();
+    const int reserve = CodecVfs::requestReservedBytes(db, schema, next.cipher());
+    const bool writable = !next.hasKey()
+        || (next.cipher() != CodecKey::Cipher::Rc4 && reserve >= PageCodec::minimumWrittenNonce);
+    if (!writable) {
+        codec.abortRekey();
+        file->pendingReserve = CodecVfs::requestReservedBytes(db, schema, codec.writeKey().cipher());
+        return SQLITE_READONLY;
+    }
+    file->pendingReserve = reserve;
+    codec.commitRekey();
+    return SQLITE_OK;
+}
+
 int rekeySchema(sqlite3* db, const char* schema, const void* key, int length)
 {
     const char* name = schema;
@@ -156,12 +177,8 @@ int rekeySchema(sqlite3* db, const char* schema, const void* key, int length)
     if (rc != SQLITE_OK)
         return rc;
     PageCodec& codec = *file->codec;
-    if (pages == 0) {
-        // Nothing written yet: the new key simply takes over.
-        codec.beginRekey(key, length);
-        codec.commitRekey();
-        return SQLITE_OK;
-    }
+    if (pages == 0)
+        return takeOverEmptyFile(db, name, file, key, length);
     return rewriteUnderNewKey(db, name, codec, key, length);
 }
 

@@ -30,6 +30,8 @@ struct sqlite3;
 // never transformed. A re-key rewrites every page in one transaction (through
 // an in-memory image and SQLite's backup), so a failure, or a crash, leaves
 // the old key in force; it needs a connection without an open transaction.
+// A file without pages takes the new cipher's reserved bytes instead; a key
+// it could then never be written with (RC4) is refused as read-only.
 // Keyed files keep a rollback journal (no write-ahead log) and are read
 // without memory mapping.
 //

@@ -9,10 +9,13 @@
 //   <temp>/kivo-studio-<uid>/<run>/    0700, one per running process, locked
 //   <temp>/kivo-studio-<uid>/<run>/{uuid}   0600, created exclusively
 //
-// At first use the folders of processes that are gone (their lock is free)
-// are removed, so files left by a crash do not stay behind. A per-user
-// folder that another user owns, or that is a symbolic link, is not used:
-// every createFile() then fails.
+// A run folder is made as "setup-<id>", locked, and only then renamed to
+// "run-<id>", so it never shows unlocked under its run name. At first use the
+// folders of processes that are gone (their lock is free, or they have none)
+// are removed, so files left by a crash do not stay behind; a folder changed
+// in the last 15 minutes is left alone, since a run starting at the same
+// moment may not hold its lock yet. A per-user folder that another user owns,
+// or that is a symbolic link, is not used: every createFile() then fails.
 //
 // Thread-safe: one process-wide object, made on first use.
 class PrivateTempFolder

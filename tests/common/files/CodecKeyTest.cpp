@@ -85,3 +85,29 @@ TEST(CodecKey, NewFilesReserveTwelveBytesForAesAndFourForRc4)
     EXPECT_EQ(CodecKey::reservedBytes(CodecKey::Cipher::Aes128), 12);
     EXPECT_EQ(CodecKey::reservedBytes(CodecKey::Cipher::Rc4), 4);
 }
+
+TEST(CodecKey, LongStretchedKeyUsesTheFirst256CharactersAfterThePrefix)
+{
+    QByteArray text;
+    for (int i = 0; i < 300; ++i)
+        text += char(33 + (i * 37) % 94);
+    auto stretched = [](const QByteArray& keyString) {
+        CodecKey key;
+        key.set(keyString.constData(), -1); // QByteArray keeps a terminating zero
+        EXPECT_EQ(key.cipher(), CodecKey::Cipher::Aes256);
+        EXPECT_EQ(key.keyLength(), 39);
+        return keyBytes(key);
+    };
+    const QByteArray full = stretched("aes256:" + text);
+    QByteArray expected(32, '\0');
+    CodecKey::stretchKeyText(reinterpret_cast<const uint8_t*>(text.constData()), 32,
+                             reinterpret_cast<uint8_t*>(expected.data()));
+    EXPECT_EQ(full.toHex(), expected.toHex());
+
+    QByteArray late = text;
+    late[250] = '~'; // inside the 256 bytes the walk reads
+    EXPECT_NE(stretched("aes256:" + late), full);
+    QByteArray beyond = text;
+    beyond[280] = '~'; // past them
+    EXPECT_EQ(stretched("aes256:" + beyond), full);
+}

@@ -1,5 +1,6 @@
 #include "tests/common/files/CodecTestSupport.h"
 #include "tests/common/files/DocumentSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include "KivoCommon/files/KivoSQL.h"
 #include "KivoCommon/files/PrivateTempFolder.h"
@@ -10,7 +11,10 @@
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 namespace {
 
@@ -34,6 +38,31 @@ QVariantHash row(std::initializer_list<std::pair<const char*, QVariant>> values)
         hash.insert(QString::fromLatin1(value.first), value.second);
     return hash;
 }
+
+// Writes past the given size fail (EFBIG instead of the signal) while it lives.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        struct rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit m_old = {};
+    void (*m_signal)(int) = nullptr;
+};
 
 QVariantList select(KivoSQL& document, const QString& sql)
 {
@@ -219,18 +248,34 @@ TEST_F(KivoSQLTest, SaveAsReplacesTheTargetOrLeavesItAsItWas)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
 
-TEST_F(KivoSQLTest, SaveAsIntoAReadOnlyFolderFailsAndKeepsTheOldFile)
+// Failures that no permission bits cause, so they hold for root too.
+TEST_F(KivoSQLTest, SaveAsThatCannotWriteFailsAndKeepsTheOldFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "folder permissions do not bind root";
     QTemporaryDir dir;
+    Document document;
+    QVariantList rows;
+    for (int i = 0; i < 100; ++i)
+        rows << row({{"id", i}, {"label", QString(60, QLatin1Char('x'))}});
+    ASSERT_TRUE(document.insertRows(QStringLiteral("item"), rows));
+
+    // A regular file stands where the target's folder should be.
+    const QString blocker = dir.filePath(QStringLiteral("folder"));
+    CodecTest::writeFile(blocker, QByteArray("previous file"));
+    EXPECT_FALSE(document.saveAs(blocker + QStringLiteral("/kept.kcb")));
+    EXPECT_EQ(CodecTest::readFile(blocker), QByteArray("previous file"));
+
+    // The copy breaks off part-way (the file size limit stops it after 4 KiB).
     const QString target = dir.filePath(QStringLiteral("kept.kcb"));
     CodecTest::writeFile(target, QByteArray("previous file"));
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-    Document document;
-    EXPECT_FALSE(document.saveAs(target));
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(document.saveAs(target));
+    }
     EXPECT_EQ(CodecTest::readFile(target), QByteArray("previous file"));
+    // Nothing half-written is left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList({QStringLiteral("folder"), QStringLiteral("kept.kcb")}));
+    EXPECT_TRUE(document.saveAs(target)); // and without the limit it goes through
 }
 
 TEST_F(KivoSQLTest, DamagedPageMarksTheDocumentDamaged)
@@ -259,6 +304,8 @@ TEST_F(KivoSQLTest, DamagedPageMarksTheDocumentDamaged)
 TEST_F(KivoSQLTest, NewDocumentsNeedAnAes256Key)
 {
     QSettings().setValue(QStringLiteral("Security/DocumentKey"), QStringLiteral("rc4:an old key"));
+    LogCapture log;
     KivoSQL document;
     EXPECT_FALSE(document.isValid());
+    EXPECT_EQ(log.count(QStringLiteral("Security/DocumentKey")), 1);
 }
