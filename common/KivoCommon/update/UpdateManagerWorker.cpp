@@ -47,6 +47,20 @@ QString describe(const UpdateDownloader::Result& result)
     return QString();
 }
 
+// The log's location tag of a failed file, foreground or background run.
+int failureTag(UpdateDownloader::Outcome outcome, bool foreground)
+{
+    using Outcome = UpdateDownloader::Outcome;
+    switch (outcome) {
+    case Outcome::Missing:
+        return foreground ? 378 : 282;
+    case Outcome::HashMismatch:
+        return foreground ? 393 : 299;
+    default:
+        return foreground ? 367 : 270;
+    }
+}
+
 } // namespace
 
 UpdateManagerWorker::UpdateManagerWorker(const KivoCoreAPI& core, QObject* parent)
@@ -162,7 +176,8 @@ bool UpdateManagerWorker::downloadOffered(const installProgressCallback& progres
             qCDebug(logCore()).noquote() << kivoTag("UpdateManagerWorker", 352) << describe(result);
             break;
         default:
-            qCDebug(logCore()).noquote() << kivoTag("UpdateManagerWorker", 367) << describe(result);
+            qCDebug(logCore()).noquote() << kivoTag("UpdateManagerWorker", failureTag(result.outcome, true))
+                                         << describe(result);
             return false;
         }
     }
@@ -183,7 +198,8 @@ bool UpdateManagerWorker::downloadUpdatesInBackground()
         if (result.outcome == UpdateDownloader::Outcome::Verified)
             any = true;
         else
-            qCDebug(logCore()).noquote() << kivoTag("UpdateManagerWorker", 270) << describe(result);
+            qCDebug(logCore()).noquote() << kivoTag("UpdateManagerWorker", failureTag(result.outcome, false))
+                                         << describe(result);
     }
     return any;
 }

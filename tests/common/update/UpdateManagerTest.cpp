@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -133,10 +134,13 @@ TEST_F(UpdateManagerTest, InstallerWinsExecuteOnExitAndProgressRises)
         QStringLiteral("/Setup-2025.3.0.0.msi");
     EXPECT_EQ(KivoTest::readFile(installerPath), installer);
     EXPECT_EQ(QSettings().value(kExecuteOnExitKey).toString(), installerPath);
-    ASSERT_FALSE(percents.isEmpty());
-    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.begin() + numbers.indexOf(2)));
-    EXPECT_EQ(percents.at(numbers.indexOf(2) - 1), 100);
+    // The installer's reports come first, rising to 100; the database's follow.
+    const int split = numbers.contains(2) ? numbers.indexOf(2) : numbers.size();
+    ASSERT_GT(split, 0);
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.begin() + split));
+    EXPECT_EQ(percents.at(split - 1), 100);
     EXPECT_EQ(percents.last(), 100);
+    EXPECT_TRUE(std::all_of(numbers.begin(), numbers.begin() + split, [](int n) { return n == 1; }));
     QFile::remove(installerPath);
 }
 
@@ -144,6 +148,9 @@ TEST_F(UpdateManagerTest, FailedDownloadStopsAndKeepsWhatWasThere)
 {
     // The worker on this thread, so the offered list can hold three files.
     UpdateManagerWorker worker(m_core);
+    HttpsStandIn untrusted(true);
+    ASSERT_TRUE(untrusted.isReady());
+    untrusted.put(QStringLiteral("a.db"), "new a");
     QFile::remove(dataFile("a.db"));
     {
         QFile old(dataFile("b.db"));
@@ -167,6 +174,10 @@ TEST_F(UpdateManagerTest, FailedDownloadStopsAndKeepsWhatWasThere)
                               entry(serve("c.db", "c"))}, false, true},
         {"plain http refused", {UpdateEntry{QUrl(QStringLiteral("http://127.0.0.1:%1/files/b.db").arg(s_server->port())),
                                             sha1("evil b"), QString()}}, false, false},
+        {"untrusted server", {UpdateEntry{QUrl(untrusted.url("a.db")), sha1("new a"), QString()}}, false, false},
+        {"SHA-256 wins over a matching SHA-1",
+         {UpdateEntry{QUrl(serve("a.db", "new a").value("url").toString()), sha1("new a"), QString(64, 'D')}}, false,
+         false},
         {"unknown extension skipped", {entry(serve("notes.txt", "n")), entry(serve("a.db", "new a"))}, true, true},
         {"traversal skipped, nothing fetched",
          {UpdateEntry{QUrl(s_server->url("files/..%2Fb.db")), sha1("x"), QString()}}, false, false},
