@@ -1,5 +1,7 @@
 #include "tests/support/TestEnvironment.h"
 
+#include "KivoCommon/BluezProbeWarningFilter.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -7,8 +9,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -20,24 +20,6 @@ std::unique_ptr<QTemporaryDir>& homeDir()
     return dir;
 }
 
-// Qt's handler, to which every message but the BlueZ probe's goes on.
-std::atomic<QtMessageHandler> qtHandler{nullptr};
-
-// Qt Bluetooth probes the system's BlueZ daemon when a value type such as
-// QBluetoothServiceInfo is first made, and without one it warns "Cannot find a
-// running Bluez. Please check the Bluez installation." through qWarning() (the
-// "default" category, which no category rule can silence without silencing all).
-// The layers run over the simulated radio: the line is noise in the tests'
-// output (kivo-tool's main drops it the same way).
-void dropBluezProbeWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("Cannot find a running Bluez")))
-        return;
-    if (const QtMessageHandler next = qtHandler.load())
-        next(type, context, message);
-    else // Qt returns its own default handler rather than null; this is only a fallback
-        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
 } // namespace
 
 QString testHome()
@@ -74,8 +56,7 @@ void prepareProcessEnvironment()
     ::setenv("KIVO_PROGRAM_DIR", KIVO_BINARY_DIR, 0);
     // Installed once, before any test or capture installs its own handler:
     // those that pass messages on hand them to this filter.
-    if (!qtHandler.load())
-        qtHandler.store(qInstallMessageHandler(&dropBluezProbeWarning));
+    Kivo::installBluezProbeWarningFilter();
 }
 
 void prepareApplication()

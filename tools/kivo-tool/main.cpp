@@ -5,11 +5,12 @@
 // on stdout and exits 0.
 #include "ToolCommand.h"
 
+#include "KivoCommon/BluezProbeWarningFilter.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <exception>
 
@@ -41,29 +42,11 @@ void printGroupUsage(QTextStream& out, const ToolCommand& command)
         out << "  kivo-tool " << line << "\n";
 }
 
-// Qt Bluetooth probes the system's BlueZ daemon when a value type such as
-// QBluetoothServiceInfo is first made, and without one it warns "Cannot find a
-// running Bluez. Please check the Bluez installation." through qWarning() (the
-// "default" category, so no category rule can silence it). The layers run over
-// the simulated radio and need no BlueZ: the tool drops that line, so that
-// stderr carries only its own messages; everything else goes on to Qt's handler.
-std::atomic<QtMessageHandler> qtHandler{nullptr};
-
-void dropBluezProbeWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("Cannot find a running Bluez")))
-        return;
-    if (const QtMessageHandler next = qtHandler.load())
-        next(type, context, message);
-    else // Qt returns its own default handler rather than null; this is only a fallback
-        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qtHandler.store(qInstallMessageHandler(&dropBluezProbeWarning));
+    Kivo::installBluezProbeWarningFilter();
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Kivo"));
     QCoreApplication::setApplicationName(QStringLiteral("Kivo Studio"));
