@@ -42,9 +42,16 @@ void checkIdentity(const ByteVector& bytes)
     if (decoded->year != c.manufactureYear || decoded->month != c.manufactureMonth || decoded->serial != c.serial
         || decoded->description != QByteArray(c.description.data(), int(c.description.size())))
         std::abort();
-    // The stored form keeps the kept bits.
-    const std::optional<Kivo::CertificateIdentity> again = Kivo::CertificateIdentity::decode(decoded->encode());
-    if (!again || again->year != decoded->year || again->month != decoded->month || again->serial != decoded->serial
+    // The stored form keeps the kept bits; when only bits that are not kept
+    // were set, it is the form of "no certificate".
+    const QByteArray stored = decoded->encode();
+    const std::optional<Kivo::CertificateIdentity> again = Kivo::CertificateIdentity::decode(stored);
+    if (!again) {
+        if (stored != QByteArray(Kivo::CertificateIdentity::size, '\0'))
+            std::abort();
+        return;
+    }
+    if (again->year != decoded->year || again->month != decoded->month || again->serial != decoded->serial
         || again->description != decoded->description)
         std::abort();
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QLoggingCategory>
+#include <QTemporaryDir>
 
 namespace KivoFuzz {
 
@@ -22,7 +23,12 @@ void prepareProcess()
 QString scratchFolder()
 {
     prepareProcess();
+    // In memory where the system has it: the database target writes and
+    // syncs files for every input.
+    static const QTemporaryDir memory(QStringLiteral("/dev/shm/kivo-fuzz-XXXXXX"));
     static const QString folder = [] {
+        if (memory.isValid())
+            return memory.path();
         const QString path = KivoTest::testHome() + QStringLiteral("/scratch");
         QDir().mkpath(path);
         return path;
