@@ -3,12 +3,16 @@
 #include "tests/fuzz/seeds/SeedFolder.h"
 #include "tests/fuzz/support/FuzzEnvironment.h"
 
+#include "KivoCommon/files/CodecVfsFile.h"
+#include "KivoCommon/files/PageCodec.h"
 #include "KivoCommon/files/PageCodecKeying.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <sqlite3.h>
+
+#include <vector>
 
 namespace KivoFuzzSeeds {
 
@@ -34,12 +38,16 @@ class Writer
 {
 public:
     Writer(SeedFolder& folder, const QString& name, int keyChoice)
+        : Writer(folder, name, KivoFuzz::databaseKey(keyChoice))
+    {
+    }
+    // The empty key passes pages through but reserves 4 bytes in a new file.
+    Writer(SeedFolder& folder, const QString& name, const QByteArray& key)
         : m_folder(folder)
         , m_path(KivoFuzz::scratchFolder() + QLatin1Char('/') + name)
     {
         QFile::remove(m_path);
         QFile::remove(m_path + QStringLiteral("-journal"));
-        const QByteArray key = KivoFuzz::databaseKey(keyChoice);
         if (sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                             nullptr)
                 != SQLITE_OK
@@ -81,6 +89,33 @@ private:
     QString m_path;
     sqlite3* m_db = nullptr;
 };
+
+// The file that the codec's transform makes of a plain one, page by page,
+// with a nonce of the given pages' reserved bytes: the files of older
+// versions (RC4, AES with 4-byte nonces) that this program reads but no
+// longer writes.
+QByteArray encodeFile(const QByteArray& plain, int keyChoice)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(plain.constData());
+    if (plain.size() < 24)
+        return QByteArray();
+    const uint32_t pageSize = CodecVfs::headerPageSize(bytes + 16);
+    const int reserved = bytes[20];
+    PageCodec codec;
+    const QByteArray key = KivoFuzz::databaseKey(keyChoice);
+    codec.setKey(key.constData(), key.size());
+    codec.setGeometry(pageSize, reserved);
+    QByteArray file(plain.size(), '\0');
+    auto* out = reinterpret_cast<uint8_t*>(file.data());
+    std::vector<uint8_t> nonce(static_cast<size_t>(reserved));
+    for (uint32_t at = 0; pageSize && at + pageSize <= uint32_t(plain.size()); at += pageSize) {
+        const uint32_t pageNumber = at / pageSize + 1;
+        for (size_t i = 0; i < nonce.size(); ++i)
+            nonce[i] = uint8_t(pageNumber * 31 + i);
+        codec.encodeWithNonce(codec.writeKey(), bytes + at, pageNumber, nonce.data(), out + at);
+    }
+    return file;
+}
 
 } // namespace
 
@@ -127,6 +162,15 @@ void writeKeyedDatabaseSeeds(SeedFolder& folder)
         folder.write(QStringLiteral("aes256_hot_journal"), seedInput(0, db.file(), journal));
         folder.write(QStringLiteral("aes256_hot_journal_read_with_another_key"), seedInput(3, db.file(), journal));
         db.exec(QStringLiteral("ROLLBACK"));
+    }
+    {
+        Writer db(folder, QStringLiteral("legacy.db"), QByteArray(""));
+        db.fill(512, 12);
+        const QByteArray plain = db.file();
+        if (plain.size() < 24 || plain.at(20) != 4)
+            folder.fail(QStringLiteral("the empty key did not reserve 4 bytes"));
+        folder.write(QStringLiteral("rc4_read_only"), seedInput(2, encodeFile(plain, 2)));
+        folder.write(QStringLiteral("aes256_4_byte_nonces_read_only"), seedInput(0, encodeFile(plain, 0)));
     }
 }
 
