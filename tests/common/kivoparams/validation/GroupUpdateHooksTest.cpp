@@ -55,17 +55,21 @@ protected:
         tableNode = std::make_shared<TreeNodeSource>(tree, table);
     }
 
-    std::shared_ptr<TreeNodeSource> entity(uint8_t id, ParameterProperties shown = {})
+    // A profile entry that shows these roles besides the ones every group has.
+    std::shared_ptr<TreeNodeSource> entity(uint8_t id, const ParameterProperties& shown = {})
     {
-        return std::make_shared<TreeNodeSource>(
-            tree, std::make_unique<Kivo::TreeNodeData_NavEntity>(CommonDefs::TreeNodeDisplayType_Profile,
-                                                                 std::move(shown), id));
+        auto data = std::make_unique<Kivo::TreeNodeData_NavEntity>(CommonDefs::MetaProfileId_Profiles, QString(), id,
+                                                                   QString());
+        data->applyProperties(shown);
+        return std::make_shared<TreeNodeSource>(tree, std::move(data));
     }
 
-    std::shared_ptr<TreeNodeSource> group(ParameterProperties shown = {})
+    std::shared_ptr<TreeNodeSource> group(const ParameterProperties& shown = {})
     {
-        return std::make_shared<TreeNodeSource>(
-            tree, std::make_unique<Kivo::TreeNodeData_Group>(CommonDefs::TreeNodeDisplayType_Menu, std::move(shown)));
+        auto data = std::make_unique<Kivo::TreeNodeData_Group>(CommonDefs::TreeNodeDisplayType_Menu, QString(), 0,
+                                                               QString(), false);
+        data->applyProperties(shown);
+        return std::make_shared<TreeNodeSource>(tree, std::move(data));
     }
 
     // A parameter node of base id at prefix 1 whose cache shows the given roles.
