@@ -178,13 +178,15 @@ int32_t TreeNodeData_Parameter::uid() const
 ParameterProperties TreeNodeData_Parameter::properties() const
 {
     ParameterProperties map;
-    map.reserve(47);
+    map.reserve(49); // with TreeUID and IsDefaultIndex, which the node adds
     if (!m_parameter)
         return map;
     const Parameter& p = *m_parameter;
     const ParameterDefinition& definition = p.metaData();
     const PId pid = p.pid();
-    // Roles copied from the parameter's cache as they are.
+    // Roles copied from the parameter's cache as they are (invalid when it
+    // has none), taken in one pass over the cache: the whole tree is
+    // serialised this way.
     static const Role copied[] = {
         Role::AccessLevel, Role::ReadOnly, Role::DisplayValue, Role::WrittenDisplayValue,
         Role::ValidationStatus, Role::HexValue, Role::RawValue, Role::CanBeIncremented,
@@ -197,22 +199,38 @@ ParameterProperties TreeNodeData_Parameter::properties() const
         Role::NewRuleTermOutputList1CurrentIndex, Role::NewRuleTermOutputList2CurrentIndex,
         Role::NewRuleTermOutputList3CurrentIndex, Role::RuleCellIsRestricted, Role::AdvancedParameterID,
     };
-    for (Role role : copied)
-        map[role] = p.property(role);
-    map[Role::Name] = p.name();
-    map[Role::ParameterDisplayType] = int(definition.displayType);
-    map[Role::TreeDisplayType] = int(CommonDefs::TreeNodeDisplayType_Parameter);
-    map[Role::ParameterQualifiedId] = uint(pid.fullId());
-    map[Role::ParameterBaseId] = uint(pid.baseId());
-    map[Role::ParameterPrefix] = int(pid.prefix());
-    map[Role::HelpText] = definition.help;
-    map[Role::VisibleAccessLevel] = int(p.visibleAccessLevel());
-    map[Role::Units] = definition.units;
-    map[Role::Decimals] = uint(p.decimals());
-    map[Role::ValueRevision] = p.property(Role::ValueRevision).toUInt();
-    map[Role::Dirty] = p.isDirty();
-    map[Role::Valid] = p.isValid();
-    map[Role::ValidChildren] = 0;
+    static const uint64_t copiedMask = [] {
+        uint64_t mask = 0;
+        for (Role role : copied)
+            mask |= uint64_t(1) << int(role);
+        return mask;
+    }();
+    uint64_t found = 0;
+    for (const auto& [role, value] : p.cachedProperties()) {
+        const int bit = int(role);
+        if (bit >= 0 && bit < 64 && (copiedMask >> bit & 1)) {
+            map.emplace(role, value);
+            found |= uint64_t(1) << bit;
+        }
+    }
+    if (found != copiedMask)
+        for (Role role : copied)
+            if (!(found >> int(role) & 1))
+                map.emplace(role, QVariant());
+    map.emplace(Role::Name, p.name());
+    map.emplace(Role::ParameterDisplayType, int(definition.displayType));
+    map.emplace(Role::TreeDisplayType, int(CommonDefs::TreeNodeDisplayType_Parameter));
+    map.emplace(Role::ParameterQualifiedId, uint(pid.fullId()));
+    map.emplace(Role::ParameterBaseId, uint(pid.baseId()));
+    map.emplace(Role::ParameterPrefix, int(pid.prefix()));
+    map.emplace(Role::HelpText, definition.help);
+    map.emplace(Role::VisibleAccessLevel, int(p.visibleAccessLevel()));
+    map.emplace(Role::Units, definition.units);
+    map.emplace(Role::Decimals, uint(p.decimals()));
+    map.emplace(Role::ValueRevision, p.property(Role::ValueRevision).toUInt());
+    map.emplace(Role::Dirty, p.isDirty());
+    map.emplace(Role::Valid, p.isValid());
+    map.emplace(Role::ValidChildren, 0);
     return map;
 }
 
