@@ -359,6 +359,10 @@ TEST(TreeSource, AQueuedAnnouncementSharesTheMapItCarries)
     QCoreApplication::processEvents();
     ASSERT_EQ(direct.nodeCount(), 4u);
     EXPECT_TRUE(queued.sharesPayloadWith(direct));
+    // Registered under their own names, for connections made by name.
+    EXPECT_NE(QMetaType::type("Kivo::TreeNodeSource::DataMap"), int(QMetaType::UnknownType));
+    EXPECT_EQ(QMetaType::type("Kivo::TreeNodeSource::UID"), int(QMetaType::UInt));
+    EXPECT_NE(QMetaType::type("Kivo::ParameterProperties"), int(QMetaType::UnknownType));
     // Writing to one copy leaves the other as it was.
     queued.data()[Role::Name] = QStringLiteral("mirror");
     EXPECT_FALSE(queued.sharesPayloadWith(direct));
