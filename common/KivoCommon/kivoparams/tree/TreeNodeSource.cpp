@@ -38,6 +38,9 @@ void registerTreeMetaTypes()
     (void)registered;
 }
 
+// At program load, before any tree signal can be queued or connected by name.
+Q_CONSTRUCTOR_FUNCTION(registerTreeMetaTypes)
+
 TreeNodeSource::TreeNodeSource(const std::shared_ptr<TreeSource>& treeSource)
     : m_treeSource(treeSource)
     , m_uid(takeNextUid())
