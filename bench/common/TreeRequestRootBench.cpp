@@ -9,7 +9,7 @@
 // the request and at the moment a direct receiver sees the map, after the
 // queued receiver's copy was posted: that is the peak, since the map only
 // grows while it is made and is dropped once delivered. "map_MB" is the heap
-// a held map takes.
+// a held map takes. "fastest_ms" is the least disturbed pass.
 #include "KivoCommon/CommonDefs.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/kinds/ParameterFactory.h"
@@ -24,6 +24,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -159,12 +160,21 @@ void BM_RequestRootOf20kNodes(benchmark::State& state)
         delivered = 0;
     }
 
+    // The fastest pass, too: on a loaded machine it is the least disturbed.
+    double fastest = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         tree->requestRoot();
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        fastest = fastest == 0 ? took.count() : std::min(fastest, took.count());
         state.PauseTiming();
         QCoreApplication::processEvents(); // the mirror takes it; the map is dropped
+        // Each pass starts on a heap that no longer holds the last map's
+        // million freed pieces, as the one request after a build does.
+        malloc_trim(0);
         state.ResumeTiming();
     }
+    state.counters["fastest_ms"] = fastest;
     state.counters["nodes"] = double(nodes);
     state.counters["delivered_nodes"] = double(delivered) / double(state.iterations());
     state.counters["map_MB"] = mapBytes / megabyte;
