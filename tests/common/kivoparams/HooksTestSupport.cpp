@@ -1,10 +1,11 @@
 #include "tests/common/kivoparams/HooksTestSupport.h"
 
+#include "KivoCommon/CommonDefs.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/tree/TreeSource.h"
 #include "KivoCommon/qdx/ParameterDefinitionCache.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace KivoTest {
 
@@ -73,7 +74,8 @@ void TestUserProfileTable::addProfile(uint8_t id, std::vector<uint8_t> functionI
 std::shared_ptr<HooksTestSet> HooksTestSet::make()
 {
     auto set = std::make_shared<HooksTestSet>();
-    set->tree = std::make_shared<Kivo::TreeSource>();
+    set->tree = std::make_shared<Kivo::TreeSource>(set);
+    set->tree->createRoot();
     return set;
 }
 
@@ -117,16 +119,15 @@ bool HooksTestSet::addParameter(const std::shared_ptr<Kivo::Parameter>& paramete
 
 void HooksTestSet::removeTreeChild(Kivo::TreeNodeSource* node, int childIndex)
 {
-    const std::shared_ptr<Kivo::TreeNodeSource> child = node->takeChild(childIndex);
+    const std::shared_ptr<Kivo::TreeNodeSource> child = node->takeChild(size_t(childIndex));
     if (!child)
         throw std::logic_error("removeTreeChild outside the children");
-    std::function<void(const Kivo::TreeNodeSource&)> forget = [&](const Kivo::TreeNodeSource& n) {
-        if (const std::shared_ptr<Kivo::Parameter> parameter = n.parameter())
-            removeAndForget(parameter);
-        for (const auto& grandChild : n.children())
-            forget(*grandChild);
-    };
-    forget(*child);
+    std::vector<std::shared_ptr<Kivo::Parameter>> gone;
+    if (std::shared_ptr<Kivo::Parameter> own = child->parameter())
+        gone.push_back(std::move(own));
+    child->parameters(gone);
+    for (const std::shared_ptr<Kivo::Parameter>& parameter : gone)
+        removeAndForget(parameter);
 }
 
 void HooksTestSet::finaliseParameters(const std::vector<std::shared_ptr<Kivo::Parameter>>& parameters)
@@ -156,9 +157,11 @@ std::optional<bool> HooksTestSet::hasModuleWithFirmware(uint16_t variantIndex, u
 
 Kivo::TreeNodeSource* HooksTestSet::addGroup()
 {
-    groups.push_back(std::make_shared<Kivo::TreeNodeSource>(
-        tree, std::make_unique<Kivo::TreeNodeData_Group>(0, Kivo::ParameterProperties())));
-    return groups.back().get();
+    Kivo::TreeNodeSource* root = tree->root();
+    root->appendChild(std::make_shared<Kivo::TreeNodeSource>(
+        tree, std::make_unique<Kivo::TreeNodeData_Group>(CommonDefs::TreeNodeDisplayType_Section, QString(), 0,
+                                                         QString(), false)));
+    return root->children().back().get();
 }
 
 TestChannel::TestChannel(HooksTestSet& set, uint8_t prefix, std::optional<Kivo::ParameterDefinition> typeDefinition)

@@ -42,7 +42,7 @@ public:
 };
 
 // A relaying set (every published change reaches the other parameters'
-// update) that also keeps a tree.
+// update) that also keeps a tree: a root, with the groups under it.
 class HooksTestSet : public RelayingParameterSet
 {
 public:
@@ -72,7 +72,7 @@ public:
             parent->appendChild(std::make_shared<Kivo::TreeNodeSource>(tree, made));
         return made;
     }
-    // A group node at the top of the tree.
+    // A group node under the tree's root.
     Kivo::TreeNodeSource* addGroup();
 
     mutable TestUserProfileTable profileTable;
@@ -81,7 +81,6 @@ public:
     std::map<std::pair<uint16_t, uint8_t>, bool> modules;       // absent: no system to ask
     std::map<std::pair<uint16_t, uint8_t>, VersionList> firmware; // of the modules present
     std::vector<Kivo::Parameter*> finalised;                    // by finaliseParameters, in order
-    std::vector<std::shared_ptr<Kivo::TreeNodeSource>> groups;
 };
 
 // One control-I/O channel of a HooksTestSet: a group node holding the port

@@ -195,7 +195,7 @@ TreeNodeSource* Parameter::treeNodeSource() const
     if (!set)
         return nullptr;
     const std::shared_ptr<TreeSource> tree = set->treeSource();
-    return tree ? tree->findNode(m_treeUid) : nullptr;
+    return tree ? tree->nodeByUid(m_treeUid) : nullptr;
 }
 
 // --- values --------------------------------------------------------------

@@ -155,6 +155,8 @@ public:
     Q_INVOKABLE void setToMax();
     using QObject::property;
     QVariant property(ParameterPropertyRole role) const;
+    // The last published value of every role (the tree reads it in one pass).
+    const ParameterProperties& cachedProperties() const { return m_properties; }
     ParameterProperties properties() const;
     void emitDataChanged(const ParameterProperties& changes);
     void refreshProperties();

@@ -2,10 +2,88 @@
 
 #include "KivoCommon/CommonDefs.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/validation/Validation.h"
+#include "KivoCommon/kivoparams/values/FailFast.h"
+
+#include <string>
 
 namespace Kivo {
 
 using Role = ParameterPropertyRole;
+
+namespace {
+
+struct NavEntityKind
+{
+    int32_t metaProfileId;
+    int32_t displayType;
+    bool hasHeaderIcon;
+};
+
+const NavEntityKind navEntityKinds[] = {
+    {CommonDefs::MetaProfileId_Profiles, CommonDefs::TreeNodeDisplayType_Profile, true},
+    {CommonDefs::MetaProfileId_Drive_Function, CommonDefs::TreeNodeDisplayType_Function, false},
+    {CommonDefs::MetaProfileId_Seating_Function, CommonDefs::TreeNodeDisplayType_Function, false},
+    {CommonDefs::MetaProfileId_Mouse_Mover_Function, CommonDefs::TreeNodeDisplayType_Function, false},
+    {CommonDefs::MetaProfileId_Utility_Function, CommonDefs::TreeNodeDisplayType_Function, false},
+    {CommonDefs::MetaProfileId_Switch_Control_Function, CommonDefs::TreeNodeDisplayType_Function, false},
+};
+
+const NavEntityKind* navEntityKind(int32_t metaProfileId)
+{
+    for (const NavEntityKind& kind : navEntityKinds)
+        if (kind.metaProfileId == metaProfileId)
+            return &kind;
+    return nullptr;
+}
+
+int32_t checkedNavEntityDisplayType(int32_t metaProfileId)
+{
+    if (!isNavEntityMetaProfile(metaProfileId))
+        throw FailFast("TreeNodeData_NavEntity: meta profile " + std::to_string(metaProfileId)
+                       + " is no profile or function");
+    return navEntityDisplayType(metaProfileId);
+}
+
+} // namespace
+
+const QHash<int32_t, QString>& navigationPageIds()
+{
+    static const QHash<int32_t, QString> pages{
+        {CommonDefs::MetaProfileId_Home, QStringLiteral("home")},
+        {CommonDefs::MetaProfileId_Custom_Functions, QStringLiteral("functions")},
+        {CommonDefs::MetaProfileId_User_Preferences, QStringLiteral("user-pref")},
+        {CommonDefs::MetaProfileId_Custom_ChairLogs, QStringLiteral("chair-log")},
+        {CommonDefs::MetaProfileId_Custom_Modules, QStringLiteral("module")},
+        {CommonDefs::MetaProfileId_Seating_Motion, QStringLiteral("motion")},
+        {CommonDefs::MetaProfileId_Actuator_Positions, QStringLiteral("position")},
+        {CommonDefs::MetaProfileId_Chair_Angle, QStringLiteral("angle-source")},
+        {CommonDefs::MetaProfileId_Trigger_Angle, QStringLiteral("trigger-angle")},
+        {CommonDefs::MetaProfileId_Core_Features, QStringLiteral("core-features")},
+        {CommonDefs::MetaProfileId_Drive_Limits, QStringLiteral("drive-limits")},
+        {CommonDefs::MetaProfileId_Gyro_Limits, QStringLiteral("gyro-limits")},
+        {CommonDefs::MetaProfileId_Lighting, QStringLiteral("lighting")},
+        {CommonDefs::MetaProfileId_HVR_Level_Parameters, QStringLiteral("hvr-parameters")},
+    };
+    return pages;
+}
+
+bool isNavEntityMetaProfile(int32_t metaProfileId)
+{
+    return navEntityKind(metaProfileId) != nullptr;
+}
+
+int32_t navEntityDisplayType(int32_t metaProfileId)
+{
+    const NavEntityKind* kind = navEntityKind(metaProfileId);
+    return kind ? kind->displayType : 0;
+}
+
+bool navEntityHasHeaderIcon(int32_t metaProfileId)
+{
+    const NavEntityKind* kind = navEntityKind(metaProfileId);
+    return kind && kind->hasHeaderIcon;
+}
 
 ParameterProperties TreeNodeData::changedProperties(const ParameterProperties& changes) const
 {
@@ -19,10 +97,34 @@ ParameterProperties TreeNodeData::changedProperties(const ParameterProperties& c
     return changed;
 }
 
-TreeNodeData_Group::TreeNodeData_Group(int32_t displayType, ParameterProperties properties)
+TreeNodeData_Group::TreeNodeData_Group(int32_t displayType, const QString& name, int32_t identifier,
+                                       const QString& iconSource, bool hasHeaderIcon)
     : TreeNodeData(displayType)
-    , m_propertyMap(std::move(properties))
 {
+    // Made once: every group shares them.
+    static const QVariant noValidChildren(0);
+    static const QVariant validStatus = Validation().toVariant();
+    m_propertyMap = {
+        {Role::ValidChildren, noValidChildren},
+        {Role::VisibleAccessLevel, QVariant()},
+        {Role::ValidationStatus, validStatus},
+        {Role::HasHeaderIcon, hasHeaderIcon},
+        {Role::TreeDisplayType, int(displayType)},
+        {Role::Hidden, QVariant()},
+        {Role::IconSource, iconSource},
+        {Role::Identifier, int(identifier)},
+        {Role::Valid, true},
+        {Role::Name, name},
+    };
+    if (displayType == CommonDefs::TreeNodeDisplayType_CustomType) {
+        m_propertyMap[Role::VisibleAccessLevel] = 0;
+        m_propertyMap[Role::Hidden] = false;
+    }
+    if (displayType == CommonDefs::TreeNodeDisplayType_Menu || displayType == CommonDefs::TreeNodeDisplayType_CustomType) {
+        const auto page = navigationPageIds().constFind(identifier);
+        if (page != navigationPageIds().constEnd())
+            m_propertyMap[Role::IconSource] = QStringLiteral("nav-%1").arg(*page);
+    }
 }
 
 void TreeNodeData_Group::applyProperties(const ParameterProperties& changes)
@@ -52,9 +154,10 @@ bool TreeNodeData_Group::isFunction() const
     return displayType() == CommonDefs::TreeNodeDisplayType_Function;
 }
 
-TreeNodeData_NavEntity::TreeNodeData_NavEntity(int32_t displayType, ParameterProperties properties,
-                                               uint8_t entityId)
-    : TreeNodeData_Group(displayType, std::move(properties))
+TreeNodeData_NavEntity::TreeNodeData_NavEntity(int32_t metaProfileId, const QString& name, uint8_t entityId,
+                                               const QString& iconSource)
+    : TreeNodeData_Group(checkedNavEntityDisplayType(metaProfileId), name, metaProfileId, iconSource,
+                         navEntityHasHeaderIcon(metaProfileId))
     , m_entityId(entityId)
 {
 }
@@ -75,12 +178,15 @@ int32_t TreeNodeData_Parameter::uid() const
 ParameterProperties TreeNodeData_Parameter::properties() const
 {
     ParameterProperties map;
+    map.reserve(49); // with TreeUID and IsDefaultIndex, which the node adds
     if (!m_parameter)
         return map;
     const Parameter& p = *m_parameter;
     const ParameterDefinition& definition = p.metaData();
     const PId pid = p.pid();
-    // Roles copied from the parameter's cache as they are.
+    // Roles copied from the parameter's cache as they are (invalid when it
+    // has none), taken in one pass over the cache: the whole tree is
+    // serialised this way.
     static const Role copied[] = {
         Role::AccessLevel, Role::ReadOnly, Role::DisplayValue, Role::WrittenDisplayValue,
         Role::ValidationStatus, Role::HexValue, Role::RawValue, Role::CanBeIncremented,
@@ -93,22 +199,38 @@ ParameterProperties TreeNodeData_Parameter::properties() const
         Role::NewRuleTermOutputList1CurrentIndex, Role::NewRuleTermOutputList2CurrentIndex,
         Role::NewRuleTermOutputList3CurrentIndex, Role::RuleCellIsRestricted, Role::AdvancedParameterID,
     };
-    for (Role role : copied)
-        map[role] = p.property(role);
-    map[Role::Name] = p.name();
-    map[Role::ParameterDisplayType] = int(definition.displayType);
-    map[Role::TreeDisplayType] = int(CommonDefs::TreeNodeDisplayType_Parameter);
-    map[Role::ParameterQualifiedId] = uint(pid.fullId());
-    map[Role::ParameterBaseId] = uint(pid.baseId());
-    map[Role::ParameterPrefix] = int(pid.prefix());
-    map[Role::HelpText] = definition.help;
-    map[Role::VisibleAccessLevel] = int(p.visibleAccessLevel());
-    map[Role::Units] = definition.units;
-    map[Role::Decimals] = uint(p.decimals());
-    map[Role::ValueRevision] = p.property(Role::ValueRevision).toUInt();
-    map[Role::Dirty] = p.isDirty();
-    map[Role::Valid] = p.isValid();
-    map[Role::ValidChildren] = 0;
+    static const uint64_t copiedMask = [] {
+        uint64_t mask = 0;
+        for (Role role : copied)
+            mask |= uint64_t(1) << int(role);
+        return mask;
+    }();
+    uint64_t found = 0;
+    for (const auto& [role, value] : p.cachedProperties()) {
+        const int bit = int(role);
+        if (bit >= 0 && bit < 64 && (copiedMask >> bit & 1)) {
+            map.emplace(role, value);
+            found |= uint64_t(1) << bit;
+        }
+    }
+    if (found != copiedMask)
+        for (Role role : copied)
+            if (!(found >> int(role) & 1))
+                map.emplace(role, QVariant());
+    map.emplace(Role::Name, p.name());
+    map.emplace(Role::ParameterDisplayType, int(definition.displayType));
+    map.emplace(Role::TreeDisplayType, int(CommonDefs::TreeNodeDisplayType_Parameter));
+    map.emplace(Role::ParameterQualifiedId, uint(pid.fullId()));
+    map.emplace(Role::ParameterBaseId, uint(pid.baseId()));
+    map.emplace(Role::ParameterPrefix, int(pid.prefix()));
+    map.emplace(Role::HelpText, definition.help);
+    map.emplace(Role::VisibleAccessLevel, int(p.visibleAccessLevel()));
+    map.emplace(Role::Units, definition.units);
+    map.emplace(Role::Decimals, uint(p.decimals()));
+    map.emplace(Role::ValueRevision, p.property(Role::ValueRevision).toUInt());
+    map.emplace(Role::Dirty, p.isDirty());
+    map.emplace(Role::Valid, p.isValid());
+    map.emplace(Role::ValidChildren, 0);
     return map;
 }
 

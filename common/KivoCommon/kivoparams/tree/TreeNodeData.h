@@ -2,6 +2,7 @@
 
 #include "KivoCommon/kivoparams/kinds/ParameterProperties.h"
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -48,7 +49,11 @@ private:
 class TreeNodeData_Group : public TreeNodeData
 {
 public:
-    TreeNodeData_Group(int32_t displayType, ParameterProperties properties);
+    // Starts with the ten roles every group shows. A custom-type group is
+    // visible to every level and never hidden; a menu or custom-type group
+    // whose identifier names a navigation page shows that page's icon.
+    TreeNodeData_Group(int32_t displayType, const QString& name, int32_t identifier, const QString& iconSource,
+                       bool hasHeaderIcon);
 
     void applyProperties(const ParameterProperties& changes) override;
     ParameterProperties properties() const override { return m_propertyMap; }
@@ -63,11 +68,14 @@ private:
     ParameterProperties m_propertyMap;
 };
 
-// The group of a user profile or user function entry.
+// The group of a user profile or user function entry. Its identifier is
+// the meta profile (857440 for every profile, the purpose's meta profile for
+// a function); the entry itself is told apart by its entity id.
 class TreeNodeData_NavEntity : public TreeNodeData_Group
 {
 public:
-    TreeNodeData_NavEntity(int32_t displayType, ParameterProperties properties, uint8_t entityId);
+    // A meta profile outside isNavEntityMetaProfile is a FailFast.
+    TreeNodeData_NavEntity(int32_t metaProfileId, const QString& name, uint8_t entityId, const QString& iconSource);
 
     uint8_t entityId() const { return m_entityId; }
 
@@ -95,5 +103,16 @@ public:
 private:
     std::shared_ptr<Parameter> m_parameter;
 };
+
+// The page id of each top-level menu by meta profile ("home" for 461901);
+// a menu shows the icon "nav-" + page id.
+const QHash<int32_t, QString>& navigationPageIds();
+
+// The six meta profiles a profile or function entry can stand for, with the
+// display type (profile or function) and header icon each gets.
+bool isNavEntityMetaProfile(int32_t metaProfileId);
+// 0 for any other meta profile.
+int32_t navEntityDisplayType(int32_t metaProfileId);
+bool navEntityHasHeaderIcon(int32_t metaProfileId);
 
 } // namespace Kivo

@@ -1,7 +1,9 @@
 #include "KivoCommon/kivoparams/tree/TreeNodeSource.h"
 
-#include "KivoCommon/kivoparams/values/FailFast.h"
+#include "KivoCommon/CommonDefs.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/tree/TreeSource.h"
+#include "KivoCommon/kivoparams/values/FailFast.h"
 
 #include <atomic>
 
@@ -10,13 +12,34 @@ namespace Kivo {
 namespace {
 
 // Node UIDs are never reused within a process; 0 and 1 are never given.
+// Trees are built on more than one thread (the bundle view builds on the
+// GUI thread), hence atomic.
 TreeNodeSource::UID takeNextUid()
 {
     static std::atomic<TreeNodeSource::UID> nextUid{2};
-    return nextUid.fetch_add(1);
+    return nextUid.fetch_add(1, std::memory_order_relaxed);
+}
+
+const TreeNodeData_Parameter* parameterData(const TreeNodeSource& node)
+{
+    return dynamic_cast<const TreeNodeData_Parameter*>(node.data());
 }
 
 } // namespace
+
+void registerTreeMetaTypes()
+{
+    static const bool registered = [] {
+        qRegisterMetaType<TreeNodeSource::UID>("Kivo::TreeNodeSource::UID");
+        qRegisterMetaType<TreeNodeSource::DataMap>("Kivo::TreeNodeSource::DataMap");
+        registerParameterPropertiesMetaType();
+        return true;
+    }();
+    (void)registered;
+}
+
+// At program load, before any tree signal can be queued or connected by name.
+Q_CONSTRUCTOR_FUNCTION(registerTreeMetaTypes)
 
 TreeNodeSource::TreeNodeSource(const std::shared_ptr<TreeSource>& treeSource)
     : m_treeSource(treeSource)
@@ -44,38 +67,131 @@ TreeNodeSource::~TreeNodeSource()
 {
     if (const std::shared_ptr<Parameter> own = parameter())
         own->setTreeUid(0);
-    // The index never names a node that no longer exists.
+    // A node can end without a removal (refused by insertChild, dropped
+    // before insertion): the index and the records must not name it.
     if (const std::shared_ptr<TreeSource> tree = m_treeSource.lock())
         tree->forgetNode(m_uid);
 }
 
 void TreeNodeSource::linkParameter()
 {
-    if (const std::shared_ptr<Parameter> own = parameter())
-        own->setTreeUid(m_uid);
+    const std::shared_ptr<Parameter> own = parameter();
+    if (!own)
+        return;
+    own->setTreeUid(m_uid);
+    connect(own.get(), &Parameter::dataChanged, this, &TreeNodeSource::dataChanged);
 }
 
 std::shared_ptr<Parameter> TreeNodeSource::parameter() const
 {
-    const auto* parameterData = dynamic_cast<const TreeNodeData_Parameter*>(m_data.get());
-    return parameterData ? parameterData->parameter() : nullptr;
+    const TreeNodeData_Parameter* own = parameterData(*this);
+    return own ? own->parameter() : nullptr;
 }
 
 void TreeNodeSource::appendChild(std::shared_ptr<TreeNodeSource> child)
 {
-    notNull(child.get(), "TreeNodeSource::appendChild child");
-    child->m_parent = this;
-    m_children.push_back(std::move(child));
+    TreeNodeSource* added = notNull(child.get(), "TreeNodeSource::appendChild child");
+    attachChild(std::move(child));
+    childAdded(this, added, uint(childCount() - 1));
 }
 
-std::shared_ptr<TreeNodeSource> TreeNodeSource::takeChild(int index)
+bool TreeNodeSource::insertChild(std::shared_ptr<TreeNodeSource> child, size_t position)
 {
-    if (index < 0 || size_t(index) >= m_children.size())
-        return nullptr;
-    std::shared_ptr<TreeNodeSource> child = std::move(m_children[size_t(index)]);
-    m_children.erase(m_children.begin() + index);
-    child->m_parent = nullptr;
+    TreeNodeSource* added = notNull(child.get(), "TreeNodeSource::insertChild child");
+    if (!attachChildAt(std::move(child), position))
+        return false;
+    childAdded(this, added, uint(position));
+    return true;
+}
+
+std::shared_ptr<TreeNodeSource> TreeNodeSource::takeChild(size_t index)
+{
+    std::shared_ptr<TreeNodeSource> child = detachChildAt(index);
+    if (child)
+        childRemoved(this, child.get(), uint(index));
     return child;
+}
+
+bool TreeNodeSource::removeChildAt(int index)
+{
+    return index >= 0 && takeChild(size_t(index)) != nullptr;
+}
+
+std::shared_ptr<TreeNodeSource> TreeNodeSource::detach(TreeNodeSource* node)
+{
+    const int index = node ? node->indexInParent() : -1;
+    return index < 0 ? nullptr : node->parent()->takeChild(size_t(index));
+}
+
+TreeNodeSource::DataMap TreeNodeSource::dataMap(bool nodeOnly) const
+{
+    std::vector<DataMap> children;
+    if (!nodeOnly) {
+        children.reserve(childCount());
+        for (const std::shared_ptr<TreeNodeSource>& child : this->children())
+            children.push_back(child->dataMap(false));
+        if (!children.empty())
+            children.front().data()[ParameterPropertyRole::IsDefaultIndex] = true;
+    }
+    ParameterProperties properties =
+        m_data ? m_data->properties()
+               : ParameterProperties{{ParameterPropertyRole::TreeDisplayType, int(CommonDefs::TreeNodeDisplayType_Root)}};
+    properties.emplace(ParameterPropertyRole::TreeUID, uint(m_uid)); // a present value stays
+    return DataMap(m_uid, std::move(properties), std::move(children));
+}
+
+TreeNodeSource* TreeNodeSource::find(const TreeNodeSource* node, uint32_t baseId, bool isVirtual)
+{
+    notNull(node, "TreeNodeSource::find node");
+    if (const TreeNodeData_Parameter* own = parameterData(*node)) {
+        const std::shared_ptr<Parameter>& parameter = own->parameter();
+        if (parameter && parameter->pid().baseId() == baseId && parameter->pid().isVirtual() == isVirtual)
+            return const_cast<TreeNodeSource*>(node);
+    }
+    for (const std::shared_ptr<TreeNodeSource>& child : node->children())
+        if (TreeNodeSource* found = find(notNull(child.get(), "child of a tree node"), baseId, isVirtual))
+            return found;
+    return nullptr;
+}
+
+std::optional<PId> TreeNodeSource::parameterPId(const TreeNodeSource* node, uint32_t baseId, bool isVirtual)
+{
+    const TreeNodeSource* found = find(node, baseId, isVirtual);
+    if (!found)
+        return std::nullopt;
+    return found->parameter()->pid();
+}
+
+TreeNodeSource* TreeNodeSource::findNavEntity(const TreeNodeSource* node, uint8_t entityId, bool isFunction)
+{
+    for (const std::shared_ptr<TreeNodeSource>& child : notNull(node, "TreeNodeSource::findNavEntity node")->children()) {
+        const auto* entity = dynamic_cast<const TreeNodeData_NavEntity*>(child->data());
+        if (entity && entity->entityId() == entityId && entity->isFunction() == isFunction)
+            return child.get();
+        if (TreeNodeSource* found = findNavEntity(child.get(), entityId, isFunction))
+            return found;
+    }
+    return nullptr;
+}
+
+TreeNodeData_Parameter* TreeNodeSource::firstParameterData(const TreeNodeSource* node)
+{
+    notNull(node, "TreeNodeSource::firstParameterData node");
+    if (auto* own = dynamic_cast<TreeNodeData_Parameter*>(node->data()); own && own->parameter())
+        return own;
+    for (const std::shared_ptr<TreeNodeSource>& child : node->children())
+        if (TreeNodeData_Parameter* found = firstParameterData(child.get()))
+            return found;
+    return nullptr;
+}
+
+void TreeNodeSource::parameters(std::vector<std::shared_ptr<Parameter>>& into) const
+{
+    for (const std::shared_ptr<TreeNodeSource>& child : children()) {
+        if (std::shared_ptr<Parameter> own = child->parameter())
+            into.push_back(std::move(own));
+        child->parameters(into);
+    }
 }
 
 ParameterProperties TreeNodeSource::evaluatePropertyHook(const TreeNodeSource* changed,
@@ -85,6 +201,36 @@ ParameterProperties TreeNodeSource::evaluatePropertyHook(const TreeNodeSource* c
     if (!m_propertyHook)
         return {};
     return m_propertyHook(changed, this, changes);
+}
+
+void TreeNodeSource::dataChanged(const ParameterProperties& changes)
+{
+    if (TreeNodeSource* up = parent())
+        up->childChanged(this, changes);
+}
+
+void TreeNodeSource::childChanged(TreeNodeSource* node, const ParameterProperties& changes)
+{
+    if (const std::shared_ptr<TreeSource> tree = m_treeSource.lock())
+        tree->onChildChanged(node, changes);
+}
+
+void TreeNodeSource::childAdded(TreeNodeSource* parent, TreeNodeSource* node, uint position)
+{
+    if (const std::shared_ptr<TreeSource> tree = m_treeSource.lock())
+        tree->onChildAdded(parent, node, position);
+}
+
+void TreeNodeSource::childRemoved(TreeNodeSource* parent, TreeNodeSource* node, uint position)
+{
+    if (const std::shared_ptr<TreeSource> tree = m_treeSource.lock())
+        tree->onChildRemoved(parent, node, position);
+}
+
+bool isFunctionNode(const std::shared_ptr<TreeNodeSource>& node)
+{
+    const auto* entity = node ? dynamic_cast<const TreeNodeData_NavEntity*>(node->data()) : nullptr;
+    return entity && entity->isFunction();
 }
 
 } // namespace Kivo

@@ -2,9 +2,12 @@
 #include "KivoCommon/kivoparams/kinds/Parameter_Bool_EnableInputType.h"
 #include "KivoCommon/kivoparams/kinds/Parameter_NewRuleCell.h"
 #include "tests/common/kivoparams/HooksTestSupport.h"
+#include "tests/common/kivoparams/tree/TreeTestSupport.h"
 #include "tests/sqlext/RulesFixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using Kivo::ParameterPropertyRole;
 using Kivo::PId;
@@ -94,7 +97,21 @@ TEST(InputTypeTree, SwitchingTypesReplacesTheDependentsAndTheSlotCells)
         EXPECT_NE(std::find(set->finalised.begin(), set->finalised.end(), cell.get()), set->finalised.end());
     }
 
+    // The old cells leave the tree through it: announced, and out of its index.
+    std::vector<KivoTest::UID> oldCells;
+    for (uint32_t slot : slotCells(channel))
+        oldCells.push_back(set->findParameter(PId(slot, 5, true))->treeUid());
+    ASSERT_EQ(oldCells.size(), 6u);
+    KivoTest::TreeEvents events(*set->tree);
     channel.type->setValue(QVariant(1));
+    for (KivoTest::UID uid : oldCells) {
+        EXPECT_EQ(set->tree->nodeByUid(uid), nullptr);
+        EXPECT_EQ(std::count_if(events.removed.begin(), events.removed.end(),
+                                [&](const KivoTest::TreeEvents::Removed& r) {
+                                    return r.node == uid && r.parent == channel.group->uid();
+                                }),
+                  1);
+    }
     EXPECT_EQ(childBaseIds(channel.advancedNode()), (Ids{100037, 100074, 100039, 100038}));
     EXPECT_EQ(slotCells(channel), (Ids{100051, 100052, 100053, 100054, 100055, 100056, 100057, 100058, 100059, 100060}));
     EXPECT_FALSE(set->findParameter(PId(100068, 5, true)));

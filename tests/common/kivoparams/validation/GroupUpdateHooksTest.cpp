@@ -4,6 +4,7 @@
 #include "KivoCommon/kivoparams/kinds/Parameter_Blob_UserProfileTable.h"
 #include "KivoCommon/kivoparams/tree/TreeNodeData.h"
 #include "tests/common/kivoparams/ParameterTestSupport.h"
+#include "tests/common/kivoparams/tree/TreeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -55,17 +56,21 @@ protected:
         tableNode = std::make_shared<TreeNodeSource>(tree, table);
     }
 
-    std::shared_ptr<TreeNodeSource> entity(uint8_t id, ParameterProperties shown = {})
+    // A profile entry that shows these roles besides the ones every group has.
+    std::shared_ptr<TreeNodeSource> entity(uint8_t id, const ParameterProperties& shown = {})
     {
-        return std::make_shared<TreeNodeSource>(
-            tree, std::make_unique<Kivo::TreeNodeData_NavEntity>(CommonDefs::TreeNodeDisplayType_Profile,
-                                                                 std::move(shown), id));
+        auto data = std::make_unique<Kivo::TreeNodeData_NavEntity>(CommonDefs::MetaProfileId_Profiles, QString(), id,
+                                                                   QString());
+        data->applyProperties(shown);
+        return std::make_shared<TreeNodeSource>(tree, std::move(data));
     }
 
-    std::shared_ptr<TreeNodeSource> group(ParameterProperties shown = {})
+    std::shared_ptr<TreeNodeSource> group(const ParameterProperties& shown = {})
     {
-        return std::make_shared<TreeNodeSource>(
-            tree, std::make_unique<Kivo::TreeNodeData_Group>(CommonDefs::TreeNodeDisplayType_Menu, std::move(shown)));
+        auto data = std::make_unique<Kivo::TreeNodeData_Group>(CommonDefs::TreeNodeDisplayType_Menu, QString(), 0,
+                                                               QString(), false);
+        data->applyProperties(shown);
+        return std::make_shared<TreeNodeSource>(tree, std::move(data));
     }
 
     // A parameter node of base id at prefix 1 whose cache shows the given roles.
@@ -233,4 +238,32 @@ TEST_F(GroupUpdateHooks, ParameterNodeWithoutItsParameterIsFailFast)
     const auto profile = entity(3);
     EXPECT_THROW(Kivo::entryGroupHook(0x80002D)(empty.get(), profile.get(), validationReported), Kivo::FailFast);
     EXPECT_THROW(Kivo::functionsGroupHook(empty.get(), profile.get(), validationReported), Kivo::FailFast);
+}
+
+TEST_F(GroupUpdateHooks, HookedGroupsFollowTheTableThroughTheTree)
+{
+    TreeNodeSource* root = tree->createRoot();
+    const auto functions = group({{Role::Name, QStringLiteral("Functions")}});
+    const auto profile3 = entity(3);
+    root->appendChild(tableNode);
+    root->appendChild(functions);
+    functions->appendChild(profile3);
+    table->setFailedRules({rule(26, {1}, {3})});
+    // Attached while the tree is built: evaluated once, applied unannounced.
+    tree->attachPropertyHook(functions.get(), {tableNode.get()}, Kivo::functionsGroupHook);
+    tree->attachPropertyHook(profile3.get(), {tableNode.get()}, Kivo::entryGroupHook(0x80002D));
+    EXPECT_FALSE(functions->data()->properties().at(Role::Valid).toBool());
+    EXPECT_EQ(profile3->data()->properties().at(Role::ValidationStatus), failedWith(26).toVariant());
+
+    KivoTest::TreeEvents events(*tree);
+    table->setFailedRules({});
+    table->emitDataChanged(validationReported);
+    ASSERT_EQ(events.changed.size(), 3u);
+    EXPECT_EQ(events.changed[0].node, tableNode->uid());
+    EXPECT_EQ(events.changed[1].node, functions->uid());
+    EXPECT_EQ(events.changed[1].changes, validationChanges(Validation()));
+    EXPECT_EQ(events.changed[2].node, profile3->uid());
+    EXPECT_EQ(events.changed[2].changes, validationChanges(Validation()));
+    EXPECT_TRUE(functions->data()->properties().at(Role::Valid).toBool());
+    EXPECT_TRUE(profile3->data()->properties().at(Role::Valid).toBool());
 }
