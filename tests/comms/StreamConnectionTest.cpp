@@ -25,6 +25,35 @@ namespace {
 
 const ByteVector request = ScriptedPeer::frame(0x31, {0x01});
 
+// Real time, but a poll step only ends when the socket signals (or after a
+// bound no reply takes): how each wait ended is recorded, so a transfer that
+// would have waited for a step to run out shows without timing anything.
+class MediumWaitClock : public LinkClock
+{
+public:
+    TimePoint now() const override { return steady()->now(); }
+    void sleepFor(std::chrono::milliseconds duration) override
+    {
+        ++stepsRunOut;
+        steady()->sleepFor(duration);
+    }
+    void waitFor(std::condition_variable& condition, std::unique_lock<std::mutex>& lock,
+                 std::chrono::milliseconds duration) override
+    {
+        steady()->waitFor(condition, lock, duration);
+    }
+    bool waitForMedium(std::chrono::microseconds, const std::function<void()>&,
+                       const std::function<bool(std::chrono::microseconds)>& mediumWait) override
+    {
+        const bool signalled = mediumWait(std::chrono::seconds(20));
+        ++(signalled ? mediumWakes : stepsRunOut);
+        return signalled;
+    }
+
+    std::atomic<int> mediumWakes{0};
+    std::atomic<int> stepsRunOut{0};
+};
+
 } // namespace
 
 TEST(StreamConnection, TimeoutZeroWritesTheRequestAndReadsNothing)
@@ -59,6 +88,30 @@ TEST(StreamConnection, ReplyIsSeenWithinOnePollStepOfItsArrival)
     EXPECT_FALSE(quit);
     // Arrival at the first step (10 ms), the reply 35 ms later: seen at 50.
     EXPECT_EQ(rig.clock->msSinceStart(rig.clock->now()) - rig.clock->msSinceStart(start), 50);
+}
+
+TEST(StreamConnection, ReplyAndRoomToWriteEndTheWaitAsTheyCome)
+{
+    LinkRig rig(LinkRig::Time::Steady);
+    auto clock = std::make_shared<MediumWaitClock>();
+    rig.connection->setClock(clock);
+    ASSERT_TRUE(rig.connect());
+    // More than the socket holds, so the write waits for the peer to read;
+    // the reply comes a moment after the last frame.
+    ByteVector large;
+    for (int i = 0; i < 40; ++i) {
+        const ByteVector frame = ScriptedPeer::frame(0x31, ByteVector(30000, uint8_t(i)));
+        large.insert(large.end(), frame.begin(), frame.end());
+    }
+    const ByteVector reply = ScriptedPeer::frame(ProbeReply::Type, {0x0B});
+    rig.peer->answerNext(39, {});
+    rig.peer->answerNext({Step{30, reply}});
+    bool quit = true;
+    EXPECT_EQ(rig.connection->write_read(large, 5000, quit), reply);
+    EXPECT_FALSE(quit);
+    EXPECT_EQ(rig.peer->requestCount(), 40u);
+    EXPECT_GE(clock->mediumWakes.load(), 1) << "the transfer waited on the socket";
+    EXPECT_EQ(clock->stepsRunOut.load(), 0) << "no wait lasted until its step ran out";
 }
 
 TEST(StreamConnection, NothingWithinTheTimeoutGivesNoBytes)
