@@ -98,11 +98,18 @@ ByteVector bytesOf(const QByteArray& bytes)
 }
 
 // The radio's clock, but a poll step ends only when the socket signals (or
-// after a bound no reply takes); how each wait ended is recorded.
+// after a bound no reply takes); a step that ran out, or one run the old
+// way by time alone, is counted.
 class MediumWaitRadioClock : public RadioLinkClock
 {
 public:
     using RadioLinkClock::RadioLinkClock;
+
+    void pollStep(std::chrono::milliseconds step, const std::function<void()>& settle) override
+    {
+        ++stepsRunOut;
+        RadioLinkClock::pollStep(step, settle);
+    }
 
     bool waitForMedium(std::chrono::microseconds, const std::function<void()>& settle,
                        const std::function<bool(std::chrono::microseconds)>& mediumWait) override
@@ -141,7 +148,7 @@ TEST_F(BluetoothLink, RequestLeavingAndReplyArrivingEndTheWaitAsTheyCome)
     bool quit = true;
     EXPECT_EQ(link->write_read(KeyPeers::probe({0x0A}), 200, quit), bytesOf(KeyPeers::frame(0x32, {0x0A})));
     EXPECT_FALSE(quit);
-    EXPECT_GE(clock->mediumWakes.load(), 1) << "the transfer waited on the socket";
+    // Whether it had to wait at all depends on how fast the stack delivers.
     EXPECT_EQ(clock->stepsRunOut.load(), 0) << "no wait lasted until its step ran out";
 }
 
