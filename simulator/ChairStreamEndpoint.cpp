@@ -17,7 +17,16 @@ using KivoComms::ByteVector;
 namespace {
 
 // The longest the own thread sleeps without looking at the socket.
-constexpr int MaxWaitMs = 20;
+constexpr std::chrono::microseconds MaxWait = std::chrono::milliseconds(20);
+
+timespec asTimespec(std::chrono::microseconds duration)
+{
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
+    timespec result{};
+    result.tv_sec = static_cast<time_t>(seconds.count());
+    result.tv_nsec = static_cast<long>(std::chrono::nanoseconds(duration - seconds).count());
+    return result;
+}
 
 void makeNonBlocking(int socket)
 {
@@ -138,13 +147,13 @@ void ChairStreamEndpoint::pump()
     sendDueLocked(now);
 }
 
-int ChairStreamEndpoint::waitMs() const
+std::chrono::microseconds ChairStreamEndpoint::waitTime() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_due.empty())
-        return MaxWaitMs;
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_due.front().at - m_clock->now()).count();
-    return int(std::clamp<int64_t>(wait, 0, MaxWaitMs));
+        return MaxWait;
+    const auto wait = std::chrono::ceil<std::chrono::microseconds>(m_due.front().at - m_clock->now());
+    return std::clamp(wait, std::chrono::microseconds(0), MaxWait);
 }
 
 void ChairStreamEndpoint::runOnOwnThread()
@@ -159,13 +168,16 @@ void ChairStreamEndpoint::runOnOwnThread()
                 std::lock_guard<std::mutex> lock(m_mutex);
                 socket = m_socket;
             }
-            const int wait = waitMs();
+            // To the microsecond: the link model's times are kept, not rounded
+            // up to the next millisecond; bytes from the tool end the wait.
+            const std::chrono::microseconds wait = waitTime();
             if (socket >= 0) {
                 // An output due now waits for room in the socket, not for time.
-                pollfd entry{socket, short(POLLIN | (wait == 0 ? POLLOUT : 0)), 0};
-                ::poll(&entry, 1, std::max(wait, 1));
+                pollfd entry{socket, short(POLLIN | (wait.count() == 0 ? POLLOUT : 0)), 0};
+                const timespec timeout = asTimespec(wait.count() == 0 ? std::chrono::milliseconds(1) : wait);
+                ::ppoll(&entry, 1, &timeout, nullptr);
             } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(std::max(wait, 1)));
+                std::this_thread::sleep_for(std::max<std::chrono::microseconds>(wait, std::chrono::milliseconds(1)));
             }
             pump();
         }

@@ -67,7 +67,8 @@ private:
     void closeLocked(Clock::TimePoint now, std::chrono::milliseconds offline);
     void readLocked(Clock::TimePoint now);
     void sendDueLocked(Clock::TimePoint now);
-    int waitMs() const;
+    // Until the next output is due, at most a short idle wait.
+    std::chrono::microseconds waitTime() const;
 
     const std::shared_ptr<SimulatedChair> m_chair;
     const std::shared_ptr<Clock> m_clock;

@@ -164,7 +164,9 @@ void SimulatedChair::send(const ChairReply& reply, const std::optional<ChairFaul
     else if (fault && kind == Kind::CorruptEscape)
         wire = WireDamage::badEscape(std::move(wire));
 
-    const microseconds at = m_linkModel.exchangeTime(requestWireSize, wire.size()) + delay;
+    const microseconds exchange = m_linkModel.exchangeTime(requestWireSize, wire.size());
+    m_modelledTime += exchange;
+    const microseconds at = exchange + delay;
     if (fault && (kind == Kind::Split || kind == Kind::DropMidReply)) {
         const std::size_t half = wire.size() / 2;
         ByteVector rest(wire.begin() + std::ptrdiff_t(half), wire.end());
@@ -309,6 +311,12 @@ std::size_t SimulatedChair::requestCount(uint8_t type) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_requestCounts[type];
+}
+
+microseconds SimulatedChair::modelledLinkTime() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_modelledTime;
 }
 
 std::size_t SimulatedChair::brokenFrames() const

@@ -93,6 +93,9 @@ public:
     std::vector<Request> requests() const;
     std::size_t requestCount() const;
     std::size_t requestCount(uint8_t type) const;
+    // What the link model alone took for every reply sent so far: request
+    // and reply on the wire plus the latency, each exchange on its own.
+    std::chrono::microseconds modelledLinkTime() const;
     // Frames that did not parse.
     std::size_t brokenFrames() const;
     std::vector<std::string> refusals() const;
@@ -114,6 +117,7 @@ private:
     std::vector<Request> m_requests;
     std::array<std::size_t, 256> m_requestCounts{};
     std::size_t m_brokenFrames = 0;
+    std::chrono::microseconds m_modelledTime{0};
 };
 
 } // namespace KivoChairSim

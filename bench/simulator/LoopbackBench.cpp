@@ -1,8 +1,9 @@
 // The whole link against the simulated chair over a socket pair, in real
-// time: heartbeats and firmware upgrades, each exchange a request, a poll
-// step or more, and the chair's answer. With the link model a physical link
-// (30 ms per exchange, 1 Mbit/s) is added, for comparison with the link code
-// alone.
+// time: heartbeats and firmware upgrades, each exchange a request and the
+// chair's answer, taken as it arrives. With the link model a physical link
+// (30 ms per exchange, 1 Mbit/s) is added; model_ratio is the run's real time
+// over the time the model alone takes for the same exchanges (1.0: the link
+// code adds nothing).
 #include "simulator/ChairStreamEndpoint.h"
 #include "simulator/SimulatedChair.h"
 
@@ -74,13 +75,23 @@ void plainUpgrade(benchmark::State& state)
     for (std::size_t i = 0; i < image.size(); ++i)
         image[i] = static_cast<uint8_t>(i * 13);
     const std::size_t before = link.chair->requestCount();
+    const std::chrono::microseconds modelBefore = link.chair->modelledLinkTime();
+    std::chrono::steady_clock::duration spent{0};
     int failed = 0;
     for (auto _ : state) {
         auto transaction = std::make_shared<KivoTransaction>();
         transaction->setGenerator(std::make_unique<FUGGenerator>(image, 1, 0, 2));
+        const auto start = std::chrono::steady_clock::now();
         failed += link.run(transaction) ? 0 : 1;
+        spent += std::chrono::steady_clock::now() - start;
     }
     const double exchanges = double(link.chair->requestCount() - before);
+    const std::chrono::microseconds modelled = link.chair->modelledLinkTime() - modelBefore;
+    if (modelled.count() > 0) {
+        state.counters["model_ms"] = double(modelled.count()) / 1000.0 / double(state.iterations());
+        state.counters["model_ratio"]
+            = double(std::chrono::duration_cast<std::chrono::microseconds>(spent).count()) / double(modelled.count());
+    }
     state.counters["exchanges"] = exchanges / double(state.iterations());
     state.counters["exchanges_per_s"] = benchmark::Counter(exchanges, benchmark::Counter::kIsRate);
     state.counters["failed"] = failed;

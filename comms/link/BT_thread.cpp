@@ -123,6 +123,7 @@ void BT_thread::do_connect(QBluetoothAddress address)
     m_socketLinks.push_back(connect(socket, QOverload<BluetoothSocket::SocketError>::of(&BluetoothSocket::error), this,
                                     &BT_thread::slot_connected));
     watchDisconnect(socket);
+    watchMedium(socket);
     m_target = address;
     if (m_retry)
         socket->connectToService(address, KivoBluetoothConnection::FallbackChannel, QIODevice::ReadWrite);
@@ -180,6 +181,14 @@ void BT_thread::watchDisconnect(BluetoothSocket* socket)
         if (KivoBluetoothConnection* current = owner())
             current->disconnect();
     });
+}
+
+void BT_thread::watchMedium(BluetoothSocket* socket)
+{
+    // Direct: the waiting transfer wakes as the bytes come, on whichever thread.
+    auto wake = [this] { m_medium.notify(); };
+    connect(socket, &QIODevice::readyRead, this, wake, Qt::DirectConnection);
+    connect(socket, &QIODevice::bytesWritten, this, wake, Qt::DirectConnection);
 }
 
 void BT_thread::dropSocket(BluetoothSocket* socket)
@@ -344,6 +353,7 @@ void BT_thread::adoptIncoming(BluetoothSocket* socket)
     m_gate.arm();
     m_connected.store(true);
     watchDisconnect(socket);
+    watchMedium(socket);
 }
 
 void BT_thread::do_cancel_listen()

@@ -3,6 +3,7 @@
 #include "comms/link/IncomingHandshakeGate.h"
 #include "comms/link/IncomingSockets.h"
 #include "comms/link/KivoWheelchair.h"
+#include "comms/link/MediumSignal.h"
 
 #include "KivoCommon/ReadyFlag.h"
 
@@ -40,7 +41,9 @@ class KivoBluetoothConnection;
 //
 // Thread affinity: lives on the connection's thread "thread_bluetoothConnection";
 // its slots run there. The worker reads socket(), unsentBytes(), the flags
-// and the gate, and calls write(), with the owner's I/O lock held; the socket
+// and the gate, and calls write(), with the owner's I/O lock held, and waits
+// on medium(), which the socket's readyRead and bytesWritten notify from
+// whichever thread emits them; the socket
 // is replaced or cleared only under that lock. The incoming list has a mutex
 // of its own; the flags are atomic. After stop (abort) every slot returns at
 // once and the object's signals are blocked.
@@ -70,6 +73,8 @@ public:
     BluetoothSocket* socket() const { return m_socket.load(); }
     // Bytes handed to write() that the socket has not sent on yet.
     qint64 unsentBytes() const;
+    // Notified when the link's socket received bytes or sent some on.
+    MediumSignal& medium() { return m_medium; }
 
     // From another thread: aborts, waits for a transfer in progress to end,
     // then lets the link thread close everything. False when the link thread
@@ -130,6 +135,7 @@ private:
     // A failed or abandoned socket: unwatched, scheduled for deletion.
     void dropSocket(BluetoothSocket* socket);
     void watchDisconnect(BluetoothSocket* socket);
+    void watchMedium(BluetoothSocket* socket);
     void acceptPending();
     void retireServer(BluetoothServer* server);
     bool mayStay(const QBluetoothAddress& address, QString& reason);
@@ -153,6 +159,7 @@ private:
     AvailabilityWait* m_availability = nullptr;
     std::atomic<qint64> m_unsent{0};
     IncomingHandshakeGate m_gate;
+    MediumSignal m_medium;
 };
 
 } // namespace KivoComms

@@ -5,6 +5,7 @@
 #include "comms/link/BluetoothWaitLimit.h"
 #include "comms/link/LinkLogText.h"
 #include "comms/link/ThreadSettle.h"
+#include "comms/link/TransferPollSteps.h"
 
 #include "bluetooth/discovery/BluetoothLocalDevice.h"
 #include "bluetooth/socket/BluetoothSocket.h"
@@ -101,14 +102,15 @@ void KivoBluetoothConnection::settle(BT_thread* link)
     ThreadSettle::settle({link, m_task}, [this] { return isQuitSet(); });
 }
 
-void KivoBluetoothConnection::waitOnePollStep(BT_thread* link, uint32_t& elapsedMs)
+void KivoBluetoothConnection::waitOnePollStep(BT_thread* link, TransferPollSteps& steps, uint32_t& elapsedMs)
 {
-    // Nominal: the count adds poll intervals and never reads a clock.
-    clock().pollStep(std::chrono::milliseconds(pollIntervalMs()), [this, link] { settle(link); });
-    elapsedMs += static_cast<uint32_t>(pollIntervalMs());
+    // Nominal: the count adds the poll intervals that ran out, never a clock
+    // reading; bytes or an emptied write buffer end a step early.
+    steps.wait(elapsedMs, [link](std::chrono::microseconds duration) { return link->medium().waitFor(duration); });
 }
 
-ByteVector KivoBluetoothConnection::pollForBytes(BT_thread* link, uint32_t& elapsedMs, uint32_t timeoutMs)
+ByteVector KivoBluetoothConnection::pollForBytes(BT_thread* link, TransferPollSteps& steps, uint32_t& elapsedMs,
+                                                 uint32_t timeoutMs)
 {
     BluetoothSocket* socket = link->socket();
     while (elapsedMs < timeoutMs && !isQuitSet()) {
@@ -117,7 +119,7 @@ ByteVector KivoBluetoothConnection::pollForBytes(BT_thread* link, uint32_t& elap
             link->gate().received(received);
             return received;
         }
-        waitOnePollStep(link, elapsedMs);
+        waitOnePollStep(link, steps, elapsedMs);
     }
     return {};
 }
@@ -142,6 +144,7 @@ ByteVector KivoBluetoothConnection::doWriteRead(const ByteVector& request, uint3
     link->write(QByteArray(reinterpret_cast<const char*>(request.data()), static_cast<int>(request.size())));
 
     uint32_t elapsedMs = 0;
+    TransferPollSteps steps(clock(), pollIntervalMs(), [this, link] { settle(link); });
     const uint32_t writeWindowMs = std::max(timeoutMs, MinimumWriteWindowMs);
     bool left = false;
     while (elapsedMs < writeWindowMs && !isQuitSet()) {
@@ -149,12 +152,12 @@ ByteVector KivoBluetoothConnection::doWriteRead(const ByteVector& request, uint3
             left = true;
             break;
         }
-        waitOnePollStep(link, elapsedMs);
+        waitOnePollStep(link, steps, elapsedMs);
     }
     if (!left)
         return {};
     // The reply window counts from the write, not from the request's leaving.
-    return pollForBytes(link, elapsedMs, timeoutMs);
+    return pollForBytes(link, steps, elapsedMs, timeoutMs);
 }
 
 ByteVector KivoBluetoothConnection::doRead(uint32_t timeoutMs)
@@ -163,7 +166,8 @@ ByteVector KivoBluetoothConnection::doRead(uint32_t timeoutMs)
     if (isQuitSet() || !link || !link->socket())
         return {};
     uint32_t elapsedMs = 0;
-    return pollForBytes(link, elapsedMs, timeoutMs);
+    TransferPollSteps steps(clock(), pollIntervalMs(), [this, link] { settle(link); });
+    return pollForBytes(link, steps, elapsedMs, timeoutMs);
 }
 
 // Connect and disconnect ----------------------------------------------------------------

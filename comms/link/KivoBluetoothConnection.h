@@ -17,15 +17,18 @@ class QtBluetoothWCLTask;
 
 namespace KivoComms {
 
+class TransferPollSteps;
+
 // The chair link over Bluetooth: an RFCOMM socket to the serial service of
 // the chair's access key, driven from a link thread of its own
 // ("thread_bluetoothConnection") where its link object (BT_thread) owns the
 // socket. Connect pairs first when the key is not paired, looks the service
 // up by UUID and falls back once to channel 4. Transfers write the request
 // and poll for the reply in steps of the poll interval (10 ms) on the link's
-// clock; bytes still waiting before a write are stale and always dropped
-// (logged with debug output of "log.transport.bt", certificate bytes
-// masked).
+// clock, a step ending early when the socket received bytes or sent some on
+// (TransferPollSteps); bytes still waiting before a write are stale and
+// always dropped (logged with debug output of "log.transport.bt",
+// certificate bytes masked).
 //
 // As the transport manager's listening connection it accepts links that
 // paired keys open towards us (after a reboot) and hands each over to a new
@@ -98,8 +101,8 @@ private:
     // Transfers (worker thread, I/O lock held).
     void dropStaleBytes(BluetoothSocket* socket);
     ByteVector readAvailable(BluetoothSocket* socket) const;
-    ByteVector pollForBytes(BT_thread* link, uint32_t& elapsedMs, uint32_t timeoutMs);
-    void waitOnePollStep(BT_thread* link, uint32_t& elapsedMs);
+    ByteVector pollForBytes(BT_thread* link, TransferPollSteps& steps, uint32_t& elapsedMs, uint32_t timeoutMs);
+    void waitOnePollStep(BT_thread* link, TransferPollSteps& steps, uint32_t& elapsedMs);
     // Lets the link thread and the Bluetooth-stack thread deliver what they
     // have queued (a clock moved by hand asks for it).
     void settle(BT_thread* link);

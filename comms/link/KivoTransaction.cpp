@@ -258,8 +258,10 @@ void KivoTransaction::finish(bool success)
         rearm();
     } else if (periodic && connection && m_state.load() == Running && m_error.load() != LinkLost) {
         // A failed period must not end the repetition: the callback has seen
-        // the error, the next period tries again. After a lost link the
-        // engine decides whether to queue it anew.
+        // the error, the next period tries again. A run that lost the link is
+        // not re-armed: its packet stays with that run, so it never runs
+        // again, not even dequeued and queued anew. After reconnecting the
+        // engine must create a new transaction.
         rearm();
     } else if (packetsLeft && connection) {
         wakeConnection(connection);

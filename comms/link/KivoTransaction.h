@@ -26,7 +26,8 @@ class PacketGenerator;
 // The engine builds it, queues it on a connection and learns the outcome
 // from the finished callback, state() and error(); a run succeeded when the
 // state is Finished and the error NoError. A periodic transaction runs again
-// every period until it is dequeued.
+// every period until it is dequeued or a run loses the link; after that it
+// never runs again, and the engine makes a new one once reconnected.
 //
 // Thread affinity: set up and read on any thread (the engine's); run on the
 // connection's worker thread, where the finished callback, the reply handler

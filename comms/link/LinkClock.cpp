@@ -18,6 +18,16 @@ public:
     {
         condition.wait_for(lock, duration);
     }
+
+    bool waitForMedium(std::chrono::microseconds duration, const std::function<void()>&,
+                       const std::function<bool(std::chrono::microseconds)>& mediumWait) override
+    {
+        if (!mediumWait) {
+            std::this_thread::sleep_for(duration);
+            return false;
+        }
+        return mediumWait(duration);
+    }
 };
 
 } // namespace

@@ -41,6 +41,20 @@ public:
         sleepFor(step);
     }
 
+    // Part of a poll step that the medium may end early: mediumWait blocks,
+    // in real time, for at most the duration given to it and returns true
+    // when the medium signalled (bytes arrived, its write buffer emptied).
+    // True when the medium ended the wait. A clock moved by hand cannot wait
+    // on a medium: it runs the step as pollStep does and reports the time as
+    // run out, so virtual time moves exactly as before.
+    virtual bool waitForMedium(std::chrono::microseconds duration, const std::function<void()>& settle,
+                               const std::function<bool(std::chrono::microseconds)>& mediumWait)
+    {
+        (void)mediumWait;
+        pollStep(std::chrono::ceil<std::chrono::milliseconds>(duration), settle);
+        return false;
+    }
+
     // The process-wide steady clock with real sleeps and waits.
     static std::shared_ptr<LinkClock> steady();
 };

@@ -1,6 +1,7 @@
 #include "comms/link/StreamConnection.h"
 
 #include "comms/link/LinkLogText.h"
+#include "comms/link/TransferPollSteps.h"
 
 #include "KivoCommon/LogCategories.h"
 
@@ -11,6 +12,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -30,6 +32,20 @@ void closeQuietly(int socket)
 {
     if (socket >= 0)
         ::close(socket);
+}
+
+// Blocks until the socket has one of events (or was closed, or failed) or
+// the duration has passed; true when the socket signalled.
+bool waitOnSocket(int socket, short events, std::chrono::microseconds duration)
+{
+    pollfd entry{socket, events, 0};
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
+    timespec timeout{};
+    timeout.tv_sec = static_cast<time_t>(seconds.count());
+    timeout.tv_nsec = static_cast<long>(std::chrono::nanoseconds(duration - seconds).count());
+    const int ready = ::ppoll(&entry, 1, &timeout, nullptr);
+    // An interrupted wait ends the step early; the caller looks and waits again.
+    return ready != 0;
 }
 
 } // namespace
@@ -117,12 +133,6 @@ void StreamConnection::lostPeer()
     setQuit(true);
 }
 
-void StreamConnection::waitOnePollStep(uint32_t& elapsedMs)
-{
-    clock().sleepFor(std::chrono::milliseconds(pollIntervalMs()));
-    elapsedMs += static_cast<uint32_t>(pollIntervalMs());
-}
-
 ByteVector StreamConnection::readAvailable(int socket, bool& closed) const
 {
     ByteVector received;
@@ -166,6 +176,7 @@ ByteVector StreamConnection::doWriteRead(const ByteVector& request, uint32_t tim
     }
 
     uint32_t elapsedMs = 0;
+    TransferPollSteps steps(clock(), pollIntervalMs());
     const uint32_t writeWindowMs = std::max(timeoutMs, MinimumWriteWindowMs);
     std::size_t written = 0;
     while (written < request.size()) {
@@ -180,14 +191,16 @@ ByteVector StreamConnection::doWriteRead(const ByteVector& request, uint32_t tim
         if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             if (elapsedMs >= writeWindowMs || isQuitSet())
                 return {};
-            waitOnePollStep(elapsedMs);
+            steps.wait(elapsedMs, [socket](std::chrono::microseconds duration) {
+                return waitOnSocket(socket, POLLOUT, duration);
+            });
             continue;
         }
         lostPeer();
         return {};
     }
 
-    return pollForBytes(socket, elapsedMs, timeoutMs);
+    return pollForBytes(socket, steps, elapsedMs, timeoutMs);
 }
 
 ByteVector StreamConnection::doRead(uint32_t timeoutMs)
@@ -196,10 +209,12 @@ ByteVector StreamConnection::doRead(uint32_t timeoutMs)
     if (isQuitSet() || socket < 0)
         return {};
     uint32_t elapsedMs = 0;
-    return pollForBytes(socket, elapsedMs, timeoutMs);
+    TransferPollSteps steps(clock(), pollIntervalMs());
+    return pollForBytes(socket, steps, elapsedMs, timeoutMs);
 }
 
-ByteVector StreamConnection::pollForBytes(int socket, uint32_t& elapsedMs, uint32_t timeoutMs)
+ByteVector StreamConnection::pollForBytes(int socket, TransferPollSteps& steps, uint32_t& elapsedMs,
+                                          uint32_t timeoutMs)
 {
     bool closed = false;
     while (elapsedMs < timeoutMs && !isQuitSet()) {
@@ -210,7 +225,9 @@ ByteVector StreamConnection::pollForBytes(int socket, uint32_t& elapsedMs, uint3
             lostPeer();
             return {};
         }
-        waitOnePollStep(elapsedMs);
+        steps.wait(elapsedMs, [socket](std::chrono::microseconds duration) {
+            return waitOnSocket(socket, POLLIN, duration);
+        });
     }
     return {};
 }

@@ -15,6 +15,9 @@ namespace KivoComms {
 // reply is polled for in steps of the poll interval (a nominal elapsed count
 // that adds one interval per step), the quit flag is looked at every step, a
 // time-out of 0 writes and reads nothing, and one read returns what is there.
+// A step ends early when the socket becomes readable (or writable, while a
+// request waits for room), so a reply is taken as it arrives; such a step
+// does not count (TransferPollSteps).
 // Bytes still waiting before a write are stale and always dropped (logged
 // with debug output of "log.transport", certificate bytes masked).
 //
@@ -27,6 +30,8 @@ namespace KivoComms {
 // Thread affinity: transfers on the worker thread under the I/O lock;
 // connect, disconnect, take-over and teardown on the engine thread. The
 // socket is replaced or closed only under the I/O lock.
+class TransferPollSteps;
+
 class StreamConnection : public KivoWheelchairConnection
 {
 public:
@@ -58,9 +63,8 @@ private:
     // What the socket holds now; closed is set when the peer has gone.
     ByteVector readAvailable(int socket, bool& closed) const;
     void dropStaleBytes(int socket, bool& closed) const;
-    void waitOnePollStep(uint32_t& elapsedMs);
     // What arrives before the elapsed count reaches the time-out; one read.
-    ByteVector pollForBytes(int socket, uint32_t& elapsedMs, uint32_t timeoutMs);
+    ByteVector pollForBytes(int socket, TransferPollSteps& steps, uint32_t& elapsedMs, uint32_t timeoutMs);
     // The peer went away during a transfer: the transfer reports quit.
     void lostPeer();
     // With the I/O lock held.

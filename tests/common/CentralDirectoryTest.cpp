@@ -51,9 +51,13 @@ TEST(CentralDirectory, ReadsEachKindOfEntry)
 TEST(CentralDirectory, UnrecognisedEntryStopsTheDecodeWithAWarning)
 {
     LogCapture log("log.packet");
-    // Bit 23 clear, no known indicator; the blob after it is not read.
-    const CentralDirectory directory = decoded("06 00 80 01 00 00 2F 00 80 01 00 00 00 00 20 01 00 00 06 00 80 01 00 00", false);
-    EXPECT_EQ(directory.blobs, (std::vector<uint32_t>{0x01800006, 0x0180002F})); // not sorted
+    // Entries in descending order, so a sort on the way out would show. Bit
+    // 23 clear and no known indicator: the entries after it are not read.
+    const CentralDirectory directory = decoded("2F 00 80 01 00 00  06 00 80 01 00 00  01 18 03 01 00 00"
+                                               "02 17 03 01 00 00  00 00 20 01 00 00  01 00 80 01 00 00",
+                                               false);
+    EXPECT_EQ(directory.blobs, (std::vector<uint32_t>{0x0180002F, 0x01800006})) << "in the order read";
+    EXPECT_EQ(directory.valueObjects, (std::vector<ValueObject>{{0x18, 1}, {0x17, 2}})) << "in the order read";
     EXPECT_EQ(log.messages(QtWarningMsg),
               QStringList{"KivoComms::Blobs::CentralDirectory::decode@266 Failed to recognize a typeIndicator: 18874368"});
 }

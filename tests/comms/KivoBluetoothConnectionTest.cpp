@@ -31,12 +31,13 @@ protected:
         rig.kit->setPeer(Key, 4, peers.factory());
     }
 
-    std::shared_ptr<KivoBluetoothConnection> make(const std::string& address = Key.toString().toStdString())
+    std::shared_ptr<KivoBluetoothConnection> make(const std::string& address = Key.toString().toStdString(),
+                                                  std::shared_ptr<LinkClock> clock = nullptr)
     {
         auto connection = std::make_shared<KivoBluetoothConnection>(
             std::weak_ptr<IncomingLinkBroker>(), KivoWheelchair{"KSK 3001", address, KivoWheelchair::Bluetooth, 0},
             rig.task());
-        connection->setClock(rig.linkClock);
+        connection->setClock(clock ? std::move(clock) : rig.linkClock);
         connection->startWorker();
         return connection;
     }
@@ -96,6 +97,34 @@ ByteVector bytesOf(const QByteArray& bytes)
     return ByteVector(bytes.begin(), bytes.end());
 }
 
+// The radio's clock, but a poll step ends only when the socket signals (or
+// after a bound no reply takes); a step that ran out, or one run the old
+// way by time alone, is counted.
+class MediumWaitRadioClock : public RadioLinkClock
+{
+public:
+    using RadioLinkClock::RadioLinkClock;
+
+    void pollStep(std::chrono::milliseconds step, const std::function<void()>& settle) override
+    {
+        ++stepsRunOut;
+        RadioLinkClock::pollStep(step, settle);
+    }
+
+    bool waitForMedium(std::chrono::microseconds, const std::function<void()>& settle,
+                       const std::function<bool(std::chrono::microseconds)>& mediumWait) override
+    {
+        if (settle)
+            settle();
+        const bool signalled = mediumWait(std::chrono::seconds(20));
+        ++(signalled ? mediumWakes : stepsRunOut);
+        return signalled;
+    }
+
+    std::atomic<int> mediumWakes{0};
+    std::atomic<int> stepsRunOut{0};
+};
+
 } // namespace
 
 TEST_F(BluetoothLink, ReplyIsReadWithinAPollStepOfItsArrival)
@@ -109,6 +138,18 @@ TEST_F(BluetoothLink, ReplyIsReadWithinAPollStepOfItsArrival)
     EXPECT_LE(nowMs() - start, 10);
     EXPECT_EQ(peers.last()->receivedBytes(), QByteArray(reinterpret_cast<const char*>(KeyPeers::probe({0x0A}).data()),
                                                         int(KeyPeers::probe({0x0A}).size())));
+}
+
+TEST_F(BluetoothLink, RequestLeavingAndReplyArrivingEndTheWaitAsTheyCome)
+{
+    auto clock = std::make_shared<MediumWaitRadioClock>(rig.clock);
+    auto link = make(Key.toString().toStdString(), clock);
+    ASSERT_TRUE(connect(*link));
+    bool quit = true;
+    EXPECT_EQ(link->write_read(KeyPeers::probe({0x0A}), 200, quit), bytesOf(KeyPeers::frame(0x32, {0x0A})));
+    EXPECT_FALSE(quit);
+    // Whether it had to wait at all depends on how fast the stack delivers.
+    EXPECT_EQ(clock->stepsRunOut.load(), 0) << "no wait lasted until its step ran out";
 }
 
 TEST_F(BluetoothLink, TimeoutZeroLeavesWithinTheWriteWindowAndReadsNothing)

@@ -3,6 +3,8 @@
 
 #include "comms/messages/Messages.h"
 
+#include "KivoCommon/ReadyFlag.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -23,10 +25,34 @@ namespace {
 
 const ByteVector request = ScriptedPeer::frame(0x31, {0x01});
 
-int64_t msBetween(Clock::time_point from, Clock::time_point to)
+// Real time, but a poll step only ends when the socket signals (or after a
+// bound no reply takes): how each wait ended is recorded, so a transfer that
+// would have waited for a step to run out shows without timing anything.
+class MediumWaitClock : public LinkClock
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
-}
+public:
+    TimePoint now() const override { return steady()->now(); }
+    void sleepFor(std::chrono::milliseconds duration) override
+    {
+        ++stepsRunOut;
+        steady()->sleepFor(duration);
+    }
+    void waitFor(std::condition_variable& condition, std::unique_lock<std::mutex>& lock,
+                 std::chrono::milliseconds duration) override
+    {
+        steady()->waitFor(condition, lock, duration);
+    }
+    bool waitForMedium(std::chrono::microseconds, const std::function<void()>&,
+                       const std::function<bool(std::chrono::microseconds)>& mediumWait) override
+    {
+        const bool signalled = mediumWait(std::chrono::seconds(20));
+        ++(signalled ? mediumWakes : stepsRunOut);
+        return signalled;
+    }
+
+    std::atomic<int> mediumWakes{0};
+    std::atomic<int> stepsRunOut{0};
+};
 
 } // namespace
 
@@ -62,6 +88,30 @@ TEST(StreamConnection, ReplyIsSeenWithinOnePollStepOfItsArrival)
     EXPECT_FALSE(quit);
     // Arrival at the first step (10 ms), the reply 35 ms later: seen at 50.
     EXPECT_EQ(rig.clock->msSinceStart(rig.clock->now()) - rig.clock->msSinceStart(start), 50);
+}
+
+TEST(StreamConnection, ReplyAndRoomToWriteEndTheWaitAsTheyCome)
+{
+    LinkRig rig(LinkRig::Time::Steady);
+    auto clock = std::make_shared<MediumWaitClock>();
+    rig.connection->setClock(clock);
+    ASSERT_TRUE(rig.connect());
+    // More than the socket holds, so the write waits for the peer to read;
+    // the reply comes a moment after the last frame.
+    ByteVector large;
+    for (int i = 0; i < 40; ++i) {
+        const ByteVector frame = ScriptedPeer::frame(0x31, ByteVector(30000, uint8_t(i)));
+        large.insert(large.end(), frame.begin(), frame.end());
+    }
+    const ByteVector reply = ScriptedPeer::frame(ProbeReply::Type, {0x0B});
+    rig.peer->answerNext(39, {});
+    rig.peer->answerNext({Step{30, reply}});
+    bool quit = true;
+    EXPECT_EQ(rig.connection->write_read(large, 5000, quit), reply);
+    EXPECT_FALSE(quit);
+    EXPECT_EQ(rig.peer->requestCount(), 40u);
+    EXPECT_GE(clock->mediumWakes.load(), 1) << "the transfer waited on the socket";
+    EXPECT_EQ(clock->stepsRunOut.load(), 0) << "no wait lasted until its step ran out";
 }
 
 TEST(StreamConnection, NothingWithinTheTimeoutGivesNoBytes)
@@ -105,35 +155,60 @@ TEST(StreamConnection, StaleCertificateBytesAreMaskedInTheDump)
 
 TEST(StreamConnection, QuitDuringATransferEndsItWithinOnePollStep)
 {
-    LinkRig rig(LinkRig::Time::Steady);
+    LinkRig rig;
     ASSERT_TRUE(rig.connect());
-    std::atomic<int64_t> quitAt{0};
-    const Clock::time_point start = Clock::now();
-    std::thread quitter([&]() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        quitAt.store(msBetween(start, Clock::now()));
-        rig.connection->setQuit(true);
+    // Set 100 ms into the transfer, between two of its steps, as another
+    // thread would.
+    const int64_t startMs = rig.clock->msSinceStart(rig.clock->now());
+    std::atomic<int64_t> quitAt{-1};
+    const int key = rig.clock->addListener([&]() {
+        const int64_t now = rig.clock->msSinceStart(rig.clock->now());
+        if (quitAt.load() < 0 && now - startMs >= 100) {
+            quitAt.store(now);
+            rig.connection->setQuit(true);
+        }
     });
     bool quit = false;
     EXPECT_TRUE(rig.connection->write_read(request, 30000, quit).empty());
-    const int64_t returnedAt = msBetween(start, Clock::now());
-    quitter.join();
+    const int64_t returnedAt = rig.clock->msSinceStart(rig.clock->now());
+    rig.clock->removeListener(key);
     EXPECT_TRUE(quit);
-    EXPECT_LE(returnedAt - quitAt.load(), 10 + 40);
+    ASSERT_GE(quitAt.load(), 0);
+    EXPECT_LE(returnedAt - quitAt.load(), 10);
 }
 
 TEST(StreamConnection, StopWorkerDuringALongReadReturnsWithinOnePollStep)
 {
-    LinkRig rig(LinkRig::Time::Steady);
+    LinkRig rig;
     ASSERT_TRUE(rig.connect());
+    // 50 ms into the read the worker's clock stands still until stopWorker
+    // has asked the exchange to quit; the read then has one step to end.
+    auto held = std::make_shared<ReadyFlag>();
+    std::atomic<int64_t> stopAt{-1};
+    const int key = rig.clock->addListener([&]() {
+        if (held->isSet() || !rig.connection->isWorkerThread())
+            return;
+        const std::vector<ScriptedPeer::Request> requests = rig.peer->requests();
+        if (requests.empty() || rig.clock->now() - requests.front().at < std::chrono::milliseconds(50))
+            return;
+        held->set();
+        // Bounded by the event; the limit only keeps a broken stop from hanging.
+        const Clock::time_point limit = Clock::now() + std::chrono::seconds(20);
+        while (!rig.connection->isQuitSet() && Clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        stopAt.store(rig.clock->msSinceStart(rig.clock->now()));
+    });
     auto silent = std::make_shared<KivoTransaction>(std::make_unique<ReadParamsV2>(std::vector<uint32_t>{1}));
+    std::atomic<int64_t> finishedAt{-1};
+    silent->setOnFinished([&](KivoTransaction&) { finishedAt.store(rig.clock->msSinceStart(rig.clock->now())); });
     rig.connection->enqueue(silent);
-    ASSERT_TRUE(rig.peer->waitForRequests(1, std::chrono::seconds(10)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const Clock::time_point start = Clock::now();
+    ASSERT_TRUE(held->wait(std::chrono::seconds(20)));
     rig.connection->stopWorker();
-    EXPECT_LE(msBetween(start, Clock::now()), 10 + 40);
+    rig.clock->removeListener(key);
     EXPECT_EQ(silent->error(), KivoTransaction::LinkLost);
+    ASSERT_GE(stopAt.load(), 0);
+    ASSERT_GE(finishedAt.load(), 0);
+    EXPECT_LE(finishedAt.load() - stopAt.load(), 10);
 }
 
 TEST(StreamConnection, UnixSocketConnectorReachesAListeningSocket)

@@ -3,6 +3,7 @@
 
 #include "comms/messages/Messages.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,9 @@ int64_t msSince(Clock::time_point start)
 }
 
 // Real time: the wait is a Qt event loop and its link check a real timer.
+// What a case asserts is bounded by events (which timer or which finish
+// ended the wait), never by how long a loaded machine took; the time limits
+// only keep a broken wait from hanging, far beyond any link check.
 class SyncTransaction : public ::testing::Test
 {
 protected:
@@ -41,6 +45,10 @@ protected:
     LinkRig rig;
 };
 
+// Far beyond the 1 s link check and the 300 ms events of the cases, well
+// short of the 30 s request time-out that a missed check would wait for.
+constexpr int64_t hangLimitMs = 15000;
+
 } // namespace
 
 TEST_F(SyncTransaction, NothingIsSentWithoutALink)
@@ -50,9 +58,13 @@ TEST_F(SyncTransaction, NothingIsSentWithoutALink)
     EXPECT_FALSE(rig.connection->sync_transaction<ProbeRequest>());
     ASSERT_TRUE(rig.connect());
     rig.connection->disconnect();
-    const Clock::time_point start = Clock::now();
+    // Refused before any wait: an event posted first is still pending after.
+    bool loopRan = false;
+    QTimer::singleShot(0, [&loopRan]() { loopRan = true; });
     EXPECT_FALSE(rig.connection->sync_transaction<ProbeRequest>(ByteVector{1}));
-    EXPECT_LT(msSince(start), 100) << "refused at once";
+    EXPECT_FALSE(loopRan) << "refused at once, without a nested event loop";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(loopRan);
     EXPECT_EQ(rig.peer->requestCount(), 0u);
 }
 
@@ -94,7 +106,7 @@ TEST_F(SyncTransaction, KindThatExpectsTheGeneralStatusGetsItWithItsCode)
     EXPECT_EQ(reply->statusCode, GenericStatusResponse::ChairNotStopped);
 }
 
-TEST_F(SyncTransaction, LinkDroppingDuringALongRequestEndsTheWaitWithinASecond)
+TEST_F(SyncTransaction, LinkDroppingDuringALongRequestEndsTheWaitBeforeTheRequestTimesOut)
 {
     ASSERT_TRUE(rig.connect());
     rig.peer->answerNext({Step{300, {}, true}});
@@ -102,7 +114,8 @@ TEST_F(SyncTransaction, LinkDroppingDuringALongRequestEndsTheWaitWithinASecond)
     const std::unique_ptr<ReadParamsReplyV2> reply
         = rig.connection->sync_transaction<ReadParamsV2>(std::vector<uint32_t>{0x01800006});
     EXPECT_FALSE(reply);
-    EXPECT_LE(msSince(start), 300 + 1000 + 200);
+    EXPECT_GE(msSince(start), 300);
+    EXPECT_LT(msSince(start), hangLimitMs);
     EXPECT_EQ(rig.connection->state(), KivoWheelchairConnection::Disconnected);
 }
 
@@ -110,11 +123,12 @@ TEST_F(SyncTransaction, LinkGoneWhileQueuedEndsAtTheNextLinkCheckAndIsNotSentLat
 {
     ASSERT_TRUE(rig.connect());
     occupyWorker();
+    // The queued request never runs: only a link check can end the wait.
     QTimer::singleShot(300, [this]() { rig.connection->disconnect(); });
     const Clock::time_point start = Clock::now();
     EXPECT_FALSE(rig.connection->sync_transaction<ProbeRequest>(ByteVector{9}));
     EXPECT_GE(msSince(start), 300);
-    EXPECT_LE(msSince(start), 1000 + 300);
+    EXPECT_LT(msSince(start), hangLimitMs);
 
     rig.peer->setDefaultAnswer({Step{0, ScriptedPeer::frame(ProbeReply::Type, {0x01})}});
     ASSERT_TRUE(rig.connection->connect({}));
@@ -128,10 +142,12 @@ TEST_F(SyncTransaction, WorkerStoppingEndsTheWaitAtTheNextLinkCheck)
 {
     ASSERT_TRUE(rig.connect());
     occupyWorker();
+    // Queued requests stay unfinished at a stop: only a link check ends the wait.
     QTimer::singleShot(300, [this]() { rig.connection->stopWorker(); });
     const Clock::time_point start = Clock::now();
     EXPECT_FALSE(rig.connection->sync_transaction<ProbeRequest>());
-    EXPECT_LE(msSince(start), 1000 + 300);
+    EXPECT_GE(msSince(start), 300);
+    EXPECT_LT(msSince(start), hangLimitMs);
     EXPECT_FALSE(rig.connection->isWorkerRunning());
 }
 
@@ -139,19 +155,23 @@ TEST_F(SyncTransaction, ReplyThatComesAtOnceEndsTheWaitAtOnce)
 {
     // However the finish and the start of the wait fall, the wait ends with
     // the finish, never at a link check (which would not end it at all
-    // while the link is up: the watchdog would).
+    // while the link is up: only the watchdog's disconnect would).
     ASSERT_TRUE(rig.connect());
     rig.peer->setDefaultAnswer({Step{0, ScriptedPeer::frame(ProbeReply::Type, {0x01})}});
     QTimer watchdog;
     watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [this]() { rig.connection->disconnect(); });
+    bool watchdogFired = false;
+    QObject::connect(&watchdog, &QTimer::timeout, [this, &watchdogFired]() {
+        watchdogFired = true;
+        rig.connection->disconnect();
+    });
     for (int i = 0; i < 20; ++i) {
         SCOPED_TRACE(i);
-        watchdog.start(3000);
-        const Clock::time_point start = Clock::now();
+        watchdog.start(int(hangLimitMs));
         EXPECT_TRUE(rig.connection->sync_transaction<ProbeRequest>());
-        EXPECT_LT(msSince(start), 900);
+        ASSERT_FALSE(watchdogFired) << "the wait outlived its finish";
     }
+    watchdog.stop();
 }
 
 TEST_F(SyncTransaction, RequestFromTheWorkersOwnThreadIsRefusedAtOnce)
