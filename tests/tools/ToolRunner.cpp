@@ -14,8 +14,14 @@ QStringList ToolResult::lines() const
 
 ToolResult runKivoTool(const QStringList& args, int timeoutMs)
 {
+    return runKivoTool(args, QProcessEnvironment::systemEnvironment(), timeoutMs);
+}
+
+ToolResult runKivoTool(const QStringList& args, const QProcessEnvironment& environment, int timeoutMs)
+{
     ToolResult result;
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(KIVO_TOOL_PATH), args);
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();

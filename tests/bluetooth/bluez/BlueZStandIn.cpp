@@ -14,6 +14,16 @@ const QString Python = QStringLiteral("/usr/bin/python3");
 constexpr int StartLimitMs = 20000;
 const char* const AddressVariable = "KIVO_BLUEZ_BUS_ADDRESS";
 
+// Starts program so that it dies with this process, also when a crash or a
+// kill leaves no time for the destructor.
+void startTiedToUs(QProcess& process, const QString& program, const QStringList& args)
+{
+    const QString tie = QStringLiteral("import ctypes, os, signal, sys; "
+                                       "ctypes.CDLL(None).prctl(1, signal.SIGKILL); "
+                                       "os.execvp(sys.argv[1], sys.argv[1:])");
+    process.start(Python, QStringList{QStringLiteral("-c"), tie, program} + args);
+}
+
 void stop(std::unique_ptr<QProcess>& process)
 {
     if (!process)
@@ -50,8 +60,8 @@ BlueZStandIn::~BlueZStandIn()
 bool BlueZStandIn::startBus(QString* error)
 {
     m_bus = std::make_unique<QProcess>();
-    m_bus->start(QStringLiteral("dbus-daemon"),
-                 {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+    startTiedToUs(*m_bus, QStringLiteral("dbus-daemon"),
+                  {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
     QDeadlineTimer limit(StartLimitMs);
     while (!m_bus->canReadLine() && m_bus->state() != QProcess::NotRunning && !limit.hasExpired())
         m_bus->waitForReadyRead(100);
@@ -95,7 +105,7 @@ bool BlueZStandIn::startBlueZ(const QJsonObject& parameters, QString* error)
     m_blueZ->setProcessEnvironment(environment);
     m_blueZ->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_blueZ->setStandardOutputFile(QProcess::nullDevice());
-    m_blueZ->start(Python, {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"),
+    startTiedToUs(*m_blueZ, Python, {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"),
                             QStringLiteral("--template"), QStringLiteral(KIVO_BLUEZ_STANDIN_SCRIPT),
                             QStringLiteral("--parameters"),
                             QString::fromUtf8(QJsonDocument(parameters).toJson(QJsonDocument::Compact))});
