@@ -150,7 +150,7 @@ protected:
         startBlueZ();
         QSettings().remove(QLatin1String(PairingPin::SettingKey));
         m_stack = std::make_unique<QtWCLThread>(
-            BtStackSetup{m_kit, systemClock(), std::make_shared<KeepAwake>(nullptr)},
+            BtStackSetup{m_kit, systemClock(), m_keepAwake},
             [this](QtBluetoothWCLTask* task) { m_log = std::make_unique<KivoTest::TaskSignalLog>(task); });
     }
 
@@ -188,6 +188,7 @@ protected:
         return paired;
     }
 
+    std::shared_ptr<KeepAwake> m_keepAwake = std::make_shared<KeepAwake>(nullptr);
     std::unique_ptr<QtWCLThread> m_stack;
     std::unique_ptr<KivoTest::TaskSignalLog> m_log;
 };
@@ -228,6 +229,26 @@ TEST_F(BlueZTask, NumericComparisonIsConfirmedOnlyForDevicesTheFilterKeptOrTheUs
     EXPECT_EQ(m_control->call("RemotePair", {Phone}), QStringLiteral("refused"));
     // The user picks the phone: then its comparison is confirmed.
     EXPECT_TRUE(pairAndAsk(Phone));
+}
+
+TEST_F(BlueZTask, ALinkHoldsTheKeepAwakeUntilTheRemoteSideDropsIt)
+{
+    uint handle = 0;
+    QMetaObject::invokeMethod(task(), "registerClient", Qt::BlockingQueuedConnection, Q_ARG(uint*, &handle));
+    ASSERT_NE(handle, 0u);
+    QMetaObject::invokeMethod(task(), "connect", Qt::QueuedConnection, Q_ARG(uint, handle),
+                              Q_ARG(QBluetoothAddress, QBluetoothAddress(KeySsp)), Q_ARG(ushort, 1));
+    ASSERT_TRUE(waitUntil([&] { return !m_log->connected.isEmpty(); })) << m_log->order.join(' ').toStdString();
+    EXPECT_EQ(m_keepAwake->requestCount(), 1);
+    QMetaObject::invokeMethod(task(), "sendData", Qt::QueuedConnection, Q_ARG(uint, handle),
+                              Q_ARG(QByteArray, QByteArrayLiteral("abc")));
+    EXPECT_TRUE(waitUntil([&] { return m_log->receivedFor(handle) == "abc"; }));
+
+    m_control->call("DropLinks");
+    ASSERT_TRUE(waitUntil([&] { return !m_log->disconnected.isEmpty(); }));
+    EXPECT_EQ(m_log->disconnected, QVector<uint>{handle});
+    EXPECT_EQ(m_keepAwake->requestCount(), 0);
+    EXPECT_TRUE(m_log->errorsFor(handle).isEmpty());
 }
 
 TEST_F(BlueZKit, WithoutBlueZOrAdapterTheRadioIsUnavailable)
