@@ -62,7 +62,7 @@ public:
     explicit ChairMachine(ToolKit::Kind kind)
         : m_sim(kind == ToolKit::Kind::Simulated ? KivoBluetooth::SimBtKit::withDefaultRadio() : nullptr)
         , m_kit(radioKit(m_sim))
-        , m_chair(std::make_shared<KivoChairSim::SimulatedChair>())
+        , m_chair(m_sim ? std::make_shared<KivoChairSim::SimulatedChair>() : nullptr)
         , m_device(m_sim ? KivoChairSim::ChairRadioDevice::plugIn(m_sim, m_chair) : nullptr)
         , m_stack(KivoBluetooth::BtStackSetup{m_kit, nullptr, std::make_shared<KivoBluetooth::KeepAwake>(nullptr)})
         , m_manager(KivoTransportManager::create(m_stack.task()))
