@@ -58,6 +58,14 @@ void BlueZAgent::unregisterAgent()
     m_bus->connection().unregisterObject(m_path);
 }
 
+void BlueZAgent::forget()
+{
+    if (!m_registered)
+        return;
+    m_registered = false;
+    m_bus->connection().unregisterObject(m_path);
+}
+
 void BlueZAgent::reject(const QDBusMessage& message)
 {
     message.setDelayedReply(true);

@@ -37,6 +37,8 @@ public:
     // Exports the agent and makes it BlueZ's default; false when BlueZ refused.
     bool registerAgent();
     void unregisterAgent();
+    // BlueZ has left and forgotten the agent: the next registerAgent starts afresh.
+    void forget();
 
 public slots:
     void Release();

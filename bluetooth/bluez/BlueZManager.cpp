@@ -29,7 +29,12 @@ int BlueZManager::open()
     m_watch = new BlueZWatch(m_bus, m_context.get());
     QObject::connect(m_watch, &BlueZWatch::deviceSeen, m_context.get(),
                      [this](const QBluetoothAddress& address) { m_radio->deviceSeen(address); });
-    QObject::connect(m_watch, &BlueZWatch::radioLost, m_context.get(), [this] { m_radio->lost(); });
+    QObject::connect(m_watch, &BlueZWatch::radioLost, m_context.get(), [this] {
+        m_radio->lost();
+        // A BlueZ that starts again knows no agent; the next pairing registers it anew.
+        if (m_agent && !m_bus->hasBlueZ())
+            m_agent->forget();
+    });
     m_agent = new BlueZAgent(m_bus,
                              {[this](const QBluetoothAddress& a, quint32 n) { return confirm(a, n); },
                               [this](const QBluetoothAddress& a) { return pin(a); }},

@@ -433,3 +433,20 @@ TEST_F(BlueZKit, BlueZGoingAwayDropsLinksClosesServicesAndEndsTheInquiry)
     EXPECT_FALSE(m_radio->isAvailable());
     EXPECT_EQ(m_kit->unavailableReason(), QStringLiteral("BlueZ is not running on the system bus"));
 }
+
+TEST_F(BlueZKit, WhenBlueZStartsAgainTheRadioIsBackAndPairingAsksTheAgentAgain)
+{
+    startBlueZ();
+    openManager();
+    m_control->call("LeaveBus");
+    ASSERT_TRUE(waitUntil([&] { return !m_radio->isAvailable(); }));
+    KivoTest::deliverQueued();
+    startBlueZ();
+    EXPECT_TRUE(m_radio->isAvailable());
+    ASSERT_EQ(m_radio->pair(QBluetoothAddress(KeySsp)), BtOk);
+    ASSERT_TRUE(waitUntil([&] { return !m_managerEvents.pairs.isEmpty(); }));
+    EXPECT_EQ(m_managerEvents.pairs, QVector<int>{BtOk});
+    bool paired = false;
+    EXPECT_EQ(m_radio->getRemotePaired(QBluetoothAddress(KeySsp), paired), BtOk);
+    EXPECT_TRUE(paired);
+}
