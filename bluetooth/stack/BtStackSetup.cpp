@@ -1,6 +1,6 @@
 #include "bluetooth/stack/BtStackSetup.h"
 
-#include "bluetooth/sim/SimBtKit.h"
+#include "bluetooth/stack/BtKitChoice.h"
 
 namespace KivoBluetooth {
 
@@ -15,7 +15,7 @@ BtStackSetup BtStackSetup::completed() const
     if (!setup.clock)
         setup.clock = systemClock();
     if (!setup.kit)
-        setup.kit = SimBtKit::withDefaultRadio(setup.clock);
+        setup.kit = BtKitChoice::make(BtKitChoice::fromSettings(), setup.clock);
     if (!setup.keepAwake)
         setup.keepAwake = KeepAwake::processWide();
     return setup;

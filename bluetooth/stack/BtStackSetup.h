@@ -16,7 +16,8 @@ struct BtStackSetup
     std::shared_ptr<Clock> clock;
     std::shared_ptr<KeepAwake> keepAwake;
 
-    // The simulated kit with one radio, real time and the process's keep-awake.
+    // The kit the setting chooses (the simulated one with one radio unless
+    // "Bluetooth/Kit" says bluez), real time and the process's keep-awake.
     static BtStackSetup defaults();
     // Fills what is missing from the defaults.
     BtStackSetup completed() const;

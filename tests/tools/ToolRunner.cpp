@@ -46,7 +46,13 @@ QString kivoToolFolder()
 
 ToolResult runKivoTool(const QStringList& args, int timeoutMs)
 {
+    return runKivoTool(args, QProcessEnvironment::systemEnvironment(), timeoutMs);
+}
+
+ToolResult runKivoTool(const QStringList& args, const QProcessEnvironment& environment, int timeoutMs)
+{
     QProcess process;
+    process.setProcessEnvironment(environment);
     return run(process, args, timeoutMs);
 }
 

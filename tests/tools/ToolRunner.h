@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,8 @@ struct ToolResult
 };
 
 ToolResult runKivoTool(const QStringList& args, int timeoutMs = 60000);
+// The same in the given environment.
+ToolResult runKivoTool(const QStringList& args, const QProcessEnvironment& environment, int timeoutMs = 60000);
 
 // The built kivo-tool's path, and its folder in the build tree.
 QString kivoToolPath();

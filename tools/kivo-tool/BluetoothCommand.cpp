@@ -1,4 +1,5 @@
-// kivo-tool bt: the Bluetooth-stack task over the simulated radio.
+// kivo-tool bt: the Bluetooth-stack task over the simulated radio, or over
+// the machine's radio through BlueZ with --kit bluez (see ToolKit.h).
 //   bt radio             -> stack, address and name of the selected radio
 //   bt scan [length]     -> one line per access key found: address, name, class of device
 //   bt sdp <address>     -> one line per service: UUID, RFCOMM channel, name
@@ -10,9 +11,12 @@
 //   bt service           -> whether the Bluetooth support service runs
 // The simulated machine has one radio, an access key (00:0B:CE:10:01:01) whose
 // serial-port service echoes, and a phone that the access-key filter leaves
-// out. A failed request prints the error and exits with 1.
+// out. A failed request prints the error and exits with 1; so does a BlueZ
+// radio that cannot be used, in one line.
 #include "ToolCommand.h"
+#include "ToolKit.h"
 
+#include "bluetooth/bluez/BlueZBtKit.h"
 #include "bluetooth/power/KeepAwake.h"
 #include "bluetooth/service/BluetoothServiceFunctions.h"
 #include "bluetooth/sim/SimBtKit.h"
@@ -77,12 +81,19 @@ QString errorText(const QtBluetoothWCLError& error)
     return QStringLiteral("error: code %1, operation %2").arg(error.code).arg(error.operation);
 }
 
-// One stack over the simulated machine; the tool's thread hears its signals.
+std::shared_ptr<BtKit> machine(ToolKit::Kind kind)
+{
+    if (kind == ToolKit::Kind::BlueZ)
+        return std::make_shared<BlueZBtKit>();
+    return simulatedMachine();
+}
+
+// One stack over the chosen machine; the tool's thread hears its signals.
 class ToolStack
 {
 public:
-    ToolStack()
-        : m_kit(simulatedMachine())
+    explicit ToolStack(ToolKit::Kind kind)
+        : m_kit(machine(kind))
         , m_thread(BtStackSetup{m_kit, nullptr, std::make_shared<KeepAwake>(nullptr)})
     {
         QObject::connect(task(), &QtBluetoothWCLTask::error, &m_loop, [this](uint, QtBluetoothWCLError e) {
@@ -93,6 +104,8 @@ public:
     }
 
     QtBluetoothWCLTask* task() const { return m_thread.task(); }
+    // Says so in one line when the radio cannot be used.
+    bool reportUnavailable(QTextStream& out) const { return ToolKit::reportUnavailable(m_kit, out); }
     QEventLoop& loop() { return m_loop; }
     bool failed() const { return m_failed; }
     QtBluetoothWCLError lastError() const { return m_error; }
@@ -110,7 +123,7 @@ public:
     }
 
 private:
-    std::shared_ptr<SimBtKit> m_kit;
+    std::shared_ptr<BtKit> m_kit;
     QtWCLThread m_thread;
     QEventLoop m_loop;
     QtBluetoothWCLError m_error;
@@ -125,9 +138,11 @@ QString radioAddressText(QtBluetoothWCLTask* task)
     return address.toString();
 }
 
-int radio(QTextStream& out)
+int radio(ToolKit::Kind kit, QTextStream& out)
 {
-    ToolStack stack;
+    ToolStack stack(kit);
+    if (stack.reportUnavailable(out))
+        return 1;
     QBluetoothAddress address;
     QString name;
     out << "stack: " << stack.task()->getBluetoothDriverName() << "\n";
@@ -140,9 +155,11 @@ int radio(QTextStream& out)
     return 0;
 }
 
-int scan(int length, QTextStream& out)
+int scan(ToolKit::Kind kit, int length, QTextStream& out)
 {
-    ToolStack stack;
+    ToolStack stack(kit);
+    if (stack.reportUnavailable(out))
+        return 1;
     int found = 0;
     QObject::connect(stack.task(), &QtBluetoothWCLTask::addRemoteKSK, &stack.loop(),
                      [&](QBluetoothAddress address, QString name, uint classOfDevice) {
@@ -161,9 +178,11 @@ int scan(int length, QTextStream& out)
     return 0;
 }
 
-int sdp(const QBluetoothAddress& device, QTextStream& out)
+int sdp(ToolKit::Kind kit, const QBluetoothAddress& device, QTextStream& out)
 {
-    ToolStack stack;
+    ToolStack stack(kit);
+    if (stack.reportUnavailable(out))
+        return 1;
     QObject::connect(stack.task(), &QtBluetoothWCLTask::serviceDiscovered, &stack.loop(), [&](QBluetoothServiceInfo info) {
         out << info.serviceUuid().toString() << " " << info.serverChannel() << " " << info.serviceName() << "\n";
     });
@@ -185,9 +204,11 @@ int sdp(const QBluetoothAddress& device, QTextStream& out)
     return answered ? 0 : 1;
 }
 
-int pair(const QBluetoothAddress& device, QTextStream& out)
+int pair(ToolKit::Kind kit, const QBluetoothAddress& device, QTextStream& out)
 {
-    ToolStack stack;
+    ToolStack stack(kit);
+    if (stack.reportUnavailable(out))
+        return 1;
     QObject::connect(stack.task(), &QtBluetoothWCLTask::pairingFinished, &stack.loop(), &QEventLoop::quit);
     QMetaObject::invokeMethod(stack.task(), "pair", Qt::QueuedConnection, Q_ARG(uint, ToolHandle),
                               Q_ARG(QString, radioAddressText(stack.task())), Q_ARG(QString, device.toString()));
@@ -225,9 +246,11 @@ QString socketFailure(const BluetoothSocket& socket)
     return errorText(QtBluetoothWCLError{socket.wclErrorCode(), socket.wclErrorOperation()});
 }
 
-int connectEcho(const QBluetoothAddress& device, const QByteArray& text, QTextStream& out)
+int connectEcho(ToolKit::Kind kit, const QBluetoothAddress& device, const QByteArray& text, QTextStream& out)
 {
-    ToolStack stack;
+    ToolStack stack(kit);
+    if (stack.reportUnavailable(out))
+        return 1;
     BluetoothSocket socket(BluetoothSocket::RfcommProtocol, nullptr, stack.task());
     socket.connectToService(device, QBluetoothUuid(QBluetoothUuid::SerialPort));
     if (!waitForState(socket, {BluetoothSocket::ConnectedState, BluetoothSocket::UnconnectedState})
@@ -258,30 +281,32 @@ void expectNoMore(const QStringList& args, int count)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(count)));
 }
 
-int run(const QStringList& args, QTextStream& out)
+int run(const QStringList& given, QTextStream& out)
 {
+    QStringList args = given;
+    const ToolKit::Kind kit = ToolKit::take(args);
     const QString action = ToolArgs::at(args, 0, "action (radio, scan, sdp, pair, connect or service)");
     // Every argument is checked before the stack starts.
     std::function<int()> work;
     if (action == QLatin1String("radio")) {
         expectNoMore(args, 1);
-        work = [&] { return radio(out); };
+        work = [&] { return radio(kit, out); };
     } else if (action == QLatin1String("scan")) {
         const int length = args.size() > 1 ? parseLength(args.at(1)) : 2;
         expectNoMore(args, 2);
-        work = [&, length] { return scan(length, out); };
+        work = [&, length] { return scan(kit, length, out); };
     } else if (action == QLatin1String("sdp") || action == QLatin1String("pair")) {
         const QBluetoothAddress device = parseAddress(ToolArgs::at(args, 1, "device address"));
         expectNoMore(args, 2);
         const bool discover = action == QLatin1String("sdp");
-        work = [&, device, discover] { return discover ? sdp(device, out) : pair(device, out); };
+        work = [&, device, discover] { return discover ? sdp(kit, device, out) : pair(kit, device, out); };
     } else if (action == QLatin1String("connect")) {
         const QBluetoothAddress device = parseAddress(ToolArgs::at(args, 1, "device address"));
         const QByteArray text = args.size() > 2 ? args.at(2).toUtf8() : QByteArrayLiteral("hello");
         if (text.isEmpty())
             throw ToolUsageError(QStringLiteral("the text to send is empty"));
         expectNoMore(args, 3);
-        work = [&, device, text] { return connectEcho(device, text, out); };
+        work = [&, device, text] { return connectEcho(kit, device, text, out); };
     } else if (action == QLatin1String("service")) {
         expectNoMore(args, 1);
         work = [&] {
@@ -306,7 +331,8 @@ const ToolCommandRegistration registration({
                    "bt sdp <address>         (services of a simulated device)\n"
                    "bt pair <address>\n"
                    "bt connect <address> [text]  (echo through a socket)\n"
-                   "bt service               (whether the Bluetooth support service runs)"),
+                   "bt service               (whether the Bluetooth support service runs)\n"
+                   "bt <action> ... --kit bluez|simulated  (the radio; default: the Bluetooth/Kit setting)"),
     run,
 });
 

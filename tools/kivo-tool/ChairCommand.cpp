@@ -1,6 +1,7 @@
 // kivo-tool chair: the simulated chair as the program reaches a chair, over
 // the simulated radio through the transport manager and the Bluetooth
-// connection.
+// connection; with --kit bluez the chairs in reach of the machine's radio
+// through BlueZ instead (see ToolKit.h).
 //   chair scan [--full]            -> one line per chair found: address, name;
 //                                     then "found N" (short inquiry unless --full)
 //   chair info <address> [--reboot]
@@ -13,8 +14,9 @@
 //                                     asked again
 // The simulated machine has one radio and the sample chair's access key
 // (00:0B:CE:20:00:01), unpaired. Exits with 1 when the chair is not found,
-// does not connect or does not answer.
+// does not connect or does not answer, or when a BlueZ radio cannot be used.
 #include "ToolCommand.h"
+#include "ToolKit.h"
 
 #include "simulator/ChairRadioDevice.h"
 #include "simulator/SimulatedChair.h"
@@ -23,6 +25,7 @@
 #include "comms/messages/Messages.h"
 #include "comms/messages/PayloadText.h"
 
+#include "bluetooth/bluez/BlueZBtKit.h"
 #include "bluetooth/power/KeepAwake.h"
 #include "bluetooth/sim/SimBtKit.h"
 #include "bluetooth/stack/QtWCLThread.h"
@@ -44,15 +47,23 @@ using State = KivoWheelchairConnection::State;
 
 constexpr int WaitLimitMs = 30000;
 
-// The radio, the chair's key and the stack over them; the transport manager
-// lives on the tool's thread.
+std::shared_ptr<KivoBluetooth::BtKit> radioKit(const std::shared_ptr<KivoBluetooth::SimBtKit>& simulated)
+{
+    if (simulated)
+        return simulated;
+    return std::make_shared<KivoBluetooth::BlueZBtKit>();
+}
+
+// The radio, the chair's key (simulated kit only) and the stack over them;
+// the transport manager lives on the tool's thread.
 class ChairMachine
 {
 public:
-    ChairMachine()
-        : m_kit(KivoBluetooth::SimBtKit::withDefaultRadio())
-        , m_chair(std::make_shared<KivoChairSim::SimulatedChair>())
-        , m_device(KivoChairSim::ChairRadioDevice::plugIn(m_kit, m_chair))
+    explicit ChairMachine(ToolKit::Kind kind)
+        : m_sim(kind == ToolKit::Kind::Simulated ? KivoBluetooth::SimBtKit::withDefaultRadio() : nullptr)
+        , m_kit(radioKit(m_sim))
+        , m_chair(m_sim ? std::make_shared<KivoChairSim::SimulatedChair>() : nullptr)
+        , m_device(m_sim ? KivoChairSim::ChairRadioDevice::plugIn(m_sim, m_chair) : nullptr)
         , m_stack(KivoBluetooth::BtStackSetup{m_kit, nullptr, std::make_shared<KivoBluetooth::KeepAwake>(nullptr)})
         , m_manager(KivoTransportManager::create(m_stack.task()))
     {
@@ -65,27 +76,33 @@ public:
     }
 
     KivoTransportManager& manager() { return *m_manager; }
+    // Says so in one line when the radio cannot be used.
+    bool reportUnavailable(QTextStream& out) const { return ToolKit::reportUnavailable(m_kit, out); }
 
     // Runs this thread's events until the program's service for keys that
     // call in is on the radio (false after the time limit).
     bool awaitListeningService()
     {
+        // BlueZ has the service once the listen has registered it.
+        if (!m_sim)
+            return true;
         QEventLoop loop;
         QTimer poll;
         QElapsedTimer elapsed;
         elapsed.start();
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (!m_kit->listeningServices().isEmpty() || elapsed.elapsed() > WaitLimitMs)
+            if (!m_sim->listeningServices().isEmpty() || elapsed.elapsed() > WaitLimitMs)
                 loop.quit();
         });
         poll.start(10);
-        if (m_kit->listeningServices().isEmpty())
+        if (m_sim->listeningServices().isEmpty())
             loop.exec();
-        return !m_kit->listeningServices().isEmpty();
+        return !m_sim->listeningServices().isEmpty();
     }
 
 private:
-    std::shared_ptr<KivoBluetooth::SimBtKit> m_kit;
+    std::shared_ptr<KivoBluetooth::SimBtKit> m_sim; // null over BlueZ
+    std::shared_ptr<KivoBluetooth::BtKit> m_kit;
     std::shared_ptr<KivoChairSim::SimulatedChair> m_chair;
     std::shared_ptr<KivoChairSim::ChairRadioDevice> m_device;
     QtWCLThread m_stack;
@@ -172,9 +189,11 @@ QString nodeText(const VersionInformation::NodeVersionRecord& node)
     return text;
 }
 
-int scan(bool full, QTextStream& out)
+int scan(ToolKit::Kind kit, bool full, QTextStream& out)
 {
-    ChairMachine machine;
+    ChairMachine machine(kit);
+    if (machine.reportUnavailable(out))
+        return 1;
     const QList<KivoWheelchair> chairs = machine.manager().discoverDevices(KivoWheelchair::Bluetooth, full);
     for (const KivoWheelchair& chair : chairs)
         out << addressOf(chair) << " " << shown(chair.name) << "\n";
@@ -238,9 +257,11 @@ bool reboot(ChairMachine& machine, KivoWheelchairConnection& connection, StateWa
     return handshake(connection, out);
 }
 
-int info(const QString& address, bool rebootToo, QTextStream& out)
+int info(ToolKit::Kind kit, const QString& address, bool rebootToo, QTextStream& out)
 {
-    ChairMachine machine;
+    ChairMachine machine(kit);
+    if (machine.reportUnavailable(out))
+        return 1;
     KivoTransportManager& manager = machine.manager();
     // The list the user picks from; a key found by it may be paired.
     KivoWheelchair chair;
@@ -266,8 +287,10 @@ int info(const QString& address, bool rebootToo, QTextStream& out)
     return answered ? 0 : 1;
 }
 
-int run(const QStringList& args, QTextStream& out)
+int run(const QStringList& given, QTextStream& out)
 {
+    QStringList args = given;
+    const ToolKit::Kind kit = ToolKit::take(args);
     const QString action = ToolArgs::at(args, 0, "action (scan or info)");
     std::function<int()> work;
     if (action == QLatin1String("scan")) {
@@ -277,7 +300,7 @@ int run(const QStringList& args, QTextStream& out)
                 throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(i)));
             full = true;
         }
-        work = [&out, full] { return scan(full, out); };
+        work = [&out, kit, full] { return scan(kit, full, out); };
     } else if (action == QLatin1String("info")) {
         const QString address = ToolArgs::at(args, 1, "chair address");
         if (QBluetoothAddress(address).isNull())
@@ -288,7 +311,7 @@ int run(const QStringList& args, QTextStream& out)
                 throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(i)));
             rebootToo = true;
         }
-        work = [&out, address, rebootToo] { return info(address, rebootToo, out); };
+        work = [&out, kit, address, rebootToo] { return info(kit, address, rebootToo, out); };
     } else {
         throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
     }
@@ -305,7 +328,8 @@ int run(const QStringList& args, QTextStream& out)
 const ToolCommandRegistration registration({
     QStringLiteral("chair"),
     QStringLiteral("chair scan [--full]               (chairs in reach of the simulated radio)\n"
-                   "chair info <address> [--reboot]   (handshake, heartbeat, nodes and versions)"),
+                   "chair info <address> [--reboot]   (handshake, heartbeat, nodes and versions)\n"
+                   "chair <action> ... --kit bluez|simulated  (the radio; default: the Bluetooth/Kit setting)"),
     run,
 });
 
