@@ -51,6 +51,8 @@ int lowerWrite(CodecVfsFile* f, const void* buffer, int amount, sqlite3_int64 of
 int readWholePage(CodecVfsFile* f, uint8_t* page, uint32_t pageNumber)
 {
     PageCodec& codec = *f->codec;
+    if (f->readCache.readPage(f->real, codec, pageNumber, page) == SQLITE_OK)
+        return SQLITE_OK;
     const uint32_t size = codec.pageSize();
     const int rc = lowerRead(f, page, int(size), sqlite3_int64(pageNumber - 1) * size);
     if (rc == SQLITE_IOERR_SHORT_READ) {
@@ -106,6 +108,7 @@ int writeWholePage(CodecVfsFile* f, const uint8_t* page, uint32_t pageNumber)
 
 int databaseWrite(CodecVfsFile* f, const void* buffer, int amount, sqlite3_int64 offset)
 {
+    f->readCache.drop();
     if (!f->codec || !f->codec->transformsPages())
         return lowerWrite(f, buffer, amount, offset);
     PageCodec& codec = *f->codec;
@@ -328,6 +331,7 @@ int ioWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 of
 
 int ioTruncate(sqlite3_file* file, sqlite3_int64 size)
 {
+    self(file)->readCache.drop();
     return self(file)->real->pMethods->xTruncate(self(file)->real, size);
 }
 int ioSync(sqlite3_file* file, int flags)
@@ -345,10 +349,13 @@ int ioLock(sqlite3_file* file, int level)
     // new database: the moment to give it the codec's reserved bytes.
     if (f->reserveAtFirstLock && level == SQLITE_LOCK_SHARED)
         CodecVfs::applyPendingReserve(f);
+    // Between our locks another connection may have written.
+    f->readCache.drop();
     return f->real->pMethods->xLock(f->real, level);
 }
 int ioUnlock(sqlite3_file* file, int level)
 {
+    self(file)->readCache.drop();
     return self(file)->real->pMethods->xUnlock(self(file)->real, level);
 }
 int ioCheckReservedLock(sqlite3_file* file, int* result)

@@ -1,5 +1,7 @@
 #include "KivoCommon/files/PageCodec.h"
 
+#include "KivoCommon/files/PageKeystreamLanes.h"
+
 #include <cryptopp/misc.h>
 #include <sqlite3.h>
 
@@ -50,6 +52,7 @@ void PageCodec::wipeWork()
 
 void PageCodec::setKey(const void* key, int length)
 {
+    ++m_keyGeneration;
     m_writeKey.set(key, length);
     m_readKey = m_writeKey;
 }
@@ -85,8 +88,45 @@ bool PageCodec::ensureBuffers()
     return true;
 }
 
+void PageCodec::aesIv(uint32_t pageNumber, const uint8_t* nonce, uint8_t* iv) const
+{
+    std::memset(iv, 0, CodecKey::aesIvLength);
+    iv[0] = uint8_t(pageNumber);
+    iv[1] = uint8_t(pageNumber >> 8);
+    iv[2] = uint8_t(pageNumber >> 16);
+    iv[3] = uint8_t(pageNumber >> 24);
+    std::memcpy(iv + 4, nonce, size_t(std::min(m_reserved, 12)));
+}
+
+bool PageCodec::transformInLanes(const CodecKey& key, const uint8_t* const* sources, uint32_t firstPage, int count,
+                                 uint8_t* const* destinations)
+{
+    if (!PageKeystreamLanes::active() || key.cipher() == CodecKey::Cipher::Rc4)
+        return false;
+    const uint32_t usable = usableSize();
+    uint8_t ivs[maxLanePages][CodecKey::aesIvLength];
+    PageKeystreamLanes::Page pages[maxLanePages];
+    uint8_t header[8];
+    for (int i = 0; i < count; ++i) {
+        // The nonce is already in the destination's tail.
+        aesIv(firstPage + uint32_t(i), destinations[i] + usable, ivs[i]);
+        pages[i] = {ivs[i], sources[i], destinations[i]};
+    }
+    const bool headerPage = firstPage == 1 && usable >= 24;
+    if (headerPage)
+        std::memcpy(header, sources[0] + 16, sizeof header);
+    const bool done = PageKeystreamLanes::apply(key, pages, count, usable);
+    if (done && headerPage)
+        std::memcpy(destinations[0] + 16, header, sizeof header); // P and R stay in clear
+    CryptoPP::SecureWipeBuffer(&ivs[0][0], sizeof ivs);
+    return done;
+}
+
 void PageCodec::transform(const CodecKey& key, const uint8_t* source, uint32_t pageNumber, uint8_t* destination)
 {
+    // One pass, keystream straight into the destination, where the processor allows.
+    if (transformInLanes(key, &source, pageNumber, 1, &destination))
+        return;
     // The nonce is already in the destination's tail: the stored one when
     // decoding in place, a fresh one when encoding a copy.
     const uint32_t usable = usableSize();
@@ -135,6 +175,31 @@ bool PageCodec::decodeWith(const CodecKey& key, uint8_t* page, uint32_t pageNumb
 bool PageCodec::decode(uint8_t* page, uint32_t pageNumber)
 {
     return decodeWith(decodeKeyFor(pageNumber), page, pageNumber);
+}
+
+bool PageCodec::decodePages(uint8_t* pages, uint32_t firstPage, int count)
+{
+    const CodecKey& key = m_readKey;
+    if (!key.hasKey() || !hasGeometry() || count <= 0)
+        return true;
+    if (!ensureBuffers())
+        return false;
+    int done = 0;
+    // While a re-key runs, pages differ in their key: one at a time.
+    while (!m_rekeying && done < count) {
+        const int n = std::min(count - done, maxLanePages);
+        uint8_t* batch[maxLanePages];
+        for (int i = 0; i < n; ++i)
+            batch[i] = pages + size_t(done + i) * m_pageSize;
+        if (!transformInLanes(key, batch, firstPage + uint32_t(done), n, batch))
+            break;
+        done += n;
+    }
+    for (int i = done; i < count; ++i) {
+        if (!decode(pages + size_t(i) * m_pageSize, firstPage + uint32_t(i)))
+            return false;
+    }
+    return true;
 }
 
 bool PageCodec::decodeJournal(uint8_t* page, uint32_t pageNumber)
@@ -186,6 +251,7 @@ void PageCodec::encodeWithNonce(const CodecKey& key, const uint8_t* page, uint32
 
 void PageCodec::beginRekey(const void* key, int length)
 {
+    ++m_keyGeneration;
     m_writeKey.set(key, length);
     m_writtenUnderWriteKey.clear();
     m_rekeying = true;
@@ -193,6 +259,7 @@ void PageCodec::beginRekey(const void* key, int length)
 
 void PageCodec::commitRekey()
 {
+    ++m_keyGeneration;
     m_readKey = m_writeKey;
     m_writtenUnderWriteKey.clear();
     m_rekeying = false;
@@ -200,6 +267,7 @@ void PageCodec::commitRekey()
 
 void PageCodec::abortRekey()
 {
+    ++m_keyGeneration;
     m_writeKey = m_readKey;
     m_writtenUnderWriteKey.clear();
     m_rekeying = false;
