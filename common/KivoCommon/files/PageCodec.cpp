@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -27,6 +28,14 @@ void xorBuffers(uint8_t* destination, const uint8_t* source, const uint8_t* keys
         destination[i] = uint8_t(source[i] ^ keystream[i]);
 }
 
+// Unique across codecs, so a codec made where an old one lived never
+// matches what was decoded under the old one.
+uint64_t nextKeyGeneration()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 void sqliteRandomness(uint8_t* out, int count)
 {
     sqlite3_randomness(count, out);
@@ -35,7 +44,8 @@ void sqliteRandomness(uint8_t* out, int count)
 } // namespace
 
 PageCodec::PageCodec()
-    : m_nonceSource(sqliteRandomness)
+    : m_keyGeneration(nextKeyGeneration())
+    , m_nonceSource(sqliteRandomness)
 {
 }
 
@@ -52,7 +62,7 @@ void PageCodec::wipeWork()
 
 void PageCodec::setKey(const void* key, int length)
 {
-    ++m_keyGeneration;
+    m_keyGeneration = nextKeyGeneration();
     m_writeKey.set(key, length);
     m_readKey = m_writeKey;
 }
@@ -251,7 +261,7 @@ void PageCodec::encodeWithNonce(const CodecKey& key, const uint8_t* page, uint32
 
 void PageCodec::beginRekey(const void* key, int length)
 {
-    ++m_keyGeneration;
+    m_keyGeneration = nextKeyGeneration();
     m_writeKey.set(key, length);
     m_writtenUnderWriteKey.clear();
     m_rekeying = true;
@@ -259,7 +269,7 @@ void PageCodec::beginRekey(const void* key, int length)
 
 void PageCodec::commitRekey()
 {
-    ++m_keyGeneration;
+    m_keyGeneration = nextKeyGeneration();
     m_readKey = m_writeKey;
     m_writtenUnderWriteKey.clear();
     m_rekeying = false;
@@ -267,7 +277,7 @@ void PageCodec::commitRekey()
 
 void PageCodec::abortRekey()
 {
-    ++m_keyGeneration;
+    m_keyGeneration = nextKeyGeneration();
     m_writeKey = m_readKey;
     m_writtenUnderWriteKey.clear();
     m_rekeying = false;

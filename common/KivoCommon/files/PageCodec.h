@@ -95,8 +95,8 @@ public:
     void commitRekey();
     void abortRekey();
     bool rekeying() const { return m_rekeying; }
-    // Changes whenever either key may have changed: what decoded pages were
-    // decoded under is only still in force while this stays the same.
+    // Changes whenever either key may have changed, and differs between
+    // codecs: pages decoded under one value are only current while it stays.
     uint64_t keyGeneration() const { return m_keyGeneration; }
 
     void setNonceSource(NonceSource source) { m_nonceSource = std::move(source); }

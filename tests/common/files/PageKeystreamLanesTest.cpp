@@ -1,0 +1,114 @@
+#include "KivoCommon/files/PageCodec.h"
+#include "KivoCommon/files/PageKeystreamLanes.h"
+
+#include <QByteArray>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+// Forces the portable path for one scope.
+class Fallback
+{
+public:
+    explicit Fallback(bool on) { PageKeystreamLanes::forceFallback(on); }
+    ~Fallback() { PageKeystreamLanes::forceFallback(false); }
+};
+
+QByteArray randomKeyString(std::mt19937& random, bool aes256)
+{
+    QByteArray key(aes256 ? "aes256:" : "aes128:");
+    for (int i = 0; i < (aes256 ? 32 : 16); ++i)
+        key.append(char(random() & 0xFF));
+    return key;
+}
+
+std::vector<uint8_t> randomBytes(std::mt19937& random, size_t size)
+{
+    std::vector<uint8_t> bytes(size);
+    for (uint8_t& b : bytes)
+        b = uint8_t(random() & 0xFF);
+    return bytes;
+}
+
+} // namespace
+
+// The lanes against the Crypto++ path: random keys, pages, page numbers and
+// nonces, AES-128 and AES-256, every reserved-byte count, runs of 1 to 16
+// pages, both ways (encoding a page and decoding a run read ahead).
+TEST(PageKeystreamLanes, AgreeWithThePortablePathOnTenThousandRandomPages)
+{
+    if (!PageKeystreamLanes::active())
+        GTEST_SKIP() << "no AES instructions on this processor";
+    std::mt19937 random(20261227);
+    const uint32_t pageSizes[] = {512, 1024, 2048, 4096, 4096, 8192, 65536};
+    int pages = 0;
+    for (int run = 0; pages < 10000; ++run) {
+        const bool aes256 = run % 2 == 1;
+        const int reserved = run % 256;
+        uint32_t pageSize = pageSizes[random() % 7];
+        if (pageSize == 65536 && run % 5 != 0)
+            pageSize = 4096; // a few large pages, not a slow test
+        const int count = 1 + int(random() % 16);
+        const uint32_t firstPage = random() % 3 == 0 ? 1 : 1 + random() % 100000;
+        SCOPED_TRACE(testing::Message() << "run " << run << " aes256 " << aes256 << " R " << reserved << " P "
+                                        << pageSize << " pages " << firstPage << "+" << count);
+
+        const QByteArray key = randomKeyString(random, aes256);
+        PageCodec codec;
+        codec.setKey(key.constData(), key.size());
+        codec.setGeometry(pageSize, reserved);
+        const std::vector<uint8_t> plain = randomBytes(random, size_t(count) * pageSize);
+
+        std::vector<uint8_t> reference(plain.size());
+        std::vector<uint8_t> laned(plain.size());
+        for (int i = 0; i < count; ++i) {
+            const size_t at = size_t(i) * pageSize;
+            const uint8_t* nonce = plain.data() + at + codec.usableSize();
+            {
+                Fallback portable(true);
+                codec.encodeWithNonce(codec.writeKey(), plain.data() + at, firstPage + uint32_t(i), nonce,
+                                      reference.data() + at);
+            }
+            codec.encodeWithNonce(codec.writeKey(), plain.data() + at, firstPage + uint32_t(i), nonce,
+                                  laned.data() + at);
+        }
+        ASSERT_EQ(laned, reference);
+        ASSERT_NE(reference, plain);
+
+        std::vector<uint8_t> decoded = reference;
+        ASSERT_TRUE(codec.decodePages(decoded.data(), firstPage, count));
+        ASSERT_EQ(decoded, plain);
+        {
+            Fallback portable(true);
+            decoded = reference;
+            ASSERT_TRUE(codec.decodePages(decoded.data(), firstPage, count));
+            ASSERT_EQ(decoded, plain);
+        }
+        pages += count;
+    }
+}
+
+// What the lanes refuse, the caller does the portable way.
+TEST(PageKeystreamLanes, DeclineRc4NoKeyAndTheForcedFallback)
+{
+    uint8_t iv[16] = {};
+    uint8_t page[64] = {};
+    const PageKeystreamLanes::Page lane{iv, page, page};
+    CodecKey rc4;
+    rc4.set("rc4:secret", 10);
+    EXPECT_FALSE(PageKeystreamLanes::apply(rc4, &lane, 1, sizeof page));
+    EXPECT_FALSE(PageKeystreamLanes::apply(CodecKey(), &lane, 1, sizeof page));
+    CodecKey aes;
+    aes.set("aes256:0123456789abcdef0123456789abcdef", 39);
+    {
+        Fallback portable(true);
+        EXPECT_FALSE(PageKeystreamLanes::active());
+        EXPECT_FALSE(PageKeystreamLanes::apply(aes, &lane, 1, sizeof page));
+    }
+    for (uint8_t b : page)
+        EXPECT_EQ(b, 0);
+}
