@@ -98,16 +98,6 @@ bool PageCodec::ensureBuffers()
     return true;
 }
 
-void PageCodec::aesIv(uint32_t pageNumber, const uint8_t* nonce, uint8_t* iv) const
-{
-    std::memset(iv, 0, CodecKey::aesIvLength);
-    iv[0] = uint8_t(pageNumber);
-    iv[1] = uint8_t(pageNumber >> 8);
-    iv[2] = uint8_t(pageNumber >> 16);
-    iv[3] = uint8_t(pageNumber >> 24);
-    std::memcpy(iv + 4, nonce, size_t(std::min(m_reserved, 12)));
-}
-
 bool PageCodec::transformInLanes(const CodecKey& key, const uint8_t* const* sources, uint32_t firstPage, int count,
                                  uint8_t* const* destinations)
 {
@@ -119,7 +109,7 @@ bool PageCodec::transformInLanes(const CodecKey& key, const uint8_t* const* sour
     uint8_t header[8];
     for (int i = 0; i < count; ++i) {
         // The nonce is already in the destination's tail.
-        aesIv(firstPage + uint32_t(i), destinations[i] + usable, ivs[i]);
+        PageKeystreamLanes::aesIv(firstPage + uint32_t(i), destinations[i] + usable, m_reserved, ivs[i]);
         pages[i] = {ivs[i], sources[i], destinations[i]};
     }
     const bool headerPage = firstPage == 1 && usable >= 24;
@@ -224,7 +214,17 @@ const uint8_t* PageCodec::encodeCopy(const CodecKey& key, const uint8_t* page, u
     if (!ensureBuffers())
         return nullptr;
     uint8_t* copy = m_work.get() + m_pageSize + 4;
-    uint8_t* nonce = copy + usableSize();
+    const uint32_t usable = usableSize();
+    uint8_t* nonce = copy + usable;
+    // Both keys write (file, journal): the generation tells them apart too.
+    const uint64_t keyId = m_keyGeneration * 2 + (&key == &m_writeKey ? 1 : 0);
+    if (const uint8_t* keystream =
+            m_writeAhead.next(key, keyId, pageNumber, m_pageSize, m_reserved, m_nonceSource, nonce)) {
+        xorBuffers(copy, page, keystream, usable);
+        if (pageNumber == 1 && usable >= 24)
+            std::memcpy(copy + 16, page + 16, 8); // P and R stay in clear
+        return copy;
+    }
     if (m_reserved > 0)
         m_nonceSource(nonce, m_reserved);
     transform(key, page, pageNumber, copy);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KivoCommon/files/CodecKey.h"
+#include "KivoCommon/files/SequentialKeystreams.h"
 
 #include <cstdint>
 #include <functional>
@@ -113,7 +114,6 @@ private:
     // false, nothing done, when the lanes cannot take them.
     bool transformInLanes(const CodecKey& key, const uint8_t* const* sources, uint32_t firstPage, int count,
                           uint8_t* const* destinations);
-    void aesIv(uint32_t pageNumber, const uint8_t* nonce, uint8_t* iv) const;
     const uint8_t* encodeCopy(const CodecKey& key, const uint8_t* page, uint32_t pageNumber);
 
     CodecKey m_writeKey;
@@ -127,5 +127,6 @@ private:
     std::unique_ptr<uint8_t[]> m_work;
     uint32_t m_workPageSize = 0;
     std::vector<bool> m_writtenUnderWriteKey;
+    SequentialKeystreams m_writeAhead; // keystreams of pages written in sequence
     NonceSource m_nonceSource;
 };

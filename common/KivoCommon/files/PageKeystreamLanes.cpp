@@ -2,7 +2,9 @@
 
 #include <cryptopp/misc.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -250,6 +252,16 @@ bool PageKeystreamLanes::active()
 void PageKeystreamLanes::forceFallback(bool on)
 {
     g_forceFallback.store(on, std::memory_order_relaxed);
+}
+
+void PageKeystreamLanes::aesIv(uint32_t pageNumber, const uint8_t* nonce, int reserved, uint8_t* iv)
+{
+    std::memset(iv, 0, CodecKey::aesIvLength);
+    iv[0] = uint8_t(pageNumber);
+    iv[1] = uint8_t(pageNumber >> 8);
+    iv[2] = uint8_t(pageNumber >> 16);
+    iv[3] = uint8_t(pageNumber >> 24);
+    std::memcpy(iv + 4, nonce, size_t(std::min(reserved, 12)));
 }
 
 bool PageKeystreamLanes::apply(const CodecKey& key, const Page* pages, int count, uint32_t length)

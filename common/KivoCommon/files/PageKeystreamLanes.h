@@ -31,6 +31,10 @@ public:
     // Tests: the portable path for every page from now on (false: back).
     static void forceFallback(bool on);
 
+    // The IV block of page pageNumber: the number (uint32 little-endian),
+    // then the first 12 nonce bytes, zero-padded when reserved < 12.
+    static void aesIv(uint32_t pageNumber, const uint8_t* nonce, int reserved, uint8_t* iv);
+
     // destination = source XOR keystream for length bytes of each page.
     // False, with nothing written, when not active or the key is not AES.
     static bool apply(const CodecKey& key, const Page* pages, int count, uint32_t length);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <vector>
 
 namespace {
@@ -111,4 +112,57 @@ TEST(PageKeystreamLanes, DeclineRc4NoKeyAndTheForcedFallback)
     }
     for (uint8_t b : page)
         EXPECT_EQ(b, 0);
+}
+
+// Pages written in sequence take keystreams made ahead; each still encodes as
+// the portable path does with the nonce it carries, and no nonce repeats,
+// also where the sequence breaks, restarts or changes key.
+TEST(PageKeystreamLanes, PagesWrittenInSequenceEncodeAsThePortablePathWithFreshNonces)
+{
+    std::mt19937 random(68);
+    const uint32_t pageSize = 4096;
+    const std::vector<uint32_t> order = [] {
+        std::vector<uint32_t> pages;
+        for (uint32_t n = 1; n <= 40; ++n)
+            pages.push_back(n);
+        for (uint32_t n : {7u, 8u, 3u, 4u, 5u, 6u, 100u, 101u, 50u})
+            pages.push_back(n);
+        for (uint32_t n = 200; n < 260; ++n)
+            pages.push_back(n);
+        return pages;
+    }();
+    for (const bool journal : {false, true}) {
+        SCOPED_TRACE(journal ? "journal images" : "file pages");
+        const QByteArray key = randomKeyString(random, true);
+        PageCodec codec;
+        codec.setKey(key.constData(), key.size());
+        codec.setGeometry(pageSize, 12);
+        PageCodec reference;
+        reference.setKey(key.constData(), key.size());
+        reference.setGeometry(pageSize, 12);
+        std::set<std::vector<uint8_t>> nonces;
+        for (size_t i = 0; i < order.size(); ++i) {
+            const uint32_t number = order[i];
+            SCOPED_TRACE(number);
+            const std::vector<uint8_t> plain = randomBytes(random, pageSize);
+            const uint8_t* encoded =
+                journal ? codec.encodeForJournal(plain.data(), number) : codec.encodeForFile(plain.data(), number);
+            ASSERT_TRUE(encoded);
+            const std::vector<uint8_t> stored(encoded, encoded + pageSize);
+            const std::vector<uint8_t> nonce(stored.end() - 12, stored.end());
+            EXPECT_TRUE(nonces.insert(nonce).second);
+            std::vector<uint8_t> expected(pageSize);
+            {
+                Fallback portable(true);
+                reference.encodeWithNonce(reference.writeKey(), plain.data(), number, nonce.data(), expected.data());
+            }
+            ASSERT_EQ(stored, expected);
+            if (i == 60) {
+                // A new key in the middle of a run: what was made ahead is not used.
+                const QByteArray other = randomKeyString(random, true);
+                codec.setKey(other.constData(), other.size());
+                reference.setKey(other.constData(), other.size());
+            }
+        }
+    }
 }
