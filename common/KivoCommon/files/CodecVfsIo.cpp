@@ -4,7 +4,9 @@
 // reads part of one (page 1's header at open, the change counter at offset
 // 24); every write encodes whole pages with a fresh nonce. A page that is
 // not wholly on disk reads as zeros with SQLITE_IOERR_SHORT_READ, which
-// SQLite takes for a missing or damaged page, never as decoded noise.
+// SQLite takes for a missing or damaged page, never as decoded noise. Pages
+// read in sequence are read ahead and decoded together (PageReadCache);
+// every write, truncation and lock change drops what was read ahead.
 //
 // Rollback journal: SQLite writes a record as a 4-byte page number, the page
 // image and a 4-byte checksum, in that order; the image is encoded with the

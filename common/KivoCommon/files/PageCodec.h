@@ -36,6 +36,11 @@
 // shorter than 12 bytes (R < 12); such files are read only. A codec without a
 // key passes pages through and may write.
 //
+// AES keystreams run in lanes (PageKeystreamLanes) where the processor has
+// the instructions, several pages at once when decoding a run read ahead or
+// writing pages in sequence (SequentialKeystreams); the CodecKey path is the
+// fallback. Both give the same bytes.
+//
 // Not thread-safe: its page cache calls it under the connection's locking.
 class PageCodec
 {
