@@ -20,6 +20,7 @@
 namespace {
 
 std::atomic<bool> g_forceFallback{false};
+std::atomic<bool> g_forceNarrow{false};
 
 #ifdef KIVO_LANES
 
@@ -254,6 +255,11 @@ void PageKeystreamLanes::forceFallback(bool on)
     g_forceFallback.store(on, std::memory_order_relaxed);
 }
 
+void PageKeystreamLanes::forceNarrowLanes(bool on)
+{
+    g_forceNarrow.store(on, std::memory_order_relaxed);
+}
+
 void PageKeystreamLanes::aesIv(uint32_t pageNumber, const uint8_t* nonce, int reserved, uint8_t* iv)
 {
     std::memset(iv, 0, CodecKey::aesIvLength);
@@ -277,7 +283,7 @@ bool PageKeystreamLanes::apply(const CodecKey& key, const Page* pages, int count
         expand256(key.keyBytes(), rk);
     else
         expand128(key.keyBytes(), rk);
-    const bool useWide = count >= 2 && cpuHasVaes();
+    const bool useWide = count >= 2 && cpuHasVaes() && !g_forceNarrow.load(std::memory_order_relaxed);
     if (useWide && aes256)
         wide<14>(rk, pages, count, length);
     else if (useWide)

@@ -30,6 +30,8 @@ public:
     static bool active();
     // Tests: the portable path for every page from now on (false: back).
     static void forceFallback(bool on);
+    // Tests: one page per 128-bit register even where VAES would take two.
+    static void forceNarrowLanes(bool on);
 
     // The IV block of page pageNumber: the number (uint32 little-endian),
     // then the first 12 nonce bytes, zero-padded when reserved < 12.

@@ -19,6 +19,13 @@ public:
     ~Fallback() { PageKeystreamLanes::forceFallback(false); }
 };
 
+class NarrowLanes
+{
+public:
+    explicit NarrowLanes(bool on) { PageKeystreamLanes::forceNarrowLanes(on); }
+    ~NarrowLanes() { PageKeystreamLanes::forceNarrowLanes(false); }
+};
+
 QByteArray randomKeyString(std::mt19937& random, bool aes256)
 {
     QByteArray key(aes256 ? "aes256:" : "aes128:");
@@ -35,20 +42,13 @@ std::vector<uint8_t> randomBytes(std::mt19937& random, size_t size)
     return bytes;
 }
 
-} // namespace
-
-// The lanes against the Crypto++ path: random keys, pages, page numbers and
-// nonces, AES-128 and AES-256, every reserved-byte count, runs of 1 to 16
-// pages, both ways (encoding a page and decoding a run read ahead).
-TEST(PageKeystreamLanes, AgreeWithThePortablePathOnTenThousandRandomPages)
+// Runs of random pages until 10,000 are compared.
+void agreeOnRandomPages(std::mt19937& random)
 {
-    if (!PageKeystreamLanes::active())
-        GTEST_SKIP() << "no AES instructions on this processor";
-    std::mt19937 random(20261227);
     const uint32_t pageSizes[] = {512, 1024, 2048, 4096, 4096, 8192, 65536};
     int pages = 0;
     for (int run = 0; pages < 10000; ++run) {
-        const bool aes256 = run % 2 == 1;
+        const bool aes256 = (run / 256) % 2 == 1; // every reserved-byte count under both
         const int reserved = run % 256;
         uint32_t pageSize = pageSizes[random() % 7];
         if (pageSize == 65536 && run % 5 != 0)
@@ -90,6 +90,25 @@ TEST(PageKeystreamLanes, AgreeWithThePortablePathOnTenThousandRandomPages)
             ASSERT_EQ(decoded, plain);
         }
         pages += count;
+    }
+}
+
+} // namespace
+
+// The lanes against the Crypto++ path: random keys, pages, page numbers and
+// nonces, AES-128 and AES-256, every reserved-byte count, runs of 1 to 16
+// pages, both ways (encoding a page and decoding a run read ahead), for both
+// lane widths.
+TEST(PageKeystreamLanes, AgreeWithThePortablePathOnTenThousandRandomPages)
+{
+    if (!PageKeystreamLanes::active())
+        GTEST_SKIP() << "no AES instructions on this processor";
+    std::mt19937 random(20261227);
+    // Two pages per register where the processor has VAES, one otherwise.
+    for (const bool narrow : {false, true}) {
+        SCOPED_TRACE(narrow ? "one page per register" : "widest lanes");
+        NarrowLanes width(narrow);
+        agreeOnRandomPages(random);
     }
 }
 
