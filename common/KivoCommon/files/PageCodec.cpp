@@ -177,7 +177,7 @@ bool PageCodec::decode(uint8_t* page, uint32_t pageNumber)
     return decodeWith(decodeKeyFor(pageNumber), page, pageNumber);
 }
 
-bool PageCodec::decodePages(uint8_t* pages, uint32_t firstPage, int count)
+bool PageCodec::decodePages(uint8_t* const* pages, uint32_t firstPage, int count)
 {
     const CodecKey& key = m_readKey;
     if (!key.hasKey() || !hasGeometry() || count <= 0)
@@ -188,15 +188,12 @@ bool PageCodec::decodePages(uint8_t* pages, uint32_t firstPage, int count)
     // While a re-key runs, pages differ in their key: one at a time.
     while (!m_rekeying && done < count) {
         const int n = std::min(count - done, maxLanePages);
-        uint8_t* batch[maxLanePages];
-        for (int i = 0; i < n; ++i)
-            batch[i] = pages + size_t(done + i) * m_pageSize;
-        if (!transformInLanes(key, batch, firstPage + uint32_t(done), n, batch))
+        if (!transformInLanes(key, pages + done, firstPage + uint32_t(done), n, pages + done))
             break;
         done += n;
     }
     for (int i = done; i < count; ++i) {
-        if (!decode(pages + size_t(i) * m_pageSize, firstPage + uint32_t(i)))
+        if (!decode(pages[i], firstPage + uint32_t(i)))
             return false;
     }
     return true;

@@ -78,9 +78,9 @@ public:
     // Decodes a page read from the file, in place (the tail keeps the nonce).
     // False only when the work buffer cannot be had.
     bool decode(uint8_t* page, uint32_t pageNumber);
-    // count consecutive pages of the file (firstPage, firstPage + 1, ...) in
-    // one buffer, decoded in place, in lanes where the processor allows.
-    bool decodePages(uint8_t* pages, uint32_t firstPage, int count);
+    // count consecutive pages of the file (firstPage, firstPage + 1, ...),
+    // each decoded in place, in lanes where the processor allows.
+    bool decodePages(uint8_t* const* pages, uint32_t firstPage, int count);
     // The same for a rollback-journal image, always under the read key.
     bool decodeJournal(uint8_t* page, uint32_t pageNumber);
     // An encoded copy with a fresh nonce, for the database file (write key)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -215,6 +216,22 @@ KIVO_VAES_TARGET void runWideLanes(const __m256i* rk, const Page* pages, uint32_
     }
 }
 
+// Whether sixteen pages' streams spread over the level-1 cache sets: pages
+// one page size apart share a set, and more than eight streams in a set
+// would evict each other at every block.
+bool spreadOverSets(const Page* pages)
+{
+    int perSet[64] = {};
+    auto add = [&perSet](const uint8_t* stream) {
+        return ++perSet[(reinterpret_cast<uintptr_t>(stream) >> 6) & 63] <= 8;
+    };
+    for (int i = 0; i < 16; ++i) {
+        if (!add(pages[i].source) || (pages[i].destination != pages[i].source && !add(pages[i].destination)))
+            return false;
+    }
+    return true;
+}
+
 template <int Rounds>
 KIVO_VAES_TARGET void wide(const __m128i* narrowKeys, const Page* pages, int count, uint32_t length)
 {
@@ -222,8 +239,14 @@ KIVO_VAES_TARGET void wide(const __m128i* narrowKeys, const Page* pages, int cou
     #pragma GCC unroll 16
     for (int r = 0; r <= Rounds; ++r)
         rk[r] = _mm256_broadcastsi128_si256(narrowKeys[r]);
-    // Eight pages at a time: pages one page size apart share their cache
-    // sets, and more than eight streams would evict each other.
+    for (; count >= 16; pages += 16, count -= 16) {
+        if (spreadOverSets(pages)) {
+            runWideLanes<8, Rounds>(rk, pages, length);
+        } else {
+            runWideLanes<4, Rounds>(rk, pages, length);
+            runWideLanes<4, Rounds>(rk, pages + 8, length);
+        }
+    }
     for (; count >= 8; pages += 8, count -= 8)
         runWideLanes<4, Rounds>(rk, pages, length);
     switch (count / 2) {

@@ -2,6 +2,7 @@
 
 #include "KivoCommon/files/CodecKey.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // The AES page transform of several pages at once. One page's keystream is an
@@ -36,6 +37,11 @@ public:
     // The IV block of page pageNumber: the number (uint32 little-endian),
     // then the first 12 nonce bytes, zero-padded when reserved < 12.
     static void aesIv(uint32_t pageNumber, const uint8_t* nonce, int reserved, uint8_t* iv);
+
+    // Sixteen pages run side by side only when their streams spread over
+    // the cache sets; pages one page size apart do not, so callers with
+    // sixteen offset the second eight by this much.
+    static constexpr size_t setStagger = 256;
 
     // destination = source XOR keystream for length bytes of each page.
     // False, with nothing written, when not active or the key is not AES.

@@ -23,6 +23,7 @@ class PageReadCache
 {
 public:
     static constexpr int windowPages = 16;
+    static constexpr int halfWindow = windowPages / 2;
 
     PageReadCache() = default;
     ~PageReadCache();
@@ -39,6 +40,7 @@ public:
 
 private:
     bool holds(uint32_t pageNumber) const;
+    uint8_t* pageAt(int index) const;
     int readAhead(sqlite3_file* lower, PageCodec& codec, uint32_t pageNumber);
 
     std::unique_ptr<uint8_t[]> m_buffer;

@@ -14,11 +14,24 @@ SequentialKeystreams::~SequentialKeystreams()
         CryptoPP::SecureWipeBuffer(m_buffer.get(), m_bufferSize);
 }
 
+uint8_t* SequentialKeystreams::keystreamAt(int index) const
+{
+    // The second eight a little further on, so all sixteen run side by side.
+    const size_t stagger = index >= maxRun / 2 ? PageKeystreamLanes::setStagger : 0;
+    return m_buffer.get() + size_t(index) * m_pageSize + stagger;
+}
+
+uint8_t* SequentialKeystreams::nonceAt(int index) const
+{
+    return m_buffer.get() + size_t(maxRun) * m_pageSize + PageKeystreamLanes::setStagger
+        + size_t(index) * size_t(m_reserved);
+}
+
 void SequentialKeystreams::drop()
 {
     if (m_count > 0) {
-        CryptoPP::SecureWipeBuffer(m_buffer.get(), size_t(m_count) * m_pageSize);
-        CryptoPP::SecureWipeBuffer(m_buffer.get() + size_t(maxRun) * m_pageSize, size_t(maxRun) * size_t(m_reserved));
+        CryptoPP::SecureWipeBuffer(m_buffer.get(), size_t(keystreamAt(m_count - 1) - m_buffer.get()) + m_pageSize);
+        CryptoPP::SecureWipeBuffer(nonceAt(0), size_t(maxRun) * size_t(m_reserved));
     }
     m_count = 0;
     m_used = 0;
@@ -46,16 +59,15 @@ const uint8_t* SequentialKeystreams::next(const CodecKey& key, uint64_t keyId, u
             return nullptr;
     }
     const int index = m_used++;
-    const uint8_t* nonces = m_buffer.get() + size_t(maxRun) * pageSize;
-    std::memcpy(nonce, nonces + size_t(index) * size_t(reserved), size_t(reserved));
-    return m_buffer.get() + size_t(index) * pageSize;
+    std::memcpy(nonce, nonceAt(index), size_t(reserved));
+    return keystreamAt(index);
 }
 
 bool SequentialKeystreams::makeRun(const CodecKey& key, uint32_t firstPage, int count, const NonceSource& drawNonce)
 {
     if (!PageKeystreamLanes::active() || !key.hasKey() || key.cipher() == CodecKey::Cipher::Rc4)
         return false;
-    const size_t needed = size_t(maxRun) * (m_pageSize + size_t(m_reserved));
+    const size_t needed = size_t(maxRun) * (m_pageSize + size_t(m_reserved)) + PageKeystreamLanes::setStagger;
     if (m_bufferSize < needed) {
         if (m_buffer)
             CryptoPP::SecureWipeBuffer(m_buffer.get(), m_bufferSize);
@@ -65,16 +77,14 @@ bool SequentialKeystreams::makeRun(const CodecKey& key, uint32_t firstPage, int 
             return false;
     }
     const uint32_t usable = m_pageSize - uint32_t(m_reserved);
-    uint8_t* nonces = m_buffer.get() + size_t(maxRun) * m_pageSize;
     if (m_reserved > 0)
-        drawNonce(nonces, count * m_reserved);
+        drawNonce(nonceAt(0), count * m_reserved);
     uint8_t ivs[maxRun][CodecKey::aesIvLength];
     PageKeystreamLanes::Page pages[maxRun];
     for (int i = 0; i < count; ++i) {
-        uint8_t* stream = m_buffer.get() + size_t(i) * m_pageSize;
+        uint8_t* stream = keystreamAt(i);
         std::memset(stream, 0, usable); // zero XOR keystream is the keystream
-        PageKeystreamLanes::aesIv(firstPage + uint32_t(i), nonces + size_t(i) * size_t(m_reserved), m_reserved,
-                                  ivs[i]);
+        PageKeystreamLanes::aesIv(firstPage + uint32_t(i), nonceAt(i), m_reserved, ivs[i]);
         pages[i] = {ivs[i], stream, stream};
     }
     const bool made = PageKeystreamLanes::apply(key, pages, count, usable);

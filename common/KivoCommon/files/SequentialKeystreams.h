@@ -40,8 +40,10 @@ public:
 
 private:
     bool makeRun(const CodecKey& key, uint32_t firstPage, int count, const NonceSource& drawNonce);
+    uint8_t* keystreamAt(int index) const;
+    uint8_t* nonceAt(int index) const;
 
-    std::unique_ptr<uint8_t[]> m_buffer; // maxRun keystreams, then maxRun nonces
+    std::unique_ptr<uint8_t[]> m_buffer; // maxRun keystreams (staggered), then maxRun nonces
     size_t m_bufferSize = 0;
     uint32_t m_pageSize = 0;
     int m_reserved = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <set>
 #include <vector>
@@ -80,14 +81,26 @@ void agreeOnRandomPages(std::mt19937& random)
         ASSERT_EQ(laned, reference);
         ASSERT_NE(reference, plain);
 
-        std::vector<uint8_t> decoded = reference;
-        ASSERT_TRUE(codec.decodePages(decoded.data(), firstPage, count));
-        ASSERT_EQ(decoded, plain);
+        // Runs laid out back to back, and as the read-ahead lays out sixteen.
+        const size_t stagger = run % 3 == 0 ? 0 : PageKeystreamLanes::setStagger;
+        std::vector<uint8_t> buffer(reference.size() + stagger);
+        std::vector<uint8_t*> pagesOfRun;
+        for (int i = 0; i < count; ++i)
+            pagesOfRun.push_back(buffer.data() + size_t(i) * pageSize + (i >= 8 ? stagger : 0));
+        auto decodeRun = [&] {
+            for (int i = 0; i < count; ++i)
+                std::memcpy(pagesOfRun[size_t(i)], reference.data() + size_t(i) * pageSize, pageSize);
+            if (!codec.decodePages(pagesOfRun.data(), firstPage, count))
+                return std::vector<uint8_t>();
+            std::vector<uint8_t> decoded;
+            for (uint8_t* page : pagesOfRun)
+                decoded.insert(decoded.end(), page, page + pageSize);
+            return decoded;
+        };
+        ASSERT_EQ(decodeRun(), plain);
         {
             Fallback portable(true);
-            decoded = reference;
-            ASSERT_TRUE(codec.decodePages(decoded.data(), firstPage, count));
-            ASSERT_EQ(decoded, plain);
+            ASSERT_EQ(decodeRun(), plain);
         }
         pages += count;
     }
