@@ -8,9 +8,9 @@
 class PageCodec;
 
 // Read-ahead of a keyed database file: when SQLite reads pages one after the
-// other, the next ones (up to 16) come in one read and are decoded together
-// (PageCodec::decodePages, in lanes); SQLite's following reads are served
-// from this window of decoded pages.
+// other, the next ones (up to 16) come in two reads of eight and are decoded
+// together (PageCodec::decodePages, in lanes); SQLite's following reads are
+// served from this window of decoded pages.
 //
 // The window holds what the file held under the key in force when it was
 // read, so it is dropped at every write, truncation and lock change (another
