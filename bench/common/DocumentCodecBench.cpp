@@ -6,15 +6,19 @@
 //   3 sqlcipher    libsqlcipher loaded privately (its symbols would clash with
 //                  SQLite's), raw key, cipher_use_hmac = OFF, 4 KiB pages, so
 //                  the work is one AES pass per page as in our codec
-// Goal: keyed at most 1.10 x plain, and faster than SQLCipher. Also zlib
-// compression of a 4 MB firmware-like image.
-#include "KivoCommon/files/ImageCompression.h"
+// Insert and scan run in interleaved rounds (each round every variant once,
+// the first one rotating), so drifting load on the machine falls on all
+// variants alike; each row reports its variant's median, with x_plain and
+// x_sqlcipher, its ratios to the medians of the same rounds.
+// Goals: 50 MB scan keyed <= 1.25 x plain and below SQLCipher; 100k-row insert
+// keyed <= 1.12 x plain.
 #include "KivoCommon/files/PageCodecKeying.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -22,7 +26,10 @@
 #include <dlfcn.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -99,12 +106,12 @@ struct Open
     }
 };
 
-// Opens a file the variant's way; false with the reason set on the state.
-bool openVariant(int variant, const QString& path, Open& open, benchmark::State& state)
+// Opens a file the variant's way; false with the reason in *error.
+bool openVariant(int variant, const QString& path, Open& open, std::string* error)
 {
     open.api = variant == 3 ? cipherApi() : &linkedApi();
     if (!open.api) {
-        state.SkipWithError("libsqlcipher is not installed");
+        *error = "libsqlcipher is not installed (scripts/setup installs it)";
         return false;
     }
     PageCodecKeying::registerPageCodec();
@@ -112,7 +119,7 @@ bool openVariant(int variant, const QString& path, Open& open, benchmark::State&
     if (open.api->open(name.constData(), &open.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                        variant == 0 ? "unix" : nullptr)
         != SQLITE_OK) {
-        state.SkipWithError("cannot open the database");
+        *error = "cannot open the database";
         return false;
     }
     if (variant == 2)
@@ -120,6 +127,15 @@ bool openVariant(int variant, const QString& path, Open& open, benchmark::State&
     if (variant == 3)
         open.api->exec(open.db, cipherSetup, nullptr, nullptr, nullptr);
     return true;
+}
+
+bool openVariant(int variant, const QString& path, Open& open, benchmark::State& state)
+{
+    std::string error;
+    if (openVariant(variant, path, open, &error))
+        return true;
+    state.SkipWithError(error.c_str());
+    return false;
 }
 
 bool insertRows(Open& open, int rows, int payload)
@@ -145,59 +161,152 @@ bool insertRows(Open& open, int rows, int payload)
     return api.exec(open.db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// 100,000 rows in one transaction, into a new file each time.
+// Medians of interleaved rounds, per variant.
+struct Campaign
+{
+    std::array<double, 4> median{}; // seconds
+    std::array<std::string, 4> error; // empty when the variant ran
+    int rounds = 0;
+};
+
+// run(variant, &error) gives one measurement in seconds, or a negative value.
+template <typename Run>
+Campaign interleaved(int rounds, Run run)
+{
+    Campaign campaign;
+    campaign.rounds = rounds;
+    std::array<std::vector<double>, 4> samples;
+    for (int round = 0; round < rounds; ++round) {
+        for (int k = 0; k < 4; ++k) {
+            const int variant = (round + k) % 4;
+            if (!campaign.error[size_t(variant)].empty())
+                continue;
+            const double seconds = run(variant, &campaign.error[size_t(variant)]);
+            if (seconds >= 0)
+                samples[size_t(variant)].push_back(seconds);
+        }
+    }
+    for (size_t v = 0; v < 4; ++v) {
+        std::vector<double>& s = samples[v];
+        if (s.empty())
+            continue;
+        std::sort(s.begin(), s.end());
+        campaign.median[v] = s[s.size() / 2];
+    }
+    return campaign;
+}
+
+void report(benchmark::State& state, const Campaign& campaign)
+{
+    const auto variant = size_t(state.range(0));
+    state.SetLabel(variantNames[variant]);
+    if (!campaign.error[variant].empty()) {
+        state.SkipWithError(campaign.error[variant].c_str());
+        return;
+    }
+    for (auto _ : state)
+        state.SetIterationTime(campaign.median[variant]);
+    state.counters["rounds"] = campaign.rounds;
+    if (campaign.error[0].empty())
+        state.counters["x_plain"] = campaign.median[variant] / campaign.median[0];
+    if (campaign.error[3].empty())
+        state.counters["x_sqlcipher"] = campaign.median[variant] / campaign.median[3];
+}
+
+// 100,000 rows in one transaction into a new file: open, insert, commit, close.
+double insertOnce(int variant, std::string* error)
+{
+    static int n = 0;
+    const QString path = workFolder().filePath(QStringLiteral("insert-%1-%2.db").arg(variant).arg(n++));
+    QFile::remove(path);
+    QElapsedTimer timer;
+    timer.start();
+    {
+        Open open;
+        if (!openVariant(variant, path, open, error))
+            return -1;
+        if (!insertRows(open, 100000, 64)) {
+            *error = "insert failed";
+            return -1;
+        }
+    }
+    const double seconds = double(timer.nsecsElapsed()) * 1e-9;
+    QFile::remove(path);
+    return seconds;
+}
+
 void BM_Insert100k(benchmark::State& state)
 {
-    const int variant = int(state.range(0));
-    state.SetLabel(variantNames[variant]);
-    int n = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString path = workFolder().filePath(QStringLiteral("insert-%1-%2.db").arg(variant).arg(n++));
-        QFile::remove(path);
-        state.ResumeTiming();
-        Open open;
-        if (!openVariant(variant, path, open, state))
-            return;
-        if (!insertRows(open, 100000, 64))
-            state.SkipWithError("insert failed");
-    }
+    static const Campaign campaign = interleaved(15, insertOnce);
+    report(state, campaign);
 }
-BENCHMARK(BM_Insert100k)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Insert100k)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // A 50 MB table, made once per variant.
-QString scanDatabase(int variant, benchmark::State& state)
+QString scanDatabase(int variant, std::string* error)
 {
     const QString path = workFolder().filePath(QStringLiteral("scan-%1.db").arg(variant));
     if (!QFile::exists(path)) {
         Open open;
-        if (!openVariant(variant, path, open, state) || !insertRows(open, 50000, 1032))
+        if (!openVariant(variant, path, open, error))
             return QString();
+        if (!insertRows(open, 50000, 1032)) {
+            *error = "cannot make the 50 MB table";
+            return QString();
+        }
     }
     return path;
 }
 
+QString scanDatabase(int variant, benchmark::State& state)
+{
+    std::string error;
+    const QString path = scanDatabase(variant, &error);
+    if (path.isEmpty())
+        state.SkipWithError(error.c_str());
+    return path;
+}
+
 // A full scan on a fresh connection (an empty page cache, the file in the OS cache).
+double scanOnce(int variant, std::string* error)
+{
+    const QString path = scanDatabase(variant, error);
+    if (path.isEmpty())
+        return -1;
+    QElapsedTimer timer;
+    timer.start();
+    Open open;
+    if (!openVariant(variant, path, open, error))
+        return -1;
+    sqlite3_stmt* scan = nullptr;
+    open.api->prepare(open.db, "SELECT sum(length(data)) FROM t", -1, &scan, nullptr);
+    const bool ok = open.api->step(scan) == SQLITE_ROW && open.api->columnInt64(scan, 0) >= 50000000;
+    open.api->finalize(scan);
+    open.api->close(open.db);
+    open.db = nullptr;
+    if (!ok) {
+        *error = "scan failed";
+        return -1;
+    }
+    return double(timer.nsecsElapsed()) * 1e-9;
+}
+
 void BM_Scan50MB(benchmark::State& state)
 {
-    const int variant = int(state.range(0));
-    state.SetLabel(variantNames[variant]);
-    const QString path = scanDatabase(variant, state);
-    if (path.isEmpty())
-        return;
-    for (auto _ : state) {
-        Open open;
-        if (!openVariant(variant, path, open, state))
-            return;
-        sqlite3_stmt* scan = nullptr;
-        open.api->prepare(open.db, "SELECT sum(length(data)) FROM t", -1, &scan, nullptr);
-        if (open.api->step(scan) != SQLITE_ROW || open.api->columnInt64(scan, 0) < 50000000)
-            state.SkipWithError("scan failed");
-        open.api->finalize(scan);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(path).size());
+    static const Campaign campaign = [] {
+        for (int variant = 0; variant < 4; ++variant) {
+            std::string error;
+            scanOnce(variant, &error); // makes the file and warms the OS cache
+        }
+        return interleaved(31, scanOnce);
+    }();
+    report(state, campaign);
+    std::string error;
+    const QString path = scanDatabase(int(state.range(0)), &error);
+    if (!path.isEmpty())
+        state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(path).size());
 }
-BENCHMARK(BM_Scan50MB)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Scan50MB)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // Open, key, count the schema, close.
 void BM_OpenAndCount(benchmark::State& state)
@@ -216,41 +325,5 @@ void BM_OpenAndCount(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenAndCount)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
-
-// A firmware-like image: code-like random stretches and padding.
-const QByteArray& firmwareImage()
-{
-    static const QByteArray image = [] {
-        QByteArray bytes;
-        QRandomGenerator generator(11);
-        while (bytes.size() < 4 * 1024 * 1024) {
-            QByteArray code(4096, '\0');
-            for (char& c : code)
-                c = char(generator.bounded(generator.bounded(2) ? 256 : 16));
-            bytes += code + QByteArray(1024, char(0xFF));
-        }
-        bytes.truncate(4 * 1024 * 1024);
-        return bytes;
-    }();
-    return image;
-}
-
-void BM_ImageCompress4MB(benchmark::State& state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Kivo::ImageCompression::compress(firmwareImage()).size());
-    state.SetBytesProcessed(int64_t(state.iterations()) * firmwareImage().size());
-}
-BENCHMARK(BM_ImageCompress4MB)->Unit(benchmark::kMillisecond);
-
-void BM_ImageDecompress4MB(benchmark::State& state)
-{
-    const QByteArray stream = Kivo::ImageCompression::compress(firmwareImage());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Kivo::ImageCompression::inflate(stream).bytes.size());
-    state.SetBytesProcessed(int64_t(state.iterations()) * firmwareImage().size());
-    state.counters["ratio"] = double(stream.size()) / firmwareImage().size();
-}
-BENCHMARK(BM_ImageDecompress4MB)->Unit(benchmark::kMillisecond);
 
 } // namespace

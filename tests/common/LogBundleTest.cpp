@@ -144,6 +144,7 @@ TEST(LogBundle, DamagedCompressionIsRefused)
         {"cut in the deflate data", file.left(file.size() / 2)},
         {"cut in the trailer", file.left(file.size() - 3)},
         {"CRC changed", crcChanged},
+        {"bytes after the member", file + QByteArray("xyz")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

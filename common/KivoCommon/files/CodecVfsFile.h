@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KivoCommon/files/PageCodec.h"
+#include "KivoCommon/files/PageReadCache.h"
 #include "KivoCommon/files/TempFileCipher.h"
 
 #include <sqlite3.h>
@@ -37,6 +38,7 @@ struct CodecVfsFile
     // Keyed before its connection could be asked for reserved bytes (URI key,
     // inherited key): asked at the first shared lock, when the schema has a name.
     bool reserveAtFirstLock = false;
+    PageReadCache readCache; // decoded pages read ahead
 
     // Rollback journals.
     CodecVfsFile* database = nullptr;

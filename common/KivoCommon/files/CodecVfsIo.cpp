@@ -4,7 +4,9 @@
 // reads part of one (page 1's header at open, the change counter at offset
 // 24); every write encodes whole pages with a fresh nonce. A page that is
 // not wholly on disk reads as zeros with SQLITE_IOERR_SHORT_READ, which
-// SQLite takes for a missing or damaged page, never as decoded noise.
+// SQLite takes for a missing or damaged page, never as decoded noise. Pages
+// read in sequence are read ahead and decoded together (PageReadCache);
+// every write, truncation and lock change drops what was read ahead.
 //
 // Rollback journal: SQLite writes a record as a 4-byte page number, the page
 // image and a 4-byte checksum, in that order; the image is encoded with the
@@ -51,6 +53,8 @@ int lowerWrite(CodecVfsFile* f, const void* buffer, int amount, sqlite3_int64 of
 int readWholePage(CodecVfsFile* f, uint8_t* page, uint32_t pageNumber)
 {
     PageCodec& codec = *f->codec;
+    if (f->readCache.readPage(f->real, codec, pageNumber, page) == SQLITE_OK)
+        return SQLITE_OK;
     const uint32_t size = codec.pageSize();
     const int rc = lowerRead(f, page, int(size), sqlite3_int64(pageNumber - 1) * size);
     if (rc == SQLITE_IOERR_SHORT_READ) {
@@ -106,6 +110,7 @@ int writeWholePage(CodecVfsFile* f, const uint8_t* page, uint32_t pageNumber)
 
 int databaseWrite(CodecVfsFile* f, const void* buffer, int amount, sqlite3_int64 offset)
 {
+    f->readCache.drop();
     if (!f->codec || !f->codec->transformsPages())
         return lowerWrite(f, buffer, amount, offset);
     PageCodec& codec = *f->codec;
@@ -328,6 +333,7 @@ int ioWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 of
 
 int ioTruncate(sqlite3_file* file, sqlite3_int64 size)
 {
+    self(file)->readCache.drop();
     return self(file)->real->pMethods->xTruncate(self(file)->real, size);
 }
 int ioSync(sqlite3_file* file, int flags)
@@ -345,10 +351,13 @@ int ioLock(sqlite3_file* file, int level)
     // new database: the moment to give it the codec's reserved bytes.
     if (f->reserveAtFirstLock && level == SQLITE_LOCK_SHARED)
         CodecVfs::applyPendingReserve(f);
+    // Between our locks another connection may have written.
+    f->readCache.drop();
     return f->real->pMethods->xLock(f->real, level);
 }
 int ioUnlock(sqlite3_file* file, int level)
 {
+    self(file)->readCache.drop();
     return self(file)->real->pMethods->xUnlock(self(file)->real, level);
 }
 int ioCheckReservedLock(sqlite3_file* file, int* result)

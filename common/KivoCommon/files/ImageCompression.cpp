@@ -2,44 +2,31 @@
 
 #include "KivoCommon/LogCategories.h"
 
-#include <cryptopp/filters.h>
-#include <cryptopp/zlib.h>
+#include <zlib.h>
 
-#include <string>
+#include <algorithm>
 
 namespace {
 
-class SizeLimitReached : public CryptoPP::Exception
+constexpr int deflateLevel = 6;
+constexpr int windowBits = 15; // 32 KiB window: header 0x78 0x9C at level 6
+constexpr int memoryLevel = 8;
+
+QString zlibError(const z_stream& stream, int rc)
 {
-public:
-    explicit SizeLimitReached(int limit)
-        : CryptoPP::Exception(OTHER_ERROR, "the image exceeds " + std::to_string(limit) + " bytes")
-    {
+    if (stream.msg)
+        return QString::fromLatin1(stream.msg);
+    switch (rc) {
+    case Z_BUF_ERROR:
+        return QStringLiteral("the stream is cut short");
+    case Z_MEM_ERROR:
+        return QStringLiteral("out of memory");
+    case Z_NEED_DICT:
+        return QStringLiteral("unsupported preset dictionary");
+    default:
+        return QStringLiteral("zlib error %1").arg(rc);
     }
-};
-
-// Collects output and stops the decompressor once it passes the limit.
-class LimitedSink : public CryptoPP::Bufferless<CryptoPP::Sink>
-{
-public:
-    LimitedSink(QByteArray& out, int limit)
-        : m_out(out)
-        , m_limit(limit)
-    {
-    }
-
-    size_t Put2(const CryptoPP::byte* bytes, size_t length, int, bool) override
-    {
-        if (length > size_t(m_limit - m_out.size()))
-            throw SizeLimitReached(m_limit);
-        m_out.append(reinterpret_cast<const char*>(bytes), int(length));
-        return 0;
-    }
-
-private:
-    QByteArray& m_out;
-    int m_limit;
-};
+}
 
 } // namespace
 
@@ -47,33 +34,63 @@ namespace Kivo {
 
 QByteArray ImageCompression::compress(const QByteArray& bytes)
 {
-    std::string out;
-    CryptoPP::ZlibCompressor compressor(new CryptoPP::StringSink(out), CryptoPP::Deflator::DEFAULT_DEFLATE_LEVEL,
-                                        CryptoPP::Deflator::DEFAULT_LOG2_WINDOW_SIZE, true);
-    compressor.Put(reinterpret_cast<const CryptoPP::byte*>(bytes.constData()), size_t(bytes.size()));
-    compressor.MessageEnd();
-    return QByteArray(out.data(), int(out.size()));
+    z_stream stream{};
+    if (deflateInit2(&stream, deflateLevel, Z_DEFLATED, windowBits, memoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+        return QByteArray();
+    // deflateBound is the worst case, stored blocks included: one call finishes.
+    QByteArray out(int(deflateBound(&stream, uLong(bytes.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int rc = deflate(&stream, Z_FINISH);
+    out.truncate(int(stream.total_out));
+    deflateEnd(&stream);
+    return rc == Z_STREAM_END ? out : QByteArray();
 }
 
 ImageCompression::Result ImageCompression::inflate(const QByteArray& stream, int maxSize)
 {
     Result result;
-    QByteArray out;
-    try {
-        CryptoPP::ZlibDecompressor decompressor(new LimitedSink(out, maxSize));
-        decompressor.Put(reinterpret_cast<const CryptoPP::byte*>(stream.constData()), size_t(stream.size()));
-        decompressor.MessageEnd();
-    } catch (const SizeLimitReached& e) {
-        result.status = Status::TooLarge;
-        result.error = QString::fromStdString(e.GetWhat());
-        return result;
-    } catch (const CryptoPP::Exception& e) {
-        result.status = Status::Damaged;
-        result.error = QString::fromStdString(e.GetWhat());
+    z_stream z{};
+    if (inflateInit2(&z, windowBits) != Z_OK) {
+        result.error = QStringLiteral("out of memory");
         return result;
     }
-    result.status = Status::Ok;
-    result.bytes = out;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.constData()));
+    z.avail_in = uInt(stream.size());
+
+    // Grown as needed, never past the limit; one byte more only to see whether
+    // the stream goes on beyond it.
+    QByteArray out;
+    out.resize(int(std::min<qint64>(qint64(maxSize) + 1, std::max<qint64>(64 * 1024, qint64(stream.size()) * 4))));
+    int rc = Z_OK;
+    while (true) {
+        z.next_out = reinterpret_cast<Bytef*>(out.data() + z.total_out);
+        z.avail_out = uInt(out.size() - int(z.total_out));
+        rc = ::inflate(&z, Z_FINISH);
+        if (z.total_out > uLong(maxSize)) {
+            result.status = Status::TooLarge;
+            result.error = QStringLiteral("the image exceeds %1 bytes").arg(maxSize);
+            inflateEnd(&z);
+            return result;
+        }
+        if (rc == Z_STREAM_END || z.avail_out != 0 || (rc != Z_OK && rc != Z_BUF_ERROR))
+            break;
+        out.resize(int(std::min<qint64>(qint64(maxSize) + 1, qint64(out.size()) * 2)));
+    }
+    if (rc == Z_STREAM_END && z.avail_in != 0) {
+        // The stored form is the stream alone.
+        result.error = QStringLiteral("%1 bytes after the end of the stream").arg(z.avail_in);
+    } else if (rc == Z_STREAM_END) {
+        result.status = Status::Ok;
+        out.truncate(int(z.total_out));
+        result.bytes = out;
+    } else {
+        // Z_BUF_ERROR with room left: the input ended before the stream did.
+        result.error = zlibError(z, rc);
+    }
+    inflateEnd(&z);
     return result;
 }
 

@@ -14,11 +14,11 @@ namespace Kivo {
 //   2 + n   4     Adler-32 of the uncompressed bytes, most significant first
 //
 // Outcomes of a bad stream: not zlib (wrong header), cut short, a changed
-// checksum or damaged data give Status::Damaged; more than the size limit
-// gives Status::TooLarge (inflating stops there, so a small stream cannot
-// make a huge image). decompress() keeps the old contract, an empty array on
-// any failure; callers that must tell an empty image from a failure use
-// inflate().
+// checksum, damaged data or bytes after the stream's end give
+// Status::Damaged; more than the size limit gives Status::TooLarge (inflating
+// stops there, so a small stream cannot make a huge image). decompress()
+// keeps the old contract, an empty array on any failure; callers that must
+// tell an empty image from a failure use inflate().
 //
 // Static operations, reentrant.
 class ImageCompression

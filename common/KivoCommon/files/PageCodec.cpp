@@ -1,9 +1,12 @@
 #include "KivoCommon/files/PageCodec.h"
 
+#include "KivoCommon/files/PageKeystreamLanes.h"
+
 #include <cryptopp/misc.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -25,6 +28,14 @@ void xorBuffers(uint8_t* destination, const uint8_t* source, const uint8_t* keys
         destination[i] = uint8_t(source[i] ^ keystream[i]);
 }
 
+// Unique across codecs, so a codec made where an old one lived never
+// matches what was decoded under the old one.
+uint64_t nextKeyGeneration()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 void sqliteRandomness(uint8_t* out, int count)
 {
     sqlite3_randomness(count, out);
@@ -33,7 +44,8 @@ void sqliteRandomness(uint8_t* out, int count)
 } // namespace
 
 PageCodec::PageCodec()
-    : m_nonceSource(sqliteRandomness)
+    : m_keyGeneration(nextKeyGeneration())
+    , m_nonceSource(sqliteRandomness)
 {
 }
 
@@ -50,6 +62,7 @@ void PageCodec::wipeWork()
 
 void PageCodec::setKey(const void* key, int length)
 {
+    m_keyGeneration = nextKeyGeneration();
     m_writeKey.set(key, length);
     m_readKey = m_writeKey;
 }
@@ -85,8 +98,35 @@ bool PageCodec::ensureBuffers()
     return true;
 }
 
+bool PageCodec::transformInLanes(const CodecKey& key, const uint8_t* const* sources, uint32_t firstPage, int count,
+                                 uint8_t* const* destinations)
+{
+    if (!PageKeystreamLanes::active() || key.cipher() == CodecKey::Cipher::Rc4)
+        return false;
+    const uint32_t usable = usableSize();
+    uint8_t ivs[maxLanePages][CodecKey::aesIvLength];
+    PageKeystreamLanes::Page pages[maxLanePages];
+    uint8_t header[8];
+    for (int i = 0; i < count; ++i) {
+        // The nonce is already in the destination's tail.
+        PageKeystreamLanes::aesIv(firstPage + uint32_t(i), destinations[i] + usable, m_reserved, ivs[i]);
+        pages[i] = {ivs[i], sources[i], destinations[i]};
+    }
+    const bool headerPage = firstPage == 1 && usable >= 24;
+    if (headerPage)
+        std::memcpy(header, sources[0] + 16, sizeof header);
+    const bool done = PageKeystreamLanes::apply(key, pages, count, usable);
+    if (done && headerPage)
+        std::memcpy(destinations[0] + 16, header, sizeof header); // P and R stay in clear
+    CryptoPP::SecureWipeBuffer(&ivs[0][0], sizeof ivs);
+    return done;
+}
+
 void PageCodec::transform(const CodecKey& key, const uint8_t* source, uint32_t pageNumber, uint8_t* destination)
 {
+    // One pass, keystream straight into the destination, where the processor allows.
+    if (transformInLanes(key, &source, pageNumber, 1, &destination))
+        return;
     // The nonce is already in the destination's tail: the stored one when
     // decoding in place, a fresh one when encoding a copy.
     const uint32_t usable = usableSize();
@@ -137,6 +177,28 @@ bool PageCodec::decode(uint8_t* page, uint32_t pageNumber)
     return decodeWith(decodeKeyFor(pageNumber), page, pageNumber);
 }
 
+bool PageCodec::decodePages(uint8_t* const* pages, uint32_t firstPage, int count)
+{
+    const CodecKey& key = m_readKey;
+    if (!key.hasKey() || !hasGeometry() || count <= 0)
+        return true;
+    if (!ensureBuffers())
+        return false;
+    int done = 0;
+    // While a re-key runs, pages differ in their key: one at a time.
+    while (!m_rekeying && done < count) {
+        const int n = std::min(count - done, maxLanePages);
+        if (!transformInLanes(key, pages + done, firstPage + uint32_t(done), n, pages + done))
+            break;
+        done += n;
+    }
+    for (int i = done; i < count; ++i) {
+        if (!decode(pages[i], firstPage + uint32_t(i)))
+            return false;
+    }
+    return true;
+}
+
 bool PageCodec::decodeJournal(uint8_t* page, uint32_t pageNumber)
 {
     return decodeWith(m_readKey, page, pageNumber);
@@ -149,7 +211,17 @@ const uint8_t* PageCodec::encodeCopy(const CodecKey& key, const uint8_t* page, u
     if (!ensureBuffers())
         return nullptr;
     uint8_t* copy = m_work.get() + m_pageSize + 4;
-    uint8_t* nonce = copy + usableSize();
+    const uint32_t usable = usableSize();
+    uint8_t* nonce = copy + usable;
+    // Both keys write (file, journal): the generation tells them apart too.
+    const uint64_t keyId = m_keyGeneration * 2 + (&key == &m_writeKey ? 1 : 0);
+    if (const uint8_t* keystream =
+            m_writeAhead.next(key, keyId, pageNumber, m_pageSize, m_reserved, m_nonceSource, nonce)) {
+        xorBuffers(copy, page, keystream, usable);
+        if (pageNumber == 1 && usable >= 24)
+            std::memcpy(copy + 16, page + 16, 8); // P and R stay in clear
+        return copy;
+    }
     if (m_reserved > 0)
         m_nonceSource(nonce, m_reserved);
     transform(key, page, pageNumber, copy);
@@ -186,6 +258,7 @@ void PageCodec::encodeWithNonce(const CodecKey& key, const uint8_t* page, uint32
 
 void PageCodec::beginRekey(const void* key, int length)
 {
+    m_keyGeneration = nextKeyGeneration();
     m_writeKey.set(key, length);
     m_writtenUnderWriteKey.clear();
     m_rekeying = true;
@@ -193,6 +266,7 @@ void PageCodec::beginRekey(const void* key, int length)
 
 void PageCodec::commitRekey()
 {
+    m_keyGeneration = nextKeyGeneration();
     m_readKey = m_writeKey;
     m_writtenUnderWriteKey.clear();
     m_rekeying = false;
@@ -200,6 +274,7 @@ void PageCodec::commitRekey()
 
 void PageCodec::abortRekey()
 {
+    m_keyGeneration = nextKeyGeneration();
     m_writeKey = m_readKey;
     m_writtenUnderWriteKey.clear();
     m_rekeying = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KivoCommon/files/CodecKey.h"
+#include "KivoCommon/files/SequentialKeystreams.h"
 
 #include <cstdint>
 #include <functional>
@@ -35,6 +36,11 @@
 // shorter than 12 bytes (R < 12); such files are read only. A codec without a
 // key passes pages through and may write.
 //
+// AES keystreams run in lanes (PageKeystreamLanes) where the processor has
+// the instructions, several pages at once when decoding a run read ahead or
+// writing pages in sequence (SequentialKeystreams); the CodecKey path is the
+// fallback. Both give the same bytes.
+//
 // Not thread-safe: its page cache calls it under the connection's locking.
 class PageCodec
 {
@@ -43,6 +49,7 @@ public:
     using NonceSource = std::function<void(uint8_t* out, int count)>;
 
     static constexpr int minimumWrittenNonce = 12;
+    static constexpr int maxLanePages = 16;
 
     PageCodec();
     ~PageCodec();
@@ -71,6 +78,9 @@ public:
     // Decodes a page read from the file, in place (the tail keeps the nonce).
     // False only when the work buffer cannot be had.
     bool decode(uint8_t* page, uint32_t pageNumber);
+    // count consecutive pages of the file (firstPage, firstPage + 1, ...),
+    // each decoded in place, in lanes where the processor allows.
+    bool decodePages(uint8_t* const* pages, uint32_t firstPage, int count);
     // The same for a rollback-journal image, always under the read key.
     bool decodeJournal(uint8_t* page, uint32_t pageNumber);
     // An encoded copy with a fresh nonce, for the database file (write key)
@@ -91,6 +101,9 @@ public:
     void commitRekey();
     void abortRekey();
     bool rekeying() const { return m_rekeying; }
+    // Changes whenever either key may have changed, and differs between
+    // codecs: pages decoded under one value are only current while it stays.
+    uint64_t keyGeneration() const { return m_keyGeneration; }
 
     void setNonceSource(NonceSource source) { m_nonceSource = std::move(source); }
     void drawNonce(uint8_t* out, int count) { m_nonceSource(out, count); }
@@ -102,6 +115,10 @@ private:
     const CodecKey& decodeKeyFor(uint32_t pageNumber) const;
     bool decodeWith(const CodecKey& key, uint8_t* page, uint32_t pageNumber);
     void transform(const CodecKey& key, const uint8_t* source, uint32_t pageNumber, uint8_t* destination);
+    // Up to maxLanePages consecutive pages at once (PageKeystreamLanes);
+    // false, nothing done, when the lanes cannot take them.
+    bool transformInLanes(const CodecKey& key, const uint8_t* const* sources, uint32_t firstPage, int count,
+                          uint8_t* const* destinations);
     const uint8_t* encodeCopy(const CodecKey& key, const uint8_t* page, uint32_t pageNumber);
 
     CodecKey m_writeKey;
@@ -110,9 +127,11 @@ private:
     int m_reserved = 0;
     bool m_allocationFailed = false;
     bool m_rekeying = false;
+    uint64_t m_keyGeneration = 0;
     // Keystream (P + 4) and encoded copy (P + 4), allocated on the first transform.
     std::unique_ptr<uint8_t[]> m_work;
     uint32_t m_workPageSize = 0;
     std::vector<bool> m_writtenUnderWriteKey;
+    SequentialKeystreams m_writeAhead; // keystreams of pages written in sequence
     NonceSource m_nonceSource;
 };

@@ -3,9 +3,11 @@
 #include "sqlext/ByteReader.h"
 
 #include <cryptopp/gzip.h>
+#include <zlib.h>
 
 #include <QSet>
 
+#include <algorithm>
 #include <limits>
 
 namespace Kivo::LogBundle {
@@ -14,41 +16,46 @@ namespace {
 
 constexpr int kMagicSize = 4;
 constexpr int kFixedHeaderSize = kMagicSize + 1 + 2;
-// Input is fed to the inflater in small pieces and its output drained after
-// each, so the size limit is checked before much more than it is held.
-constexpr int kGunzipChunk = 16 * 1024;
-
-bool drain(CryptoPP::Gunzip& gunzip, QByteArray* out, qint64 limit)
-{
-    const CryptoPP::lword available = gunzip.MaxRetrievable();
-    if (available == 0)
-        return true;
-    if (available > CryptoPP::lword(limit - out->size()))
-        return false;
-    const int old = out->size();
-    out->resize(old + int(available));
-    gunzip.Get(reinterpret_cast<CryptoPP::byte*>(out->data() + old), size_t(available));
-    return true;
-}
+// Output grows in steps and inflating stops one byte past the limit, so a
+// gzip bomb is caught before much more than the limit is held.
+constexpr qint64 kFirstOutputStep = 64 * 1024;
 
 Status gunzip(const QByteArray& file, QByteArray* container, qint64 limit)
 {
     container->clear();
-    try {
-        CryptoPP::Gunzip gunzip;
-        const auto* in = reinterpret_cast<const CryptoPP::byte*>(file.constData());
-        for (int offset = 0; offset < file.size(); offset += kGunzipChunk) {
-            gunzip.Put(in + offset, size_t(std::min(kGunzipChunk, file.size() - offset)));
-            if (!drain(gunzip, container, limit))
-                return Status::TooLarge;
-        }
-        gunzip.MessageEnd();
-        if (!drain(gunzip, container, limit))
-            return Status::TooLarge;
-    } catch (const CryptoPP::Exception&) {
+    z_stream z{};
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) // gzip wrapper only
         return Status::BadCompression;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(file.constData()));
+    z.avail_in = uInt(file.size());
+    const qint64 cap = std::min<qint64>(limit + 1, std::numeric_limits<int>::max());
+    QByteArray out;
+    out.resize(int(std::min(cap, std::max(kFirstOutputStep, qint64(file.size()) * 4))));
+    int rc = Z_OK;
+    Status status = Status::BadCompression;
+    while (true) {
+        z.next_out = reinterpret_cast<Bytef*>(out.data() + z.total_out);
+        z.avail_out = uInt(out.size() - int(z.total_out));
+        rc = inflate(&z, Z_FINISH);
+        if (qint64(z.total_out) > limit) {
+            status = Status::TooLarge;
+            break;
+        }
+        if (rc == Z_STREAM_END) {
+            // One member and nothing after it.
+            if (z.avail_in == 0) {
+                out.truncate(int(z.total_out));
+                *container = out;
+                status = Status::Ok;
+            }
+            break;
+        }
+        if (z.avail_out != 0 || (rc != Z_OK && rc != Z_BUF_ERROR) || qint64(out.size()) >= cap)
+            break;
+        out.resize(int(std::min(cap, qint64(out.size()) * 2)));
     }
-    return Status::Ok;
+    inflateEnd(&z);
+    return status;
 }
 
 } // namespace

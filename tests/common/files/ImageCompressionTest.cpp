@@ -1,9 +1,14 @@
 #include "KivoCommon/files/ImageCompression.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QRandomGenerator>
 
+#include <cryptopp/filters.h>
+#include <cryptopp/zlib.h>
 #include <gtest/gtest.h>
+
+#include <string>
 
 using Kivo::ImageCompression;
 
@@ -18,7 +23,70 @@ QByteArray randomBytes(int size)
     return bytes;
 }
 
+// The inputs behind tests/fixtures/image_compression/*.zlib, which the
+// Crypto++-based encoder this class used before wrote (a plain LCG, so the
+// inputs do not hang on a library's random generator).
+QByteArray lcgBytes(int size, unsigned seed, unsigned modulus)
+{
+    QByteArray bytes(size, '\0');
+    unsigned x = seed;
+    for (char& c : bytes) {
+        x = x * 1103515245u + 12345u;
+        c = char((x >> 16) % modulus);
+    }
+    return bytes;
+}
+
+struct Fixture
+{
+    const char* name;
+    QByteArray input;
+};
+
+std::vector<Fixture> fixtures()
+{
+    QByteArray firmware;
+    for (int i = 0; firmware.size() < 65536; ++i)
+        firmware += lcgBytes(3000, 7u + unsigned(i), i % 2 ? 256 : 16) + QByteArray(1000, char(0xFF));
+    firmware.truncate(65536);
+    QByteArray text;
+    for (int i = 0; text.size() < 300000; ++i)
+        text += QByteArray("line ") + QByteArray::number(i % 977) + " of the parameter table\n";
+    return {{"empty", QByteArray()},
+            {"short", QByteArray("one short image")},
+            {"firmware", firmware},
+            {"noise", lcgBytes(20000, 99u, 256)},
+            {"text", text}};
+}
+
+// The decoder the stored streams were read with before.
+QByteArray previousDecoder(const QByteArray& stream)
+{
+    std::string out;
+    CryptoPP::ZlibDecompressor decompressor(new CryptoPP::StringSink(out));
+    decompressor.Put(reinterpret_cast<const CryptoPP::byte*>(stream.constData()), size_t(stream.size()));
+    decompressor.MessageEnd();
+    return QByteArray(out.data(), int(out.size()));
+}
+
 } // namespace
+
+TEST(ImageCompression, StreamsOfThePreviousEncoderAndOursReadBothWays)
+{
+    for (const Fixture& fixture : fixtures()) {
+        SCOPED_TRACE(fixture.name);
+        const QByteArray stored =
+            KivoTest::readFile(KivoTest::fixturePath(QStringLiteral("image_compression/%1.zlib").arg(fixture.name)));
+        ASSERT_FALSE(stored.isEmpty());
+        const ImageCompression::Result result = ImageCompression::inflate(stored);
+        ASSERT_TRUE(result.ok()) << result.error.toStdString();
+        EXPECT_EQ(result.bytes, fixture.input);
+
+        const QByteArray ours = ImageCompression::compress(fixture.input);
+        EXPECT_EQ(ours.left(2), QByteArray::fromHex("789c"));
+        EXPECT_EQ(previousDecoder(ours), fixture.input);
+    }
+}
 
 TEST(ImageCompression, RoundTripsAnyImageAndStartsWithTheZlibHeader)
 {
@@ -65,6 +133,7 @@ TEST(ImageCompression, DamagedStreamIsAFailureDistinctFromAnEmptyImageAndLogsOne
         {"changed checksum byte", badChecksum},
         {"wrong header", badHeader},
         {"no bytes", QByteArray()},
+        {"bytes after the end", good + QByteArray("xyz")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
