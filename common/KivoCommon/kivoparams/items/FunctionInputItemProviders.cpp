@@ -87,11 +87,11 @@ EnumItems functionItems(FunctionKind kind, const Set& set, const EnumItems& item
         return keepOrZero(result, [](uint32_t value) { return isClassB(value) && lowByte(value) != 3; });
     case FunctionKind::Prefix1Or2:
         result = keepOrZero(result, &isClassB);
-        if (live->hasPrimaryInputAtPrefix3())
+        if (live->hasMetaProfile868257AtPrefix3())
             result = keepOrZero(result, [](uint32_t value) { return lowByte(value) == functionAtPrefix3; });
         return result;
     case FunctionKind::PrimaryInputPrefix1Or2:
-        if (live->hasPrimaryInputAtPrefix3())
+        if (live->hasMetaProfile868257AtPrefix3())
             result = keepOrZero(result, [](uint32_t value) { return lowByte(value) == 0; });
         return keepOrZero(result, &isClassB);
     }

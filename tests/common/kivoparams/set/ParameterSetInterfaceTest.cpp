@@ -12,7 +12,7 @@ TEST(ParameterSetInterface, EveryOperationHasAnEmptyAnswer)
 {
     ParameterSet_ParameterInterface set;
     EXPECT_EQ(set.hasModule(60, 0), std::optional<bool>(false));
-    EXPECT_EQ(set.hasModuleWithFirmware(60, 0, VersionList{1, 2}), std::optional<bool>(false));
+    EXPECT_EQ(set.hasModuleWithHardwareMajor(60, 0, VersionList{1, 2}), std::optional<bool>(false));
     EXPECT_FALSE(set.addParameter(nullptr, nullptr));
     EXPECT_EQ(set.createParameter(100036, 1), nullptr);
     EXPECT_EQ(set.findParameter(Kivo::PId(10, 1, false)), nullptr);
