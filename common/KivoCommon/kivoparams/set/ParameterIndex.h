@@ -24,6 +24,13 @@ class ParameterIndex
 public:
     std::optional<std::size_t> find(const std::vector<std::shared_ptr<Parameter>>& list, PId id) const;
     void invalidate() { m_valid = false; }
+    // Indexes the whole list now, so that a new list and its index can be
+    // prepared outside the owner's lock and swapped in under it.
+    void build(const std::vector<std::shared_ptr<Parameter>>& list)
+    {
+        m_valid = false;
+        refresh(list);
+    }
 
 private:
     static uint64_t keyOf(PId id) { return uint64_t(id.fullId()) | (uint64_t(id.isVirtual()) << 32); }

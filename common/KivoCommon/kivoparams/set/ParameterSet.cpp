@@ -66,34 +66,43 @@ bool ParameterSet::add(const std::shared_ptr<Parameter>& parameter)
 {
     if (!parameter)
         return false;
-    QMutexLocker locker(&mutex());
-    const std::shared_ptr<Store::MetaParameter> meta = store().findMetaParameter(parameter->pid());
-    if (!meta) {
-        qCWarning(logKivoCommon()).noquote() << kivoTag("Kivo::ParameterSet::add", 1585) << "metaparameter not found"
-                                             << parameter->pid().fullId();
-        return false;
+    bool stamped = false;
+    {
+        QMutexLocker locker(&mutex());
+        const std::shared_ptr<Store::MetaParameter> meta = store().findMetaParameter(parameter->pid());
+        if (!meta) {
+            qCWarning(logKivoCommon()).noquote() << kivoTag("Kivo::ParameterSet::add", 1585)
+                                                 << "metaparameter not found" << parameter->pid().fullId();
+            return false;
+        }
+        parameter->setParameterSet(shared_from_this());
+        parameter->setMetaParameter(meta);
+        meta->addInstance(parameter);
+        const std::shared_ptr<Store::MetaProfile> profile = Store::MetaProfile::forParameter(store(), parameter);
+        parameter->setMetaProfile(profile);
+        profile->addInstance(parameter);
+        m_parameters.push_back(parameter);
+        stamped = parameter->setPId(parameter->pid().baseId(), parameter->pid().prefix());
     }
-    parameter->setParameterSet(shared_from_this());
-    parameter->setMetaParameter(meta);
-    meta->addInstance(parameter);
-    const std::shared_ptr<Store::MetaProfile> profile = Store::MetaProfile::forParameter(store(), parameter);
-    parameter->setMetaProfile(profile);
-    profile->addInstance(parameter);
-    m_parameters.push_back(parameter);
+    // Not a structural step: no lock, so GUI-thread readers do not wait for it.
     updateLiveUpdatable(*parameter);
-    return parameter->setPId(parameter->pid().baseId(), parameter->pid().prefix());
+    return stamped;
 }
 
 bool ParameterSet::addParameterById(PId id)
 {
-    QMutexLocker locker(&mutex());
     if (id.isVirtual()) {
         const std::shared_ptr<Parameter> made = createParameter(id.baseId(), id.prefix());
         return made && add(made);
     }
-    const std::shared_ptr<Store::MetaParameter> meta = store().findMetaParameter(id);
+    std::shared_ptr<Store::MetaParameter> meta;
+    {
+        QMutexLocker locker(&mutex());
+        meta = store().findMetaParameter(id);
+    }
     if (!meta)
         return false;
+    // The factory reads the record only; the set is locked again by add.
     const std::shared_ptr<Parameter> made = createParameterWithId(meta, id.baseId(), id.prefix());
     return made && add(made);
 }
@@ -109,11 +118,12 @@ bool ParameterSet::addParameter(const std::shared_ptr<Parameter>& parameter, Tre
 
 std::shared_ptr<Parameter> ParameterSet::createParameter(uint32_t virtualBaseId, uint8_t prefix)
 {
-    QMutexLocker locker(&mutex());
-    const std::shared_ptr<Store::MetaParameter> meta = store().findMetaParameter(PId(virtualBaseId, 0, true));
-    if (!meta)
-        return nullptr;
-    return createParameterWithId(meta, virtualBaseId, prefix);
+    std::shared_ptr<Store::MetaParameter> meta;
+    {
+        QMutexLocker locker(&mutex());
+        meta = store().findMetaParameter(PId(virtualBaseId, 0, true));
+    }
+    return meta ? createParameterWithId(meta, virtualBaseId, prefix) : nullptr;
 }
 
 void ParameterSet::removeParameter(const std::shared_ptr<Parameter>& parameter)
@@ -139,12 +149,27 @@ void ParameterSet::removeAndForget(const std::shared_ptr<Parameter>& parameter)
     // Keep it alive while the set lets go of it.
     const std::shared_ptr<Parameter> keep = parameter;
     removeParameter(keep);
-    QMutexLocker locker(&mutex());
     const auto it = std::find(m_parameters.begin(), m_parameters.end(), keep);
-    if (it != m_parameters.end()) {
-        m_parameters.erase(it);
-        m_index.invalidate();
-    }
+    if (it == m_parameters.end())
+        return;
+    Parameters remaining;
+    remaining.reserve(m_parameters.size() - 1);
+    remaining.insert(remaining.end(), m_parameters.cbegin(), Parameters::const_iterator(it));
+    remaining.insert(remaining.end(), std::next(Parameters::const_iterator(it)), m_parameters.cend());
+    replaceParameters(std::move(remaining));
+}
+
+void ParameterSet::replaceParameters(Parameters&& list)
+{
+    // Only this thread changes the list, so the new one and its index are
+    // made without the lock; readers wait for the swap alone.
+    ParameterIndex index;
+    index.build(list);
+    QMutexLocker locker(&mutex());
+    m_parameters.swap(list);
+    std::swap(m_index, index);
+    locker.unlock();
+    // The old list's last references go outside the lock too.
 }
 
 Util::UniqueUpdater ParameterSet::uniqueFinaliser()
@@ -193,16 +218,16 @@ void ParameterSet::finaliseParameters(const std::vector<std::shared_ptr<Paramete
 
 void ParameterSet::sortParameters()
 {
-    QMutexLocker locker(&mutex());
-    const auto virtualStart =
-        std::stable_partition(m_parameters.begin(), m_parameters.end(),
-                              [](const std::shared_ptr<Parameter>& p) { return !p || !p->pid().isVirtual(); });
+    Parameters sorted = m_parameters;
+    const auto virtualStart = std::stable_partition(sorted.begin(), sorted.end(), [](const std::shared_ptr<Parameter>& p) {
+        return !p || !p->pid().isVirtual();
+    });
     const auto byPId = [](const std::shared_ptr<Parameter>& a, const std::shared_ptr<Parameter>& b) {
         return a && b ? a->pid() < b->pid() : bool(b);
     };
-    std::stable_sort(m_parameters.begin(), virtualStart, byPId);
-    std::stable_sort(virtualStart, m_parameters.end(), byPId);
-    m_index.invalidate();
+    std::stable_sort(sorted.begin(), virtualStart, byPId);
+    std::stable_sort(virtualStart, sorted.end(), byPId);
+    replaceParameters(std::move(sorted));
 }
 
 std::shared_ptr<Parameter> ParameterSet::findParameter(PId id) const

@@ -154,6 +154,7 @@ public slots:
     void parameterDataChanged(const Kivo::ParameterProperties& changes);
 
 private:
+    void replaceParameters(Parameters&& list);
     void trackState(const std::shared_ptr<Parameter>& parameter);
     Validity validityInValidationSystem(Parameter& parameter);
     void updateLiveUpdatable(Parameter& parameter);
