@@ -11,7 +11,7 @@
 #include "KivoCommon/qdx/UserNavigationVirtualBaseIds.h"
 
 #include <QMetaObject>
-#include <QMutexLocker>
+#include <mutex>
 #include <QThread>
 
 #include <algorithm>
@@ -38,7 +38,7 @@ std::shared_ptr<ParameterSet> ParameterSet::create(KivoComms::Blobs::NapiTableDa
     std::shared_ptr<ParameterSet> set = createEmpty();
     set->store().setSource(source);
     try {
-        QMutexLocker locker(&set->mutex());
+        std::lock_guard<std::recursive_mutex> locker(set->mutex());
         Store::NapiTable::create(set->store(), table);
     } catch (const Store::MetaDataNotFoundException& e) {
         if (e.isVirtual)
@@ -68,7 +68,7 @@ bool ParameterSet::add(const std::shared_ptr<Parameter>& parameter)
         return false;
     bool stamped = false;
     {
-        QMutexLocker locker(&mutex());
+        std::lock_guard<std::recursive_mutex> locker(mutex());
         const std::shared_ptr<Store::MetaParameter> meta = store().findMetaParameter(parameter->pid());
         if (!meta) {
             qCWarning(logKivoCommon()).noquote() << kivoTag("Kivo::ParameterSet::add", 1585)
@@ -97,7 +97,7 @@ bool ParameterSet::addParameterById(PId id)
     }
     std::shared_ptr<Store::MetaParameter> meta;
     {
-        QMutexLocker locker(&mutex());
+        std::lock_guard<std::recursive_mutex> locker(mutex());
         meta = store().findMetaParameter(id);
     }
     if (!meta)
@@ -120,7 +120,7 @@ std::shared_ptr<Parameter> ParameterSet::createParameter(uint32_t virtualBaseId,
 {
     std::shared_ptr<Store::MetaParameter> meta;
     {
-        QMutexLocker locker(&mutex());
+        std::lock_guard<std::recursive_mutex> locker(mutex());
         meta = store().findMetaParameter(PId(virtualBaseId, 0, true));
     }
     return meta ? createParameterWithId(meta, virtualBaseId, prefix) : nullptr;
@@ -131,7 +131,7 @@ void ParameterSet::removeParameter(const std::shared_ptr<Parameter>& parameter)
     if (!parameter)
         return;
     QObject::disconnect(parameter.get(), &Parameter::dataChanged, this, &ParameterSet::parameterDataChanged);
-    QMutexLocker locker(&mutex());
+    std::lock_guard<std::recursive_mutex> locker(mutex());
     // Out of its records' instance lists too, so that the lookups by id no
     // longer hand it out.
     parameter->unregister();
@@ -165,7 +165,7 @@ void ParameterSet::replaceParameters(Parameters&& list)
     // made without the lock; readers wait for the swap alone.
     ParameterIndex index;
     index.build(list);
-    QMutexLocker locker(&mutex());
+    std::unique_lock<std::recursive_mutex> locker(mutex());
     m_parameters.swap(list);
     std::swap(m_index, index);
     locker.unlock();
@@ -232,7 +232,7 @@ void ParameterSet::sortParameters()
 
 std::shared_ptr<Parameter> ParameterSet::findParameter(PId id) const
 {
-    QMutexLocker locker(&mutex());
+    std::lock_guard<std::recursive_mutex> locker(mutex());
     const std::optional<std::size_t> position = m_index.find(m_parameters, id);
     return position ? m_parameters[*position] : nullptr;
 }
@@ -292,26 +292,26 @@ void ParameterSet::setModified(bool modified)
 
 void ParameterSet::setCentralDirectory(const KivoComms::Blobs::CentralDirectory& directory)
 {
-    QMutexLocker locker(&mutex());
+    std::lock_guard<std::recursive_mutex> locker(mutex());
     m_centralDirectory = directory;
 }
 
 KivoComms::Blobs::CentralDirectory ParameterSet::centralDirectory() const
 {
-    QMutexLocker locker(&mutex());
+    std::lock_guard<std::recursive_mutex> locker(mutex());
     return m_centralDirectory;
 }
 
 KivoComms::Blobs::CentralDirectory ParameterSet::savedCentralDirectory() const
 {
-    QMutexLocker locker(&mutex());
+    std::lock_guard<std::recursive_mutex> locker(mutex());
     return m_savedCentralDirectory;
 }
 
 void ParameterSet::markAllSaved()
 {
     {
-        QMutexLocker locker(&mutex());
+        std::lock_guard<std::recursive_mutex> locker(mutex());
         m_savedCentralDirectory = m_centralDirectory;
     }
     setModified(false);

@@ -91,7 +91,7 @@ public:
     QString systemName() const;
     // (0x800006, 1) beside (0x800001, 1), else (0x3FF082, 1) beside (0x3FF080, 1).
     std::optional<PId> napiTableParameterId() const;
-    LockedAccess<Store::MetaDataStore, QRecursiveMutex> lockedStore();
+    LockedAccess<Store::MetaDataStore> lockedStore();
 
     // NAPIs (under the mutex, except napiVectors and cachedNapiFeatureFlag).
     KivoComms::Blobs::NapiTableData napiTable() const override;

@@ -4,7 +4,7 @@
 #include "KivoCommon/kivoparams/set/NapiVersions.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 
-#include <QMutexLocker>
+#include <mutex>
 
 #include <algorithm>
 
@@ -28,19 +28,19 @@ std::vector<std::shared_ptr<Parameter>> liveInstances(const std::shared_ptr<Stor
 
 std::vector<std::shared_ptr<Parameter>> ParameterSet::parametersForBaseId(uint32_t baseId) const
 {
-    QMutexLocker locker(&mutex());
+    std::lock_guard<std::recursive_mutex> locker(mutex());
     return liveInstances(store().findMetaParameter(PId(baseId, 0, false)));
 }
 
 std::vector<std::shared_ptr<Parameter>> ParameterSet::parametersForVirtualBaseId(uint32_t virtualBaseId) const
 {
-    QMutexLocker locker(&mutex());
+    std::lock_guard<std::recursive_mutex> locker(mutex());
     return liveInstances(store().findMetaParameter(PId(virtualBaseId, 0, true)));
 }
 
 std::vector<std::shared_ptr<Parameter>> ParameterSet::parametersOfType(int32_t dataType) const
 {
-    QMutexLocker locker(&mutex());
+    std::lock_guard<std::recursive_mutex> locker(mutex());
     std::vector<std::shared_ptr<Parameter>> found;
     for (const std::shared_ptr<Store::MetaParameter>& meta : store().metaParameters) {
         if (meta && int32_t(meta->definition.dataType) == dataType) {
@@ -58,19 +58,19 @@ std::shared_ptr<Parameter_Enum> ParameterSet::functionEnumParameter(uint8_t pref
 
 bool ParameterSet::hasMetaParameterForBaseId(uint32_t baseId) const
 {
-    QMutexLocker locker(&mutex());
+    std::lock_guard<std::recursive_mutex> locker(mutex());
     return store().findMetaParameter(PId(baseId, 0, false)) != nullptr;
 }
 
 bool ParameterSet::hasMetaParameterForVirtualBaseId(uint32_t virtualBaseId) const
 {
-    QMutexLocker locker(&mutex());
+    std::lock_guard<std::recursive_mutex> locker(mutex());
     return store().findMetaParameter(PId(virtualBaseId, 0, true)) != nullptr;
 }
 
 bool ParameterSet::hasMetaProfile868257AtPrefix3() const
 {
-    QMutexLocker locker(&mutex());
+    std::lock_guard<std::recursive_mutex> locker(mutex());
     return std::any_of(m_parameters.begin(), m_parameters.end(), [](const std::shared_ptr<Parameter>& p) {
         return p && p->metaProfile() && p->metaProfile()->profileId == 868257 && p->pid().prefix() == 3;
     });
@@ -78,7 +78,7 @@ bool ParameterSet::hasMetaProfile868257AtPrefix3() const
 
 bool ParameterSet::hasMetaProfile417990AtPrefix79To86() const
 {
-    QMutexLocker locker(&mutex());
+    std::lock_guard<std::recursive_mutex> locker(mutex());
     return std::any_of(m_parameters.begin(), m_parameters.end(), [](const std::shared_ptr<Parameter>& p) {
         return p && p->metaProfile() && p->metaProfile()->profileId == 417990 && p->pid().prefix() >= 79
                && p->pid().prefix() <= 86;
@@ -111,20 +111,20 @@ std::optional<PId> ParameterSet::napiTableParameterId() const
     return std::nullopt;
 }
 
-LockedAccess<Store::MetaDataStore, QRecursiveMutex> ParameterSet::lockedStore()
+LockedAccess<Store::MetaDataStore> ParameterSet::lockedStore()
 {
-    return LockedAccess<Store::MetaDataStore, QRecursiveMutex>(mutex(), &store());
+    return LockedAccess<Store::MetaDataStore>(mutex(), &store());
 }
 
 KivoComms::Blobs::NapiTableData ParameterSet::napiTable() const
 {
-    QMutexLocker locker(&mutex());
+    std::lock_guard<std::recursive_mutex> locker(mutex());
     return store().table ? store().table->toNapiTableData() : KivoComms::Blobs::NapiTableData();
 }
 
 QByteArray ParameterSet::napiTableBytes() const
 {
-    QMutexLocker locker(&mutex());
+    std::lock_guard<std::recursive_mutex> locker(mutex());
     return store().table ? store().table->toNapiTableData().encode() : QByteArray();
 }
 
@@ -157,7 +157,7 @@ bool ParameterSet::supportsNapi13() const
 
 void ParameterSet::refreshNapiVectors()
 {
-    QMutexLocker locker(&mutex());
+    std::lock_guard<std::recursive_mutex> locker(mutex());
     m_napiVectors.clear();
     if (!store().table)
         return;

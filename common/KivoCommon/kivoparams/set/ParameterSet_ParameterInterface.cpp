@@ -4,7 +4,7 @@
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/tree/TreeSource.h"
 
-#include <QMutexLocker>
+#include <mutex>
 
 namespace Kivo {
 
@@ -153,7 +153,7 @@ int ParameterSet_ParameterInterface::navigationGeneration() const
         const std::vector<uint8_t> versions = Napis::napiVersions(table, KivoComms::Blobs::NapiName(name));
         return !versions.empty() && versions.back() >= firstNewVersion;
     };
-    QMutexLocker locker(&mutex());
+    std::lock_guard<std::recursive_mutex> locker(mutex());
     const KivoComms::Blobs::NapiTableData table = napiTable();
     if (!hasNewVersion(table, 8))
         return 0;
@@ -163,7 +163,7 @@ int ParameterSet_ParameterInterface::navigationGeneration() const
 bool channelOfTypeUsesPrefix(const ParameterSet_ParameterInterface& set, KivoComms::Blobs::NapiName napiName,
                              uint8_t prefix)
 {
-    QMutexLocker locker(&set.mutex());
+    std::lock_guard<std::recursive_mutex> locker(set.mutex());
     for (const std::shared_ptr<Store::Napi>& napi : set.store().napis) {
         if (!napi || napi->napi.name != napiName)
             continue;

@@ -7,7 +7,7 @@
 #include "KivoCommon/kivoparams/values/PId.h"
 
 #include <QByteArray>
-#include <QRecursiveMutex>
+#include <mutex>
 
 #include <cstdint>
 #include <memory>
@@ -108,12 +108,12 @@ public:
     // 1 with it but without NAPI 11 at version 3 or later, 2 with both.
     int navigationGeneration() const;
 
-    QRecursiveMutex& mutex() const { return m_mutex; }
+    std::recursive_mutex& mutex() const { return m_mutex; }
     Store::MetaDataStore& store() { return m_store; }
     const Store::MetaDataStore& store() const { return m_store; }
 
 private:
-    mutable QRecursiveMutex m_mutex;
+    mutable std::recursive_mutex m_mutex;
     Store::MetaDataStore m_store;
     std::vector<KivoComms::Blobs::NapiVector> m_noNapiVectors;
 };

@@ -415,3 +415,66 @@ TEST(ParameterSet, FindParameterFromTheGuiThreadWhileTheEngineEditsTheSet)
     gui.join();
     EXPECT_EQ(set->parameters().size(), 1u);
 }
+
+TEST(ParameterSet, ProfileAndNameLookupsWalkTheParameters)
+{
+    const std::shared_ptr<ParameterSet> set = vosk2Set();
+    ASSERT_TRUE(set);
+    const auto ofProfile = [&set](uint32_t profileId) -> std::shared_ptr<Kivo::Store::MetaParameter> {
+        for (const auto& meta : set->store().metaParameters) {
+            if (meta->definition.profileId == profileId && !meta->isVirtual())
+                return meta;
+        }
+        return nullptr;
+    };
+    const auto primary = ofProfile(868257);
+    const auto controlIo = ofProfile(417990);
+    ASSERT_TRUE(primary && controlIo);
+    EXPECT_FALSE(set->hasMetaProfile868257AtPrefix3());
+    ASSERT_TRUE(set->add(KivoTest::makeTestParameter(primary, 2)));
+    ASSERT_TRUE(set->add(KivoTest::makeTestParameter(controlIo, 78)));
+    EXPECT_FALSE(set->hasMetaProfile868257AtPrefix3());
+    EXPECT_FALSE(set->hasMetaProfile417990AtPrefix79To86());
+    ASSERT_TRUE(set->add(KivoTest::makeTestParameter(primary, 3)));
+    ASSERT_TRUE(set->add(KivoTest::makeTestParameter(controlIo, 86)));
+    EXPECT_TRUE(set->hasMetaProfile868257AtPrefix3());
+    EXPECT_TRUE(set->hasMetaProfile417990AtPrefix79To86());
+
+    // The name and the NAPI table live in the new blobs, else the old ones.
+    EXPECT_EQ(set->systemName(), QString());
+    EXPECT_EQ(set->napiTableParameterId(), std::nullopt);
+    ASSERT_TRUE(set->addParameterById(PId(0x3FF080, 1, false)));
+    set->findParameter(PId(0x3FF080, 1, false))->setBlobValue(QByteArrayLiteral("Chair B"));
+    EXPECT_EQ(set->systemName(), QStringLiteral("Chair B"));
+    EXPECT_EQ(set->napiTableParameterId(), PId(0x3FF082, 1, false));
+    ASSERT_TRUE(set->addParameterById(PId(0x800001, 1, false)));
+    set->findParameter(PId(0x800001, 1, false))->setBlobValue(QByteArray("Stuhl \xc3\xa4"));
+    EXPECT_EQ(set->systemName(), QString::fromUtf8("Stuhl \xc3\xa4"));
+    EXPECT_EQ(set->napiTableParameterId(), PId(0x800006, 1, false));
+}
+
+TEST(ParameterSet, ModifiedParametersKeepTheOrderTheyChangedIn)
+{
+    const std::shared_ptr<ParameterSet> set = vosk2Set();
+    ASSERT_TRUE(set);
+    const auto first = parameterOf(*set, 10, 1);
+    const auto second = parameterOf(*set, 10, 2);
+    const auto third = parameterOf(*set, 10, 3);
+    for (const auto& parameter : {first, second, third}) {
+        ASSERT_TRUE(set->add(parameter));
+        parameter->setWordValue(Kivo::ScalarValue::fromRaw(1));
+    }
+    set->finalise();
+    set->markAllSaved();
+    ASSERT_TRUE(set->modifiedParameters().empty());
+    for (const auto& parameter : {third, first, second})
+        parameter->setWordValue(Kivo::ScalarValue::fromRaw(2));
+    EXPECT_EQ(set->modifiedParameters().inOrder(),
+              (std::vector<std::shared_ptr<Kivo::Parameter>>{third, first, second}));
+    EXPECT_EQ(set->state() & 1u, 1u);
+    EXPECT_TRUE(set->anyParameterModified({PId(99, 1, false), PId(10, 3, false)}));
+    EXPECT_FALSE(set->anyParameterModified({PId(99, 1, false)}));
+    set->markAllSaved();
+    EXPECT_TRUE(set->modifiedParameters().empty());
+    EXPECT_EQ(set->state() & 1u, 0u);
+}
