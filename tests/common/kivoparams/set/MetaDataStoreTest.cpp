@@ -1,3 +1,4 @@
+#include "KivoCommon/kivoparams/set/MarketReleases.h"
 #include "KivoCommon/kivoparams/set/MetaDataNotFoundException.h"
 #include "KivoCommon/kivoparams/set/MetaDataSource.h"
 #include "KivoCommon/kivoparams/set/MetaDataStore.h"
@@ -264,4 +265,25 @@ TEST(MetaDataStore, TheDefaultMetaParameterIsEmptyAndFresh)
     EXPECT_DOUBLE_EQ(meta->definition.resolution, 1.0);
     EXPECT_DOUBLE_EQ(meta->definition.scaler, 1.0);
     EXPECT_NE(defaultMetaParameter(), meta);
+}
+
+TEST(MetaDataStore, VectorsKnowTheirReleaseAndARetainedReleaseKeepsOnlyItsOwn)
+{
+    KivoTest::sampleQdx();
+    MetaDataStore store;
+    const NapiTableData vosk2 = Kivo::Napis::vosk2NapiTable();
+    ASSERT_EQ(vosk2.vectors.size(), 2u);
+    const std::shared_ptr<NapiTable> table =
+        NapiTable::create(store, tableOf({{napi(13, 1)}, vosk2.vectors[0], vosk2.vectors[1], {napi(13, 1)}}));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->vectors[0]->marketReleaseId, 0);
+    EXPECT_EQ(table->vectors[1]->marketReleaseId, 806410);
+    EXPECT_EQ(table->vectors[2]->marketReleaseId, 806409);
+
+    table->retainMarketRelease(QStringLiteral("6.2"));
+    EXPECT_EQ(table->toNapiTableData(), vosk2);
+    EXPECT_FALSE(napiRecord(store, napi(13, 1)) == nullptr); // 806409 lists it too
+    table->retainMarketRelease(QStringLiteral("10.0"));
+    EXPECT_TRUE(table->vectors.empty());
+    EXPECT_TRUE(store.napis.empty());
 }

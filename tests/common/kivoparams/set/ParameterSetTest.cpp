@@ -478,3 +478,33 @@ TEST(ParameterSet, ModifiedParametersKeepTheOrderTheyChangedIn)
     EXPECT_TRUE(set->modifiedParameters().empty());
     EXPECT_EQ(set->state() & 1u, 0u);
 }
+
+TEST(ParameterSet, TheLockedStoreHoldsTheSetsMutex)
+{
+    const std::shared_ptr<ParameterSet> set = vosk2Set();
+    ASSERT_TRUE(set);
+    ASSERT_TRUE(set->addParameterById(PId(10, 1, false)));
+    const auto tryFromAnotherThread = [&set] {
+        bool locked = false;
+        std::thread other([&] {
+            locked = set->mutex().try_lock();
+            if (locked)
+                set->mutex().unlock();
+        });
+        other.join();
+        return locked;
+    };
+    {
+        LockedAccess<Kivo::Store::MetaDataStore> store = set->lockedStore();
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(store->table);
+        EXPECT_FALSE(tryFromAnotherThread());
+        EXPECT_TRUE(set->findParameter(PId(10, 1, false))); // the same thread goes on
+    }
+    EXPECT_TRUE(tryFromAnotherThread());
+
+    const std::vector<std::shared_ptr<Kivo::Parameter>> ofType =
+        set->parametersOfType(int32_t(set->findParameter(PId(10, 1, false))->metaData().dataType));
+    EXPECT_EQ(ofType, std::vector<std::shared_ptr<Kivo::Parameter>>{set->findParameter(PId(10, 1, false))});
+    EXPECT_TRUE(set->parametersOfType(Enums::DataType_Blob).empty());
+}
