@@ -109,6 +109,30 @@ void BM_FindParameter(benchmark::State& state)
 }
 BENCHMARK(BM_FindParameter)->Arg(1)->Arg(2)->Arg(5)->Unit(benchmark::kNanosecond);
 
+// For comparison: the first match found by walking the list.
+void BM_FindParameterByScan(benchmark::State& state)
+{
+    const std::shared_ptr<Kivo::ParameterSet> set = scaledSet(int(state.range(0)));
+    if (!set || set->parameters().empty()) {
+        state.SkipWithError("no scaled set");
+        return;
+    }
+    const Kivo::ParameterSet::Parameters& list = set->parameters();
+    std::vector<Kivo::PId> ids;
+    for (const auto& parameter : list)
+        ids.push_back(parameter->pid());
+    std::shuffle(ids.begin(), ids.end(), std::mt19937(7));
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const Kivo::PId id = ids[next];
+        benchmark::DoNotOptimize(
+            std::find_if(list.begin(), list.end(), [id](const auto& p) { return p->pid() == id; }));
+        next = (next + 1) % ids.size();
+    }
+    state.counters["parameters"] = double(list.size());
+}
+BENCHMARK(BM_FindParameterByScan)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
+
 // The GUI thread's lookups while the engine thread finalises the set and
 // adds and removes parameters (argument 1), or with the engine idle
 // (argument 0: what preemption alone costs on this machine). The slowest
