@@ -5,6 +5,7 @@
 #include "KivoCommon/qdx/KivoQDX.h"
 #include "KivoCommon/qdx/ParameterDefinitionCache.h"
 #include "tests/common/kivoparams/ParameterTestSupport.h"
+#include "tests/common/kivoparams/set/SetTestSupport.h"
 #include "tests/common/qdx/QdxTestSupport.h"
 #include "tests/support/SampleQdx.h"
 
@@ -17,16 +18,9 @@ using KivoComms::Blobs::NapiData;
 using KivoComms::Blobs::NapiTableData;
 using VectorValue = KivoComms::Blobs::NapiVector;
 using KivoTest::napi;
+using KivoTest::tableOf;
 
 namespace {
-
-NapiTableData tableOf(std::vector<VectorValue> vectors)
-{
-    NapiTableData table;
-    table.version = 1;
-    table.vectors = std::move(vectors);
-    return table;
-}
 
 std::shared_ptr<Napi> napiRecord(const MetaDataStore& store, NapiData value)
 {

@@ -1,5 +1,6 @@
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
 #include "KivoCommon/kivoparams/set/NapiVersions.h"
+#include "tests/common/kivoparams/set/SetTestSupport.h"
 #include "tests/common/qdx/QdxTestSupport.h"
 #include "tests/support/SampleQdx.h"
 
@@ -9,16 +10,9 @@ using namespace Kivo::Napis;
 using KivoComms::Blobs::NapiTableData;
 using KivoComms::Blobs::NapiVector;
 using KivoTest::napi;
+using KivoTest::tableOf;
 
 namespace {
-
-NapiTableData tableOf(std::vector<NapiVector> vectors)
-{
-    NapiTableData table;
-    table.version = 1;
-    table.vectors = std::move(vectors);
-    return table;
-}
 
 NapiVector catalogueVector(int32_t id)
 {

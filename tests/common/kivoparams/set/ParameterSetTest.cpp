@@ -7,7 +7,7 @@
 #include "KivoCommon/qdx/KivoQDX.h"
 #include "KivoCommon/qdx/ParameterDefinitionCache.h"
 #include "tests/common/kivoparams/ParameterTestSupport.h"
-#include "tests/common/kivoparams/set/FakeParameterSetOwner.h"
+#include "tests/common/kivoparams/set/SetTestSupport.h"
 #include "tests/common/qdx/QdxTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SampleQdx.h"
@@ -29,28 +29,9 @@ using KivoTest::napi;
 
 namespace {
 
-NapiTableData tableOf(std::vector<KivoComms::Blobs::NapiVector> vectors)
-{
-    NapiTableData table;
-    table.version = 1;
-    table.vectors = std::move(vectors);
-    return table;
-}
-
-// A set of the VOSK2 type, whose metadata the sample holds in full.
-std::shared_ptr<ParameterSet> vosk2Set()
-{
-    KivoTest::sampleQdx();
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    return ParameterSet::create(Kivo::Napis::vosk2NapiTable());
-}
-
-std::shared_ptr<KivoTest::TestParameter> parameterOf(ParameterSet& set, uint32_t baseId, uint8_t prefix,
-                                                      bool isVirtual = false)
-{
-    const std::shared_ptr<Kivo::Store::MetaParameter> meta = set.store().findMetaParameter(PId(baseId, 0, isVirtual));
-    return meta ? KivoTest::makeTestParameter(meta, prefix) : nullptr;
-}
+using KivoTest::parameterOf;
+using KivoTest::tableOf;
+using KivoTest::vosk2Set;
 
 // Puts every parameter it is given under one node list; records what it saw.
 class FlatTreeBuilder : public Kivo::ParameterTreeBuilder
@@ -257,30 +238,6 @@ TEST(ParameterSet, StateChangedOnlyOnAChange)
     set->removeParameter(parameter);
     set->updateState();
     EXPECT_EQ(set->state() & 2u, 0u);
-}
-
-TEST(ParameterSet, ModulesComeFromTheOwner)
-{
-    const std::shared_ptr<ParameterSet> set = vosk2Set();
-    ASSERT_TRUE(set);
-    EXPECT_EQ(set->hasModule(60, 1), std::nullopt); // no owner
-    auto owner = std::make_shared<KivoTest::FakeParameterSetOwner>();
-    set->setSystem(owner);
-    EXPECT_EQ(set->hasModule(60, 1), std::nullopt); // no node container
-    owner->nodeList = std::vector<Kivo::ParameterSetOwner::NodeFacts>{};
-    EXPECT_EQ(set->hasModule(60, 1), std::nullopt); // no nodes
-    Kivo::ParameterSetOwner::NodeFacts node;
-    node.hardwareVariant = 60;
-    node.moduleKey = 1;
-    node.hardwareVersion = VersionList{3, 1, 0, 0};
-    owner->nodeList->push_back(node);
-    EXPECT_EQ(set->hasModule(60, 1), std::optional<bool>(true));
-    EXPECT_EQ(set->hasModule(60, 2), std::optional<bool>(false));
-    EXPECT_EQ(set->hasModuleWithHardwareMajor(60, 1, VersionList{3, 9}), std::optional<bool>(true));
-    EXPECT_EQ(set->hasModuleWithHardwareMajor(60, 1, VersionList{4, 1}), std::optional<bool>(false));
-    EXPECT_EQ(set->hasModuleWithHardwareMajor(60, 1, VersionList{}), std::optional<bool>(false)); // major 0
-    owner.reset();
-    EXPECT_EQ(set->hasModule(60, 1), std::nullopt); // the owner is gone
 }
 
 TEST(ParameterSet, NapiQueriesReadTheStoreTable)
