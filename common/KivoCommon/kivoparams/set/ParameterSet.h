@@ -35,8 +35,9 @@ class ParameterTreeBuilder;
 // structural change. Each structural step (add, remove, sort) and every
 // lookup (findParameter, the store queries) takes the set's recursive mutex,
 // step by step: a GUI-thread reader waits at most one step, never a whole
-// finalise. parametersWritten re-posts itself to the set's thread;
-// newHandle may be called from any thread.
+// finalise. The id of a member (setPId, setPrefix) changes only under the
+// mutex too, as findParameter reads it. parametersWritten re-posts itself to
+// the set's thread; newHandle may be called from any thread.
 class ParameterSet : public QObject,
                      public ParameterSet_ParameterInterface,
                      public std::enable_shared_from_this<ParameterSet>
