@@ -38,7 +38,7 @@ public:
     bool supportsNAPI(KivoComms::Blobs::NapiData napi) const override;
     bool supportsMinimumNAPI(KivoComms::Blobs::NapiName name, uint8_t version) const override;
     bool supportsNapi13() const override;
-    bool hasPrimaryInputAtPrefix3() const override { return primaryInputAtPrefix3; }
+    bool hasMetaProfile868257AtPrefix3() const override { return primaryInputAtPrefix3; }
     std::vector<std::shared_ptr<Kivo::Parameter>> parametersForBaseId(uint32_t baseId) const override;
     std::vector<std::shared_ptr<Kivo::Parameter>> parametersForVirtualBaseId(uint32_t virtualBaseId) const override;
 

@@ -146,7 +146,7 @@ std::optional<bool> HooksTestSet::hasModule(uint16_t variantIndex, uint8_t modul
     return it->second;
 }
 
-std::optional<bool> HooksTestSet::hasModuleWithFirmware(uint16_t variantIndex, uint8_t moduleKey,
+std::optional<bool> HooksTestSet::hasModuleWithHardwareMajor(uint16_t variantIndex, uint8_t moduleKey,
                                                         const VersionList& version) const
 {
     if (!hasModule(variantIndex, moduleKey))

@@ -59,7 +59,7 @@ public:
     void removeTreeChild(Kivo::TreeNodeSource* node, int childIndex) override;
     void finaliseParameters(const std::vector<std::shared_ptr<Kivo::Parameter>>& parameters) override;
     std::optional<bool> hasModule(uint16_t variantIndex, uint8_t moduleKey) const override;
-    std::optional<bool> hasModuleWithFirmware(uint16_t variantIndex, uint8_t moduleKey,
+    std::optional<bool> hasModuleWithHardwareMajor(uint16_t variantIndex, uint8_t moduleKey,
                                               const VersionList& firmware) const override;
 
     // A parameter of the sample's definition as the factory makes it, in the

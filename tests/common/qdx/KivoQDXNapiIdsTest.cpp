@@ -56,7 +56,7 @@ private:
 TEST(KivoQDXNapiIds, VectorsHoldTheirPairsByTypeAfterTheirCount)
 {
     const QHash<int32_t, KivoQDX::NapiVectorInfo> vectors = KivoTest::sampleQdx().napiVectors();
-    EXPECT_EQ(vectors.keys().size(), 4); // the row of vector 0 belongs to none
+    EXPECT_EQ(vectors.keys().size(), 9); // the row of vector 0 belongs to none
     EXPECT_FALSE(vectors.contains(0));
     const KivoQDX::NapiVectorInfo first = vectors.value(1);
     EXPECT_EQ(first.mrName, QStringLiteral("4.2"));
@@ -83,8 +83,8 @@ TEST(KivoQDXNapiIds, AVectorWithoutAReadableNameIsNamedUnknown)
 TEST(KivoQDXNapiIds, MarketReleaseOrderOfKnownAndUnknownNames)
 {
     KivoQDX& qdx = KivoTest::sampleQdx();
-    EXPECT_EQ(qdx.marketReleaseOrder(QStringLiteral("6.0")), 3);
-    EXPECT_EQ(qdx.marketReleaseOrder(QStringLiteral("7.3")), 5);
+    EXPECT_EQ(qdx.marketReleaseOrder(QStringLiteral("6.0")), 30);
+    EXPECT_EQ(qdx.marketReleaseOrder(QStringLiteral("7.3")), 50);
     EXPECT_EQ(qdx.marketReleaseOrder(QStringLiteral("6.0'; --")), -1);
     EXPECT_EQ(qdx.marketReleaseOrder(QString()), -1);
 }

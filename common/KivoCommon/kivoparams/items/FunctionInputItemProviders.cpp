@@ -6,7 +6,7 @@
 #include "KivoCommon/kivoparams/set/ParameterSet_ParameterInterface.h"
 #include "KivoCommon/kivoparams/set/StoreNapi.h"
 
-#include <QMutexLocker>
+#include <mutex>
 
 #include <algorithm>
 #include <optional>
@@ -38,7 +38,7 @@ bool isClassB(uint32_t value)
 // without a profiled definition in it.
 std::optional<std::vector<uint8_t>> functionPrefixes(const ParameterSet_ParameterInterface& set)
 {
-    QMutexLocker locker(&set.mutex());
+    std::lock_guard<std::recursive_mutex> locker(set.mutex());
     std::shared_ptr<Store::Napi> chosen;
     for (const std::shared_ptr<Store::Napi>& napi : set.store().napis) {
         if (napi && uint32_t(napi->napi.name) == joystickRotationNapi
@@ -87,11 +87,11 @@ EnumItems functionItems(FunctionKind kind, const Set& set, const EnumItems& item
         return keepOrZero(result, [](uint32_t value) { return isClassB(value) && lowByte(value) != 3; });
     case FunctionKind::Prefix1Or2:
         result = keepOrZero(result, &isClassB);
-        if (live->hasPrimaryInputAtPrefix3())
+        if (live->hasMetaProfile868257AtPrefix3())
             result = keepOrZero(result, [](uint32_t value) { return lowByte(value) == functionAtPrefix3; });
         return result;
     case FunctionKind::PrimaryInputPrefix1Or2:
-        if (live->hasPrimaryInputAtPrefix3())
+        if (live->hasMetaProfile868257AtPrefix3())
             result = keepOrZero(result, [](uint32_t value) { return lowByte(value) == 0; });
         return keepOrZero(result, &isClassB);
     }

@@ -79,6 +79,13 @@ public:
     // Identity and set-up.
     const ParameterDefinition& metaData() const { return m_metaParameter->definition; }
     const std::shared_ptr<Store::MetaParameter>& metaParameter() const { return m_metaParameter; }
+    // The set's record when the parameter joins a set, the default one when
+    // it leaves; null is ignored (a parameter always has a record).
+    void setMetaParameter(std::shared_ptr<Store::MetaParameter> meta)
+    {
+        if (meta)
+            m_metaParameter = std::move(meta);
+    }
     const std::shared_ptr<Store::MetaProfile>& metaProfile() const { return m_metaProfile; }
     void setMetaProfile(std::shared_ptr<Store::MetaProfile> profile) { m_metaProfile = std::move(profile); }
     std::shared_ptr<ParameterSet_ParameterInterface> parameterSet() const { return m_parameterSet.lock(); }

@@ -56,7 +56,7 @@ bool hasLegacyModule(const ParameterSet_ParameterInterface* set, const std::vect
     const VersionList firstFirmware = makeVersionList(1, 0, 0, 0);
     for (const ChannelVariant legacy : {ChannelVariant{63, 0}, ChannelVariant{64, 0}}) {
         if (contains(present, legacy)
-            && set->hasModuleWithFirmware(legacy.variantIndex, legacy.moduleKey, firstFirmware) == true)
+            && set->hasModuleWithHardwareMajor(legacy.variantIndex, legacy.moduleKey, firstFirmware) == true)
             return true;
     }
     return false;

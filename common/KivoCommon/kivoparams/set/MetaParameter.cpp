@@ -1,11 +1,99 @@
 #include "KivoCommon/kivoparams/set/MetaParameter.h"
 
+#include "KivoCommon/LogCategories.h"
+#include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/set/MetaDataNotFoundException.h"
+#include "KivoCommon/kivoparams/set/MetaDataSource.h"
+#include "KivoCommon/kivoparams/set/MetaDataStore.h"
+
+#include <algorithm>
+
 namespace Kivo::Store {
+
+namespace {
+
+std::shared_ptr<MetaParameter> forId(MetaDataStore& store, int32_t id, bool isVirtual)
+{
+    const PId key(uint32_t(id), 0, isVirtual);
+    if (std::shared_ptr<MetaParameter> known = store.findMetaParameter(key))
+        return known;
+    const ParameterDefinition* definition = isVirtual ? store.source().derivedDefinition(uint32_t(id))
+                                                      : store.source().storedDefinition(uint32_t(id));
+    if (!definition)
+        throw MetaDataNotFoundException(id, isVirtual);
+    auto made = std::make_shared<MetaParameter>(&store, *definition);
+    store.appendMetaParameter(made);
+    return made;
+}
+
+} // namespace
 
 MetaParameter::MetaParameter(MetaDataStore* owner, ParameterDefinition definitionRecord)
     : store(owner)
     , definition(std::move(definitionRecord))
 {
+}
+
+std::shared_ptr<MetaParameter> MetaParameter::forBaseId(MetaDataStore& store, int32_t baseId)
+{
+    return forId(store, baseId, false);
+}
+
+std::shared_ptr<MetaParameter> MetaParameter::forVirtualBaseId(MetaDataStore& store, int32_t virtualBaseId)
+{
+    return forId(store, virtualBaseId, true);
+}
+
+std::shared_ptr<MetaParameter> MetaParameter::fromDefinition(const ParameterDefinition& definition)
+{
+    return std::make_shared<MetaParameter>(nullptr, definition);
+}
+
+std::shared_ptr<MetaParameter> MetaParameter::findMetaParameter(PId pid) const
+{
+    return Store::findMetaParameter(store, pid);
+}
+
+void MetaParameter::removeInstance(const std::weak_ptr<Parameter>& parameter)
+{
+    const auto same = [&parameter](const std::weak_ptr<Parameter>& entry) {
+        return !entry.owner_before(parameter) && !parameter.owner_before(entry);
+    };
+    const auto it = std::find_if(instances.begin(), instances.end(), same);
+    if (it == instances.end())
+        return;
+    if (const std::shared_ptr<Parameter> alive = parameter.lock())
+        alive->removeFromParameterSet(shared_from_this());
+    // Leaving the set may have edited the list.
+    const auto again = std::find_if(instances.begin(), instances.end(), same);
+    if (again != instances.end())
+        instances.erase(again);
+}
+
+void MetaParameter::removeNapi(const Napi* napi)
+{
+    // The caller is alive, so its entry still locks.
+    napis.erase(std::remove_if(napis.begin(), napis.end(),
+                               [napi](const std::weak_ptr<Napi>& entry) { return entry.lock().get() == napi; }),
+                napis.end());
+    if (!napis.empty())
+        return;
+    const std::shared_ptr<MetaParameter> self = shared_from_this();
+    if (store)
+        store->eraseMetaParameter(this);
+    remove_all();
+}
+
+void MetaParameter::remove_all()
+{
+    qCDebug(logKivoCommon()).noquote() << kivoTag("Kivo::Store::MetaParameter::remove_all", 482) << definition.id
+                                       << definition.virtualBaseId;
+    const InstanceList current = instances;
+    for (const std::weak_ptr<Parameter>& entry : current) {
+        if (const std::shared_ptr<Parameter> alive = entry.lock())
+            alive->removeFromParameterSet(shared_from_this());
+    }
+    instances.clear();
 }
 
 } // namespace Kivo::Store

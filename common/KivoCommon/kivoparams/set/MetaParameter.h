@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KivoCommon/kivoparams/set/InstanceList.h"
+#include "KivoCommon/kivoparams/values/PId.h"
 #include "KivoCommon/qdx/ParameterDefinition.h"
 
 #include <cstdint>
@@ -29,6 +30,14 @@ public:
     MetaParameter() = default;
     MetaParameter(MetaDataStore* owner, ParameterDefinition definition);
 
+    // The store's record of the stored id, else a new one from the source's
+    // stored definition; MetaDataNotFoundException when there is none.
+    static std::shared_ptr<MetaParameter> forBaseId(MetaDataStore& store, int32_t baseId);
+    // The same for a derived definition by its virtual base id.
+    static std::shared_ptr<MetaParameter> forVirtualBaseId(MetaDataStore& store, int32_t virtualBaseId);
+    // An unowned record holding a copy of the definition.
+    static std::shared_ptr<MetaParameter> fromDefinition(const ParameterDefinition& definition);
+
     MetaDataStore* store = nullptr; // null for an unowned record
     ParameterDefinition definition;
     std::vector<std::weak_ptr<Napi>> napis;
@@ -42,10 +51,23 @@ public:
     uint32_t baseId() const { return isVirtual() ? virtualBaseId() : id(); }
     // The record that stands for "no metadata".
     bool isEmpty() const { return id() == 0 && virtualBaseId() == 0; }
+    // A virtual id by the virtual base id, a stored id by the id; the prefix
+    // and the definition's own flag are not consulted.
+    bool matches(PId pid) const { return (pid.isVirtual() ? virtualBaseId() : id()) == pid.baseId(); }
+    // findMetaParameter on the record's own store; null for an unowned record.
+    std::shared_ptr<MetaParameter> findMetaParameter(PId pid) const;
 
     void addInstance(const std::shared_ptr<Parameter>& parameter) { instances.push_back(parameter); }
     // Drops the parameter, and any instance that no longer exists.
     void removeInstance(const Parameter* parameter) { Kivo::removeInstance(instances, parameter); }
+    // The parameter, still alive, is asked to leave its set with this record
+    // first; then its entry goes.
+    void removeInstance(const std::weak_ptr<Parameter>& parameter);
+
+    // Cascade: the NAPI no longer requires this record; with no NAPI left the
+    // record leaves the store and its parameters leave their set.
+    void removeNapi(const Napi* napi);
+    void remove_all();
 };
 
 } // namespace Kivo::Store

@@ -23,6 +23,10 @@ class MetaDataStore;
 class MetaProfile : public std::enable_shared_from_this<MetaProfile>
 {
 public:
+    // The store's record for the parameter's profile id and prefix, else a
+    // new one appended to the store.
+    static std::shared_ptr<MetaProfile> forParameter(MetaDataStore& store, const std::shared_ptr<Parameter>& parameter);
+
     MetaDataStore* store = nullptr;
     int32_t sortOrder = 0;
     QString name;           // translated profile name
@@ -31,8 +35,9 @@ public:
     InstanceList instances;
 
     void addInstance(const std::shared_ptr<Parameter>& parameter) { instances.push_back(parameter); }
-    // Drops the parameter, and any instance that no longer exists.
-    void removeInstance(const Parameter* parameter) { Kivo::removeInstance(instances, parameter); }
+    // Drops the parameter, and any instance that no longer exists; the
+    // record leaves its store when none is left.
+    void removeInstance(const Parameter* parameter);
 };
 
 } // namespace Kivo::Store

@@ -26,7 +26,25 @@ bool anyNapiMatches(const KivoComms::Blobs::NapiTableData& table,
     });
 }
 
+bool anyNapiInVectorMatches(const KivoComms::Blobs::NapiVector& vector,
+                            const std::function<bool(const KivoComms::Blobs::NapiData&)>& predicate)
+{
+    return std::any_of(vector.begin(), vector.end(), predicate);
+}
+
 namespace {
+
+bool hasNapi(const KivoComms::Blobs::NapiTableData& table, uint32_t name)
+{
+    return anyNapiMatches(table, [name](const KivoComms::Blobs::NapiData& napi) { return uint32_t(napi.name) == name; });
+}
+
+bool hasNapiUpToVersion(const KivoComms::Blobs::NapiTableData& table, uint32_t name, uint8_t version)
+{
+    return anyNapiMatches(table, [name, version](const KivoComms::Blobs::NapiData& napi) {
+        return uint32_t(napi.name) == name && napi.version <= version;
+    });
+}
 
 bool hasNapiFromVersion(const KivoComms::Blobs::NapiTableData& table, uint32_t name, uint8_t version)
 {
@@ -45,6 +63,26 @@ bool doesConfigurationSupportStabilityCheck(const KivoComms::Blobs::NapiTableDat
 bool doesConfigurationSupportStopDrivingAndSeating(const KivoComms::Blobs::NapiTableData& table)
 {
     return hasNapiFromVersion(table, 8, 5);
+}
+
+bool doesConfigurationSupportActuators(const KivoComms::Blobs::NapiTableData& table)
+{
+    return hasNapi(table, 14);
+}
+
+bool isConstrainedNavigationSystem(const KivoComms::Blobs::NapiTableData& table)
+{
+    return hasNapiUpToVersion(table, 11, 2);
+}
+
+bool isFlexibleNavigationSystem(const KivoComms::Blobs::NapiTableData& table)
+{
+    return hasNapiFromVersion(table, 11, 3);
+}
+
+bool isFixedNavigationSystem(const KivoComms::Blobs::NapiTableData& table)
+{
+    return !hasNapi(table, 11);
 }
 
 } // namespace Kivo::Napis

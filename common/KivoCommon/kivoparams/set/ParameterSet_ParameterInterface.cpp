@@ -4,7 +4,7 @@
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/tree/TreeSource.h"
 
-#include <QMutexLocker>
+#include <mutex>
 
 namespace Kivo {
 
@@ -15,8 +15,8 @@ std::optional<bool> ParameterSet_ParameterInterface::hasModule(uint16_t, uint8_t
     return false;
 }
 
-std::optional<bool> ParameterSet_ParameterInterface::hasModuleWithFirmware(uint16_t, uint8_t,
-                                                                           const VersionList&) const
+std::optional<bool> ParameterSet_ParameterInterface::hasModuleWithHardwareMajor(uint16_t, uint8_t,
+                                                                                const VersionList&) const
 {
     return false;
 }
@@ -30,6 +30,8 @@ std::shared_ptr<Parameter> ParameterSet_ParameterInterface::createParameter(uint
 {
     return nullptr;
 }
+
+void ParameterSet_ParameterInterface::finalise() {}
 
 void ParameterSet_ParameterInterface::finaliseParameters(const std::vector<std::shared_ptr<Parameter>>&) {}
 
@@ -85,15 +87,46 @@ bool ParameterSet_ParameterInterface::hasMetaParameterForVirtualBaseId(uint32_t)
     return false;
 }
 
+bool ParameterSet_ParameterInterface::hasMetaParameterForBaseId(uint32_t) const
+{
+    return false;
+}
+
 bool ParameterSet_ParameterInterface::supportsNapi13() const
 {
     return false;
 }
 
-bool ParameterSet_ParameterInterface::hasPrimaryInputAtPrefix3() const
+bool ParameterSet_ParameterInterface::hasMetaProfile868257AtPrefix3() const
 {
     return false;
 }
+
+bool ParameterSet_ParameterInterface::hasMetaProfile417990AtPrefix79To86() const
+{
+    return false;
+}
+
+bool ParameterSet_ParameterInterface::isMigrating() const
+{
+    return false;
+}
+
+void ParameterSet_ParameterInterface::setMigrating() {}
+
+void ParameterSet_ParameterInterface::clearMigrating() {}
+
+const std::vector<KivoComms::Blobs::NapiVector>& ParameterSet_ParameterInterface::napiVectors() const
+{
+    return m_noNapiVectors;
+}
+
+bool ParameterSet_ParameterInterface::anyParameterModified(const std::vector<PId>&) const
+{
+    return false;
+}
+
+void ParameterSet_ParameterInterface::removeParameter(const std::shared_ptr<Parameter>&) {}
 
 bool ParameterSet_ParameterInterface::isPopulated() const
 {
@@ -120,7 +153,7 @@ int ParameterSet_ParameterInterface::navigationGeneration() const
         const std::vector<uint8_t> versions = Napis::napiVersions(table, KivoComms::Blobs::NapiName(name));
         return !versions.empty() && versions.back() >= firstNewVersion;
     };
-    QMutexLocker locker(&mutex());
+    std::lock_guard<std::recursive_mutex> locker(mutex());
     const KivoComms::Blobs::NapiTableData table = napiTable();
     if (!hasNewVersion(table, 8))
         return 0;
@@ -130,7 +163,7 @@ int ParameterSet_ParameterInterface::navigationGeneration() const
 bool channelOfTypeUsesPrefix(const ParameterSet_ParameterInterface& set, KivoComms::Blobs::NapiName napiName,
                              uint8_t prefix)
 {
-    QMutexLocker locker(&set.mutex());
+    std::lock_guard<std::recursive_mutex> locker(set.mutex());
     for (const std::shared_ptr<Store::Napi>& napi : set.store().napis) {
         if (!napi || napi->napi.name != napiName)
             continue;

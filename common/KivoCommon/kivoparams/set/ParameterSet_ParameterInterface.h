@@ -7,7 +7,7 @@
 #include "KivoCommon/kivoparams/values/PId.h"
 
 #include <QByteArray>
-#include <QRecursiveMutex>
+#include <mutex>
 
 #include <cstdint>
 #include <memory>
@@ -44,13 +44,16 @@ public:
     // Whether the system has a module of that variant and key; none when the
     // owning system is not available.
     virtual std::optional<bool> hasModule(uint16_t variantIndex, uint8_t moduleKey) const;
-    // The same, with a node whose firmware version list equals the given one.
-    virtual std::optional<bool> hasModuleWithFirmware(uint16_t variantIndex, uint8_t moduleKey,
-                                                      const VersionList& firmware) const;
+    // The same, with a node whose hardware major version (the first element,
+    // 0 for an empty list) equals that of the given version.
+    virtual std::optional<bool> hasModuleWithHardwareMajor(uint16_t variantIndex, uint8_t moduleKey,
+                                                           const VersionList& version) const;
     // Adds the parameter and inserts its tree node under parent.
     virtual bool addParameter(const std::shared_ptr<Parameter>& parameter, TreeNodeSource* parent);
     // A new, not yet added parameter of that virtual base id; null without metadata.
     virtual std::shared_ptr<Parameter> createParameter(uint32_t virtualBaseId, uint8_t prefix);
+    // Connects, evaluates and publishes the whole set.
+    virtual void finalise();
     // finalise() on each, then the general update.
     virtual void finaliseParameters(const std::vector<std::shared_ptr<Parameter>>& parameters);
     // Fixed at creation: NAPI 1 from version 3 and NAPI 7 are supported.
@@ -72,16 +75,29 @@ public:
     // Some NAPI of that name has at least that version.
     virtual bool supportsMinimumNAPI(KivoComms::Blobs::NapiName name, uint8_t version) const;
     virtual bool hasMetaParameterForVirtualBaseId(uint32_t virtualBaseId) const;
+    virtual bool hasMetaParameterForBaseId(uint32_t baseId) const;
     // NAPI 13 at any version.
     virtual bool supportsNapi13() const;
     // Some parameter of metaprofile 868257 (primary input) sits at prefix 3.
-    virtual bool hasPrimaryInputAtPrefix3() const;
+    virtual bool hasMetaProfile868257AtPrefix3() const;
+    // Some parameter of metaprofile 417990 sits at a prefix from 79 to 86.
+    virtual bool hasMetaProfile417990AtPrefix79To86() const;
+    // Raised while a configuration migration runs.
+    virtual bool isMigrating() const;
+    virtual void setMigrating();
+    virtual void clearMigrating();
+    // The set's NAPI vectors, each sorted; read without the lock.
+    virtual const std::vector<KivoComms::Blobs::NapiVector>& napiVectors() const;
+    // Some listed id names a parameter of the set that is dirty.
+    virtual bool anyParameterModified(const std::vector<PId>& ids) const;
     // True once the set has been populated from a program.
     virtual bool isPopulated() const;
     // The stored (2008, prefix) parameter as an enum; null when missing.
     virtual std::shared_ptr<Parameter_Enum> functionEnumParameter(uint8_t prefix) const;
     // Detaches the parameter from the set (signals, metadata, modified and
-    // invalid lists) and erases it from the set's list.
+    // invalid lists); it stays in the set's list.
+    virtual void removeParameter(const std::shared_ptr<Parameter>& parameter);
+    // removeParameter, then erases it from the set's list.
     virtual void removeAndForget(const std::shared_ptr<Parameter>& parameter);
     // The decoded user profile table the set's navigation keeps; null when
     // the set has none. Owned by the set.
@@ -92,13 +108,14 @@ public:
     // 1 with it but without NAPI 11 at version 3 or later, 2 with both.
     int navigationGeneration() const;
 
-    QRecursiveMutex& mutex() const { return m_mutex; }
+    std::recursive_mutex& mutex() const { return m_mutex; }
     Store::MetaDataStore& store() { return m_store; }
     const Store::MetaDataStore& store() const { return m_store; }
 
 private:
-    mutable QRecursiveMutex m_mutex;
+    mutable std::recursive_mutex m_mutex;
     Store::MetaDataStore m_store;
+    std::vector<KivoComms::Blobs::NapiVector> m_noNapiVectors;
 };
 
 // Under the set's mutex: some NAPI of that name (any version) carries a

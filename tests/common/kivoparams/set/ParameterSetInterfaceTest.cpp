@@ -12,7 +12,7 @@ TEST(ParameterSetInterface, EveryOperationHasAnEmptyAnswer)
 {
     ParameterSet_ParameterInterface set;
     EXPECT_EQ(set.hasModule(60, 0), std::optional<bool>(false));
-    EXPECT_EQ(set.hasModuleWithFirmware(60, 0, VersionList{1, 2}), std::optional<bool>(false));
+    EXPECT_EQ(set.hasModuleWithHardwareMajor(60, 0, VersionList{1, 2}), std::optional<bool>(false));
     EXPECT_FALSE(set.addParameter(nullptr, nullptr));
     EXPECT_EQ(set.createParameter(100036, 1), nullptr);
     EXPECT_EQ(set.findParameter(Kivo::PId(10, 1, false)), nullptr);
@@ -24,6 +24,13 @@ TEST(ParameterSetInterface, EveryOperationHasAnEmptyAnswer)
     EXPECT_FALSE(set.supportsNapi13());
     EXPECT_FALSE(set.isPopulated());
     EXPECT_EQ(set.functionEnumParameter(1), nullptr);
+    EXPECT_FALSE(set.hasMetaParameterForBaseId(10));
+    EXPECT_FALSE(set.hasMetaProfile868257AtPrefix3());
+    EXPECT_FALSE(set.hasMetaProfile417990AtPrefix79To86());
+    EXPECT_TRUE(set.napiVectors().empty());
+    EXPECT_FALSE(set.anyParameterModified({Kivo::PId(10, 1, false)}));
+    set.setMigrating();
+    EXPECT_FALSE(set.isMigrating());
 }
 
 TEST(ParameterSetInterface, ChannelOfTypeUsesPrefixLooksAtLiveProfiledInstances)

@@ -1,0 +1,402 @@
+// Creation, membership, finalisation and state of a parameter set.
+#include "KivoCommon/kivoparams/set/ParameterSet.h"
+
+#include "KivoCommon/LogCategories.h"
+#include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/kinds/ParameterFactory.h"
+#include "KivoCommon/kivoparams/set/MetaDataNotFoundException.h"
+#include "KivoCommon/kivoparams/set/ParameterTreeBuilder.h"
+#include "KivoCommon/kivoparams/tree/TreeSource.h"
+#include "KivoCommon/kivoparams/values/LiveUpdateEligibility.h"
+#include "KivoCommon/qdx/UserNavigationVirtualBaseIds.h"
+
+#include <QMetaObject>
+#include <mutex>
+#include <QThread>
+
+#include <algorithm>
+
+namespace Kivo {
+
+ParameterSet::ParameterSet()
+{
+    registerParameterValueMetaTypes();
+}
+
+ParameterSet::~ParameterSet() = default;
+
+std::shared_ptr<ParameterSet> ParameterSet::createEmpty()
+{
+    return std::make_shared<ParameterSet>();
+}
+
+std::shared_ptr<ParameterSet> ParameterSet::create(KivoComms::Blobs::NapiTableData table,
+                                                   const Store::MetaDataSource* source)
+{
+    if (table.vectors.empty())
+        return nullptr;
+    std::shared_ptr<ParameterSet> set = createEmpty();
+    set->store().setSource(source);
+    try {
+        std::lock_guard<std::recursive_mutex> locker(set->mutex());
+        Store::NapiTable::create(set->store(), table);
+    } catch (const Store::MetaDataNotFoundException& e) {
+        if (e.isVirtual)
+            qCWarning(logKivoCommon()).noquote() << kivoTag("Kivo::ParameterSet::create", 492)
+                                                 << "metadata not found for virtual parameter" << e.id;
+        else
+            qCWarning(logKivoCommon()).noquote() << kivoTag("Kivo::ParameterSet::create", 494)
+                                                 << "metadata not found for parameter" << e.id;
+        return nullptr;
+    }
+    set->refreshNapiVectors();
+    set->m_napiFeatureFlag = set->supportsMinimumNAPI(KivoComms::Blobs::NapiName(1), 3)
+                             && set->supportsNAPI(KivoComms::Blobs::NapiName(7));
+    return set;
+}
+
+std::shared_ptr<ParameterSet> ParameterSet::createFromNapiTableBytes(const QByteArray& bytes,
+                                                                     const Store::MetaDataSource* source)
+{
+    // Bytes that do not decode give a table without vectors, so no set.
+    return create(KivoComms::Blobs::NapiTableData::decode(bytes).value_or(KivoComms::Blobs::NapiTableData()), source);
+}
+
+bool ParameterSet::add(const std::shared_ptr<Parameter>& parameter)
+{
+    if (!parameter)
+        return false;
+    bool stamped = false;
+    {
+        std::lock_guard<std::recursive_mutex> locker(mutex());
+        const std::shared_ptr<Store::MetaParameter> meta = store().findMetaParameter(parameter->pid());
+        if (!meta) {
+            qCWarning(logKivoCommon()).noquote() << kivoTag("Kivo::ParameterSet::add", 1585)
+                                                 << "metaparameter not found" << parameter->pid().fullId();
+            return false;
+        }
+        parameter->setParameterSet(shared_from_this());
+        parameter->setMetaParameter(meta);
+        meta->addInstance(parameter);
+        const std::shared_ptr<Store::MetaProfile> profile = Store::MetaProfile::forParameter(store(), parameter);
+        parameter->setMetaProfile(profile);
+        profile->addInstance(parameter);
+        m_parameters.push_back(parameter);
+        stamped = parameter->setPId(parameter->pid().baseId(), parameter->pid().prefix());
+    }
+    // Not a structural step: no lock, so GUI-thread readers do not wait for it.
+    updateLiveUpdatable(*parameter);
+    return stamped;
+}
+
+bool ParameterSet::addParameterById(PId id)
+{
+    if (id.isVirtual()) {
+        const std::shared_ptr<Parameter> made = createParameter(id.baseId(), id.prefix());
+        return made && add(made);
+    }
+    std::shared_ptr<Store::MetaParameter> meta;
+    {
+        std::lock_guard<std::recursive_mutex> locker(mutex());
+        meta = store().findMetaParameter(id);
+    }
+    if (!meta)
+        return false;
+    // The factory reads the record only; the set is locked again by add.
+    const std::shared_ptr<Parameter> made = createParameterWithId(meta, id.baseId(), id.prefix());
+    return made && add(made);
+}
+
+bool ParameterSet::addParameter(const std::shared_ptr<Parameter>& parameter, TreeNodeSource* parent)
+{
+    if (!add(parameter))
+        return false;
+    if (!m_treeBuilder || !m_treeSource)
+        return true;
+    return m_treeBuilder->insertParameterNode(*m_treeSource, parameter, parent);
+}
+
+std::shared_ptr<Parameter> ParameterSet::createParameter(uint32_t virtualBaseId, uint8_t prefix)
+{
+    std::shared_ptr<Store::MetaParameter> meta;
+    {
+        std::lock_guard<std::recursive_mutex> locker(mutex());
+        meta = store().findMetaParameter(PId(virtualBaseId, 0, true));
+    }
+    return meta ? createParameterWithId(meta, virtualBaseId, prefix) : nullptr;
+}
+
+void ParameterSet::removeParameter(const std::shared_ptr<Parameter>& parameter)
+{
+    if (!parameter)
+        return;
+    QObject::disconnect(parameter.get(), &Parameter::dataChanged, this, &ParameterSet::parameterDataChanged);
+    std::lock_guard<std::recursive_mutex> locker(mutex());
+    // Out of its records' instance lists too, so that the lookups by id no
+    // longer hand it out.
+    parameter->unregister();
+    parameter->setParameterSet(nullptr);
+    parameter->setMetaParameter(Store::defaultMetaParameter());
+    parameter->setMetaProfile(nullptr);
+    m_modified.erase(parameter.get());
+    m_invalid.erase(parameter.get());
+}
+
+void ParameterSet::removeAndForget(const std::shared_ptr<Parameter>& parameter)
+{
+    if (!parameter)
+        return;
+    // Keep it alive while the set lets go of it.
+    const std::shared_ptr<Parameter> keep = parameter;
+    removeParameter(keep);
+    const auto it = std::find(m_parameters.begin(), m_parameters.end(), keep);
+    if (it == m_parameters.end())
+        return;
+    Parameters remaining;
+    remaining.reserve(m_parameters.size() - 1);
+    remaining.insert(remaining.end(), m_parameters.cbegin(), Parameters::const_iterator(it));
+    remaining.insert(remaining.end(), std::next(Parameters::const_iterator(it)), m_parameters.cend());
+    replaceParameters(std::move(remaining));
+}
+
+void ParameterSet::replaceParameters(Parameters&& list)
+{
+    // Only this thread changes the list, so the new one and its index are
+    // made without the lock; readers wait for the swap alone.
+    ParameterIndex index;
+    index.build(list);
+    std::unique_lock<std::recursive_mutex> locker(mutex());
+    m_parameters.swap(list);
+    std::swap(m_index, index);
+    locker.unlock();
+    // The old list's last references go outside the lock too.
+}
+
+Util::UniqueUpdater ParameterSet::uniqueFinaliser()
+{
+    if (m_finaliseSuppressed)
+        return Util::UniqueUpdater();
+    m_finaliseSuppressed = true;
+    return Util::UniqueUpdater([this] { finalise(); }, &m_finaliseSuppressed);
+}
+
+void ParameterSet::finalise()
+{
+    if (m_finaliseSuppressed)
+        return;
+    m_modified.clear();
+    m_invalid.clear();
+    m_forcedModified = false;
+    for (uint32_t id : userNavigationVirtualBaseIds()) {
+        for (const std::shared_ptr<Parameter>& parameter : parametersForVirtualBaseId(id))
+            parameter->updateVisibility();
+    }
+    // A copy: the hooks may add or remove parameters.
+    const Parameters all = m_parameters;
+    finaliseParameters(all);
+    emit finalised();
+}
+
+void ParameterSet::finaliseParameters(const std::vector<std::shared_ptr<Parameter>>& parameters)
+{
+    sortParameters();
+    // No lock across the walk: the hooks take it for their own lookups, and
+    // a GUI-thread reader must not wait for the whole set.
+    for (const std::shared_ptr<Parameter>& parameter : parameters) {
+        if (parameter)
+            parameter->finalise();
+    }
+    for (const std::shared_ptr<Parameter>& parameter : parameters) {
+        if (!parameter)
+            continue;
+        connect(parameter.get(), &Parameter::dataChanged, this, &ParameterSet::parameterDataChanged,
+                Qt::UniqueConnection);
+        trackState(parameter);
+    }
+    updateState();
+}
+
+void ParameterSet::sortParameters()
+{
+    Parameters sorted = m_parameters;
+    const auto virtualStart = std::stable_partition(sorted.begin(), sorted.end(), [](const std::shared_ptr<Parameter>& p) {
+        return !p || !p->pid().isVirtual();
+    });
+    const auto byPId = [](const std::shared_ptr<Parameter>& a, const std::shared_ptr<Parameter>& b) {
+        return a && b ? a->pid() < b->pid() : bool(b);
+    };
+    std::stable_sort(sorted.begin(), virtualStart, byPId);
+    std::stable_sort(virtualStart, sorted.end(), byPId);
+    replaceParameters(std::move(sorted));
+}
+
+std::shared_ptr<Parameter> ParameterSet::findParameter(PId id) const
+{
+    std::lock_guard<std::recursive_mutex> locker(mutex());
+    const std::optional<std::size_t> position = m_index.find(m_parameters, id);
+    return position ? m_parameters[*position] : nullptr;
+}
+
+bool ParameterSet::buildTree(bool withParameters)
+{
+    (void)shared_from_this(); // a tree belongs to a set that shared pointers own
+    m_treeSource = std::make_shared<TreeSource>();
+    if (!m_treeBuilder)
+        return true;
+    return m_treeBuilder->build(*m_treeSource, withParameters ? m_parameters : Parameters());
+}
+
+void ParameterSet::trackState(const std::shared_ptr<Parameter>& parameter)
+{
+    if (parameter->isDirty())
+        m_modified.insert(parameter);
+    else
+        m_modified.erase(parameter.get());
+    if (!parameter->isValid())
+        m_invalid.insert(parameter);
+    else
+        m_invalid.erase(parameter.get());
+}
+
+void ParameterSet::parameterDataChanged(const Kivo::ParameterProperties&)
+{
+    auto* changed = qobject_cast<Parameter*>(sender());
+    if (!changed || changed->parameterSet().get() != this)
+        return;
+    trackState(changed->shared_from_this());
+    updateState();
+}
+
+void ParameterSet::updateState()
+{
+    const uint32_t flags = ((!m_modified.empty() || m_forcedModified) ? 1u : 0u) | (!m_invalid.empty() ? 2u : 0u);
+    if (flags == m_stateFlags)
+        return;
+    m_stateFlags = flags;
+    emit stateChanged();
+}
+
+void ParameterSet::setStateFlag(uint32_t bits)
+{
+    if (bits == 0 || (m_stateFlags & bits) != 0)
+        return;
+    m_stateFlags |= bits;
+    emit stateChanged();
+}
+
+void ParameterSet::setModified(bool modified)
+{
+    m_forcedModified = modified;
+    updateState();
+}
+
+void ParameterSet::setCentralDirectory(const KivoComms::Blobs::CentralDirectory& directory)
+{
+    std::lock_guard<std::recursive_mutex> locker(mutex());
+    m_centralDirectory = directory;
+}
+
+KivoComms::Blobs::CentralDirectory ParameterSet::centralDirectory() const
+{
+    std::lock_guard<std::recursive_mutex> locker(mutex());
+    return m_centralDirectory;
+}
+
+KivoComms::Blobs::CentralDirectory ParameterSet::savedCentralDirectory() const
+{
+    std::lock_guard<std::recursive_mutex> locker(mutex());
+    return m_savedCentralDirectory;
+}
+
+void ParameterSet::markAllSaved()
+{
+    {
+        std::lock_guard<std::recursive_mutex> locker(mutex());
+        m_savedCentralDirectory = m_centralDirectory;
+    }
+    setModified(false);
+    const Parameters all = m_parameters;
+    for (const std::shared_ptr<Parameter>& parameter : all) {
+        if (parameter && !parameter->isUnvalidated())
+            parameter->markWritten();
+    }
+}
+
+void ParameterSet::updateLiveUpdatable(Parameter& parameter)
+{
+    updateLiveUpdatableFlags(parameter, m_heartbeatState, m_activeFunctionStatus, m_sipAndPuffCalibrationActive,
+                             m_joystickShapeCalibrationActive);
+}
+
+namespace {
+
+bool sameHeartbeat(const HeartbeatState& a, const HeartbeatState& b)
+{
+    return a.activeFunctionValid == b.activeFunctionValid && a.functionIndex == b.functionIndex
+           && a.primaryInputValid == b.primaryInputValid && a.primaryInputId == b.primaryInputId
+           && a.driveActive == b.driveActive && a.drivePrefix == b.drivePrefix
+           && a.actuatorsActive == b.actuatorsActive && a.actuatorsPrefix == b.actuatorsPrefix
+           && a.mouseMoverActive == b.mouseMoverActive && a.mouseMoverPrefix == b.mouseMoverPrefix
+           && a.driveFlag == b.driveFlag;
+}
+
+} // namespace
+
+void ParameterSet::newHeartbeatData(const Kivo::HeartbeatState& state, bool sipAndPuffCalibrationActive,
+                                    bool joystickShapeCalibrationActive)
+{
+    newHeartbeatData(state, sipAndPuffCalibrationActive, joystickShapeCalibrationActive, m_activeFunctionStatus);
+}
+
+void ParameterSet::newHeartbeatData(const Kivo::HeartbeatState& state, bool sipAndPuffCalibrationActive,
+                                    bool joystickShapeCalibrationActive, int32_t activeFunctionStatus)
+{
+    if (sameHeartbeat(state, m_heartbeatState) && sipAndPuffCalibrationActive == m_sipAndPuffCalibrationActive
+        && joystickShapeCalibrationActive == m_joystickShapeCalibrationActive
+        && activeFunctionStatus == m_activeFunctionStatus)
+        return;
+    m_heartbeatState = state;
+    m_sipAndPuffCalibrationActive = sipAndPuffCalibrationActive;
+    m_joystickShapeCalibrationActive = joystickShapeCalibrationActive;
+    m_activeFunctionStatus = activeFunctionStatus;
+    const Parameters all = m_parameters;
+    for (const std::shared_ptr<Parameter>& parameter : all) {
+        if (parameter)
+            updateLiveUpdatable(*parameter);
+    }
+}
+
+void ParameterSet::parametersWritten(const std::vector<Kivo::ScalarParameterValue>& values)
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this, values] { parametersWritten(values); }, Qt::QueuedConnection);
+        return;
+    }
+    for (const ScalarParameterValue& written : values) {
+        const std::shared_ptr<Parameter> parameter = findParameter(written.pid);
+        if (!parameter)
+            continue;
+        qCDebug(logKivoCommon()).noquote() << kivoTag("Kivo::ParameterSet::parametersWritten", 1496)
+                                           << "setting written value" << written.pid.fullId();
+        parameter->setWrittenWordValue(ScalarValue::fromRaw(written.value));
+    }
+}
+
+void ParameterSet::parametersWritten(const std::vector<Kivo::BlobParameterValue>& values)
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this, values] { parametersWritten(values); }, Qt::QueuedConnection);
+        return;
+    }
+    for (const BlobParameterValue& written : values) {
+        const std::shared_ptr<Parameter> parameter = findParameter(written.pid);
+        if (!parameter)
+            continue;
+        qCDebug(logKivoCommon()).noquote() << kivoTag("Kivo::ParameterSet::parametersWritten", 1504)
+                                           << "setting written value" << written.pid.fullId();
+        parameter->setWrittenBlobValue(
+            QByteArray(reinterpret_cast<const char*>(written.value.data()), int(written.value.size())));
+    }
+}
+
+} // namespace Kivo

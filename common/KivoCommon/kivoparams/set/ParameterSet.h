@@ -1,0 +1,187 @@
+#pragma once
+
+#include "KivoCommon/CentralDirectory.h"
+#include "KivoCommon/LockedAccess.h"
+#include "KivoCommon/kivoparams/kinds/ParameterProperties.h"
+#include "KivoCommon/kivoparams/set/OrderedParameterSet.h"
+#include "KivoCommon/kivoparams/set/ParameterIndex.h"
+#include "KivoCommon/kivoparams/set/ParameterSetOwner.h"
+#include "KivoCommon/kivoparams/set/ParameterSet_ParameterInterface.h"
+#include "KivoCommon/kivoparams/set/ParameterValues.h"
+#include "KivoCommon/kivoparams/set/UniqueUpdater.h"
+#include "KivoCommon/kivoparams/values/HeartbeatState.h"
+#include "KivoCommon/kivoparams/values/Validity.h"
+
+#include <QObject>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Kivo {
+
+namespace Store {
+class MetaDataSource;
+}
+class ParameterTreeBuilder;
+
+// One chair program in memory: its parameters, the metadata store that
+// describes them, its NAPI table, its tree and whether it was changed or is
+// invalid. Always owned by a std::shared_ptr (createEmpty and create make
+// it so); parameters see it through ParameterSet_ParameterInterface by weak
+// pointer.
+//
+// Thread affinity: a QObject of the engine thread, which makes every
+// structural change. Each structural step (add, remove, sort) and every
+// lookup (findParameter, the store queries) takes the set's recursive mutex,
+// step by step: a GUI-thread reader waits at most one step, never a whole
+// finalise. The id of a member (setPId, setPrefix) changes only under the
+// mutex too, as findParameter reads it. parametersWritten re-posts itself to
+// the set's thread; newHandle may be called from any thread.
+class ParameterSet : public QObject,
+                     public ParameterSet_ParameterInterface,
+                     public std::enable_shared_from_this<ParameterSet>
+{
+    Q_OBJECT
+
+public:
+    using Parameters = std::vector<std::shared_ptr<Parameter>>;
+
+    // Use createEmpty: a set that no shared pointer owns refuses add and
+    // buildTree with std::bad_weak_ptr.
+    ParameterSet();
+    ~ParameterSet() override;
+
+    // Creation. create answers null for a table without vectors and for
+    // incomplete metadata (logged); source null: the program's metadata.
+    static std::shared_ptr<ParameterSet> createEmpty();
+    static std::shared_ptr<ParameterSet> create(KivoComms::Blobs::NapiTableData table,
+                                                const Store::MetaDataSource* source = nullptr);
+    static std::shared_ptr<ParameterSet> createFromNapiTableBytes(const QByteArray& bytes,
+                                                                  const Store::MetaDataSource* source = nullptr);
+
+    // Membership.
+    bool add(const std::shared_ptr<Parameter>& parameter);
+    bool addParameterById(PId id);
+    bool addParameter(const std::shared_ptr<Parameter>& parameter, TreeNodeSource* parent) override;
+    std::shared_ptr<Parameter> createParameter(uint32_t virtualBaseId, uint8_t prefix) override;
+    void removeParameter(const std::shared_ptr<Parameter>& parameter) override;
+    void removeAndForget(const std::shared_ptr<Parameter>& parameter) override;
+    void finalise() override;
+    void finaliseParameters(const std::vector<std::shared_ptr<Parameter>>& parameters) override;
+    // Bulk operations hold one while they work: finalise runs once, when the
+    // outermost guard goes.
+    Util::UniqueUpdater uniqueFinaliser();
+    // Stored ids before virtual ones, each part by PId (stable).
+    void sortParameters();
+    // The set's list; engine thread only (GUI-thread readers use findParameter).
+    const Parameters& parameters() const { return m_parameters; }
+
+    // Lookups.
+    std::shared_ptr<Parameter> findParameter(PId id) const override;
+    std::vector<std::shared_ptr<Parameter>> parametersForBaseId(uint32_t baseId) const override;
+    std::vector<std::shared_ptr<Parameter>> parametersForVirtualBaseId(uint32_t virtualBaseId) const override;
+    std::vector<std::shared_ptr<Parameter>> parametersOfType(int32_t dataType) const;
+    std::shared_ptr<Parameter_Enum> functionEnumParameter(uint8_t prefix) const override;
+    bool hasMetaParameterForBaseId(uint32_t baseId) const override;
+    bool hasMetaParameterForVirtualBaseId(uint32_t virtualBaseId) const override;
+    bool hasMetaProfile868257AtPrefix3() const override;
+    bool hasMetaProfile417990AtPrefix79To86() const override;
+    bool anyParameterModified(const std::vector<PId>& ids) const override;
+    // The blob (0x800001, 1) as text, else (0x3FF080, 1), else empty.
+    QString systemName() const;
+    // (0x800006, 1) beside (0x800001, 1), else (0x3FF082, 1) beside (0x3FF080, 1).
+    std::optional<PId> napiTableParameterId() const;
+    LockedAccess<Store::MetaDataStore> lockedStore();
+
+    // NAPIs (under the mutex, except napiVectors and cachedNapiFeatureFlag).
+    KivoComms::Blobs::NapiTableData napiTable() const override;
+    QByteArray napiTableBytes() const override;
+    std::vector<uint8_t> napiVersions(KivoComms::Blobs::NapiName name) const;
+    bool supportsNAPI(KivoComms::Blobs::NapiData napi) const override;
+    bool supportsNAPI(KivoComms::Blobs::NapiName name) const;
+    bool supportsMinimumNAPI(KivoComms::Blobs::NapiName name, uint8_t version) const override;
+    bool supportsNapi13() const override;
+    bool cachedNapiFeatureFlag() const override { return m_napiFeatureFlag; }
+    const std::vector<KivoComms::Blobs::NapiVector>& napiVectors() const override { return m_napiVectors; }
+    void refreshNapiVectors();
+
+    // Tree: made afresh by buildTree and filled by the installed builder.
+    std::shared_ptr<TreeSource> treeSource() const override { return m_treeSource; }
+    void setTreeBuilder(std::shared_ptr<ParameterTreeBuilder> builder) { m_treeBuilder = std::move(builder); }
+    bool buildTree(bool withParameters);
+
+    // State.
+    uint32_t state() const { return m_stateFlags; }
+    void updateState();
+    void setStateFlag(uint32_t bits);
+    void setModified(bool modified);
+    const OrderedParameterSet& modifiedParameters() const { return m_modified; }
+    const OrderedParameterSet& invalidParameters() const { return m_invalid; }
+    bool isMigrating() const override { return m_migrating; }
+    void setMigrating() override { m_migrating = true; }
+    void clearMigrating() override { m_migrating = false; }
+    bool isPopulated() const override { return m_populated; }
+
+    // The chair store's directory the values came from, and the copy that
+    // markAllSaved takes (what the chair holds now); both under the mutex.
+    void setCentralDirectory(const KivoComms::Blobs::CentralDirectory& directory);
+    KivoComms::Blobs::CentralDirectory centralDirectory() const;
+    KivoComms::Blobs::CentralDirectory savedCentralDirectory() const;
+    void markAllSaved();
+    bool allParametersValid();
+
+    // The system that holds the set.
+    void setSystem(std::weak_ptr<ParameterSetOwner> owner);
+    bool isValidForSystem(std::weak_ptr<ParameterSetOwner> system);
+    std::shared_ptr<ParameterSetOwner> validationSystem() const { return m_validationSystem.lock(); }
+    std::optional<bool> hasModule(uint16_t hardwareVariant, uint8_t moduleKey) const override;
+    std::optional<bool> hasModuleWithHardwareMajor(uint16_t hardwareVariant, uint8_t moduleKey,
+                                                   const VersionList& version) const override;
+
+signals:
+    void stateChanged();
+    void finalised();
+
+public slots:
+    void parametersWritten(const std::vector<Kivo::ScalarParameterValue>& values);
+    void parametersWritten(const std::vector<Kivo::BlobParameterValue>& values);
+    void newHeartbeatData(const Kivo::HeartbeatState& state, bool sipAndPuffCalibrationActive,
+                          bool joystickShapeCalibrationActive);
+    void newHeartbeatData(const Kivo::HeartbeatState& state, bool sipAndPuffCalibrationActive,
+                          bool joystickShapeCalibrationActive, int32_t activeFunctionStatus);
+    // A parameter's data changed: its modified and invalid membership and
+    // the state flags follow.
+    void parameterDataChanged(const Kivo::ParameterProperties& changes);
+
+private:
+    void replaceParameters(Parameters&& list);
+    void trackState(const std::shared_ptr<Parameter>& parameter);
+    Validity validityInValidationSystem(Parameter& parameter);
+    void updateLiveUpdatable(Parameter& parameter);
+    std::optional<bool> findModule(uint16_t hardwareVariant, uint8_t moduleKey, const VersionList* version) const;
+
+    Parameters m_parameters;
+    ParameterIndex m_index;
+    std::weak_ptr<ParameterSetOwner> m_ownerSystem;
+    std::weak_ptr<ParameterSetOwner> m_validationSystem;
+    uint32_t m_stateFlags = 0;
+    OrderedParameterSet m_modified;
+    OrderedParameterSet m_invalid;
+    KivoComms::Blobs::CentralDirectory m_centralDirectory;
+    KivoComms::Blobs::CentralDirectory m_savedCentralDirectory;
+    std::vector<KivoComms::Blobs::NapiVector> m_napiVectors;
+    int32_t m_activeFunctionStatus = 1;
+    HeartbeatState m_heartbeatState;
+    bool m_sipAndPuffCalibrationActive = false;
+    bool m_joystickShapeCalibrationActive = false;
+    bool m_napiFeatureFlag = false;
+    bool m_finaliseSuppressed = false;
+    std::shared_ptr<TreeSource> m_treeSource;
+    std::shared_ptr<ParameterTreeBuilder> m_treeBuilder;
+    bool m_populated = false;
+    bool m_forcedModified = false;
+    bool m_migrating = false;
+};
+
+} // namespace Kivo

@@ -1,0 +1,68 @@
+#include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/set/MarketReleases.h"
+#include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "tests/fixtures/chair/ChairValueGenerator.h"
+#include "tests/support/SampleQdx.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using Kivo::ParameterSet;
+using KivoComms::Blobs::CentralDirectory;
+
+TEST(ChairValues, DefaultsAndDirectoryOfATableAgree)
+{
+    KivoTest::sampleQdx();
+    KivoTest::ChairValueOptions options;
+    options.functions = 3;
+    const KivoTest::ChairValues values = KivoTest::generateChairValues(Kivo::Napis::vosk2NapiTable(), options);
+    ASSERT_FALSE(values.scalars.empty());
+    ASSERT_FALSE(values.blobs.empty());
+    const auto byFullId = [](const auto& a, const auto& b) { return a.pid.fullId() < b.pid.fullId(); };
+    EXPECT_TRUE(std::is_sorted(values.scalars.begin(), values.scalars.end(), byFullId));
+    EXPECT_TRUE(std::is_sorted(values.blobs.begin(), values.blobs.end(), byFullId));
+
+    bool ok = false;
+    EXPECT_EQ(CentralDirectory::decode(values.directoryBytes, &ok), values.directory);
+    EXPECT_TRUE(ok);
+    // The directory lists the blobs a V3 store holds (id bit 23 set), not
+    // the older ones such as 0x3FF080.
+    std::vector<uint32_t> storeBlobs;
+    for (const Kivo::BlobParameterValue& blob : values.blobs) {
+        if (blob.pid.fullId() & 0x800000u)
+            storeBlobs.push_back(blob.pid.fullId());
+    }
+    EXPECT_EQ(values.directory.blobs, storeBlobs);
+    EXPECT_LT(storeBlobs.size(), values.blobs.size());
+    // A NAPI with profiled parameters holds values for every function.
+    ASSERT_FALSE(values.directory.valueObjects.empty());
+    const int32_t name = values.directory.valueObjects.front().napiName;
+    EXPECT_EQ(std::count_if(values.directory.valueObjects.begin(), values.directory.valueObjects.end(),
+                            [name](const KivoComms::Blobs::ValueObject& v) { return v.napiName == name; }),
+              3);
+}
+
+TEST(ChairValues, ASetTakesEveryGeneratedValue)
+{
+    KivoTest::sampleQdx();
+    const KivoTest::ChairValues values = KivoTest::generateChairValues(Kivo::Napis::vosk2NapiTable());
+    const std::shared_ptr<ParameterSet> set = ParameterSet::create(Kivo::Napis::vosk2NapiTable());
+    ASSERT_TRUE(set);
+    std::size_t added = 0;
+    for (const Kivo::ScalarParameterValue& value : values.scalars)
+        added += set->addParameterById(value.pid) ? 1 : 0;
+    for (const Kivo::BlobParameterValue& value : values.blobs)
+        added += set->addParameterById(value.pid) ? 1 : 0;
+    EXPECT_EQ(added, values.scalars.size() + values.blobs.size());
+    for (const Kivo::ScalarParameterValue& value : values.scalars) {
+        const std::shared_ptr<Kivo::Parameter> parameter = set->findParameter(value.pid);
+        ASSERT_TRUE(parameter) << value.pid.fullId();
+        EXPECT_EQ(parameter->pid(), value.pid);
+    }
+
+    set->setCentralDirectory(values.directory);
+    EXPECT_TRUE(set->savedCentralDirectory().isEmpty());
+    set->markAllSaved();
+    EXPECT_EQ(set->savedCentralDirectory(), values.directory);
+}

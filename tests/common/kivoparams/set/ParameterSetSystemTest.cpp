@@ -1,0 +1,86 @@
+#include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "tests/common/kivoparams/ParameterTestSupport.h"
+#include "tests/common/kivoparams/set/FakeParameterSetOwner.h"
+#include "tests/common/kivoparams/set/SetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using Kivo::ParameterSet;
+using Kivo::PId;
+using KivoTest::parameterOf;
+using KivoTest::vosk2Set;
+
+TEST(ParameterSet, ModulesComeFromTheOwner)
+{
+    const std::shared_ptr<ParameterSet> set = vosk2Set();
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->hasModule(60, 1), std::nullopt); // no owner
+    auto owner = std::make_shared<KivoTest::FakeParameterSetOwner>();
+    set->setSystem(owner);
+    EXPECT_EQ(set->hasModule(60, 1), std::nullopt); // no node container
+    owner->nodeList = std::vector<Kivo::ParameterSetOwner::NodeFacts>{};
+    EXPECT_EQ(set->hasModule(60, 1), std::nullopt); // no nodes
+    Kivo::ParameterSetOwner::NodeFacts node;
+    node.hardwareVariant = 60;
+    node.moduleKey = 1;
+    node.hardwareVersion = VersionList{3, 1, 0, 0};
+    owner->nodeList->push_back(node);
+    EXPECT_EQ(set->hasModule(60, 1), std::optional<bool>(true));
+    EXPECT_EQ(set->hasModule(60, 2), std::optional<bool>(false));
+    EXPECT_EQ(set->hasModuleWithHardwareMajor(60, 1, VersionList{3, 9}), std::optional<bool>(true));
+    EXPECT_EQ(set->hasModuleWithHardwareMajor(60, 1, VersionList{4, 1}), std::optional<bool>(false));
+    EXPECT_EQ(set->hasModuleWithHardwareMajor(60, 1, VersionList{}), std::optional<bool>(false)); // major 0
+    owner.reset();
+    EXPECT_EQ(set->hasModule(60, 1), std::nullopt); // the owner is gone
+}
+
+TEST(ParameterSet, AHeartbeatUpdatesTheLiveFlagsOnlyWhenItChanges)
+{
+    const std::shared_ptr<ParameterSet> set = vosk2Set();
+    ASSERT_TRUE(set);
+    // A sip-and-puff calibration setting: live while that calibration runs.
+    Kivo::ParameterDefinition definition = KivoTest::sampleDefinition(10);
+    definition.id = 224;
+    definition.liveUpdatable = true;
+    definition.profiled = false;
+    definition.profileId = 0;
+    auto meta = std::make_shared<Kivo::Store::MetaParameter>(&set->store(), definition);
+    set->store().appendMetaParameter(meta);
+    const auto parameter = KivoTest::makeTestParameter(meta, 1);
+    ASSERT_TRUE(set->add(parameter));
+    const QVariant before = parameter->property(Kivo::ParameterPropertyRole::LiveUpdatable);
+
+    const Kivo::HeartbeatState state;
+    set->newHeartbeatData(state, true, false);
+    EXPECT_EQ(parameter->property(Kivo::ParameterPropertyRole::LiveUpdatable), QVariant(true));
+    KivoTest::ChangeSpy spy(*parameter);
+    set->newHeartbeatData(state, true, false, 1); // the same state and status
+    EXPECT_EQ(spy.count(), 0);
+    set->newHeartbeatData(state, false, false);
+    EXPECT_EQ(parameter->property(Kivo::ParameterPropertyRole::LiveUpdatable), before);
+}
+
+TEST(ParameterSet, ValidityForAnotherSystemLeavesTheOwnersBehind)
+{
+    const std::shared_ptr<ParameterSet> set = vosk2Set();
+    ASSERT_TRUE(set);
+    const auto parameter = parameterOf(*set, 10, 1);
+    ASSERT_TRUE(set->add(parameter));
+    set->finalise();
+    auto owner = std::make_shared<KivoTest::FakeParameterSetOwner>();
+    auto other = std::make_shared<KivoTest::FakeParameterSetOwner>();
+    set->setSystem(owner);
+    EXPECT_EQ(set->validationSystem(), owner);
+    EXPECT_TRUE(set->isValidForSystem(other));
+    EXPECT_EQ(set->validationSystem(), owner);
+    parameter->validation = Kivo::Validity::NotFound;
+    EXPECT_FALSE(set->allParametersValid());
+    EXPECT_FALSE(set->isValidForSystem(other));
+    EXPECT_EQ(parameter->validity(), Kivo::Validity::NotFound);
+
+    // A parameter that left the set is not judged by it.
+    set->removeParameter(parameter);
+    parameter->validation = Kivo::Validity::Valid;
+    EXPECT_FALSE(set->allParametersValid());
+    EXPECT_EQ(parameter->validity(), Kivo::Validity::NotFound);
+}

@@ -1,0 +1,33 @@
+#include "tests/common/kivoparams/set/SetTestSupport.h"
+
+#include "KivoCommon/kivoparams/set/MarketReleases.h"
+#include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "tests/support/SampleQdx.h"
+
+#include <QLocale>
+
+namespace KivoTest {
+
+KivoComms::Blobs::NapiTableData tableOf(std::vector<KivoComms::Blobs::NapiVector> vectors)
+{
+    KivoComms::Blobs::NapiTableData table;
+    table.version = 1;
+    table.vectors = std::move(vectors);
+    return table;
+}
+
+std::shared_ptr<Kivo::ParameterSet> vosk2Set()
+{
+    sampleQdx();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    return Kivo::ParameterSet::create(Kivo::Napis::vosk2NapiTable());
+}
+
+std::shared_ptr<TestParameter> parameterOf(Kivo::ParameterSet& set, uint32_t baseId, uint8_t prefix, bool isVirtual)
+{
+    const std::shared_ptr<Kivo::Store::MetaParameter> meta =
+        set.store().findMetaParameter(Kivo::PId(baseId, 0, isVirtual));
+    return meta ? makeTestParameter(meta, prefix) : nullptr;
+}
+
+} // namespace KivoTest
