@@ -1,6 +1,7 @@
 #include "KivoCommon/system/EventBase.h"
 
 #include "KivoCommon/qdx/KivoQDX.h"
+#include "KivoCommon/system/EventTextCache.h"
 
 #include <QVariantHash>
 
@@ -32,13 +33,14 @@ EventBase::KivoEventType EventBase::eventTypeOf(const QVariant& typeValue)
 
 void EventBase::loadDescription(KivoQDX& qdx)
 {
-    QVariantHash description;
-    if (!qdx.eventDescription(m_code, m_subcode, description))
+    const EventTextCache::EventText text = EventTextCache::instance().event(qdx, m_code, m_subcode);
+    m_hasPayloadQuery = text.hasPayloadQuery;
+    if (!text.known)
         return;
-    m_name = description.value(QStringLiteral("name")).toString();
-    m_message = description.value(QStringLiteral("msg")).toString();
-    m_eventId = description.value(QStringLiteral("id")).toInt();
-    m_type = eventTypeOf(description.value(QStringLiteral("type")));
+    m_name = text.name;
+    m_message = text.message;
+    m_eventId = text.id;
+    m_type = eventTypeOf(text.type);
     m_isError = m_type != General;
     setObjectName(QString::number(m_eventId));
 }

@@ -87,6 +87,8 @@ protected:
     void setTimestamp(const QString& text) { m_timestamp = text; }
     void setHidden(bool hidden) { m_isHidden = hidden; }
     void setFirstPower(bool firstPower) { m_isFirstPower = firstPower; }
+    // Whether the database formats this event's data at all.
+    bool hasPayloadQuery() const { return m_hasPayloadQuery; }
 
 private:
     void loadDescription(KivoQDX& qdx);
@@ -105,6 +107,7 @@ private:
     bool m_isFirstPower = false;
     QString m_eventData;
     QString m_eventFormatData;
+    bool m_hasPayloadQuery = true;
 };
 
 } // namespace Kivo
