@@ -1,6 +1,8 @@
 #include "KivoCommon/kivoparams/kinds/FactoryParameter.h"
+#include "KivoCommon/qdx/FunctionKeyTexts.h"
 #include "KivoCommon/qdx/KivoQDX.h"
 #include "KivoCommon/system/Node.h"
+#include "tests/common/kivoparams/ParameterTestSupport.h"
 #include "tests/common/system/SystemTestSupport.h"
 #include "tests/support/SampleQdx.h"
 
@@ -78,7 +80,8 @@ private:
 
 double defaultOf(const std::shared_ptr<Node>& node, uint32_t id, const NapiTableData& setTable, KivoQDX& qdx)
 {
-    const KivoTest::TableOnlySet set(setTable);
+    KivoTest::TestParameterSet set;
+    set.table = setTable;
     const auto parameter = Kivo::hardwareParameterOrDefault(node, id, &set, qdx);
     return parameter ? parameter->doubleValue() : -1.0;
 }
@@ -190,12 +193,34 @@ TEST_F(SetTypeQdx, HardwareDefaultsWithoutANodeOrSetAreThePlainOnesAndOwnValuesW
     EXPECT_EQ(Kivo::hardwareParameterOrDefault(n, 2, nullptr, *qdx), own);
 }
 
-TEST(NodeTexts, FunctionKeysNeedTheStateParameterAndTheSet)
+TEST(NodeTexts, FunctionKeysNeedTheStateParameterAndAnEnabledKeyInTheSet)
 {
+    Kivo::ParameterDefinition enable;
+    enable.id = 2010;
+    enable.dataType = Enums::DataType_Integer;
+    KivoTest::InSet<> inSet(enable, 1);
     const auto n = KivoTest::node(1, 1);
-    const KivoTest::TableOnlySet set(NapiTableData{});
-    EXPECT_TRUE(n->functionKeysInfo(&set).isEmpty()); // no parameter 150
-    n->addHardwareParameter(std::make_shared<Kivo::FactoryParameter>(std::make_pair(150u, 1u)));
+    EXPECT_TRUE(n->functionKeysInfo(inSet.set.get()).isEmpty()); // no parameter 150
+    auto state = std::make_shared<Kivo::FactoryParameter>(std::make_pair(150u, 2u));
+    n->addHardwareParameter(state);
     EXPECT_TRUE(n->functionKeysInfo(nullptr).isEmpty());
-    EXPECT_TRUE(n->functionKeysInfo(&set).isEmpty()); // the set has no (2010, 1)
+    EXPECT_TRUE(n->functionKeysInfo(inSet.set.get()).isEmpty()); // (2010, 1) is 0
+
+    inSet.parameter->setWordValue(Kivo::ScalarValue::fromRaw(1));
+    QVariantMap info = n->functionKeysInfo(inSet.set.get());
+    EXPECT_TRUE(info.value(QStringLiteral("required")).toBool());
+    EXPECT_EQ(info.value(QStringLiteral("familyName")).toString(), QStringLiteral("qdx.moduleName.functionKey"));
+    EXPECT_EQ(info.value(QStringLiteral("hwVariantName")).toString(), functionKeyLabelText(2));
+    EXPECT_EQ(info.value(QStringLiteral("details")).toStringList(), functionKeyDetailTexts(2));
+
+    const auto noKey = KivoTest::node(2, 2);
+    noKey->addHardwareParameter(std::make_shared<Kivo::FactoryParameter>(std::make_pair(150u, 0u)));
+    info = noKey->functionKeysInfo(inSet.set.get());
+    EXPECT_EQ(info, (QVariantMap{{QStringLiteral("required"), false}}));
+
+    const auto missing = KivoTest::node(3, 3);
+    missing->addHardwareParameter(std::make_shared<Kivo::FactoryParameter>(std::make_pair(150u, 65536u)));
+    info = missing->functionKeysInfo(inSet.set.get());
+    EXPECT_TRUE(info.value(QStringLiteral("required")).toBool());
+    EXPECT_FALSE(info.contains(QStringLiteral("details")));
 }

@@ -3,7 +3,6 @@
 // Helpers of the system-model tests: a translator with placeholder texts,
 // the access level for a test's length, and nodes made of plain records.
 #include "KivoCommon/NapiTableData.h"
-#include "KivoCommon/kivoparams/set/ParameterSet_ParameterInterface.h"
 #include "KivoCommon/system/Node.h"
 
 #include <QHash>
@@ -45,19 +44,5 @@ std::shared_ptr<const Kivo::AppVersions> versions(uint16_t variant, std::vector<
                                                   uint8_t running = 2);
 std::shared_ptr<Kivo::Node> node(uint8_t nodeId, uint32_t serial, uint16_t variant = 60,
                                  std::vector<Kivo::AppSlot> applications = {});
-
-// A parameter set of which only the NAPI table is asked.
-class TableOnlySet : public Kivo::ParameterSet_ParameterInterface
-{
-public:
-    explicit TableOnlySet(KivoComms::Blobs::NapiTableData table)
-        : m_table(std::move(table))
-    {
-    }
-    KivoComms::Blobs::NapiTableData napiTable() const override { return m_table; }
-
-private:
-    KivoComms::Blobs::NapiTableData m_table;
-};
 
 } // namespace KivoTest
