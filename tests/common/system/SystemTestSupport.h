@@ -1,0 +1,48 @@
+#pragma once
+
+// Helpers of the system-model tests: a translator with placeholder texts,
+// the access level for a test's length, and nodes made of plain records.
+#include "KivoCommon/NapiTableData.h"
+#include "KivoCommon/system/Node.h"
+
+#include <QHash>
+#include <QString>
+#include <QTranslator>
+
+#include <memory>
+#include <vector>
+
+namespace KivoTest {
+
+// Installed while it exists: each id of the table has a text with the
+// placeholders the program fills ("%1 -> %2", "%n day(s) %1", ...).
+class PlaceholderTranslator : public QTranslator
+{
+public:
+    PlaceholderTranslator();
+    ~PlaceholderTranslator() override;
+
+    QString translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,
+                      int n = -1) const override;
+    bool isEmpty() const override { return false; }
+
+private:
+    QHash<QString, QString> m_texts;
+};
+
+// The access key's level for the test's length.
+class AccessLevelScope
+{
+public:
+    explicit AccessLevelScope(int level);
+    ~AccessLevelScope();
+};
+
+Kivo::AppSlot appSlot(uint8_t slot, uint16_t applicationId, std::vector<int> version);
+Kivo::NodeIdentity identity(uint8_t nodeId, uint32_t serial, uint8_t month = 0, uint8_t year = 0);
+std::shared_ptr<const Kivo::AppVersions> versions(uint16_t variant, std::vector<Kivo::AppSlot> applications,
+                                                  uint8_t running = 2);
+std::shared_ptr<Kivo::Node> node(uint8_t nodeId, uint32_t serial, uint16_t variant = 60,
+                                 std::vector<Kivo::AppSlot> applications = {});
+
+} // namespace KivoTest
