@@ -13,7 +13,6 @@
 namespace KivoBluetooth {
 
 namespace {
-constexpr quint8 MaxChannel = 32;
 
 // How a failed ConnectProfile reads as a kit code.
 int connectCode(const QString& error, const QString& message)
@@ -41,45 +40,27 @@ BlueZRfcommClient::~BlueZRfcommClient()
 
 int BlueZRfcommClient::setAddress(const QBluetoothAddress& address)
 {
-    if (m_state != BtClientState::Disconnected)
-        return BtLinkOpen;
-    m_address = address;
-    return BtOk;
+    return m_settings.setAddress(address, m_state != BtClientState::Disconnected);
 }
 
 int BlueZRfcommClient::setAuthentication(bool on)
 {
-    if (m_state != BtClientState::Disconnected)
-        return BtLinkOpen;
-    m_authentication = on;
-    if (!on)
-        m_encryption = false;
-    return BtOk;
+    return m_settings.setAuthentication(on, m_state != BtClientState::Disconnected);
 }
 
 int BlueZRfcommClient::setEncryption(bool on)
 {
-    if (m_state != BtClientState::Disconnected)
-        return BtLinkOpen;
-    if (on && !m_authentication)
-        return BtInvalidArgument;
-    m_encryption = on;
-    return BtOk;
+    return m_settings.setEncryption(on, m_state != BtClientState::Disconnected);
 }
 
 int BlueZRfcommClient::setChannel(quint8 channel)
 {
-    if (m_state != BtClientState::Disconnected)
-        return BtLinkOpen;
-    if (channel > MaxChannel)
-        return BtInvalidArgument;
-    m_channel = channel;
-    return BtOk;
+    return m_settings.setChannel(channel, m_state != BtClientState::Disconnected);
 }
 
 QBluetoothAddress BlueZRfcommClient::address() const
 {
-    return m_address;
+    return m_settings.address();
 }
 
 void BlueZRfcommClient::post(std::function<void()> event)
@@ -93,16 +74,16 @@ int BlueZRfcommClient::connect(BtRadio* radio)
         return BtRadioUnavailable;
     if (m_state != BtClientState::Disconnected)
         return BtLinkBusy;
-    if (m_address.isNull())
+    if (m_settings.address().isNull())
         return BtInvalidArgument;
 
     const quint64 attempt = ++m_attempt;
     m_state = BtClientState::Connecting;
-    m_devicePath = m_bus->devicePath(m_bus->adapterPath(), m_address);
+    m_devicePath = m_bus->devicePath(m_bus->adapterPath(), m_settings.address());
     const QBluetoothUuid uuid = m_devicePath.isEmpty()
                                     ? QBluetoothUuid()
                                     : BlueZBus::uuidOnChannel(BlueZBus::uuidsOf(m_bus->deviceProperties(m_devicePath)),
-                                                              m_channel);
+                                                              m_settings.channel());
     if (m_devicePath.isEmpty() || uuid.isNull()) {
         // Unknown device, or nothing on the channel: the outcome follows, as for a remote refusal.
         const int result = m_devicePath.isEmpty() ? BtHostUnreachable : BtConnectionRefused;
@@ -121,7 +102,7 @@ int BlueZRfcommClient::connect(BtRadio* radio)
                                   }},
                                  m_context.get());
     const QVariantMap options{{QStringLiteral("Role"), QStringLiteral("client")},
-                              {QStringLiteral("RequireAuthentication"), m_authentication},
+                              {QStringLiteral("RequireAuthentication"), m_settings.authentication()},
                               {QStringLiteral("RequireAuthorization"), false},
                               {QStringLiteral("AutoConnect"), false}};
     if (const int code = m_profile->registerProfile(uuid, options); code != BtOk) {

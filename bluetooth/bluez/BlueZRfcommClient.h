@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bluetooth/kit/BtLinkSettings.h"
 #include "bluetooth/kit/BtRfcommClient.h"
 
 #include <QObject>
@@ -54,10 +55,7 @@ private:
     std::unique_ptr<QObject> m_context;
     BtRfcommClientEvents* m_events = nullptr;
     BtClientState m_state = BtClientState::Disconnected;
-    QBluetoothAddress m_address;
-    bool m_authentication = false;
-    bool m_encryption = false;
-    quint8 m_channel = 0;
+    BtLinkSettings m_settings;
     quint64 m_attempt = 0; // a reply to an earlier attempt is dropped
     QString m_devicePath;
     BlueZProfile* m_profile = nullptr; // in m_context

@@ -49,22 +49,12 @@ int BlueZRfcommServer::setServiceName(const QString& name)
 
 int BlueZRfcommServer::setAuthentication(bool on)
 {
-    if (m_state != BtServerState::Closed)
-        return BtLinkOpen;
-    m_authentication = on;
-    if (!on)
-        m_encryption = false;
-    return BtOk;
+    return m_settings.setAuthentication(on, m_state != BtServerState::Closed);
 }
 
 int BlueZRfcommServer::setEncryption(bool on)
 {
-    if (m_state != BtServerState::Closed)
-        return BtLinkOpen;
-    if (on && !m_authentication)
-        return BtInvalidArgument;
-    m_encryption = on;
-    return BtOk;
+    return m_settings.setEncryption(on, m_state != BtServerState::Closed);
 }
 
 int BlueZRfcommServer::listen(BtRadio* radio)
@@ -96,7 +86,7 @@ int BlueZRfcommServer::listen(BtRadio* radio)
         const QVariantMap options{{QStringLiteral("Role"), QStringLiteral("server")},
                                   {QStringLiteral("Name"), m_name},
                                   {QStringLiteral("Channel"), QVariant::fromValue<quint16>(channel)},
-                                  {QStringLiteral("RequireAuthentication"), m_authentication},
+                                  {QStringLiteral("RequireAuthentication"), m_settings.authentication()},
                                   {QStringLiteral("RequireAuthorization"), false},
                                   {QStringLiteral("AutoConnect"), false}};
         code = m_profile->registerProfile(m_uuid, options);

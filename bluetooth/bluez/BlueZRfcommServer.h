@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bluetooth/kit/BtLinkSettings.h"
 #include "bluetooth/kit/BtRfcommServer.h"
 
 #include <QObject>
@@ -53,8 +54,7 @@ private:
     std::atomic<quint8> m_channel{0};
     QBluetoothUuid m_uuid;
     QString m_name;
-    bool m_authentication = false;
-    bool m_encryption = false;
+    BtLinkSettings m_settings; // authentication and encryption
     BlueZProfile* m_profile = nullptr; // in m_context
     BlueZWatch* m_watch = nullptr;     // in m_context
     std::vector<std::unique_ptr<BlueZServerConnection>> m_connections;

@@ -8,7 +8,6 @@
 namespace KivoBluetooth {
 
 namespace {
-constexpr quint8 MaxChannel = 32;
 
 // Takes whatever it is sent: a device channel with a record but no peer.
 class SinkPeer : public SimPeer
@@ -32,45 +31,27 @@ SimRfcommClient::~SimRfcommClient()
 
 int SimRfcommClient::setAddress(const QBluetoothAddress& address)
 {
-    if (m_state != BtClientState::Disconnected)
-        return BtLinkOpen;
-    m_address = address;
-    return BtOk;
+    return m_settings.setAddress(address, m_state != BtClientState::Disconnected);
 }
 
 int SimRfcommClient::setAuthentication(bool on)
 {
-    if (m_state != BtClientState::Disconnected)
-        return BtLinkOpen;
-    m_authentication = on;
-    if (!on)
-        m_encryption = false;
-    return BtOk;
+    return m_settings.setAuthentication(on, m_state != BtClientState::Disconnected);
 }
 
 int SimRfcommClient::setEncryption(bool on)
 {
-    if (m_state != BtClientState::Disconnected)
-        return BtLinkOpen;
-    if (on && !m_authentication)
-        return BtInvalidArgument;
-    m_encryption = on;
-    return BtOk;
+    return m_settings.setEncryption(on, m_state != BtClientState::Disconnected);
 }
 
 int SimRfcommClient::setChannel(quint8 channel)
 {
-    if (m_state != BtClientState::Disconnected)
-        return BtLinkOpen;
-    if (channel > MaxChannel)
-        return BtInvalidArgument;
-    m_channel = channel;
-    return BtOk;
+    return m_settings.setChannel(channel, m_state != BtClientState::Disconnected);
 }
 
 QBluetoothAddress SimRfcommClient::address() const
 {
-    return m_address;
+    return m_settings.address();
 }
 
 int SimRfcommClient::connect(BtRadio* radio)
@@ -79,14 +60,14 @@ int SimRfcommClient::connect(BtRadio* radio)
         return BtRadioUnavailable;
     if (m_state != BtClientState::Disconnected)
         return BtLinkBusy;
-    if (m_address.isNull())
+    if (m_settings.address().isNull())
         return BtInvalidArgument;
 
     SimConnectPlan plan = SimConnectPlan::failAfter(0, BtHostUnreachable);
     {
         std::lock_guard<std::mutex> lock(m_world->mutex);
         ++m_world->stats.connects;
-        if (SimWorld::Device* device = m_world->device(m_address)) {
+        if (SimWorld::Device* device = m_world->device(m_settings.address())) {
             plan = SimConnectPlan::succeedAfter(0);
             if (!device->connectPlans.empty()) {
                 plan = device->connectPlans.front();
@@ -122,20 +103,20 @@ void SimRfcommClient::complete(quint64 attempt, int result)
     std::shared_ptr<SimPeer> peer;
     if (result == BtOk) {
         std::lock_guard<std::mutex> lock(m_world->mutex);
-        const SimWorld::Device* device = m_world->device(m_address);
+        const SimWorld::Device* device = m_world->device(m_settings.address());
         if (!device) {
             result = BtHostUnreachable;
-        } else if (const auto factory = device->peers.find(m_channel); factory != device->peers.end()) {
+        } else if (const auto factory = device->peers.find(m_settings.channel()); factory != device->peers.end()) {
             peer = factory->second();
         } else {
             for (const BtServiceRecord& record : device->spec.services)
-                if (record.channel == m_channel)
+                if (record.channel == m_settings.channel())
                     peer = std::make_shared<SinkPeer>();
         }
         if (result == BtOk && !peer)
             result = BtConnectionRefused;
         if (peer) {
-            m_link = std::make_shared<SimLink>(m_address, peer);
+            m_link = std::make_shared<SimLink>(m_settings.address(), peer);
             m_world->addLink(m_link);
         }
     }
@@ -208,7 +189,7 @@ int SimRfcommClient::write(const QByteArray& bytes)
     {
         std::lock_guard<std::mutex> lock(m_world->mutex);
         ++m_world->stats.writes;
-        if (SimWorld::Device* device = m_world->device(m_address); device && !device->writeFailures.empty()) {
+        if (SimWorld::Device* device = m_world->device(m_settings.address()); device && !device->writeFailures.empty()) {
             const int code = device->writeFailures.front();
             device->writeFailures.pop_front();
             return code;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bluetooth/kit/BtLinkSettings.h"
 #include "bluetooth/kit/BtRfcommClient.h"
 #include "bluetooth/sim/SimEventQueue.h"
 
@@ -41,10 +42,7 @@ private:
     SimEventQueue m_queue;
     BtRfcommClientEvents* m_events = nullptr;
     BtClientState m_state = BtClientState::Disconnected;
-    QBluetoothAddress m_address;
-    bool m_authentication = false;
-    bool m_encryption = false;
-    quint8 m_channel = 0;
+    BtLinkSettings m_settings;
     quint64 m_attempt = 0; // a completion of an earlier attempt is dropped
     std::shared_ptr<SimLink> m_link;
 };

@@ -78,24 +78,14 @@ int SimRfcommServer::setServiceName(const QString& name)
 
 int SimRfcommServer::setAuthentication(bool on)
 {
-    if (m_state != BtServerState::Closed)
-        return BtLinkOpen;
     std::lock_guard<std::mutex> lock(m_world->mutex);
-    m_authentication = on;
-    if (!on)
-        m_encryption = false;
-    return BtOk;
+    return m_settings.setAuthentication(on, m_state != BtServerState::Closed);
 }
 
 int SimRfcommServer::setEncryption(bool on)
 {
-    if (m_state != BtServerState::Closed)
-        return BtLinkOpen;
-    if (on && !m_authentication)
-        return BtInvalidArgument;
     std::lock_guard<std::mutex> lock(m_world->mutex);
-    m_encryption = on;
-    return BtOk;
+    return m_settings.setEncryption(on, m_state != BtServerState::Closed);
 }
 
 int SimRfcommServer::listen(BtRadio* radio)
@@ -187,7 +177,7 @@ void SimRfcommServer::setEvents(BtRfcommServerEvents* events)
 
 SimListeningService SimRfcommServer::service() const
 {
-    return {m_uuid, m_name, m_channel, m_authentication, m_encryption};
+    return {m_uuid, m_name, m_channel, m_settings.authentication(), m_settings.encryption()};
 }
 
 void SimRfcommServer::connectIn(const QBluetoothAddress& address, std::shared_ptr<SimPeer> peer)

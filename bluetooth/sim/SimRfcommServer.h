@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bluetooth/kit/BtLinkSettings.h"
 #include "bluetooth/kit/BtRfcommServer.h"
 #include "bluetooth/sim/SimEventQueue.h"
 #include "bluetooth/sim/SimSpecs.h"
@@ -72,8 +73,7 @@ private:
     std::atomic<quint8> m_channel{0};
     QBluetoothUuid m_uuid;
     QString m_name;
-    bool m_authentication = false;
-    bool m_encryption = false;
+    BtLinkSettings m_settings; // authentication and encryption
     std::vector<std::unique_ptr<SimServerConnection>> m_connections;
 };
 

@@ -21,14 +21,7 @@ const QString ChairService = QStringLiteral("abb03ddb-b693-4844-bc79-0e5a5405824
 class BlueZTool : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const QString reason = KivoTest::BlueZStandIn::unavailableReason();
-        if (!reason.isEmpty())
-            GTEST_SKIP() << reason.toStdString();
-        QString error;
-        ASSERT_TRUE(m_standIn.startBus(&error)) << error.toStdString();
-    }
+    void SetUp() override { m_standIn.startBusForTest(); }
 
     // The simulated chair on a Unix socket, the stand-in's chair in front of it.
     void startChair()

@@ -20,8 +20,7 @@
 
 #include "KivoCommon/ByteOrder.h"
 #include "KivoCommon/files/CodecVfsFile.h"
-
-#include <cryptopp/misc.h>
+#include "KivoCommon/files/WipedBuffer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -80,7 +79,9 @@ int databaseRead(CodecVfsFile* f, void* buffer, int amount, sqlite3_int64 offset
     if (uint32_t(amount) == size && offset % size == 0)
         return readWholePage(f, out, uint32_t(offset / size) + 1);
 
-    std::vector<uint8_t> page(size);
+    WipedBuffer page;
+    if (!page.grow(size))
+        return SQLITE_IOERR_NOMEM;
     int result = SQLITE_OK;
     const sqlite3_int64 end = offset + amount;
     for (sqlite3_int64 at = offset; at < end;) {
@@ -95,7 +96,6 @@ int databaseRead(CodecVfsFile* f, void* buffer, int amount, sqlite3_int64 offset
         std::memcpy(out + (at - offset), page.data() + (at - pageStart), size_t(stop - at));
         at = stop;
     }
-    CryptoPP::SecureWipeBuffer(page.data(), page.size());
     return result;
 }
 
@@ -134,7 +134,9 @@ int databaseWrite(CodecVfsFile* f, const void* buffer, int amount, sqlite3_int64
         return writeWholePage(f, in, uint32_t(offset / size) + 1);
 
     // SQLite writes whole pages; anything else is patched into its pages.
-    std::vector<uint8_t> page(size);
+    WipedBuffer page;
+    if (!page.grow(size))
+        return SQLITE_IOERR_NOMEM;
     const sqlite3_int64 end = offset + amount;
     for (sqlite3_int64 at = offset; at < end;) {
         const uint32_t pageNumber = uint32_t(at / size) + 1;
@@ -149,7 +151,6 @@ int databaseWrite(CodecVfsFile* f, const void* buffer, int amount, sqlite3_int64
             return written;
         at = stop;
     }
-    CryptoPP::SecureWipeBuffer(page.data(), page.size());
     return SQLITE_OK;
 }
 

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -49,16 +48,7 @@ PageCodec::PageCodec()
 {
 }
 
-PageCodec::~PageCodec()
-{
-    wipeWork();
-}
-
-void PageCodec::wipeWork()
-{
-    if (m_work)
-        CryptoPP::SecureWipeBuffer(m_work.get(), size_t(2 * m_workPageSize + 8));
-}
+PageCodec::~PageCodec() = default;
 
 void PageCodec::setKey(const void* key, int length)
 {
@@ -84,17 +74,12 @@ bool PageCodec::writesAllowed() const
 
 bool PageCodec::ensureBuffers()
 {
-    if (m_work && m_workPageSize >= m_pageSize)
-        return true;
     if (m_allocationFailed)
         return false;
-    wipeWork();
-    m_work.reset(new (std::nothrow) uint8_t[2 * size_t(m_pageSize) + 8]);
-    if (!m_work) {
+    if (!m_work.grow(2 * size_t(m_pageSize) + 8)) {
         m_allocationFailed = true; // for the codec's whole life
         return false;
     }
-    m_workPageSize = m_pageSize;
     return true;
 }
 
@@ -131,7 +116,7 @@ void PageCodec::transform(const CodecKey& key, const uint8_t* source, uint32_t p
     // decoding in place, a fresh one when encoding a copy.
     const uint32_t usable = usableSize();
     const uint8_t* nonce = destination + usable;
-    uint8_t* keystream = m_work.get();
+    uint8_t* keystream = m_work.data();
 
     uint8_t iv[4 + 256] = {};
     iv[0] = uint8_t(pageNumber);
@@ -210,7 +195,7 @@ const uint8_t* PageCodec::encodeCopy(const CodecKey& key, const uint8_t* page, u
         return page;
     if (!ensureBuffers())
         return nullptr;
-    uint8_t* copy = m_work.get() + m_pageSize + 4;
+    uint8_t* copy = m_work.data() + m_pageSize + 4;
     const uint32_t usable = usableSize();
     uint8_t* nonce = copy + usable;
     // Both keys write (file, journal): the generation tells them apart too.

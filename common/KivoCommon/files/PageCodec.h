@@ -2,10 +2,10 @@
 
 #include "KivoCommon/files/CodecKey.h"
 #include "KivoCommon/files/SequentialKeystreams.h"
+#include "KivoCommon/files/WipedBuffer.h"
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 // The page transform of an encrypted database file. One codec belongs to one
@@ -110,8 +110,6 @@ public:
 
 private:
     bool ensureBuffers();
-    // Overwrites the keystream and copy buffers, if any.
-    void wipeWork();
     const CodecKey& decodeKeyFor(uint32_t pageNumber) const;
     bool decodeWith(const CodecKey& key, uint8_t* page, uint32_t pageNumber);
     void transform(const CodecKey& key, const uint8_t* source, uint32_t pageNumber, uint8_t* destination);
@@ -129,8 +127,7 @@ private:
     bool m_rekeying = false;
     uint64_t m_keyGeneration = 0;
     // Keystream (P + 4) and encoded copy (P + 4), allocated on the first transform.
-    std::unique_ptr<uint8_t[]> m_work;
-    uint32_t m_workPageSize = 0;
+    WipedBuffer m_work;
     std::vector<bool> m_writtenUnderWriteKey;
     SequentialKeystreams m_writeAhead; // keystreams of pages written in sequence
     NonceSource m_nonceSource;

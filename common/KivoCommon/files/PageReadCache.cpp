@@ -3,30 +3,21 @@
 #include "KivoCommon/files/PageCodec.h"
 #include "KivoCommon/files/PageKeystreamLanes.h"
 
-#include <cryptopp/misc.h>
-
 #include <algorithm>
 #include <cstring>
-#include <new>
-
-PageReadCache::~PageReadCache()
-{
-    if (m_buffer)
-        CryptoPP::SecureWipeBuffer(m_buffer.get(), m_bufferSize);
-}
 
 uint8_t* PageReadCache::pageAt(int index) const
 {
     // The second half sits a little further on, so all sixteen pages can be
     // decoded side by side (PageKeystreamLanes::setStagger).
     const size_t stagger = index >= halfWindow ? PageKeystreamLanes::setStagger : 0;
-    return m_buffer.get() + size_t(index) * m_pageSize + stagger;
+    return m_buffer.data() + size_t(index) * m_pageSize + stagger;
 }
 
 void PageReadCache::drop()
 {
     if (m_count > 0)
-        CryptoPP::SecureWipeBuffer(m_buffer.get(), m_bufferSize);
+        m_buffer.wipe();
     m_count = 0;
     m_lastMiss = 0;
 }
@@ -72,14 +63,8 @@ int PageReadCache::readAhead(sqlite3_file* lower, PageCodec& codec, uint32_t pag
         return SQLITE_NOTFOUND;
 
     const size_t needed = size_t(windowPages) * pageSize + PageKeystreamLanes::setStagger;
-    if (m_bufferSize < needed) {
-        if (m_buffer)
-            CryptoPP::SecureWipeBuffer(m_buffer.get(), m_bufferSize);
-        m_buffer.reset(new (std::nothrow) uint8_t[needed]);
-        m_bufferSize = m_buffer ? needed : 0;
-        if (!m_buffer)
-            return SQLITE_NOMEM;
-    }
+    if (!m_buffer.grow(needed))
+        return SQLITE_NOMEM;
     m_pageSize = pageSize;
     // One read per half of the window.
     uint8_t* pages[windowPages];
@@ -93,7 +78,7 @@ int PageReadCache::readAhead(sqlite3_file* lower, PageCodec& codec, uint32_t pag
         pages[i] = pageAt(i);
     if (rc != SQLITE_OK || !codec.decodePages(pages, pageNumber, count)) {
         // Whatever came in was never decoded, or only in part.
-        CryptoPP::SecureWipeBuffer(m_buffer.get(), m_bufferSize);
+        m_buffer.wipe();
         return rc != SQLITE_OK ? rc : SQLITE_NOMEM;
     }
     m_first = pageNumber;

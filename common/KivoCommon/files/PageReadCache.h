@@ -1,9 +1,10 @@
 #pragma once
 
+#include "KivoCommon/files/WipedBuffer.h"
+
 #include <sqlite3.h>
 
 #include <cstdint>
-#include <memory>
 
 class PageCodec;
 
@@ -26,7 +27,6 @@ public:
     static constexpr int halfWindow = windowPages / 2;
 
     PageReadCache() = default;
-    ~PageReadCache();
     PageReadCache(const PageReadCache&) = delete;
     PageReadCache& operator=(const PageReadCache&) = delete;
 
@@ -43,8 +43,7 @@ private:
     uint8_t* pageAt(int index) const;
     int readAhead(sqlite3_file* lower, PageCodec& codec, uint32_t pageNumber);
 
-    std::unique_ptr<uint8_t[]> m_buffer;
-    size_t m_bufferSize = 0;
+    WipedBuffer m_buffer;
     uint32_t m_first = 0;
     int m_count = 0;
     // What the window was decoded under.

@@ -6,31 +6,24 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
-
-SequentialKeystreams::~SequentialKeystreams()
-{
-    if (m_buffer)
-        CryptoPP::SecureWipeBuffer(m_buffer.get(), m_bufferSize);
-}
 
 uint8_t* SequentialKeystreams::keystreamAt(int index) const
 {
     // The second eight a little further on, so all sixteen run side by side.
     const size_t stagger = index >= maxRun / 2 ? PageKeystreamLanes::setStagger : 0;
-    return m_buffer.get() + size_t(index) * m_pageSize + stagger;
+    return m_buffer.data() + size_t(index) * m_pageSize + stagger;
 }
 
 uint8_t* SequentialKeystreams::nonceAt(int index) const
 {
-    return m_buffer.get() + size_t(maxRun) * m_pageSize + PageKeystreamLanes::setStagger
+    return m_buffer.data() + size_t(maxRun) * m_pageSize + PageKeystreamLanes::setStagger
         + size_t(index) * size_t(m_reserved);
 }
 
 void SequentialKeystreams::drop()
 {
     if (m_count > 0) {
-        CryptoPP::SecureWipeBuffer(m_buffer.get(), size_t(keystreamAt(m_count - 1) - m_buffer.get()) + m_pageSize);
+        CryptoPP::SecureWipeBuffer(m_buffer.data(), size_t(keystreamAt(m_count - 1) - m_buffer.data()) + m_pageSize);
         CryptoPP::SecureWipeBuffer(nonceAt(0), size_t(maxRun) * size_t(m_reserved));
     }
     m_count = 0;
@@ -68,14 +61,8 @@ bool SequentialKeystreams::makeRun(const CodecKey& key, uint32_t firstPage, int 
     if (!PageKeystreamLanes::active() || !key.hasKey() || key.cipher() == CodecKey::Cipher::Rc4)
         return false;
     const size_t needed = size_t(maxRun) * (m_pageSize + size_t(m_reserved)) + PageKeystreamLanes::setStagger;
-    if (m_bufferSize < needed) {
-        if (m_buffer)
-            CryptoPP::SecureWipeBuffer(m_buffer.get(), m_bufferSize);
-        m_buffer.reset(new (std::nothrow) uint8_t[needed]);
-        m_bufferSize = m_buffer ? needed : 0;
-        if (!m_buffer)
-            return false;
-    }
+    if (!m_buffer.grow(needed))
+        return false;
     const uint32_t usable = m_pageSize - uint32_t(m_reserved);
     if (m_reserved > 0)
         drawNonce(nonceAt(0), count * m_reserved);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "KivoCommon/files/CodecKey.h"
+#include "KivoCommon/files/WipedBuffer.h"
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 // Keystreams of pages about to be written, made ahead in lanes. SQLite
 // writes a commit's pages in ascending order, each through its own call, so
@@ -25,7 +25,6 @@ public:
     static constexpr int maxRun = 16;
 
     SequentialKeystreams() = default;
-    ~SequentialKeystreams();
     SequentialKeystreams(const SequentialKeystreams&) = delete;
     SequentialKeystreams& operator=(const SequentialKeystreams&) = delete;
 
@@ -43,8 +42,7 @@ private:
     uint8_t* keystreamAt(int index) const;
     uint8_t* nonceAt(int index) const;
 
-    std::unique_ptr<uint8_t[]> m_buffer; // maxRun keystreams (staggered), then maxRun nonces
-    size_t m_bufferSize = 0;
+    WipedBuffer m_buffer; // maxRun keystreams (staggered), then maxRun nonces
     uint32_t m_pageSize = 0;
     int m_reserved = 0;
     uint64_t m_keyId = 0;

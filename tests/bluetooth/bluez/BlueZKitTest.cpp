@@ -91,11 +91,9 @@ class BlueZKit : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QString reason = KivoTest::BlueZStandIn::unavailableReason();
-        if (!reason.isEmpty())
-            GTEST_SKIP() << reason.toStdString();
-        QString error;
-        ASSERT_TRUE(m_standIn.startBus(&error)) << error.toStdString();
+        m_standIn.startBusForTest();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         m_standIn.exportAddress();
         m_kit = std::make_shared<BlueZBtKit>();
     }

@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <gtest/gtest.h>
+
 namespace KivoTest {
 
 namespace {
@@ -71,6 +73,15 @@ bool BlueZStandIn::startBus(QString* error)
         return false;
     }
     return true;
+}
+
+void BlueZStandIn::startBusForTest()
+{
+    const QString reason = unavailableReason();
+    if (!reason.isEmpty())
+        GTEST_SKIP() << reason.toStdString();
+    QString error;
+    ASSERT_TRUE(startBus(&error)) << error.toStdString();
 }
 
 QProcessEnvironment BlueZStandIn::environment() const

@@ -27,6 +27,9 @@ public:
 
     // The bus alone: without the stand-in BlueZ is missing from it.
     bool startBus(QString* error);
+    // For a fixture's SetUp: the test skipped where the stand-in cannot run,
+    // failed when the bus does not start, else the bus started.
+    void startBusForTest();
     // The stand-in with the parameters (see the script); returns once it owns
     // BlueZ's name on the bus.
     bool startBlueZ(const QJsonObject& parameters, QString* error);

@@ -1,7 +1,7 @@
 #include "KivoCommon/update/HttpsGetter.h"
 
 #include "KivoCommon/update/ProxySettings.h"
-#include "tests/common/update/UpdateStandIns.h"
+#include "tests/common/update/HttpsStandInTest.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QFile>
@@ -13,25 +13,19 @@
 
 namespace {
 
-class HttpsGetterTest : public ::testing::Test
+class HttpsGetterTest : public HttpsStandInTest
 {
 protected:
-    static void SetUpTestSuite() { s_server = std::make_unique<HttpsStandIn>(); }
-    static void TearDownTestSuite() { s_server.reset(); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(s_server->isReady());
-        HttpsGetter::setExtraCaFile(s_server->caFile());
+        HttpsStandInTest::SetUp();
+        if (HasFatalFailure())
+            return;
         QSettings().remove(QStringLiteral("Proxy"));
     }
-    void TearDown() override { HttpsGetter::setExtraCaFile(QString()); }
 
-    static std::unique_ptr<HttpsStandIn> s_server;
     QTemporaryDir m_dir;
 };
-
-std::unique_ptr<HttpsStandIn> HttpsGetterTest::s_server;
 
 TEST_F(HttpsGetterTest, GetsTextDecodedOnceAsUtf8)
 {

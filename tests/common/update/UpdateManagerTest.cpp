@@ -3,7 +3,7 @@
 #include "KivoCommon/ExitLauncher.h"
 #include "KivoCommon/update/HttpsGetter.h"
 #include "KivoCommon/update/UpdateManagerWorker.h"
-#include "tests/common/update/UpdateStandIns.h"
+#include "tests/common/update/HttpsStandInTest.h"
 #include "tests/common/update/UpdateTestCore.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestEnvironment.h"
@@ -31,16 +31,14 @@ QString sha1(const QByteArray& content)
     return QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex());
 }
 
-class UpdateManagerTest : public ::testing::Test
+class UpdateManagerTest : public HttpsStandInTest
 {
 protected:
-    static void SetUpTestSuite() { s_server = std::make_unique<HttpsStandIn>(); }
-    static void TearDownTestSuite() { s_server.reset(); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(s_server->isReady());
-        HttpsGetter::setExtraCaFile(s_server->caFile());
+        HttpsStandInTest::SetUp();
+        if (HasFatalFailure())
+            return;
         QSettings settings;
         for (const char* key : {"UpdateUrl", "UpdateInterval", "LastUpdateTime", "LastUpdateVersion", "Proxy"})
             settings.remove(QString::fromLatin1(key));
@@ -52,7 +50,7 @@ protected:
     }
     void TearDown() override
     {
-        HttpsGetter::setExtraCaFile(QString());
+        HttpsStandInTest::TearDown();
         clearExecuteOnExit();
     }
 
@@ -70,11 +68,8 @@ protected:
     QString dataFile(const QString& name) const { return QDir(m_core.dataDirectory()).filePath(name); }
     QString firmwareFile(const QString& name) const { return QDir(m_core.firmwareDirectory()).filePath(name); }
 
-    static std::unique_ptr<HttpsStandIn> s_server;
     UpdateTestCore m_core;
 };
-
-std::unique_ptr<HttpsStandIn> UpdateManagerTest::s_server;
 
 TEST_F(UpdateManagerTest, ManualCheckReturnsAfterBackgroundFilesAreInPlace)
 {

@@ -3,7 +3,6 @@
 #include "KivoCommon/kivoparams/set/MetaDataSource.h"
 #include "KivoCommon/kivoparams/set/MetaDataStore.h"
 #include "KivoCommon/qdx/KivoQDX.h"
-#include "KivoCommon/qdx/ParameterDefinitionCache.h"
 #include "tests/common/kivoparams/ParameterTestSupport.h"
 #include "tests/common/kivoparams/set/SetTestSupport.h"
 #include "tests/common/qdx/QdxTestSupport.h"
@@ -158,14 +157,9 @@ TEST(MetaDataStore, AMissingDefinitionThrowsWithItsIdAndKind)
         // The sample's lists without the first id that NAPI 7 v5 names.
         const std::vector<int32_t> ids = c.isVirtual ? qdx.derivedParameterIds(7, 5) : qdx.storedParameterIds(7, 5);
         ASSERT_FALSE(ids.empty());
-        Kivo::ParameterDefinitions stored = parameterDefinitionCache();
-        Kivo::ParameterDefinitions derived = derivedParameterDefinitionCache();
-        auto& list = c.isVirtual ? derived : stored;
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [&](const Kivo::ParameterDefinition& d) {
-                                      return uint32_t(ids.front()) == (c.isVirtual ? d.virtualBaseId : d.id);
-                                  }),
-                   list.end());
+        Kivo::ParameterDefinitions stored;
+        Kivo::ParameterDefinitions derived;
+        KivoTest::cachedDefinitionsWithout(uint32_t(ids.front()), c.isVirtual, stored, derived);
         const MetaDataSource source(qdx, stored, derived);
         MetaDataStore store(&source);
         try {

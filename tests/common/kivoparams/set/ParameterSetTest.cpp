@@ -5,7 +5,6 @@
 #include "KivoCommon/kivoparams/set/ParameterTreeBuilder.h"
 #include "KivoCommon/kivoparams/tree/TreeSource.h"
 #include "KivoCommon/qdx/KivoQDX.h"
-#include "KivoCommon/qdx/ParameterDefinitionCache.h"
 #include "tests/common/kivoparams/ParameterTestSupport.h"
 #include "tests/common/kivoparams/set/SetTestSupport.h"
 #include "tests/common/qdx/QdxTestSupport.h"
@@ -98,14 +97,9 @@ TEST(ParameterSet, IncompleteMetadataGivesNoSetAndALogLine)
                          Case{true, "@492", "metadata not found for virtual parameter"}}) {
         const std::vector<int32_t> ids = c.isVirtual ? qdx.derivedParameterIds(9, 1) : qdx.storedParameterIds(9, 1);
         ASSERT_FALSE(ids.empty());
-        Kivo::ParameterDefinitions stored = parameterDefinitionCache();
-        Kivo::ParameterDefinitions derived = derivedParameterDefinitionCache();
-        auto& list = c.isVirtual ? derived : stored;
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [&](const Kivo::ParameterDefinition& d) {
-                                      return uint32_t(ids.back()) == (c.isVirtual ? d.virtualBaseId : d.id);
-                                  }),
-                   list.end());
+        Kivo::ParameterDefinitions stored;
+        Kivo::ParameterDefinitions derived;
+        KivoTest::cachedDefinitionsWithout(uint32_t(ids.back()), c.isVirtual, stored, derived);
         const Kivo::Store::MetaDataSource source(qdx, stored, derived);
         LogCapture log;
         EXPECT_EQ(ParameterSet::create(Kivo::Napis::vosk2NapiTable(), &source), nullptr);

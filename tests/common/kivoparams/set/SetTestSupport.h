@@ -3,6 +3,7 @@
 // Helpers of the parameter-set tests: tables and sets made on the sample
 // metadata database.
 #include "KivoCommon/NapiTableData.h"
+#include "KivoCommon/qdx/ParameterDefinition.h"
 #include "tests/common/kivoparams/ParameterTestSupport.h"
 
 #include <memory>
@@ -23,5 +24,10 @@ std::shared_ptr<Kivo::ParameterSet> vosk2Set();
 // A test kind on the set's record of that id (not added); null without one.
 std::shared_ptr<TestParameter> parameterOf(Kivo::ParameterSet& set, uint32_t baseId, uint8_t prefix,
                                            bool isVirtual = false);
+
+// The sample's cached definitions, stored and derived, without the one of id
+// (of the derived ones, matched by virtual base id, when isVirtual).
+void cachedDefinitionsWithout(uint32_t id, bool isVirtual, Kivo::ParameterDefinitions& stored,
+                              Kivo::ParameterDefinitions& derived);
 
 } // namespace KivoTest
