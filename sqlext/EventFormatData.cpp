@@ -1,5 +1,6 @@
 #include "sqlext/EventFormatData.h"
 
+#include "sqlext/PayloadStatements.h"
 #include "sqlext/SqlCallback.h"
 #include "sqlext/Statement.h"
 
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <new>
+#include <optional>
 
 namespace KivoSql {
 
@@ -23,6 +25,7 @@ struct EventFormatState
 {
     std::atomic<int> depth{0};
     int64_t remainingSteps = 0;
+    PayloadStatements* kept = nullptr; // none: every call looks up and prepares
 };
 
 class DepthScope
@@ -41,42 +44,12 @@ private:
     EventFormatState& m_state;
 };
 
-int authorizePayload(void*, int action, const char*, const char*, const char*, const char*)
-{
-    switch (action) {
-    case SQLITE_SELECT:
-    case SQLITE_READ:
-    case SQLITE_FUNCTION:
-    case SQLITE_RECURSIVE:
-        return SQLITE_OK;
-    default:
-        return SQLITE_DENY;
-    }
-}
-
 int countSteps(void* data)
 {
     auto* state = static_cast<EventFormatState*>(data);
     state->remainingSteps -= kProgressInterval;
     return state->remainingSteps < 0 ? 1 : 0;
 }
-
-// Installs the authorizer for the life of the scope.
-class AuthorizerScope
-{
-public:
-    explicit AuthorizerScope(sqlite3* db)
-        : m_db(db)
-    {
-        sqlite3_set_authorizer(m_db, authorizePayload, nullptr);
-    }
-    ~AuthorizerScope() { sqlite3_set_authorizer(m_db, nullptr, nullptr); }
-    AuthorizerScope(const AuthorizerScope&) = delete;
-    AuthorizerScope& operator=(const AuthorizerScope&) = delete;
-
-private:
-    sqlite3* m_db;
-};
 
 // Installs the step budget for the outermost call only; nested calls share it.
 class StepBudgetScope
@@ -102,23 +75,6 @@ private:
     sqlite3* m_db;
 };
 
-Statement preparePayload(sqlite3* db, const QByteArray& query)
-{
-    AuthorizerScope authorizer(db);
-    Statement statement(db, query);
-    bool oneStatement = true;
-    try {
-        oneStatement = Statement(db, statement.tail()).isEmpty();
-    } catch (const Database::Exception&) {
-        oneStatement = false;
-    }
-    if (!oneStatement)
-        throw SqlFailure(QStringLiteral("the payload query holds more than one statement"));
-    if (!statement.isEmpty() && !statement.isReadOnly())
-        throw SqlFailure(QStringLiteral("the payload query is not read-only"));
-    return statement;
-}
-
 QByteArray textOfColumn0(const Statement& statement)
 {
     if (statement.isNull(0))
@@ -132,6 +88,65 @@ void resultText(sqlite3_context* context, const QByteArray& text)
     sqlite3_result_text(context, text.constData(), text.size(), SQLITE_TRANSIENT);
 }
 
+// The cache key of the call: integer codes only, as the event table holds them.
+std::optional<PayloadStatements::Key> payloadKey(sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_INTEGER || sqlite3_value_type(argv[1]) != SQLITE_INTEGER)
+        return std::nullopt;
+    return PayloadStatements::Key{sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1])};
+}
+
+// The event's payload query; none when the event has none (no row or NULL).
+std::optional<QByteArray> payloadQuery(sqlite3* db, sqlite3_value** argv)
+{
+    Statement lookup(db, QByteArrayLiteral("select payload_query from event where event_code = ? and event_subcode = ?;"));
+    lookup.bindValue(1, argv[0]);
+    lookup.bindValue(2, argv[1]);
+    if (!lookup.step() || lookup.isNull(0))
+        return std::nullopt;
+    return textOfColumn0(lookup);
+}
+
+// Leaves a kept statement ready for its next run, also after a failure.
+class ResetScope
+{
+public:
+    explicit ResetScope(Statement& statement)
+        : m_statement(statement)
+    {
+    }
+    ~ResetScope()
+    {
+        m_statement.reset();
+        m_statement.clearBindings();
+    }
+    ResetScope(const ResetScope&) = delete;
+    ResetScope& operator=(const ResetScope&) = delete;
+
+private:
+    Statement& m_statement;
+};
+
+QByteArray runPayload(sqlite3* db, EventFormatState& state, Statement& payload, sqlite3_value** argv)
+{
+    const ResetScope reset(payload);
+    const int bound = std::min(payload.parameterCount(), kPayloadArguments);
+    for (int i = 1; i <= bound; ++i)
+        payload.bindValue(i, argv[i + 1]);
+
+    const StepBudgetScope budget(db, state);
+    bool row = false;
+    try {
+        row = payload.step();
+    } catch (const Database::Exception&) {
+        if (state.remainingSteps < 0)
+            throw SqlFailure(
+                QStringLiteral("the payload query ran past its budget of %1 steps").arg(kEventFormatStepBudget));
+        throw;
+    }
+    return row ? textOfColumn0(payload) : QByteArray("");
+}
+
 void eventFormatData(sqlite3_context* context, int, sqlite3_value** argv)
 {
     guardFunction(context, "eventFormatData", [&] {
@@ -141,35 +156,24 @@ void eventFormatData(sqlite3_context* context, int, sqlite3_value** argv)
             throw SqlFailure(QStringLiteral("payload queries nest deeper than %1").arg(kEventFormatMaxDepth));
         const DepthScope depth(*state);
 
-        QByteArray query;
-        {
-            Statement lookup(db, QByteArrayLiteral(
-                                     "select payload_query from event where event_code = ? and event_subcode = ?;"));
-            lookup.bindValue(1, argv[0]);
-            lookup.bindValue(2, argv[1]);
-            if (!lookup.step() || lookup.isNull(0))
-                return resultText(context, "");
-            query = textOfColumn0(lookup);
+        const std::optional<PayloadStatements::Key> key = state->kept ? payloadKey(argv) : std::nullopt;
+        if (key) {
+            if (const PayloadStatements::Handle kept = state->kept->find(db, *key)) {
+                try {
+                    return resultText(context, runPayload(db, *state, *kept, argv));
+                } catch (const Database::Exception& e) {
+                    if ((e.code() & 0xff) != SQLITE_SCHEMA)
+                        throw;
+                    state->kept->drop(*key); // expired before it ran: looked up and checked again below
+                }
+            }
         }
-
-        Statement payload = preparePayload(db, query);
-        if (payload.isEmpty())
+        const std::optional<QByteArray> query = payloadQuery(db, argv);
+        if (!query)
             return resultText(context, "");
-        const int bound = std::min(payload.parameterCount(), kPayloadArguments);
-        for (int i = 1; i <= bound; ++i)
-            payload.bindValue(i, argv[i + 1]);
-
-        const StepBudgetScope budget(db, *state);
-        bool row = false;
-        try {
-            row = payload.step();
-        } catch (const Database::Exception&) {
-            if (state->remainingSteps < 0)
-                throw SqlFailure(QStringLiteral("the payload query ran past its budget of %1 steps")
-                                     .arg(kEventFormatStepBudget));
-            throw;
-        }
-        resultText(context, row ? textOfColumn0(payload) : QByteArray(""));
+        const PayloadStatements::Handle payload =
+            key ? state->kept->prepareKept(db, *key, *query) : PayloadStatements::prepare(db, *query);
+        resultText(context, payload ? runPayload(db, *state, *payload, argv) : QByteArray(""));
     });
 }
 
@@ -178,16 +182,27 @@ void deleteState(void* state)
     delete static_cast<EventFormatState*>(state);
 }
 
-} // namespace
-
-int registerEventFormatData(sqlite3* db)
+int registerWithState(sqlite3* db, PayloadStatements* kept)
 {
     auto* state = new (std::nothrow) EventFormatState;
     if (!state)
         return SQLITE_NOMEM;
+    state->kept = kept;
     // SQLite calls deleteState also when the registration fails.
     return sqlite3_create_function_v2(db, "eventFormatData", 5, SQLITE_UTF8 | SQLITE_DIRECTONLY, state, eventFormatData,
                                       nullptr, nullptr, deleteState);
+}
+
+} // namespace
+
+int registerEventFormatData(sqlite3* db)
+{
+    return registerWithState(db, nullptr);
+}
+
+int registerEventFormatData(sqlite3* db, PayloadStatements& kept)
+{
+    return registerWithState(db, &kept);
 }
 
 } // namespace KivoSql

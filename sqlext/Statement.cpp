@@ -4,11 +4,15 @@
 
 #include <utility>
 
-Statement::Statement(sqlite3* db, const QByteArray& sql)
+Statement::Statement(sqlite3* db, const QByteArray& sql, Reprepare reprepare)
     : m_db(db)
+    , m_reprepare(reprepare)
 {
     const char* tail = nullptr;
-    const int code = sqlite3_prepare_v2(db, sql.constData(), sql.size(), &m_statement, &tail);
+    // The legacy interface is the only one whose statements SQLite does not reprepare.
+    const int code = reprepare == Reprepare::Never
+                         ? sqlite3_prepare(db, sql.constData(), sql.size(), &m_statement, &tail)
+                         : sqlite3_prepare_v2(db, sql.constData(), sql.size(), &m_statement, &tail);
     if (code != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_finalize(m_statement);
@@ -33,6 +37,7 @@ Statement::Statement(Statement&& other) noexcept
     : m_db(other.m_db)
     , m_statement(std::exchange(other.m_statement, nullptr))
     , m_tail(std::move(other.m_tail))
+    , m_reprepare(other.m_reprepare)
 {
 }
 
@@ -43,6 +48,7 @@ Statement& Statement::operator=(Statement&& other) noexcept
         m_db = other.m_db;
         m_statement = std::exchange(other.m_statement, nullptr);
         m_tail = std::move(other.m_tail);
+        m_reprepare = other.m_reprepare;
     }
     return *this;
 }
@@ -108,11 +114,14 @@ void Statement::clearBindings()
 
 bool Statement::step()
 {
-    const int code = sqlite3_step(m_statement);
+    int code = sqlite3_step(m_statement);
     if (code == SQLITE_ROW)
         return true;
     if (code == SQLITE_DONE)
         return false;
+    // A legacy statement reports its own code and message only at the reset.
+    if (m_reprepare == Reprepare::Never)
+        code = sqlite3_reset(m_statement);
     throw Database::Exception(code, QString::fromUtf8(sqlite3_errmsg(m_db)));
 }
 

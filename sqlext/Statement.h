@@ -19,7 +19,12 @@ struct sqlite3_value;
 class Statement
 {
 public:
-    Statement(sqlite3* db, const QByteArray& sql);
+    // Automatic: SQLite prepares the statement again by itself after a
+    // schema change. Never: such a step fails with SQLITE_SCHEMA instead, so
+    // a statement checked when it was prepared is never compiled anew unchecked.
+    enum class Reprepare { Automatic, Never };
+
+    Statement(sqlite3* db, const QByteArray& sql, Reprepare reprepare = Reprepare::Automatic);
     Statement(const Database& db, const QString& sql);
     ~Statement();
     Statement(Statement&& other) noexcept;
@@ -62,4 +67,5 @@ private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_statement = nullptr;
     QByteArray m_tail;
+    Reprepare m_reprepare = Reprepare::Automatic;
 };

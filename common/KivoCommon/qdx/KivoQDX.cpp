@@ -3,6 +3,7 @@
 #include "KivoCommon/Enums.h"
 #include "KivoCommon/LogCategories.h"
 #include "KivoCommon/qdx/SqlBinding.h"
+#include "sqlext/PayloadStatements.h"
 
 #include <QMutexLocker>
 #include <QStringList>
@@ -161,6 +162,7 @@ bool KivoQDX::close()
         sqlite3_finalize(slot);
         slot = nullptr;
     }
+    m_payloads->clear();
     if (!m_db)
         return true;
     if (sqlite3_close(m_db) != SQLITE_OK)

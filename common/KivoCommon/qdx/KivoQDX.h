@@ -33,6 +33,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class PayloadStatements;
 class QdxTranslationTable;
 namespace Kivo {
 class Parameter;
@@ -145,7 +146,9 @@ public:
 
     // Event, hardware-variant and application texts (KivoQDXTexts.cpp). The
     // lookups hold the metadata lock and read the database on every call;
-    // a failure gives the empty answer. eventFormatData takes no lock.
+    // a failure gives the empty answer. eventFormatData keeps each event's
+    // checked payload statement on the connection until the data change or
+    // the reader closes.
     // The event's name and message (translated), "id" and "type": true and
     // the hash replaced when the event exists, else false and the hash as it was.
     bool eventDescription(int32_t eventCode, int32_t eventSubcode, QVariantHash& description);
@@ -305,6 +308,7 @@ private:
         StmtChannelName,
         StmtTranslate,
         StmtMarketReleaseOrder,
+        StmtEventFormatData,
         PreparedStatementCount
     };
 
@@ -348,6 +352,9 @@ private:
     QString m_versionText;
     sqlite3* m_db = nullptr;
     std::array<sqlite3_stmt*, PreparedStatementCount> m_statements{};
+    // eventFormatData's payload statements, used by the SQL function under
+    // the connection's mutex; cleared before the connection closes.
+    std::unique_ptr<PayloadStatements> m_payloads;
     QString m_databasePath;
     QByteArray m_key;          // page-codec key text; never logged
     mutable QMutex m_lock;     // the metadata lock

@@ -7,7 +7,9 @@
 #include "KivoCommon/qdx/ProgramFolder.h"
 #include "KivoCommon/qdx/QdxDataCopyCheck.h"
 #include "KivoCommon/qdx/QdxKey.h"
+#include "sqlext/EventFormatData.h"
 #include "sqlext/KivoSqlExtension.h"
+#include "sqlext/PayloadStatements.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,8 +79,9 @@ const char* const preparedTexts[] = {
     "(channel_reason_id == ?) AND (prefix == ?)",
     "SELECT tr(?) as string",
     "SELECT release_order from market_release where mr_name == ?;",
+    "select eventFormatData(?1, ?2, ?3, ?4, ?5) as string;",
 };
-static_assert(sizeof preparedTexts / sizeof *preparedTexts == 15, "one text per statement slot");
+static_assert(sizeof preparedTexts / sizeof *preparedTexts == 16, "one text per statement slot");
 
 // preferredLanguage(): the language code of the default locale at the moment of the call.
 void preferredLanguage(sqlite3_context* context, int, sqlite3_value**)
@@ -106,7 +109,8 @@ const int readOnlyOpen = SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX;
 } // namespace
 
 KivoQDX::KivoQDX(const QString& programCopyPath)
-    : m_key(QdxKey::keyText())
+    : m_payloads(std::make_unique<PayloadStatements>())
+    , m_key(QdxKey::keyText())
 {
     PageCodecKeying::registerPageCodec(); // before the first connection, so it can be keyed
     m_databasePath = chooseDatabase(programCopyPath.isEmpty() ? qdxProgramCopyPath() : programCopyPath);
@@ -187,6 +191,9 @@ bool KivoQDX::openDatabase()
         return false;
     sqlite3_create_function_v2(m_db, "preferredLanguage", 0, SQLITE_UTF8, nullptr, &preferredLanguage, nullptr,
                                nullptr, nullptr);
+    // The extension's eventFormatData again, keeping its payload statements here.
+    if (KivoSql::registerEventFormatData(m_db, *m_payloads) != SQLITE_OK)
+        return false;
     for (const char* sql : temporaryObjects) {
         if (!execute(m_db, sql))
             return false;

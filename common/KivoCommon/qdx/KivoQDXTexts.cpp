@@ -10,10 +10,6 @@ namespace {
 using KivoQdxSql::bindBlob;
 using KivoQdxSql::bindInts;
 
-// The payload query of the event runs inside eventFormatData under the SQL
-// extension's restrictions (one read-only SELECT, authorizer, step budget).
-const char* const eventFormatQuery = "select eventFormatData(?1, ?2, ?3, ?4, ?5) as string;";
-
 } // namespace
 
 bool KivoQDX::eventDescription(int32_t eventCode, int32_t eventSubcode, QVariantHash& description)
@@ -30,16 +26,17 @@ bool KivoQDX::eventDescription(int32_t eventCode, int32_t eventSubcode, QVariant
 QString KivoQDX::eventFormatData(int32_t eventCode, int32_t eventSubcode, const QByteArray& eventData,
                                  uint16_t variantIndex, uint8_t moduleKey)
 {
-    if (!m_db)
-        return QString();
     const auto bind = [&](sqlite3_stmt* s) {
         // The data is copied at the bind; an empty record still binds a
         // zero-length blob, so the payload query runs on it.
         return bindInts(s, 1, {eventCode, eventSubcode}) && bindBlob(s, 3, eventData)
             && bindInts(s, 4, {variantIndex, moduleKey});
     };
+    // The payload query runs inside the SQL function eventFormatData under
+    // its restrictions (one read-only SELECT, authorizer, step budget).
+    QMutexLocker locker(&m_lock);
     Rows rows;
-    boundQuery(eventFormatQuery, bind, rows); // a refused payload gives no row
+    preparedQuery(StmtEventFormatData, bind, rows); // a refused payload gives no row
     return rows.isEmpty() ? QString() : rows.first().value(QStringLiteral("string")).toString();
 }
 

@@ -1,7 +1,10 @@
 #include "KivoCommon/qdx/FirmwareSlotCount.h"
 #include "KivoCommon/qdx/FunctionKeyTexts.h"
 #include "KivoCommon/qdx/KivoQDX.h"
+#include "sqlext/EventFormatData.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/SampleQdx.h"
+#include "tests/support/StatementTrace.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +19,8 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -234,6 +239,90 @@ TEST_F(QdxTexts, ClosedReaderGivesEmptyAnswers)
     EXPECT_EQ(closed.variantShortName(63), QString());
     EXPECT_TRUE(closed.allVariantNames().isEmpty());
     EXPECT_EQ(closed.applicationDisplayName(7), QString());
+}
+
+TEST(QdxEventFormatting, KeptPayloadsAnswerAsTheUncachedFunctionOverTheSampleEvents)
+{
+    KivoQDX kept(KivoTest::sampleQdxPath());
+    KivoQDX uncached(KivoTest::sampleQdxPath());
+    ASSERT_TRUE(kept.isOpen());
+    ASSERT_TRUE(uncached.isOpen());
+    // The extension's own registration, which keeps nothing: every call looks up and prepares.
+    ASSERT_EQ(KivoSql::registerEventFormatData(uncached.connection()), SQLITE_OK);
+    KivoQDX::Rows events;
+    ASSERT_EQ(kept.sqlQuery(QStringLiteral("SELECT DISTINCT event_code AS code, event_subcode AS subcode FROM event "
+                                           "UNION SELECT 77, 7"),
+                            events),
+              KivoQDX::OK);
+    ASSERT_GT(events.size(), 10);
+    for (int round = 0; round < 2; ++round) {
+        for (const QVariantHash& event : events) {
+            const int32_t code = event.value(QStringLiteral("code")).toInt();
+            const int32_t subcode = event.value(QStringLiteral("subcode")).toInt();
+            for (const QByteArray& data : {QByteArray(), QByteArray("\xAB\x01\x5A", 3)}) {
+                SCOPED_TRACE(testing::Message() << "round " << round << " event " << code << "." << subcode);
+                QString expected;
+                QString answer;
+                int expectedWarnings = 0;
+                {
+                    const LogCapture log;
+                    expected = uncached.eventFormatData(code, subcode, data, 109, 2);
+                    expectedWarnings = log.messages(QtWarningMsg).size();
+                }
+                const LogCapture log;
+                answer = kept.eventFormatData(code, subcode, data, 109, 2);
+                EXPECT_EQ(answer, expected);
+                EXPECT_EQ(log.messages(QtWarningMsg).size(), expectedWarnings); // one for a refused payload
+            }
+        }
+    }
+}
+
+TEST(QdxEventFormatting, ASecondCallForAnEventPreparesNothing)
+{
+    KivoQDX qdx(KivoTest::sampleQdxPath());
+    ASSERT_TRUE(qdx.isOpen());
+    const std::pair<int32_t, int32_t> events[] = {{3, 1}, {3, 2}, {4, 1}, {4, 2}, {6, 2}};
+    const QString caller = QStringLiteral("select eventFormatData(?1, ?2, ?3, ?4, ?5) as string;");
+    std::vector<QString> payloads; // as the trace shows a statement run inside the function
+    for (const auto& [code, subcode] : events) {
+        KivoQDX::Rows rows;
+        ASSERT_EQ(qdx.sqlQuery(QStringLiteral("SELECT payload_query AS q FROM event WHERE event_code = %1 AND "
+                                              "event_subcode = %2")
+                                   .arg(code)
+                                   .arg(subcode),
+                               rows),
+                  KivoQDX::OK);
+        ASSERT_EQ(rows.size(), 1);
+        payloads.push_back(QStringLiteral("-- ") + rows.first().value(QStringLiteral("q")).toString());
+        qdx.eventFormatData(code, subcode, QByteArray("\x01", 1), 109, 2);
+    }
+
+    StatementTrace trace(qdx.connection());
+    std::vector<sqlite3_stmt*> kept;
+    sqlite3_stmt* callerStatement = nullptr;
+    int reprepared = 0;
+    for (int round = 2; round <= 3; ++round) {
+        for (size_t i = 0; i < std::size(events); ++i) {
+            SCOPED_TRACE(testing::Message() << "call " << round << " of " << payloads[i].toStdString());
+            trace.clear();
+            qdx.eventFormatData(events[i].first, events[i].second, QByteArray("\x02\x03", 2), 109, 2);
+            // The reader's statement and the event's payload run; nothing is looked up or prepared.
+            ASSERT_EQ(trace.texts(), (QStringList{caller, payloads[i]}));
+            if (round == 2) {
+                kept.push_back(trace.statements().at(1));
+                callerStatement = trace.statements().at(0);
+            }
+            EXPECT_EQ(trace.statements().at(1), kept.at(i));
+        }
+        // The first calls' authorizer made SQLite prepare the reader's own
+        // statement again once, on its next run; nothing since.
+        const int count = sqlite3_stmt_status(callerStatement, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (round == 3) {
+            EXPECT_EQ(count, reprepared);
+        }
+        reprepared = count;
+    }
 }
 
 TEST(FirmwareSlotCount, FourSlotsOnlyForTheThreeNewVariants)
