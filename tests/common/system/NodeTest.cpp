@@ -246,6 +246,11 @@ TEST(Node, NapiCompatibility)
 TEST(Node, ReadersSeeWholeRecordsWhileTheEngineReplacesThem)
 {
     const auto n = node(1, 1);
+    // The reader may run before the first replacement: start from a record
+    // that already keeps the invariant it checks.
+    auto first = std::make_shared<Kivo::AppVersions>();
+    first->description = QStringLiteral("0");
+    n->setVersionInfo(first);
     std::atomic<bool> done{false};
     std::atomic<int> torn{0};
     std::thread reader([&] {
