@@ -4,6 +4,7 @@
 #include "KivoCommon/LogCategories.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/kinds/ParameterFactory.h"
+#include "KivoCommon/kivoparams/navigation/UserNavManager.h"
 #include "KivoCommon/kivoparams/set/MetaDataNotFoundException.h"
 #include "KivoCommon/kivoparams/set/ParameterTreeBuilder.h"
 #include "KivoCommon/kivoparams/tree/TreeSource.h"
@@ -19,11 +20,17 @@
 namespace Kivo {
 
 ParameterSet::ParameterSet()
+    : m_userNavManager(std::make_unique<UserNavManager>(this))
 {
     registerParameterValueMetaTypes();
 }
 
 ParameterSet::~ParameterSet() = default;
+
+UserProfileTable_ParameterInterface* ParameterSet::userProfileTable() const
+{
+    return &m_userNavManager->userProfileTable();
+}
 
 std::shared_ptr<ParameterSet> ParameterSet::createEmpty()
 {

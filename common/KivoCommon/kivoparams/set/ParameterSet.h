@@ -24,6 +24,7 @@ namespace Store {
 class MetaDataSource;
 }
 class ParameterTreeBuilder;
+class UserNavManager;
 
 // One chair program in memory: its parameters, the metadata store that
 // describes them, its NAPI table, its tree and whether it was changed or is
@@ -131,6 +132,10 @@ public:
     void markAllSaved();
     bool allParametersValid();
 
+    // User navigation: the manager owns the decoded user profile table.
+    UserNavManager& userNavManager() const { return *m_userNavManager; }
+    UserProfileTable_ParameterInterface* userProfileTable() const override;
+
     // The system that holds the set.
     void setSystem(std::weak_ptr<ParameterSetOwner> owner);
     bool isValidForSystem(std::weak_ptr<ParameterSetOwner> system);
@@ -177,6 +182,7 @@ private:
     bool m_joystickShapeCalibrationActive = false;
     bool m_napiFeatureFlag = false;
     bool m_finaliseSuppressed = false;
+    std::unique_ptr<UserNavManager> m_userNavManager;
     std::shared_ptr<TreeSource> m_treeSource;
     std::shared_ptr<ParameterTreeBuilder> m_treeBuilder;
     bool m_populated = false;
