@@ -93,6 +93,7 @@ bool ParameterSet::add(const std::shared_ptr<Parameter>& parameter)
     }
     // Not a structural step: no lock, so GUI-thread readers do not wait for it.
     updateLiveUpdatable(*parameter);
+    registerTypeDependencies(parameter);
     return stamped;
 }
 
@@ -147,6 +148,7 @@ void ParameterSet::removeParameter(const std::shared_ptr<Parameter>& parameter)
     parameter->setMetaProfile(nullptr);
     m_modified.erase(parameter.get());
     m_invalid.erase(parameter.get());
+    removeDependencies(parameter->pid());
 }
 
 void ParameterSet::removeAndForget(const std::shared_ptr<Parameter>& parameter)
@@ -198,6 +200,7 @@ void ParameterSet::finalise()
         for (const std::shared_ptr<Parameter>& parameter : parametersForVirtualBaseId(id))
             parameter->updateVisibility();
     }
+    registerFinaliseDependencies();
     // A copy: the hooks may add or remove parameters.
     const Parameters all = m_parameters;
     finaliseParameters(all);
