@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using Kivo::PId;
 
 namespace {
@@ -176,4 +178,26 @@ TEST_F(ParameterDependencies, FunctionPurposeAndPortModeAndMarkers)
     set->registerChannelMarkerDependents(marker);
     ASSERT_NE(set->dependencies().dependentsOf(marker->pid()), nullptr);
     EXPECT_EQ(*set->dependencies().dependentsOf(marker->pid()), (std::vector<PId>{cell->pid()}));
+}
+
+TEST_F(ParameterDependencies, APortModeTakesTheStoredModeOfItsChannel)
+{
+    // NAPI 7 at version 5 still carries the stored mode (160).
+    set = Kivo::ParameterSet::create(
+        KivoTest::tableOf({{{KivoComms::Blobs::NapiName(1), 3}, {KivoComms::Blobs::NapiName(7), 5}}}));
+    ASSERT_TRUE(set);
+    const auto storedMode = add(stored(160, 4));
+    ASSERT_TRUE(storedMode);
+    storedMode->setWordValue(Kivo::ScalarValue::fromRaw(3));
+    const auto portMode = add(derived(2, 4));
+    ASSERT_TRUE(portMode);
+    EXPECT_EQ(portMode->wordValue().raw(), 3);
+    EXPECT_TRUE(dependsOn(portMode->pid(), storedMode->pid()));
+
+    // Without the stored mode nothing is copied and nothing is listed.
+    const auto alone = add(derived(2, 5));
+    ASSERT_TRUE(alone);
+    EXPECT_FALSE(alone->hasWordValue());
+    for (const Kivo::DependencyList::Entry& entry : set->dependencies().entries())
+        EXPECT_EQ(std::count(entry.dependents.begin(), entry.dependents.end(), alone->pid()), 0);
 }
