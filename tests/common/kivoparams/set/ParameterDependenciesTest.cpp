@@ -1,4 +1,5 @@
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/navigation/UserNavManager.h"
 #include "KivoCommon/kivoparams/set/DependencyList.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/kivoparams/values/FailFast.h"
@@ -200,4 +201,36 @@ TEST_F(ParameterDependencies, APortModeTakesTheStoredModeOfItsChannel)
     EXPECT_FALSE(alone->hasWordValue());
     for (const Kivo::DependencyList::Entry& entry : set->dependencies().entries())
         EXPECT_EQ(std::count(entry.dependents.begin(), entry.dependents.end(), alone->pid()), 0);
+}
+
+TEST_F(ParameterDependencies, ChairAngleChoiceFollowsEveryMarkerAndInputTypeThatExists)
+{
+    ASSERT_TRUE(set);
+    const auto marker = add(stored(0x800037, 1));
+    const auto sequence = add(stored(1111, 2));
+    const auto derivedSequence = add(derived(100111, 4));
+    const auto inputType = add(derived(100036, 5));
+    const auto choice = add(stored(691, 1));
+    ASSERT_TRUE(marker && sequence && derivedSequence && inputType && choice);
+    set->registerFixedDependencies(choice);
+    // No chair-angle channel of the sample uses prefix 1: the position words count too.
+    for (PId source : {marker->pid(), sequence->pid(), derivedSequence->pid(), inputType->pid(), stored(690, 1)})
+        EXPECT_TRUE(dependsOn(choice->pid(), source)) << source.baseId();
+
+    // A new input type and a new chair-angle marker drive the choice.
+    set->registerChannelMarkerDependents(inputType);
+    set->registerChannelMarkerDependents(marker);
+    EXPECT_TRUE(dependsOn(choice->pid(), inputType->pid()));
+    EXPECT_EQ(*set->dependencies().dependentsOf(marker->pid()), (std::vector<PId>{choice->pid()}));
+}
+
+TEST_F(ParameterDependencies, FinaliseMakesEachFunctionsPrimaryInputFollowItsProfile)
+{
+    ASSERT_TRUE(set);
+    Kivo::UserProfileTable& table = set->userNavManager().userProfileTable();
+    ASSERT_TRUE(table.fromBytes(QByteArray::fromHex("02  01 00 01 01 00 00 02 00 00  05 00 01 02 00 03 02 00 00")));
+    set->finalise();
+    EXPECT_TRUE(dependsOn(derived(100005, 2), stored(2008, 1)));
+    EXPECT_TRUE(dependsOn(derived(100015, 2), stored(2008, 5)));
+    EXPECT_FALSE(dependsOn(derived(100015, 2), stored(2008, 1)));
 }
