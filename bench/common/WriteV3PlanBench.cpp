@@ -1,7 +1,8 @@
 // The V3 write plan and its values on the benchmark program: 3,000 stored
 // parameters of the scaled metadata database, the profiled ones at 40
 // function prefixes, read from a chair whose store holds one NAPI at an older
-// version, with a few edits. Goal: directory, plan and values < 50 ms.
+// version, with a few edits (arg 0), or whose store is rebuilt (arg 1).
+// Goal: directory, plan and values < 50 ms.
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/set/MetaDataSource.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
@@ -44,17 +45,18 @@ struct Program
         set = Kivo::ParameterSet::create(scaledTable(), &source);
         if (!set)
             return;
-        std::vector<std::pair<uint32_t, bool>> definitions;
+        // Two thirds profiled, at every function prefix; the rest chair-wide.
+        std::vector<uint32_t> profiled;
+        std::vector<uint32_t> chairWide;
         for (const auto& meta : set->store().metaParameters)
-            if (!meta->isVirtual())
-                definitions.emplace_back(meta->id(), meta->definition.profiled);
-        for (int prefix = 1; prefix <= functions && set->parameters().size() < storedCount; ++prefix)
-            for (const auto& [id, profiled] : definitions) {
-                if (set->parameters().size() >= storedCount)
-                    break;
-                if (prefix == 1 || profiled)
-                    set->addParameterById(Kivo::PId(id, uint8_t(prefix), false));
-            }
+            if (!meta->isVirtual() && meta->definition.dataType != Enums::DataType_Blob)
+                (meta->definition.profiled ? profiled : chairWide).push_back(meta->id());
+        const std::size_t perFunction = std::min(profiled.size(), storedCount * 2 / 3 / functions);
+        for (std::size_t i = 0; i < perFunction; ++i)
+            for (int prefix = 1; prefix <= functions; ++prefix)
+                set->addParameterById(Kivo::PId(profiled[i], uint8_t(prefix), false));
+        for (std::size_t i = 0; i < chairWide.size() && set->parameters().size() < storedCount; ++i)
+            set->addParameterById(Kivo::PId(chairWide[i], 1, false));
         for (const std::shared_ptr<Kivo::Parameter>& parameter : set->parameters())
             parameter->setReadWordValue(Kivo::ScalarValue::fromRaw(1));
         for (std::size_t i = 0; i < set->parameters().size(); i += 100)
@@ -86,6 +88,9 @@ void BM_WriteV3PlanAndValues(benchmark::State& state)
         state.SkipWithError("the scaled metadata database gave no set");
         return;
     }
+    // Arg 1: the chair's store is rebuilt from nothing, so everything goes.
+    const KivoComms::Blobs::CentralDirectory present =
+        state.range(0) == 1 ? KivoComms::Blobs::CentralDirectory() : p.present;
     std::size_t written = 0;
     std::size_t actions = 0;
     for (auto _ : state) {
@@ -94,8 +99,8 @@ void BM_WriteV3PlanAndValues(benchmark::State& state)
             std::lock_guard<std::recursive_mutex> locker(p.set->mutex());
             wanted = Kivo::collectStoreObjects(p.set->store());
         }
-        const Kivo::WriteV3Plan plan = Kivo::planWriteV3(p.present, wanted, &p.source);
-        const Kivo::WriteV3Values values = Kivo::collectParameterSetObjects(p.set->parameters(), plan, p.present);
+        const Kivo::WriteV3Plan plan = Kivo::planWriteV3(present, wanted, &p.source);
+        const Kivo::WriteV3Values values = Kivo::collectParameterSetObjects(p.set->parameters(), plan, present);
         actions = plan.actionCount();
         written = 0;
         for (const Kivo::WriteV3ScalarGroup& group : values.scalars)
@@ -103,9 +108,13 @@ void BM_WriteV3PlanAndValues(benchmark::State& state)
         benchmark::DoNotOptimize(values);
     }
     state.counters["parameters"] = double(p.set->parameters().size());
+    uint8_t highestPrefix = 0;
+    for (const std::shared_ptr<Kivo::Parameter>& parameter : p.set->parameters())
+        highestPrefix = std::max(highestPrefix, parameter->pid().prefix());
+    state.counters["functions"] = highestPrefix;
     state.counters["actions"] = double(actions);
     state.counters["scalars_written"] = double(written);
 }
-BENCHMARK(BM_WriteV3PlanAndValues)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_WriteV3PlanAndValues)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
