@@ -408,6 +408,9 @@ void UserProfileTable::setAudibleCueIdentifierForAll(uint8_t value)
 
 void UserProfileTable::setFunctionFlagAndValue(uint8_t functionId, bool flag, uint8_t value)
 {
+    // Like every edit of an absent entry: nothing, and no signal.
+    if (!findFunction(functionId))
+        return;
     const Util::UniqueUpdater batch = uniqueChangeSignaller();
     setFlag(2, functionId, flag);
     setEntryValue(functionId, value);

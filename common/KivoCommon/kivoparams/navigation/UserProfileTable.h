@@ -93,6 +93,7 @@ public:
     uint8_t audibleCueIdentifier(int32_t purpose, uint8_t prefix) const;
     uint8_t functionCount() const;
     std::vector<uint8_t> prefixesForPurpose(int32_t purpose) const;
+    // The first prefix after the run 1, 2, 3, ...; 0 once 1..255 are all taken.
     uint8_t nextPrefixForPurpose(int32_t purpose) const;
     std::optional<uint8_t> nextFreeFunctionId() const;
     std::optional<uint8_t> nextFreeProfileId() const;
@@ -112,7 +113,7 @@ public:
     // Bits 2-4 of the function's flags; value is masked to 0..7.
     void setAudibleCueIdentifier(int32_t purpose, uint8_t prefix, uint8_t value);
     void setAudibleCueIdentifierForAll(uint8_t value);
-    // Flag 2 and the entry value under one changed.
+    // Flag 2 and the entry value under one changed; nothing for an absent function.
     void setFunctionFlagAndValue(uint8_t functionId, bool flag, uint8_t value) override;
 
     // Edits while the outermost guard lives emit nothing; its release emits

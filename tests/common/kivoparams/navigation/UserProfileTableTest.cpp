@@ -225,6 +225,8 @@ TEST(UserProfileTable, ABatchSignalsOnceAtItsOutermostGuard)
     EXPECT_EQ(changes.count, 4);
     EXPECT_FALSE(table.isFlagSet(2, 3));
     EXPECT_EQ(table.entryValue(3), 7);
+    table.setFunctionFlagAndValue(9, true, 1);
+    EXPECT_EQ(changes.count, 4);
 }
 
 TEST(UserProfileTable, NextFreeIdsAndPrefixesAreTheGapAfterTheLeadingRun)
