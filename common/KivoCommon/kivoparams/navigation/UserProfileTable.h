@@ -71,7 +71,7 @@ public:
     explicit UserProfileTable(std::vector<Profile> profiles, QObject* parent = nullptr);
 
     // Decoding and encoding (neither emits changed).
-    bool fromBytes(const QByteArray& bytes);
+    [[nodiscard]] bool fromBytes(const QByteArray& bytes);
     QByteArray toBytes() const;
     void clear();
     // The last fromBytes failed: the table holds only what came before the fault.
