@@ -9,74 +9,35 @@
 
 namespace KivoTest {
 
-bool TestUserProfileTable::isFlagSet(int32_t flagId, uint8_t entryId) const
-{
-    const auto it = flags.find({flagId, entryId});
-    return it != flags.end() && it->second;
-}
-
-void TestUserProfileTable::setFlag(int32_t flagId, uint8_t entryId, bool on)
-{
-    flagWrites.emplace_back(flagId, entryId);
-    if (isFlagSet(flagId, entryId) == on)
-        return;
-    flags[{flagId, entryId}] = on;
-    ++changeSignals;
-}
-
-const KivoSql::UserNavigationProfile* TestUserProfileTable::findProfile(uint8_t profileId) const
-{
-    const auto it = std::find_if(profiles.begin(), profiles.end(),
-                                 [profileId](const KivoSql::UserNavigationProfile& p) { return p.id == profileId; });
-    return it == profiles.end() ? nullptr : &*it;
-}
-
-uint8_t TestUserProfileTable::entryValue(uint8_t functionId) const
-{
-    for (const KivoSql::UserNavigationProfile& profile : profiles)
-        for (const KivoSql::UserNavigationFunction& function : profile.functions)
-            if (function.id == functionId)
-                return function.input & 0x3F;
-    return 0;
-}
-
-uint8_t TestUserProfileTable::profileOfFunction(uint8_t functionId) const
-{
-    for (const KivoSql::UserNavigationProfile& profile : profiles)
-        for (const KivoSql::UserNavigationFunction& function : profile.functions)
-            if (function.id == functionId)
-                return profile.id;
-    return 0;
-}
-
-void TestUserProfileTable::setFunctionFlagAndValue(uint8_t functionId, bool flag, uint8_t value)
-{
-    for (KivoSql::UserNavigationProfile& profile : profiles)
-        for (KivoSql::UserNavigationFunction& function : profile.functions)
-            if (function.id == functionId)
-                function.input = uint8_t((function.input & 0x80) | (value & 0x3F));
-    flags[{2, functionId}] = flag;
-    ++changeSignals;
-}
-
-void TestUserProfileTable::addProfile(uint8_t id, std::vector<uint8_t> functionIds)
-{
-    KivoSql::UserNavigationProfile profile;
-    profile.id = id;
-    for (uint8_t functionId : functionIds) {
-        KivoSql::UserNavigationFunction function;
-        function.id = functionId;
-        profile.functions.push_back(function);
-    }
-    profiles.push_back(profile);
-}
-
 std::shared_ptr<HooksTestSet> HooksTestSet::make()
 {
     auto set = std::make_shared<HooksTestSet>();
     set->tree = std::make_shared<Kivo::TreeSource>(set);
     set->tree->createRoot();
+    QObject::connect(&set->profileTable, &Kivo::UserProfileTable::changed, [raw = set.get()] { ++raw->tableChanges; });
     return set;
+}
+
+void HooksTestSet::addProfile(uint8_t id, const std::vector<uint8_t>& functionIds)
+{
+    Kivo::UserProfileTable::Profile profile;
+    profile.id = id;
+    for (uint8_t functionId : functionIds) {
+        Kivo::UserProfileTable::Function function;
+        function.id = functionId;
+        function.prefix = functionId;
+        profile.functions.push_back(function);
+    }
+    const int changes = tableChanges;
+    profileTable.insertProfile(profileTable.profiles().size(), profile);
+    tableChanges = changes;
+}
+
+void HooksTestSet::chairTableFlag(int32_t flagId, uint8_t entryId, bool on)
+{
+    const int changes = tableChanges;
+    profileTable.setFlag(flagId, entryId, on);
+    tableChanges = changes;
 }
 
 Kivo::UserProfileTable_ParameterInterface* HooksTestSet::userProfileTable() const

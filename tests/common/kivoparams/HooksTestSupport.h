@@ -11,7 +11,7 @@
 #include "KivoCommon/kivoparams/kinds/Parameter_Enum_InputPortMode.h"
 #include "KivoCommon/kivoparams/kinds/Parameter_Enum_InputType.h"
 #include "KivoCommon/kivoparams/tree/TreeNodeSource.h"
-#include "KivoCommon/kivoparams/navigation/UserProfileTable_ParameterInterface.h"
+#include "KivoCommon/kivoparams/navigation/UserProfileTable.h"
 #include "KivoCommon/kivoparams/validation/ValidationRuleResult.h"
 #include "tests/common/kivoparams/RelayingParameterSet.h"
 
@@ -21,28 +21,9 @@
 
 namespace KivoTest {
 
-// Flags by (flag id, entry id); profiles as given.
-class TestUserProfileTable : public Kivo::UserProfileTable_ParameterInterface
-{
-public:
-    bool isFlagSet(int32_t flagId, uint8_t entryId) const override;
-    void setFlag(int32_t flagId, uint8_t entryId, bool on) override;
-    const KivoSql::UserNavigationProfile* findProfile(uint8_t profileId) const override;
-    uint8_t entryValue(uint8_t functionId) const override;
-    uint8_t profileOfFunction(uint8_t functionId) const override;
-    void setFunctionFlagAndValue(uint8_t functionId, bool flag, uint8_t value) override;
-
-    // A profile whose functions have these ids.
-    void addProfile(uint8_t id, std::vector<uint8_t> functionIds);
-
-    std::vector<KivoSql::UserNavigationProfile> profiles;
-    std::map<std::pair<int32_t, uint8_t>, bool> flags;
-    int changeSignals = 0; // setFlag calls that changed a flag
-    std::vector<std::pair<int32_t, uint8_t>> flagWrites;
-};
-
 // A relaying set (every published change reaches the other parameters'
-// update) that also keeps a tree: a root, with the groups under it.
+// update) that also keeps a tree: a root, with the groups under it, and a
+// user profile table that counts its changes.
 class HooksTestSet : public RelayingParameterSet
 {
 public:
@@ -75,7 +56,14 @@ public:
     // A group node under the tree's root.
     Kivo::TreeNodeSource* addGroup();
 
-    mutable TestUserProfileTable profileTable;
+    // What the chair's table holds, put there without counting as a change:
+    // a profile whose functions have these ids (drive, prefix = id, flags 0),
+    // and a flag.
+    void addProfile(uint8_t id, const std::vector<uint8_t>& functionIds);
+    void chairTableFlag(int32_t flagId, uint8_t entryId, bool on);
+
+    mutable Kivo::UserProfileTable profileTable;
+    int tableChanges = 0; // changed signals of profileTable
     bool hasTable = true;
     std::set<uint32_t> withoutMetadata;                         // virtual ids the store lacks
     std::map<std::pair<uint16_t, uint8_t>, bool> modules;       // absent: no system to ask

@@ -4,6 +4,7 @@
 #include "tests/fuzz/seeds/FileFormatSeeds.h"
 #include "tests/fuzz/seeds/KeyedDatabaseSeeds.h"
 #include "tests/fuzz/seeds/SeedFolder.h"
+#include "tests/fuzz/seeds/UserProfileTableSeeds.h"
 #include "tests/fuzz/support/FuzzEnvironment.h"
 
 #include <QCoreApplication>
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
         {"fuzz_image_compression", writeImageCompressionSeeds},
         {"fuzz_access_certificate", writeAccessCertificateSeeds},
         {"fuzz_chair_profile", writeChairProfileSeeds},
+        {"fuzz_user_profile_table", writeUserProfileTableSeeds},
     };
     bool ok = true;
     for (const auto& writer : writers) {

@@ -2,6 +2,7 @@
 
 #include "KivoCommon/LogCategories.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/navigation/UserProfileTable.h"
 #include "KivoCommon/kivoparams/set/ParameterSet_ParameterInterface.h"
 
 namespace Kivo {
@@ -12,19 +13,20 @@ constexpr uint32_t userProfileTableId = 0x80002A;
 
 KivoSql::UserNavigationTable userNavigationOf(const ParameterSet_ParameterInterface& set)
 {
-    const std::shared_ptr<Parameter> table = set.findParameter(PId(userProfileTableId, 1, false));
-    if (!table)
+    const std::shared_ptr<Parameter> parameter = set.findParameter(PId(userProfileTableId, 1, false));
+    if (!parameter)
         return {};
-    const QByteArray blob = table->blobValue();
+    const QByteArray blob = parameter->blobValue();
     if (blob.isEmpty())
         return {};
-    KivoSql::CodecResult<KivoSql::UserNavigationTable> decoded = KivoSql::UserNavigationCodec::decode(blob);
-    if (!decoded.ok()) {
-        qCWarning(logKivoCommon()).noquote() << "Kivo::userNavigationOf" << "the user profile table does not decode:"
-                                             << decoded.error;
+    // Decoded as the set's own table decodes it; a partial table is no table.
+    UserProfileTable table;
+    if (!table.fromBytes(blob)) {
+        qCWarning(logKivoCommon()).noquote() << kivoTag("Kivo::userNavigationOf", __LINE__)
+                                             << "the user profile table does not decode";
         return {};
     }
-    return std::move(decoded.value);
+    return KivoSql::UserNavigationTable{table.profiles()};
 }
 
 } // namespace Kivo

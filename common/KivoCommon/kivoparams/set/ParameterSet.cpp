@@ -4,6 +4,7 @@
 #include "KivoCommon/LogCategories.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/kinds/ParameterFactory.h"
+#include "KivoCommon/kivoparams/navigation/UserNavManager.h"
 #include "KivoCommon/kivoparams/set/MetaDataNotFoundException.h"
 #include "KivoCommon/kivoparams/set/ParameterTreeBuilder.h"
 #include "KivoCommon/kivoparams/tree/TreeSource.h"
@@ -19,11 +20,17 @@
 namespace Kivo {
 
 ParameterSet::ParameterSet()
+    : m_userNavManager(std::make_unique<UserNavManager>(this))
 {
     registerParameterValueMetaTypes();
 }
 
 ParameterSet::~ParameterSet() = default;
+
+UserProfileTable_ParameterInterface* ParameterSet::userProfileTable() const
+{
+    return &m_userNavManager->userProfileTable();
+}
 
 std::shared_ptr<ParameterSet> ParameterSet::createEmpty()
 {
@@ -86,6 +93,7 @@ bool ParameterSet::add(const std::shared_ptr<Parameter>& parameter)
     }
     // Not a structural step: no lock, so GUI-thread readers do not wait for it.
     updateLiveUpdatable(*parameter);
+    registerTypeDependencies(parameter);
     return stamped;
 }
 
@@ -140,6 +148,7 @@ void ParameterSet::removeParameter(const std::shared_ptr<Parameter>& parameter)
     parameter->setMetaProfile(nullptr);
     m_modified.erase(parameter.get());
     m_invalid.erase(parameter.get());
+    removeDependencies(parameter->pid());
 }
 
 void ParameterSet::removeAndForget(const std::shared_ptr<Parameter>& parameter)
@@ -191,6 +200,7 @@ void ParameterSet::finalise()
         for (const std::shared_ptr<Parameter>& parameter : parametersForVirtualBaseId(id))
             parameter->updateVisibility();
     }
+    registerFinaliseDependencies();
     // A copy: the hooks may add or remove parameters.
     const Parameters all = m_parameters;
     finaliseParameters(all);

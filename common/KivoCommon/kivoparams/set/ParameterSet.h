@@ -3,6 +3,8 @@
 #include "KivoCommon/CentralDirectory.h"
 #include "KivoCommon/LockedAccess.h"
 #include "KivoCommon/kivoparams/kinds/ParameterProperties.h"
+#include "KivoCommon/kivoparams/navigation/UserProfileTable.h"
+#include "KivoCommon/kivoparams/set/DependencyList.h"
 #include "KivoCommon/kivoparams/set/OrderedParameterSet.h"
 #include "KivoCommon/kivoparams/set/ParameterIndex.h"
 #include "KivoCommon/kivoparams/set/ParameterSetOwner.h"
@@ -14,6 +16,7 @@
 
 #include <QObject>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,6 +27,7 @@ namespace Store {
 class MetaDataSource;
 }
 class ParameterTreeBuilder;
+class UserNavManager;
 
 // One chair program in memory: its parameters, the metadata store that
 // describes them, its NAPI table, its tree and whether it was changed or is
@@ -131,6 +135,31 @@ public:
     void markAllSaved();
     bool allParametersValid();
 
+    // Dependencies: which parameters re-evaluate when one changes. add
+    // registers the rules by base id and data type, removeParameter drops
+    // the parameter's id, finalise adds the constraint, purpose and fixed ones.
+    const DependencyList& dependencies() const { return m_dependencies; }
+    void addDependency(PId dependent, PId source);
+    void registerTypeDependencies(const std::shared_ptr<Parameter>& parameter);
+    // Each listed id depends on every current instance of the rule-context
+    // blobs, of the motion marker, of the position markers.
+    void dependOnRuleContextBlobs(const std::vector<PId>& ids);
+    void dependOnMotionMarkers(const std::vector<PId>& ids);
+    void dependOnPositionMarkers(const std::vector<PId>& ids);
+    void registerConstraintDependencies(const std::shared_ptr<Parameter>& parameter);
+    void registerFunctionPurposeDependency(const UserProfileTable::Function& function,
+                                           const UserProfileTable::Profile& profile);
+    // The fixed pairs, then registerFixedDependencies for every parameter.
+    void registerStaticDependencies();
+    // The fixed table by base id; a null parameter is a FailFast.
+    void registerFixedDependencies(const std::shared_ptr<Parameter>& parameter);
+    // For a parameter a channel add created: what the new marker drives.
+    void registerChannelMarkerDependents(const std::shared_ptr<Parameter>& parameter);
+
+    // User navigation: the manager owns the decoded user profile table.
+    UserNavManager& userNavManager() const { return *m_userNavManager; }
+    UserProfileTable_ParameterInterface* userProfileTable() const override;
+
     // The system that holds the set.
     void setSystem(std::weak_ptr<ParameterSetOwner> owner);
     bool isValidForSystem(std::weak_ptr<ParameterSetOwner> system);
@@ -156,6 +185,9 @@ public slots:
 
 private:
     void replaceParameters(Parameters&& list);
+    void dependOnEveryInstance(const std::vector<PId>& dependents, std::initializer_list<uint32_t> baseIds);
+    void registerFinaliseDependencies();
+    void removeDependencies(PId id);
     void trackState(const std::shared_ptr<Parameter>& parameter);
     Validity validityInValidationSystem(Parameter& parameter);
     void updateLiveUpdatable(Parameter& parameter);
@@ -177,6 +209,8 @@ private:
     bool m_joystickShapeCalibrationActive = false;
     bool m_napiFeatureFlag = false;
     bool m_finaliseSuppressed = false;
+    DependencyList m_dependencies;
+    std::unique_ptr<UserNavManager> m_userNavManager;
     std::shared_ptr<TreeSource> m_treeSource;
     std::shared_ptr<ParameterTreeBuilder> m_treeBuilder;
     bool m_populated = false;

@@ -30,7 +30,7 @@ protected:
     {
         set->table = KivoTest::napiTable({{1, 3}}); // the chair carries the items of both enums
         table = set->addSample<Kivo::Parameter_Blob_UserProfileTable>(0x80002A, false, 1);
-        set->profileTable.addProfile(profile, {function, 4});
+        set->addProfile(profile, {function, 4});
         profileInput = set->addSample<Kivo::Parameter_Enum>(2008, false, profile);
         choose(*profileInput, 3);
         input = set->addSample<Parameter_Enum_FunctionPrimaryInput>(100015, true, function);
@@ -46,7 +46,7 @@ protected:
     void entry(bool flag, uint8_t code)
     {
         set->profileTable.setFunctionFlagAndValue(function, flag, code);
-        set->profileTable.changeSignals = 0;
+        set->tableChanges = 0;
     }
     static void choose(Kivo::Parameter& parameter, int value)
     {
@@ -104,7 +104,7 @@ TEST_F(FunctionPrimaryInput, TakesTheTablesCodeOrTheProfileInput)
         EXPECT_EQ(input->attachedFunctionId(), function);
         EXPECT_EQ(input->currentItemValue(), c.expected);
         // Taking the table's code writes nothing back.
-        EXPECT_EQ(set->profileTable.changeSignals, 0);
+        EXPECT_EQ(set->tableChanges, 0);
         EXPECT_FALSE(input->syncFromTable());
     }
 }
@@ -122,7 +122,7 @@ TEST_F(FunctionPrimaryInput, FollowsTheTablesChanges)
     tableReports(ParameterPropertyRole::DisplayValue);
     EXPECT_EQ(input->currentItemValue(), 0u);
     EXPECT_FALSE(input->desiredPrimaryInputState().has_value());
-    EXPECT_EQ(set->profileTable.changeSignals, 0);
+    EXPECT_EQ(set->tableChanges, 0);
 
     // Other roles of the table are no change of its blob.
     entry(false, 11);
@@ -138,13 +138,13 @@ TEST_F(FunctionPrimaryInput, ChoosingAnInputWritesTheFunctionsEntry)
     input->setValue(QVariant(8));
     EXPECT_FALSE(tableFlag());
     EXPECT_EQ(tableCode(), 8);
-    EXPECT_EQ(set->profileTable.changeSignals, 1);
+    EXPECT_EQ(set->tableChanges, 1);
 
     // Item 0: flag 2 and, as the entry's value, the profile's choice.
     input->setValue(QVariant(0));
     EXPECT_TRUE(tableFlag());
     EXPECT_EQ(tableCode(), 3);
-    EXPECT_EQ(set->profileTable.changeSignals, 2);
+    EXPECT_EQ(set->tableChanges, 2);
 
     // The value now agrees with the table: nothing more to write.
     EXPECT_FALSE(input->writePrimaryInputToTable());
@@ -157,24 +157,24 @@ TEST_F(FunctionPrimaryInput, WritesNothingItCannotStandBehind)
     input->setValue(QVariant(5));
     input->attachToFunction(set.get(), function, profile);
     input->setValue(QVariant(0));
-    EXPECT_EQ(set->profileTable.changeSignals, 0);
+    EXPECT_EQ(set->tableChanges, 0);
     // ... but takes a code of its own.
     input->setValue(QVariant(12));
     EXPECT_EQ(tableCode(), 12);
-    EXPECT_EQ(set->profileTable.changeSignals, 1);
+    EXPECT_EQ(set->tableChanges, 1);
 
     // Without the profile's choice in the set, item 0 writes nothing.
     set->parameters.erase(std::find(set->parameters.begin(), set->parameters.end(), profileInput));
     input->setValue(QVariant(0));
     EXPECT_FALSE(tableFlag());
-    EXPECT_EQ(set->profileTable.changeSignals, 1);
+    EXPECT_EQ(set->tableChanges, 1);
 
     // Back, with a choice that is no input code: still nothing to write.
     set->parameters.push_back(profileInput);
     choose(*profileInput, 0);
     EXPECT_FALSE(tableFlag());
     EXPECT_EQ(tableCode(), 12);
-    EXPECT_EQ(set->profileTable.changeSignals, 1);
+    EXPECT_EQ(set->tableChanges, 1);
 }
 
 TEST_F(FunctionPrimaryInput, ProfileChoiceLabelsItemZeroAndReachesTheTable)
@@ -193,7 +193,7 @@ TEST_F(FunctionPrimaryInput, ProfileChoiceLabelsItemZeroAndReachesTheTable)
     EXPECT_EQ(profileItemLabel(), QStringLiteral("Input of the profile (Option 5)"));
     EXPECT_TRUE(tableFlag());
     EXPECT_EQ(tableCode(), 5);
-    EXPECT_EQ(set->profileTable.changeSignals, 1);
+    EXPECT_EQ(set->tableChanges, 1);
 
     // A choice without an item: "?" as the argument, and no code to write.
     choose(*profileInput, 40);
@@ -202,10 +202,10 @@ TEST_F(FunctionPrimaryInput, ProfileChoiceLabelsItemZeroAndReachesTheTable)
 
     // A function with its own input follows no profile choice into the table.
     input->setValue(QVariant(7));
-    const int writes = set->profileTable.changeSignals;
+    const int writes = set->tableChanges;
     choose(*profileInput, 2);
     EXPECT_EQ(tableCode(), 7);
-    EXPECT_EQ(set->profileTable.changeSignals, writes);
+    EXPECT_EQ(set->tableChanges, writes);
     EXPECT_EQ(profileItemLabel(), QStringLiteral("Input of the profile (Option 2)"));
 }
 
@@ -227,7 +227,7 @@ TEST_F(FunctionPrimaryInput, OtherEnumsChangeNothing)
 
     EXPECT_EQ(profileItemLabel(), label);
     EXPECT_EQ(tableCode(), 9);
-    EXPECT_EQ(set->profileTable.changeSignals, 0);
+    EXPECT_EQ(set->tableChanges, 0);
 }
 
 TEST_F(FunctionPrimaryInput, ValidationNamesTheFunctionInListFiveOfTheFirstFailedRule)
@@ -278,7 +278,7 @@ TEST_F(FunctionPrimaryInput, StaysUnboundWithoutTheTableOrTheProfilesChoice)
     EXPECT_EQ(input->attachedFunctionId(), 0);
     EXPECT_EQ(input->currentItemValue(), 2u);
     input->setValue(QVariant(8));
-    EXPECT_EQ(set->profileTable.changeSignals, 0);
+    EXPECT_EQ(set->tableChanges, 0);
     EXPECT_EQ(input->evaluateValidity(set.get()), Validity::Valid);
 
     // Bound once, a second binding without the table parameter unbinds it.

@@ -39,8 +39,8 @@ protected:
     UserNavigationFlag()
     {
         table = set->addSample<Kivo::Parameter_Blob_UserProfileTable>(0x80002A, false, 1);
-        set->profileTable.addProfile(1, {4, 3});
-        set->profileTable.addProfile(2, {});
+        set->addProfile(1, {4, 3});
+        set->addProfile(2, {});
     }
 
     // A flag of the sample's definition; editableLevel replaces the definition's level.
@@ -77,30 +77,33 @@ protected:
 TEST_F(UserNavigationFlag, MirrorsItsTableFlagBothWays)
 {
     auto flag = makeFlag();
-    set->profileTable.flags[{4, 3}] = true;
+    set->chairTableFlag(4, 3, true);
+    const QByteArray chairTable = set->profileTable.toBytes();
     flag->attachToEntity(set.get(), 3, 4);
     ASSERT_TRUE(flag->isAttached());
     EXPECT_TRUE(flag->wordValue().toBool());
-    EXPECT_TRUE(set->profileTable.flagWrites.empty()); // taking the table's bit writes nothing back
+    // Taking the table's bit writes nothing back.
+    EXPECT_EQ(set->tableChanges, 0);
+    EXPECT_EQ(set->profileTable.toBytes(), chairTable);
 
     // The user switches it off: the function's flag follows.
     flag->setValue(QVariant(false));
     EXPECT_FALSE(set->profileTable.isFlagSet(4, 3));
-    EXPECT_EQ(set->profileTable.changeSignals, 1);
+    EXPECT_EQ(set->tableChanges, 1);
 
     // The table reports its change back; nothing is left to do.
     const uint revision = flag->property(ParameterPropertyRole::ValueRevision).toUInt();
     tableChanged({ParameterPropertyRole::DisplayValue}, *flag);
     EXPECT_EQ(flag->property(ParameterPropertyRole::ValueRevision).toUInt(), revision);
-    EXPECT_EQ(set->profileTable.flagWrites.size(), 1u);
+    EXPECT_EQ(set->tableChanges, 1);
 
     // A change made in the table reaches the flag, and is not written again.
-    set->profileTable.flags[{4, 3}] = true;
+    set->chairTableFlag(4, 3, true);
     tableChanged({ParameterPropertyRole::DisplayValue}, *flag);
     EXPECT_TRUE(flag->wordValue().toBool());
-    EXPECT_EQ(set->profileTable.flagWrites.size(), 1u);
+    EXPECT_EQ(set->tableChanges, 1);
     // Other roles of the table, or another parameter's changes, are no table change.
-    set->profileTable.flags[{4, 3}] = false;
+    set->chairTableFlag(4, 3, false);
     tableChanged({ParameterPropertyRole::Dirty}, *flag);
     const Kivo::ParameterPropertyRoles display{ParameterPropertyRole::DisplayValue};
     flag->update(flag.get(), &display);
@@ -111,7 +114,7 @@ TEST_F(UserNavigationFlag, ValueEqualToTheTableBitIsNotSetAgain)
 {
     auto agreeing = makeFlag();
     agreeing->setValue(QVariant(false)); // unbound: the table is not touched
-    EXPECT_TRUE(set->profileTable.flagWrites.empty());
+    EXPECT_EQ(set->tableChanges, 0);
     const uint revision = agreeing->property(ParameterPropertyRole::ValueRevision).toUInt();
     agreeing->attachToEntity(set.get(), 1, 6);
     EXPECT_FALSE(agreeing->desiredTableState().has_value());
@@ -123,7 +126,7 @@ TEST_F(UserNavigationFlag, ValueEqualToTheTableBitIsNotSetAgain)
     fresh->attachToEntity(set.get(), 2, 7);
     EXPECT_TRUE(fresh->hasWordValue());
     EXPECT_FALSE(fresh->wordValue().toBool());
-    EXPECT_TRUE(set->profileTable.flagWrites.empty());
+    EXPECT_EQ(set->tableChanges, 0);
 }
 
 TEST_F(UserNavigationFlag, AccessLevelRisesForForcedFunctionsAndNeverBelowTheDefinition)
@@ -218,13 +221,13 @@ TEST_F(UserNavigationFlag, WithoutTheTableTheFlagStaysUnboundAndValid)
         Kivo::createParameter(other->addMetaParameter(KivoTest::sampleDefinition(100000, true)), 1));
     flag->setParameterSet(other);
     other->add(flag);
-    other->profileTable.flags[{4, 3}] = true;
+    other->chairTableFlag(4, 3, true);
     flag->attachToEntity(other.get(), 3, 4);
     EXPECT_FALSE(flag->isAttached());
     EXPECT_EQ(flag->entityOrDefault(), (Kivo::NavFlagEntity{5, 0}));
     EXPECT_EQ(flag->doValidateValueHook(other.get(), false), Validity::Valid);
     flag->setValue(QVariant(false));
-    EXPECT_TRUE(other->profileTable.flagWrites.empty());
+    EXPECT_EQ(other->tableChanges, 0);
     EXPECT_FALSE(flag->wordValue().toBool());
 
     EXPECT_THROW(flag->attachToEntity(nullptr, 3, 4), Kivo::FailFast);
@@ -240,5 +243,5 @@ TEST_F(UserNavigationFlag, BoundFlagWhoseTableIsGoneValidatesAsNone)
     set->hasTable = false;
     EXPECT_FALSE(flag->syncFromTable());
     flag->setValue(QVariant(true));
-    EXPECT_TRUE(set->profileTable.flagWrites.empty());
+    EXPECT_EQ(set->tableChanges, 0);
 }

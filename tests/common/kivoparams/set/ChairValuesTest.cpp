@@ -1,4 +1,5 @@
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/navigation/UserProfileTable.h"
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "tests/fixtures/chair/ChairValueGenerator.h"
@@ -65,4 +66,24 @@ TEST(ChairValues, ASetTakesEveryGeneratedValue)
     EXPECT_TRUE(set->savedCentralDirectory().isEmpty());
     set->markAllSaved();
     EXPECT_EQ(set->savedCentralDirectory(), values.directory);
+}
+
+TEST(ChairValues, TheUserProfileTableHoldsOneDriveFunctionPerPrefix)
+{
+    EXPECT_EQ(KivoTest::userProfileTableBlob(1), QByteArray::fromHex("01 01 01 01 01 00 00 01 00 02"));
+    EXPECT_EQ(KivoTest::userProfileTableBlob(2),
+              QByteArray::fromHex("01 01 01 02  01 00 00 01 00 02  02 00 00 02 00 02"));
+
+    KivoTest::sampleQdx();
+    KivoTest::ChairValueOptions options;
+    options.benchmarkScale = true;
+    const KivoTest::ChairValues values = KivoTest::generateChairValues(Kivo::Napis::vosk2NapiTable(), options);
+    const auto blob = std::find_if(values.blobs.begin(), values.blobs.end(), [](const Kivo::BlobParameterValue& b) {
+        return b.pid == Kivo::PId(0x80002A, 1, false);
+    });
+    ASSERT_NE(blob, values.blobs.end());
+    Kivo::UserProfileTable table;
+    ASSERT_TRUE(table.fromBytes(QByteArray(reinterpret_cast<const char*>(blob->value.data()), int(blob->value.size()))));
+    EXPECT_EQ(table.functionCount(), 40);
+    EXPECT_EQ(table.findFunctionByPurposeAndPrefix(Kivo::Purpose_Drive, 40)->id, 40);
 }
