@@ -2,6 +2,7 @@
 // over the real link on virtual time.
 #include "ChairRig.h"
 #include "WriteTestSupport.h"
+#include "tests/comms/HexBytes.h"
 
 #include "comms/generators/WriteParamsGenerator.h"
 #include "comms/messages/AccessCertificateMessages.h"
@@ -24,6 +25,12 @@ using KivoChairSim::ChairFault;
 using Strings = std::vector<std::string>;
 
 namespace {
+
+ByteVector operator+(ByteVector a, const ByteVector& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 // A valid origin stamp as another key wrote it: 5 bytes and an identity.
 ByteVector keptStamp()
@@ -122,6 +129,15 @@ TEST_F(WriteParamsGeneratorTest, ScalarsThenFinalsAndTheChairsValidStampStays)
     EXPECT_EQ(store.blob(0x01800005), keptStamp());
     EXPECT_EQ(store.blob(0x01800003)->size(), TimeStamp::Size);
     EXPECT_EQ(writtenCount(*set), 31u);
+    // The wire form: counts, flags, then the pairs or the blob's id and length.
+    const auto requests = rig.chair->requests();
+    ASSERT_EQ(requests.size(), 6u);
+    const uint32_t firstId = set->parameters().front()->pid().fullId();
+    const ByteVector firstPacket(requests[1].payload.begin(), requests[1].payload.begin() + 10);
+    const ByteVector firstPair{uint8_t(firstId >> 24), uint8_t(firstId >> 16), uint8_t(firstId >> 8), uint8_t(firstId)};
+    EXPECT_EQ(firstPacket, hexBytes("00 21 00 00 01 0F") + firstPair);
+    const ByteVector lastPacket(requests[5].payload.begin(), requests[5].payload.begin() + 12);
+    EXPECT_EQ(lastPacket, hexBytes("00 00 00 00 06 01 01 80 00 03 00 05"));
     // Units: 2 finals and 31 / 15 + 1 scalar packets.
     EXPECT_EQ(progress, (std::vector<int>{0, 40, 60, 60, 80, 100}));
 }
@@ -296,12 +312,37 @@ TEST_F(WriteParamsGeneratorTest, NoWriteVersionSendsNothing)
     EXPECT_EQ(rig.logs.count(QStringLiteral("no write versions, aborting")), 1);
 }
 
-TEST_F(WriteParamsGeneratorTest, FinalsCarryTheToolIdTheKeyAndTheKeptStamp)
+TEST_F(WriteParamsGeneratorTest, TheToolIdIsCutTo56Units)
 {
-    // 60 UTF-16 units; the 56th and 57th are one surrogate pair.
-    const QString identifier = QString(55, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x98\x80") + "bcd";
-    IdentifierCore core(identifier);
-    publishKivoCoreApi(&core);
+    const struct
+    {
+        const char* what;
+        QString identifier;
+        QString written;
+    } cases[] = {
+        {"short", QStringLiteral("Tool 1.0"), QStringLiteral("Tool 1.0")},
+        {"60 units", QString(60, QLatin1Char('a')), QString(56, QLatin1Char('a'))},
+        // The 56th and 57th units are one surrogate pair, which is not split.
+        {"a pair across the cut", QString(55, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x98\x80") + "bcd",
+         QString(55, QLatin1Char('a'))},
+    };
+    const auto set = scalarSet(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        IdentifierCore core(c.identifier);
+        publishKivoCoreApi(&core);
+        ChairRig rig(ChairRig::Time::Virtual, KivoTest::chairFor(*set, keptStamp()));
+        ASSERT_TRUE(rig.connect());
+        const int error = write(rig, set, KivoTest::connectionRecord(true, 2));
+        publishKivoCoreApi(nullptr);
+        EXPECT_EQ(error, KivoTransaction::NoError);
+        const QByteArray utf8 = c.written.toUtf8();
+        EXPECT_EQ(rig.chair->store().blob(0x01800002), ByteVector(utf8.begin(), utf8.end()));
+    }
+}
+
+TEST_F(WriteParamsGeneratorTest, FinalsCarryTheKeysIdentityAndTheKeptStampAsRead)
+{
     const auto set = scalarSet(2);
     ChairRig rig(ChairRig::Time::Virtual, KivoTest::chairFor(*set, keptStamp()));
     ASSERT_TRUE(rig.connect());
@@ -312,13 +353,9 @@ TEST_F(WriteParamsGeneratorTest, FinalsCarryTheToolIdTheKeyAndTheKeptStamp)
     *connection->lockedCertificate() = certificate;
     WriteOptions keep;
     keep.keepOriginStamp = true;
-    const int error = write(rig, set, connection, keep);
-    publishKivoCoreApi(nullptr);
-    EXPECT_EQ(error, KivoTransaction::NoError);
+    EXPECT_EQ(write(rig, set, connection, keep), KivoTransaction::NoError);
 
     const KivoChairSim::ParameterStore store = rig.chair->store();
-    const QByteArray cut = identifier.left(55).toUtf8();
-    EXPECT_EQ(store.blob(0x01800002), ByteVector(cut.begin(), cut.end()));
     const ByteVector stamp = *store.blob(0x01800003);
     ASSERT_EQ(stamp.size(), TimeStamp::Size + Certificate::IdSize);
     EXPECT_EQ(ByteVector(stamp.begin() + TimeStamp::Size, stamp.end()), certificateId(*certificate));
