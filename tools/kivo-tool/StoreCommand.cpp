@@ -12,6 +12,12 @@
 //       -> the probe, on a chair that accepts only WriteParamsV2 with
 //          --v2-only, through a key without programming interface with
 //          --no-programming; prints "write version N".
+//   store write [--full] [--keep-stamp] [--renew-stamp] [--v2-only]
+//       -> reads the store, makes a parameter set of the chair's NAPI table
+//          (metadata from the program's qdx.db) holding every id read, at its
+//          defaults, probes the write version and writes the set; prints the
+//          requests by kind and how many values the chair then holds as the
+//          set has them.
 // Exits with 1 when a run fails.
 #include "ToolCommand.h"
 
@@ -22,16 +28,20 @@
 #include "comms/generators/ParamsSearchGenerator.h"
 #include "comms/generators/ParamsSearchV2Generator.h"
 #include "comms/generators/ReadParamsGenerator.h"
+#include "comms/generators/WriteParamsGenerator.h"
 #include "comms/link/Connection.h"
 #include "comms/link/StreamConnection.h"
 
 #include "KivoCommon/ReadyFlag.h"
+#include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/kivoparams/values/Version.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 
 #include <chrono>
+#include <map>
 #include <memory>
 
 namespace {
@@ -96,6 +106,26 @@ void report(QTextStream& out, const char* what, const ParameterReadResults& resu
     out << what << ": scalars " << results.scalars.size() << ", blobs " << results.blobs.size() << "\n";
 }
 
+// The chair's directory, then its whole store by the bulk read; false when
+// either fails.
+bool readStore(StreamChair& link, ParameterReadResults& results, int& error)
+{
+    std::unique_ptr<PacketGenerator> back;
+    error = link.run(std::make_unique<ReadParamsGenerator>(std::vector<uint32_t>{0x0180002F}), back);
+    bool decoded = false;
+    Blobs::CentralDirectory directory;
+    if (error == 0 && back && !as<ReadParamsGenerator>(back).results().blobs.empty())
+        directory
+            = Blobs::CentralDirectory::decode(as<ReadParamsGenerator>(back).results().blobs.front().value, &decoded);
+    if (!decoded)
+        return false;
+    error = link.run(std::make_unique<ParamsSearchV2Generator>(directory), back);
+    if (error != 0 || !back)
+        return false;
+    results = as<ParamsSearchV2Generator>(back).results();
+    return true;
+}
+
 int read(const QStringList& args, QTextStream& out)
 {
     int ids = 0;
@@ -125,33 +155,24 @@ int read(const QStringList& args, QTextStream& out)
         if (back)
             report(out, "search", as<ParamsSearchGenerator>(back).results());
     } else {
-        error = link.run(std::make_unique<ReadParamsGenerator>(std::vector<uint32_t>{0x0180002F}), back);
-        bool decoded = false;
-        Blobs::CentralDirectory directory;
-        if (error == 0 && back && !as<ReadParamsGenerator>(back).results().blobs.empty())
-            directory = Blobs::CentralDirectory::decode(as<ReadParamsGenerator>(back).results().blobs.front().value,
-                                                        &decoded);
-        if (!decoded) {
-            out << "no central directory (error " << error << ")\n";
+        ParameterReadResults bulk;
+        if (!readStore(link, bulk, error)) {
+            out << "the store was not read (error " << error << ")\n";
             return 1;
         }
-        error = link.run(std::make_unique<ParamsSearchV2Generator>(directory), back);
-        if (error == 0 && back) {
-            const ParameterReadResults bulk = as<ParamsSearchV2Generator>(back).results();
-            report(out, "bulk read", bulk);
-            if (ids > 0) {
-                std::vector<uint32_t> wanted;
-                for (const auto& value : bulk.scalars)
-                    if (int(wanted.size()) < ids)
-                        wanted.push_back(value.pid.fullId());
-                error = link.run(std::make_unique<ReadParamsGenerator>(wanted), back);
-                if (error == 0 && back) {
-                    const auto& again = as<ReadParamsGenerator>(back).results().scalars;
-                    std::size_t same = 0;
-                    for (std::size_t i = 0; i < again.size(); ++i)
-                        same += again[i].pid == bulk.scalars[i].pid && again[i].value == bulk.scalars[i].value;
-                    out << "read by id: scalars " << again.size() << ", as in the bulk read " << same << "\n";
-                }
+        report(out, "bulk read", bulk);
+        if (ids > 0) {
+            std::vector<uint32_t> wanted;
+            for (const auto& value : bulk.scalars)
+                if (int(wanted.size()) < ids)
+                    wanted.push_back(value.pid.fullId());
+            error = link.run(std::make_unique<ReadParamsGenerator>(wanted), back);
+            if (error == 0 && back) {
+                const auto& again = as<ReadParamsGenerator>(back).results().scalars;
+                std::size_t same = 0;
+                for (std::size_t i = 0; i < again.size(); ++i)
+                    same += again[i].pid == bulk.scalars[i].pid && again[i].value == bulk.scalars[i].value;
+                out << "read by id: scalars " << again.size() << ", as in the bulk read " << same << "\n";
             }
         }
     }
@@ -185,23 +206,93 @@ int writeVersion(const QStringList& args, QTextStream& out)
     return error == 0 ? 0 : 1;
 }
 
+int write(const QStringList& args, QTextStream& out)
+{
+    KivoChairSim::ChairProfile profile = KivoChairSim::ChairProfile::sample();
+    WriteOptions options;
+    for (const QString& arg : args) {
+        if (arg == QLatin1String("--full"))
+            options.fullWrite = true;
+        else if (arg == QLatin1String("--keep-stamp"))
+            options.keepOriginStamp = true;
+        else if (arg == QLatin1String("--renew-stamp"))
+            options.renewOriginStamp = true;
+        else if (arg == QLatin1String("--v2-only"))
+            profile.store.writeParamsV2Only = true;
+        else
+            throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(arg));
+    }
+    StreamChair link(std::move(profile));
+    ParameterReadResults read;
+    int error = 0;
+    if (!readStore(link, read, error)) {
+        out << "the store was not read (error " << error << ")\n";
+        return 1;
+    }
+    std::shared_ptr<Kivo::ParameterSet> set;
+    for (const Kivo::BlobParameterValue& blob : read.blobs)
+        if (blob.pid.fullId() == 0x01800006)
+            set = Kivo::ParameterSet::createFromNapiTableBytes(
+                QByteArray(reinterpret_cast<const char*>(blob.value.data()), int(blob.value.size())));
+    if (!set) {
+        out << "no parameter set for the chair's NAPI table\n";
+        return 1;
+    }
+    for (const Kivo::ScalarParameterValue& value : read.scalars)
+        set->addParameterById(value.pid);
+    for (const Kivo::BlobParameterValue& value : read.blobs)
+        set->addParameterById(value.pid);
+    set->finalise();
+
+    auto record = std::make_shared<Kivo::InterfaceVersionRecord>();
+    record->programming = 1;
+    auto session = std::make_shared<Kivo::Connection>();
+    session->version = std::make_shared<Kivo::Version>(record);
+    std::unique_ptr<PacketGenerator> back;
+    link.run(std::make_unique<CheckWriteVersionGenerator>(session), back);
+    const std::size_t before = link.chair->requestCount();
+    error = link.run(std::make_unique<WriteParamsGenerator>(session, set, options), back);
+    const auto requests = link.chair->requests();
+    std::map<uint8_t, int> kinds;
+    for (std::size_t i = before; i < requests.size(); ++i)
+        ++kinds[requests[i].type];
+    out << "set: " << set->parameters().size() << " parameters; write version " << session->writeVersion.load()
+        << "\n";
+    for (const auto& [type, count] : kinds)
+        out << "  " << messageKindName(type) << " " << count << "\n";
+    const KivoChairSim::ParameterStore store = link.chair->store();
+    std::size_t same = 0, scalars = 0;
+    for (const auto& parameter : set->parameters()) {
+        if (parameter->pid().isVirtual() || parameter->pid().isBlob())
+            continue;
+        ++scalars;
+        same += store.scalar(parameter->pid().fullId()) == uint32_t(parameter->wordValue().raw());
+    }
+    out << "chair holds " << same << " of " << scalars << " scalars as the set has them\n";
+    out << "error " << error << "\n";
+    return error == 0 ? 0 : 1;
+}
+
 int store(const QStringList& args, QTextStream& out)
 {
     // Every frame's text would bury the summary; warnings still show.
     QLoggingCategory::setFilterRules(QStringLiteral("log.comms.debug=false\nlog.transport.debug=false"));
-    const QString action = ToolArgs::at(args, 0, "action (read, write-version)");
+    const QString action = ToolArgs::at(args, 0, "action (read, write-version, write)");
     const QStringList rest = args.mid(1);
     if (action == QLatin1String("read"))
         return read(rest, out);
     if (action == QLatin1String("write-version"))
         return writeVersion(rest, out);
+    if (action == QLatin1String("write"))
+        return write(rest, out);
     throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
 }
 
 const ToolCommandRegistration registration({
     QStringLiteral("store"),
     QStringLiteral("store read [--ids <n>] [--search] [--latency <ms>]\n"
-                   "store write-version [--v2-only] [--no-programming]"),
+                   "store write-version [--v2-only] [--no-programming]\n"
+                   "store write [--full] [--keep-stamp] [--renew-stamp] [--v2-only]"),
     &store,
 });
 
