@@ -8,6 +8,7 @@
 #include "KivoCommon/kivoparams/set/MetaDataStore.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/qdx/KivoQDX.h"
+#include "tests/fixtures/chair/ChairValueGenerator.h"
 #include "tests/support/SampleQdx.h"
 
 #include <benchmark/benchmark.h>
@@ -20,20 +21,6 @@
 #include <thread>
 
 namespace {
-
-// NAPI types 100..139 of the scaled database, version 1, ten to a vector.
-KivoComms::Blobs::NapiTableData scaledTable()
-{
-    KivoComms::Blobs::NapiTableData table;
-    table.version = 1;
-    for (uint32_t first = 100; first < 140; first += 10) {
-        KivoComms::Blobs::NapiVector vector;
-        for (uint32_t type = first; type < first + 10; ++type)
-            vector.push_back({KivoComms::Blobs::NapiName(type), 1});
-        table.vectors.push_back(vector);
-    }
-    return table;
-}
 
 struct Scaled
 {
@@ -57,7 +44,7 @@ Scaled& scaled()
 // 1..prefixes.
 std::shared_ptr<Kivo::ParameterSet> scaledSet(int prefixes)
 {
-    std::shared_ptr<Kivo::ParameterSet> set = Kivo::ParameterSet::create(scaledTable(), &scaled().source);
+    std::shared_ptr<Kivo::ParameterSet> set = Kivo::ParameterSet::create(KivoTest::scaledNapiTable(), &scaled().source);
     if (!set)
         return nullptr;
     std::vector<uint32_t> ids;
@@ -74,7 +61,7 @@ std::shared_ptr<Kivo::ParameterSet> scaledSet(int prefixes)
 
 void BM_NapiTableCreate(benchmark::State& state)
 {
-    const KivoComms::Blobs::NapiTableData table = scaledTable();
+    const KivoComms::Blobs::NapiTableData table = KivoTest::scaledNapiTable();
     std::size_t definitions = 0;
     for (auto _ : state) {
         Kivo::Store::MetaDataStore store(&scaled().source);

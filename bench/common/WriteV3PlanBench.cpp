@@ -9,6 +9,7 @@
 #include "KivoCommon/kivoparams/set/WriteV3Plan.h"
 #include "KivoCommon/kivoparams/set/WriteV3Values.h"
 #include "KivoCommon/qdx/KivoQDX.h"
+#include "tests/fixtures/chair/ChairValueGenerator.h"
 #include "tests/support/SampleQdx.h"
 
 #include <benchmark/benchmark.h>
@@ -22,27 +23,13 @@ namespace {
 constexpr std::size_t storedCount = 3000;
 constexpr int functions = 40;
 
-// NAPI types 100..139 of the scaled database, version 1, ten to a vector.
-KivoComms::Blobs::NapiTableData scaledTable()
-{
-    KivoComms::Blobs::NapiTableData table;
-    table.version = 1;
-    for (uint32_t first = 100; first < 140; first += 10) {
-        KivoComms::Blobs::NapiVector vector;
-        for (uint32_t type = first; type < first + 10; ++type)
-            vector.push_back({KivoComms::Blobs::NapiName(type), 1});
-        table.vectors.push_back(vector);
-    }
-    return table;
-}
-
 struct Program
 {
     Program()
         : qdx(KivoTest::scaledQdxPath())
         , source(qdx)
     {
-        set = Kivo::ParameterSet::create(scaledTable(), &source);
+        set = Kivo::ParameterSet::create(KivoTest::scaledNapiTable(), &source);
         if (!set)
             return;
         // Two thirds profiled, at every function prefix; the rest chair-wide.
