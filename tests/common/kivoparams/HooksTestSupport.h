@@ -12,7 +12,6 @@
 #include "KivoCommon/kivoparams/kinds/Parameter_Enum_InputType.h"
 #include "KivoCommon/kivoparams/tree/TreeNodeSource.h"
 #include "KivoCommon/kivoparams/navigation/UserProfileTable_ParameterInterface.h"
-#include "KivoCommon/kivoparams/validation/ValidationRuleResult.h"
 #include "tests/common/kivoparams/RelayingParameterSet.h"
 
 #include <map>
@@ -100,9 +99,6 @@ struct TestChannel
     std::shared_ptr<Kivo::ControlIO::Parameter_AdvancedSettings> advanced;
     std::shared_ptr<Kivo::ControlIO::Parameter_Enum_InputType> type;
 };
-
-// A failed rule whose issue list (counted from 1) names these entities.
-Kivo::ConfigurationValidation::ValidationRuleResult failedRule(int32_t ruleId, int list, std::vector<uint8_t> ids);
 
 KivoComms::Blobs::NapiTableData napiTable(std::initializer_list<std::pair<uint32_t, uint8_t>> napis);
 

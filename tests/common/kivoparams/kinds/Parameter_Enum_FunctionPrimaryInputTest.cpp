@@ -3,6 +3,7 @@
 #include "KivoCommon/kivoparams/kinds/Parameter_Enum_FunctionPrimaryInput.h"
 #include "tests/common/ProgramTranslation.h"
 #include "tests/common/kivoparams/HooksTestSupport.h"
+#include "tests/common/kivoparams/validation/ValidationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ using Kivo::ParameterPropertyRole;
 using Kivo::Validation;
 using Kivo::Validity;
 using Kivo::ConfigurationValidation::ValidationRuleResult;
-using KivoTest::failedRule;
+using KivoTest::issueOfRule;
 
 namespace {
 
@@ -230,7 +231,7 @@ TEST_F(FunctionPrimaryInput, OtherEnumsChangeNothing)
     EXPECT_EQ(set->profileTable.changeSignals, 0);
 }
 
-TEST_F(FunctionPrimaryInput, ValidationNamesTheFunctionInListFiveOfTheFirstFailedRule)
+TEST_F(FunctionPrimaryInput, ValidationNamesTheFunctionInThePrimaryInputListOfTheFirstFailedRule)
 {
     const struct
     {
@@ -238,10 +239,10 @@ TEST_F(FunctionPrimaryInput, ValidationNamesTheFunctionInListFiveOfTheFirstFaile
         std::vector<ValidationRuleResult> failedRules;
         std::optional<int32_t> issue;
     } cases[] = {
-        {"function in list 5", {failedRule(31, 5, {function})}, 31},
-        {"another list", {failedRule(31, 4, {function})}, std::nullopt},
-        {"another function", {failedRule(31, 5, {4})}, std::nullopt},
-        {"only a later rule names it", {failedRule(30, 5, {4}), failedRule(32, 5, {function})}, std::nullopt},
+        {"function's primary input named", {issueOfRule(31, &ValidationRuleResult::primaryInputFunctionIds, {function})}, 31},
+        {"another list", {issueOfRule(31, &ValidationRuleResult::functionEnabledFlagIds, {function})}, std::nullopt},
+        {"another function", {issueOfRule(31, &ValidationRuleResult::primaryInputFunctionIds, {4})}, std::nullopt},
+        {"only a later rule names it", {issueOfRule(30, &ValidationRuleResult::primaryInputFunctionIds, {4}), issueOfRule(32, &ValidationRuleResult::primaryInputFunctionIds, {function})}, std::nullopt},
         {"nothing failed", {}, std::nullopt},
     };
     entry(false, 6);
@@ -258,7 +259,7 @@ TEST_F(FunctionPrimaryInput, ValidationNamesTheFunctionInListFiveOfTheFirstFaile
     }
 
     // The table's next validation reaches the bound input.
-    table->setFailedRules({failedRule(33, 5, {function})});
+    table->setFailedRules({issueOfRule(33, &ValidationRuleResult::primaryInputFunctionIds, {function})});
     tableReports(ParameterPropertyRole::ValidationStatus);
     EXPECT_EQ(input->validationStatus(), Validation(Enums::ValidationStatus_FunctionsAndProfiles, 33));
     EXPECT_EQ(input->validity(), Validity::None);

@@ -5,6 +5,7 @@
 #include "KivoCommon/kivoparams/tree/TreeNodeData.h"
 #include "tests/common/kivoparams/ParameterTestSupport.h"
 #include "tests/common/kivoparams/tree/TreeTestSupport.h"
+#include "tests/common/kivoparams/validation/ValidationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,11 @@ namespace {
 
 using Role = ParameterPropertyRole;
 
-ValidationRuleResult rule(int32_t id, std::vector<uint8_t> list1, std::vector<uint8_t> list2 = {})
+// An issue of the rule naming these profiles and functions.
+ValidationRuleResult rule(int32_t id, std::vector<uint8_t> profileIds, std::vector<uint8_t> functionIds = {})
 {
-    ValidationRuleResult result;
-    result.ruleId = id;
-    result.failed = true;
-    result.issues[0] = std::move(list1);
-    result.issues[1] = std::move(list2);
+    ValidationRuleResult result = KivoTest::issueOfRule(id, &ValidationRuleResult::profileIds, std::move(profileIds));
+    result.functionIds = std::move(functionIds);
     return result;
 }
 
@@ -117,7 +116,7 @@ TEST_F(GroupUpdateHooks, FunctionsGroupTakesItsStateFromTheFirstFailedRuleOnly)
     }
 }
 
-TEST_F(GroupUpdateHooks, EntityGroupsReadTheirIssueListOfTheFirstFailedRule)
+TEST_F(GroupUpdateHooks, EntityGroupsReadTheirIdListOfTheFirstFailedRule)
 {
     const auto profile3 = entity(3);
     const struct
@@ -127,12 +126,12 @@ TEST_F(GroupUpdateHooks, EntityGroupsReadTheirIssueListOfTheFirstFailedRule)
         std::vector<ValidationRuleResult> failed;
         Validation expected;
     } cases[] = {
-        {"list 2 names the profile", 0x80002D, {rule(31, {}, {3})}, failedWith(31)},
-        {"list 2 names another profile", 0x80002D, {rule(31, {}, {4})}, Validation()},
+        {"functionIds names the entry", 0x80002D, {rule(31, {}, {3})}, failedWith(31)},
+        {"functionIds names another entry", 0x80002D, {rule(31, {}, {4})}, Validation()},
         {"only a later rule names it", 0x80002E, {rule(31, {}, {4}), rule(32, {}, {3})}, Validation()},
-        {"list 1 does not count for this hook", 0x800031, {rule(31, {3}, {})}, Validation()},
-        {"list 1 names it", 0x800032, {rule(33, {3}, {})}, failedWith(33)},
-        {"list 2 does not count for 0x800032", 0x800032, {rule(33, {}, {3})}, Validation()},
+        {"profileIds does not count for this hook", 0x800031, {rule(31, {3}, {})}, Validation()},
+        {"profileIds names it", 0x800032, {rule(33, {3}, {})}, failedWith(33)},
+        {"functionIds does not count for 0x800032", 0x800032, {rule(33, {}, {3})}, Validation()},
         {"always valid, even when named", 0x800035, {rule(33, {3}, {3})}, Validation()},
         {"always valid (0x800037)", 0x800037, {rule(33, {3}, {3})}, Validation()},
         {"nothing failed", 0x800033, {}, Validation()},
