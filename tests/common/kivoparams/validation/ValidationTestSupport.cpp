@@ -15,6 +15,44 @@ ValidationRuleResult issueOfRule(int32_t ruleId, ValidationRuleResult::IdList li
     return result;
 }
 
+IdLists::IdLists(Ids profileIds, Ids functionIds, Ids profileEnabledFlagIds, Ids functionEnabledFlagIds,
+                 Ids primaryInputFunctionIds, Ids enterNavFlagProfileIds, Ids restFlagProfileIds)
+    : lists{std::move(profileIds),
+            std::move(functionIds),
+            std::move(profileEnabledFlagIds),
+            std::move(functionEnabledFlagIds),
+            std::move(primaryInputFunctionIds),
+            std::move(enterNavFlagProfileIds),
+            std::move(restFlagProfileIds)}
+{
+}
+
+ValidationRuleResult issueWith(RuleId id, const IdLists& lists)
+{
+    ValidationRuleResult result(id);
+    result.hasIssue = true;
+    result.profileIds = lists.lists[0];
+    result.functionIds = lists.lists[1];
+    result.profileEnabledFlagIds = lists.lists[2];
+    result.functionEnabledFlagIds = lists.lists[3];
+    result.primaryInputFunctionIds = lists.lists[4];
+    result.enterNavFlagProfileIds = lists.lists[5];
+    result.restFlagProfileIds = lists.lists[6];
+    return result;
+}
+
+ValidationRuleResult cleanResult(RuleId id)
+{
+    return ValidationRuleResult(id);
+}
+
+ValidationRuleResult notApplicableResult(RuleId id)
+{
+    ValidationRuleResult result(id);
+    result.notApplicable = true;
+    return result;
+}
+
 Function fn(const FunctionSpec& spec)
 {
     Function function;

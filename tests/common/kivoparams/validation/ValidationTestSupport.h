@@ -20,6 +20,21 @@ namespace KivoTest {
 Kivo::ConfigurationValidation::ValidationRuleResult issueOfRule(
     int32_t ruleId, Kivo::ConfigurationValidation::ValidationRuleResult::IdList list, std::vector<uint8_t> ids);
 
+// The seven id lists of an expected result, in field order.
+struct IdLists
+{
+    using Ids = std::vector<uint8_t>;
+    IdLists(Ids profileIds = {}, Ids functionIds = {}, Ids profileEnabledFlagIds = {},
+            Ids functionEnabledFlagIds = {}, Ids primaryInputFunctionIds = {}, Ids enterNavFlagProfileIds = {},
+            Ids restFlagProfileIds = {});
+    Ids lists[7];
+};
+// An issue with these lists; a result without finding; a rule that did not apply.
+Kivo::ConfigurationValidation::ValidationRuleResult issueWith(Kivo::ConfigurationValidation::RuleId id,
+                                                              const IdLists& lists);
+Kivo::ConfigurationValidation::ValidationRuleResult cleanResult(Kivo::ConfigurationValidation::RuleId id);
+Kivo::ConfigurationValidation::ValidationRuleResult notApplicableResult(Kivo::ConfigurationValidation::RuleId id);
+
 struct FunctionSpec
 {
     uint8_t id = 1;
