@@ -3,6 +3,7 @@
 #include "KivoCommon/kivoparams/validation/GroupUpdateHooks.h"
 #include "KivoCommon/kivoparams/kinds/Parameter_Blob_UserProfileTable.h"
 #include "KivoCommon/kivoparams/tree/TreeNodeData.h"
+#include "KivoCommon/kivoparams/validation/ValidationRunners.h"
 #include "tests/common/kivoparams/ParameterTestSupport.h"
 #include "tests/common/kivoparams/tree/TreeTestSupport.h"
 #include "tests/common/kivoparams/validation/ValidationTestSupport.h"
@@ -265,4 +266,36 @@ TEST_F(GroupUpdateHooks, HookedGroupsFollowTheTableThroughTheTree)
     EXPECT_EQ(events.changed[2].changes, validationChanges(Validation()));
     EXPECT_TRUE(functions->data()->properties().at(Role::Valid).toBool());
     EXPECT_TRUE(profile3->data()->properties().at(Role::Valid).toBool());
+}
+
+TEST_F(GroupUpdateHooks, GroupsShowTheFirstIssueOfTheUserProfileValidation)
+{
+    namespace CV = Kivo::ConfigurationValidation;
+    // The issues of a validation, as the table keeps them.
+    const auto issuesOf = [this](const CV::Profiles& profiles) {
+        CV::ValidationRuleResults issues;
+        for (const ValidationRuleResult& result : CV::validateUserProfiles(profiles, *set))
+            if (result.hasIssue)
+                issues.push_back(result);
+        return issues;
+    };
+    set->table = KivoTest::flexibleTable();
+    const auto functions = group({{Role::Name, QStringLiteral("Functions")}});
+    const auto profile3 = entity(3);
+
+    // Only an attendant profile: rule 25 names nothing, so the functions group shows it.
+    table->setFailedRules(issuesOf({KivoTest::profile(255)}));
+    ASSERT_FALSE(table->failedRules().empty());
+    EXPECT_EQ(table->failedRules().front().ruleId, CV::ContainsAnActiveOccupantProfile);
+    EXPECT_EQ(Kivo::functionsGroupHook(tableNode.get(), functions.get(), validationReported),
+              validationChanges(failedWith(25)));
+    EXPECT_EQ(Kivo::entryGroupHook(0x800032)(tableNode.get(), profile3.get(), validationReported),
+              validationChanges(Validation()));
+
+    // An empty occupant profile 3: rule 34 names it.
+    table->setFailedRules(issuesOf({KivoTest::profile(3)}));
+    EXPECT_EQ(Kivo::functionsGroupHook(tableNode.get(), functions.get(), validationReported),
+              validationChanges(Validation()));
+    EXPECT_EQ(Kivo::entryGroupHook(0x800032)(tableNode.get(), profile3.get(), validationReported),
+              validationChanges(failedWith(34)));
 }
