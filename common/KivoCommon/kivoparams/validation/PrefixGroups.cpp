@@ -35,6 +35,60 @@ Prefixes sortedCopy(Prefixes prefixes)
     return prefixes;
 }
 
+// Group index by metaprofile id: open addressing on a power-of-two table.
+// A set alternates between metaprofiles at nearly every parameter, so this
+// lookup runs once per parameter and must stay a few nanoseconds.
+class GroupIndex
+{
+public:
+    // The index stored for the id, or fresh when the id is new.
+    size_t findOrAdd(uint32_t id, size_t fresh)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        for (size_t slot = start(id);; slot = (slot + 1) & m_mask) {
+            Slot& s = m_slots[slot];
+            if (!s.used) {
+                s = Slot{id, fresh, true};
+                ++m_count;
+                return fresh;
+            }
+            if (s.id == id)
+                return s.index;
+        }
+    }
+
+private:
+    struct Slot
+    {
+        uint32_t id = 0;
+        size_t index = 0;
+        bool used = false;
+    };
+
+    // Fibonacci hashing: the top bits of the product.
+    size_t start(uint32_t id) const { return size_t(uint32_t(id * 2654435769u) >> m_shift); }
+
+    void grow()
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(old.empty() ? 64 : old.size() * 2, Slot());
+        m_mask = m_slots.size() - 1;
+        m_shift = 32;
+        for (size_t size = m_slots.size(); size > 1; size >>= 1)
+            --m_shift;
+        m_count = 0;
+        for (const Slot& s : old)
+            if (s.used)
+                findOrAdd(s.id, s.index);
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+    int m_shift = 32;
+    size_t m_count = 0;
+};
+
 Prefixes variantPrefixes(std::initializer_list<uint16_t> variants)
 {
     Prefixes all;
@@ -58,20 +112,17 @@ PrefixGroups prefixesByMetaProfile(const std::vector<std::shared_ptr<Parameter>>
         std::bitset<256> prefixes;
     };
     std::vector<Marks> marks;
+    GroupIndex indexOf;
     Marks* last = nullptr; // sets hold long runs of one metaprofile
     for (const std::shared_ptr<Parameter>& parameter : parameters) {
         if (!parameter)
             continue;
         const uint32_t id = parameter->metaData().profileId;
         if (!last || last->metaProfileId != id) {
-            const auto found =
-                std::find_if(marks.begin(), marks.end(), [id](const Marks& m) { return m.metaProfileId == id; });
-            if (found == marks.end()) {
+            const size_t index = indexOf.findOrAdd(id, marks.size());
+            if (index == marks.size())
                 marks.push_back(Marks{id, {}});
-                last = &marks.back();
-            } else {
-                last = &*found;
-            }
+            last = &marks[index];
         }
         last->prefixes.set(parameter->pid().prefix());
     }
