@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bitset>
 #include <initializer_list>
+#include <set>
 
 namespace Kivo::ConfigurationValidation {
 
@@ -175,6 +176,20 @@ bool hasInputOrVukYiqPrefix(const Prefixes& userInputs, const Prefixes& modules)
     if (intersects(sortedCopy(userInputs), Prefixes{7, 9, 10, 11}))
         return true;
     return !modules.empty() && intersects(sortedCopy(modules), variantPrefixes({151, 150, 230, 214}));
+}
+
+bool parametersIncludeModule1105518(const std::vector<std::shared_ptr<Parameter>>& parameters)
+{
+    constexpr int32_t moduleId = 1105518;
+    std::set<std::pair<int32_t, int32_t>> channels;
+    for (const KivoQDX::ModuleChannels& module : KivoQDX::instance().profiledModuleChannels())
+        if (module.moduleDisplayNameId == moduleId)
+            channels.insert(module.channels.begin(), module.channels.end());
+    if (channels.empty())
+        return false;
+    return std::any_of(parameters.begin(), parameters.end(), [&channels](const std::shared_ptr<Parameter>& p) {
+        return p && channels.count({int32_t(p->metaData().profileId), int32_t(p->pid().prefix())}) > 0;
+    });
 }
 
 std::function<bool(const KivoComms::Blobs::NapiData&)> triggerAngleNapiVersion(int version)

@@ -61,6 +61,11 @@ bool hasVariant109Prefix(const Prefixes& prefixes);
 // reason 8 with variants 151, 150, 230 or 214.
 bool hasInputOrVukYiqPrefix(const Prefixes& userInputs, const Prefixes& modules);
 
+// Some parameter's (metaprofile, prefix) is a channel of the module 1105518
+// in the metadata's module catalogue; false when the catalogue has no such
+// module.
+bool parametersIncludeModule1105518(const std::vector<std::shared_ptr<Parameter>>& parameters);
+
 // True for NAPI 27 at exactly that version.
 std::function<bool(const KivoComms::Blobs::NapiData&)> triggerAngleNapiVersion(int version);
 

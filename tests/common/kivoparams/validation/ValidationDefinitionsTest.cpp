@@ -109,6 +109,15 @@ TEST(ValidationDefinitions, RemoteAndInputModulePresenceUseTheMetadataPrefixes)
     }
 }
 
+TEST(ValidationDefinitions, ModuleChannelsOfAModuleTheCatalogueLacksAreNeverPresent)
+{
+    KivoTest::sampleQdx();
+    KivoTest::GroupedTestSet set;
+    set.addGroup(417990, {1, 2, 3});
+    EXPECT_FALSE(CV::parametersIncludeModule1105518(set.parameters));
+    EXPECT_FALSE(CV::parametersIncludeModule1105518({}));
+}
+
 TEST(ValidationDefinitions, TriggerAnglePredicateMatchesNapi27AtExactlyThatVersion)
 {
     const auto version2 = CV::triggerAngleNapiVersion(2);

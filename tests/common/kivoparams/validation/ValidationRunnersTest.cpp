@@ -1,4 +1,5 @@
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/kinds/Parameter_Blob_UserProfileTable.h"
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/kivoparams/validation/ValidationRunners.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <random>
 #include <thread>
 
 namespace CV = Kivo::ConfigurationValidation;
@@ -163,4 +165,64 @@ TEST(ValidationRunners, ARealSetKeepsItsSingleInstanceParametersWhenOneIsAddedAg
     EXPECT_TRUE(systemFindings().contains(QStringLiteral("NoMissingSingleInstanceParameters")));
     ASSERT_TRUE(set->addParameterById(id));
     EXPECT_EQ(systemFindings(), before);
+}
+
+TEST(ValidationRunners, AnyProgramGivesEveryResultWithAtMostOneFlagOfItsKind)
+{
+    KivoTest::sampleQdx();
+    std::mt19937 random(24);
+    const auto byte = [&random](int below = 256) { return uint8_t(random() % unsigned(below)); };
+    const uint32_t groupIds[] = {CV::MetaProfiles::userInputs, CV::MetaProfiles::modules, CV::MetaProfiles::profiles,
+                                 CV::MetaProfiles::driveFunctions, CV::MetaProfiles::seatingFunctions,
+                                 CV::MetaProfiles::triggerAngles, CV::MetaProfiles::motions};
+    const uint32_t napiNames[] = {9, 11, 13, 14, 27};
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        KivoTest::GroupedTestSet set;
+        for (int v = byte(3); v > 0; --v) {
+            set.table.vectors.emplace_back();
+            for (int n = byte(4); n > 0; --n)
+                set.table.vectors.back().push_back({KivoComms::Blobs::NapiName(napiNames[byte(5)]), byte(10)});
+        }
+        for (const uint32_t group : groupIds) {
+            std::vector<uint8_t> prefixes;
+            for (int n = byte(20); n > 0; --n)
+                prefixes.push_back(byte(32));
+            set.addGroup(group, prefixes);
+        }
+        Profiles profiles;
+        for (int p = byte(6); p > 0; --p) {
+            const uint8_t ids[] = {byte(5), 254, 255, byte()};
+            profiles.push_back(profile(ids[byte(4)], {}, byte(2) == 0, byte()));
+            for (int f = byte(9); f > 0; --f)
+                profiles.back().functions.push_back(fn({byte(70), byte(6), byte(24), byte(), byte(2) == 0}));
+        }
+        const CV::ValidationRuleResults results = CV::validate(profiles, set);
+        ASSERT_EQ(ruleIds(results), concat({range(13, 22), range(1, 12), range(25, 40), {23, 24}, range(41, 46)}));
+        for (const auto& result : results) {
+            EXPECT_LE(int(result.notRecoverable) + int(result.hasIssue) + int(result.notApplicable), 1);
+            EXPECT_TRUE(!result.notRecoverable || result.ruleId <= 24) << result.ruleId;
+            EXPECT_TRUE(!result.hasIssue || result.ruleId >= 25) << result.ruleId;
+        }
+    }
+}
+
+TEST(ValidationRunners, TheSetsOwnTableIsReadFromItsBlob)
+{
+    KivoTest::sampleQdx();
+    const auto set = std::make_shared<KivoTest::GroupedTestSet>();
+    set->table = KivoTest::flexibleTable();
+    auto table = std::make_shared<Kivo::Parameter_Blob_UserProfileTable>(
+        set->addMetaParameter(KivoTest::sampleDefinition(0x80002A)));
+    table->setPrefix(1);
+    table->setParameterSet(set);
+    set->add(table);
+    KivoSql::UserNavigationTable navigation;
+    navigation.profiles = {profile(3), profile(255, {fn({1, 0, 1, 6, true})})};
+    table->setBlobValue(KivoSql::UserNavigationCodec::encode(navigation));
+    ASSERT_EQ(table->blobValue(), KivoSql::UserNavigationCodec::encode(navigation));
+
+    const CV::ValidationRuleResults own = CV::validateUserProfiles(*set);
+    EXPECT_EQ(own, CV::validateUserProfiles(navigation.profiles, *set));
+    EXPECT_NE(own, CV::validateUserProfiles(Profiles{}, *set));
 }
