@@ -228,7 +228,8 @@ ValidationRuleResult validNumberOfTriggerAngles(const NapiTable& napi, const Pre
     bool finding = false;
     if (Napis::anyNapiMatches(napi, triggerAngleNapiVersion(1)))
         finding = count > 7;
-    else if (Napis::anyNapiMatches(napi, triggerAngleNapiVersion(2)) || Napis::anyNapiMatches(napi, triggerAngleNapiVersion(3)))
+    else if (Napis::anyNapiMatches(napi, triggerAngleNapiVersion(2))
+             || Napis::anyNapiMatches(napi, triggerAngleNapiVersion(3)))
         finding = count > 16;
     return issueWhen(ValidNumberOfTriggerAnglesForNapiVersions, finding);
 }

@@ -27,13 +27,13 @@ using MetaParameters = std::vector<std::shared_ptr<Store::MetaParameter>>;
 ValidationRuleResult rehabRemoteMustBePresentForInputModules(const PrefixGroups& groups);
 ValidationRuleResult cannotMixFlexibleAndConstrainedNavigation(const KivoComms::Blobs::NapiTableData& napi);
 ValidationRuleResult cannotMixRelease34With30Or31Or33(const KivoComms::Blobs::NapiTableData& napi,
-                                                      const MarketReleaseLookups& releases = MarketReleaseLookups::program());
+    const MarketReleaseLookups& releases = MarketReleaseLookups::program());
 ValidationRuleResult cannotMixRelease43With41Or42(const KivoComms::Blobs::NapiTableData& napi,
-                                                  const MarketReleaseLookups& releases = MarketReleaseLookups::program());
+    const MarketReleaseLookups& releases = MarketReleaseLookups::program());
 ValidationRuleResult cannotMixWuzWithNonWuzVectors(const KivoComms::Blobs::NapiTableData& napi,
-                                                   const MarketReleaseLookups& releases = MarketReleaseLookups::program());
+    const MarketReleaseLookups& releases = MarketReleaseLookups::program());
 ValidationRuleResult allNapiVectorsMustBeKnown(const KivoComms::Blobs::NapiTableData& napi,
-                                               const MarketReleaseLookups& releases = MarketReleaseLookups::program());
+    const MarketReleaseLookups& releases = MarketReleaseLookups::program());
 // Only live instances count, so a parameter deleted and added again is one.
 ValidationRuleResult noMissingSingleInstanceParameters(const MetaParameters& metaParameters);
 ValidationRuleResult singleInstanceParametersMustBeUnique(const MetaParameters& metaParameters);

@@ -1,6 +1,7 @@
 #include "KivoCommon/kivoparams/values/FailFast.h"
 #include "KivoCommon/kivoparams/kinds/Parameter_Blob_UserProfileTable.h"
 #include "KivoCommon/kivoparams/kinds/Parameter_Enum_FunctionPrimaryInput.h"
+#include "KivoCommon/kivoparams/validation/ValidationRunners.h"
 #include "tests/common/ProgramTranslation.h"
 #include "tests/common/kivoparams/HooksTestSupport.h"
 #include "tests/common/kivoparams/validation/ValidationTestSupport.h"
@@ -14,13 +15,16 @@ using Kivo::ParameterPropertyRole;
 using Kivo::Validation;
 using Kivo::Validity;
 using Kivo::ConfigurationValidation::ValidationRuleResult;
-using KivoTest::issueOfRule;
 
 namespace {
 
 constexpr uint8_t profile = 1;
 constexpr uint8_t function = 3; // in profile 1, with function 4
 constexpr int32_t usesProfileInput = 2;
+
+constexpr auto issueOf = &KivoTest::issueOfRule;
+constexpr ValidationRuleResult::IdList primaryInputs = &ValidationRuleResult::primaryInputFunctionIds;
+constexpr ValidationRuleResult::IdList enabledFlags = &ValidationRuleResult::functionEnabledFlagIds;
 
 // Function 3 of profile 1; its primary input (100015: items 0..15) at the
 // function's prefix and the profile's own choice (2008 at the profile id).
@@ -239,10 +243,11 @@ TEST_F(FunctionPrimaryInput, ValidationNamesTheFunctionInThePrimaryInputListOfTh
         std::vector<ValidationRuleResult> failedRules;
         std::optional<int32_t> issue;
     } cases[] = {
-        {"function's primary input named", {issueOfRule(31, &ValidationRuleResult::primaryInputFunctionIds, {function})}, 31},
-        {"another list", {issueOfRule(31, &ValidationRuleResult::functionEnabledFlagIds, {function})}, std::nullopt},
-        {"another function", {issueOfRule(31, &ValidationRuleResult::primaryInputFunctionIds, {4})}, std::nullopt},
-        {"only a later rule names it", {issueOfRule(30, &ValidationRuleResult::primaryInputFunctionIds, {4}), issueOfRule(32, &ValidationRuleResult::primaryInputFunctionIds, {function})}, std::nullopt},
+        {"function's primary input named", {issueOf(31, primaryInputs, {function})}, 31},
+        {"another list", {issueOf(31, enabledFlags, {function})}, std::nullopt},
+        {"another function", {issueOf(31, primaryInputs, {4})}, std::nullopt},
+        {"only a later rule names it", {issueOf(30, primaryInputs, {4}), issueOf(32, primaryInputs, {function})},
+         std::nullopt},
         {"nothing failed", {}, std::nullopt},
     };
     entry(false, 6);
@@ -259,7 +264,7 @@ TEST_F(FunctionPrimaryInput, ValidationNamesTheFunctionInThePrimaryInputListOfTh
     }
 
     // The table's next validation reaches the bound input.
-    table->setFailedRules({issueOfRule(33, &ValidationRuleResult::primaryInputFunctionIds, {function})});
+    table->setFailedRules({issueOf(33, primaryInputs, {function})});
     tableReports(ParameterPropertyRole::ValidationStatus);
     EXPECT_EQ(input->validationStatus(), Validation(Enums::ValidationStatus_FunctionsAndProfiles, 33));
     EXPECT_EQ(input->validity(), Validity::None);
@@ -267,6 +272,35 @@ TEST_F(FunctionPrimaryInput, ValidationNamesTheFunctionInThePrimaryInputListOfTh
     tableReports(ParameterPropertyRole::ValidationStatus);
     EXPECT_TRUE(input->validationStatus().isValidStatus());
     EXPECT_EQ(input->validity(), Validity::Valid);
+}
+
+TEST_F(FunctionPrimaryInput, ValidationFollowsTheUserProfileRunner)
+{
+    namespace CV = Kivo::ConfigurationValidation;
+    entry(false, 6);
+    input->attachToFunction(set.get(), function, profile);
+    set->table = KivoTest::flexibleTable();
+    const auto issuesOf = [this](uint8_t functionCode, uint8_t otherCode) {
+        const CV::Function other = KivoTest::fn({4, 0, 4, otherCode, true});
+        const CV::Profiles profiles{
+            KivoTest::profile(profile, {other, KivoTest::fn({function, 0, function, functionCode, true})})};
+        CV::ValidationRuleResults issues;
+        for (const ValidationRuleResult& result : CV::validateUserProfiles(profiles, *set))
+            if (result.hasIssue)
+                issues.push_back(result);
+        return issues;
+    };
+    // Input code 0 in an occupant profile.
+    table->setFailedRules(issuesOf(0, 1));
+    tableReports(ParameterPropertyRole::ValidationStatus);
+    EXPECT_EQ(input->validationStatus(), Validation(Enums::ValidationStatus_FunctionsAndProfiles,
+                                                    CV::OccupantProfileOnlyContainsOccupantRemotePrimaryInputs));
+    // The first issue names only the other function (its input has no parameters).
+    table->setFailedRules(issuesOf(1, 5));
+    ASSERT_FALSE(table->failedRules().empty());
+    EXPECT_EQ(table->failedRules().front().ruleId, CV::EachPrimaryInputMustHaveACoorespondingSetOfParameters);
+    tableReports(ParameterPropertyRole::ValidationStatus);
+    EXPECT_TRUE(input->validationStatus().isValidStatus());
 }
 
 TEST_F(FunctionPrimaryInput, StaysUnboundWithoutTheTableOrTheProfilesChoice)

@@ -2,6 +2,7 @@
 #include "KivoCommon/kivoparams/kinds/Parameter_Blob_CIORules.h"
 #include "KivoCommon/kivoparams/kinds/Parameter_Blob_UserProfileTable.h"
 #include "KivoCommon/kivoparams/kinds/Parameter_UserNavigationFlag.h"
+#include "KivoCommon/kivoparams/validation/ValidationRunners.h"
 #include "tests/common/kivoparams/HooksTestSupport.h"
 #include "tests/common/kivoparams/validation/ValidationTestSupport.h"
 #include "tests/sqlext/RulesFixtures.h"
@@ -180,7 +181,10 @@ TEST_F(UserNavigationFlag, ValidationNamesTheEntryInItsKindsListOfTheFirstFailed
         {"rest flag", 7, {failed(15, &ValidationRuleResult::restFlagProfileIds, {3})}, 15},
         {"another list", 4, {failed(12, &ValidationRuleResult::profileEnabledFlagIds, {3})}, std::nullopt},
         {"another entry", 5, {failed(13, &ValidationRuleResult::profileEnabledFlagIds, {4})}, std::nullopt},
-        {"only a later rule names it", 6, {failed(14, &ValidationRuleResult::enterNavFlagProfileIds, {1}), failed(16, &ValidationRuleResult::enterNavFlagProfileIds, {3})}, std::nullopt},
+        {"only a later rule names it", 6,
+         {failed(14, &ValidationRuleResult::enterNavFlagProfileIds, {1}),
+          failed(16, &ValidationRuleResult::enterNavFlagProfileIds, {3})},
+         std::nullopt},
         {"a kind without a list", 2, {failed(12, &ValidationRuleResult::functionEnabledFlagIds, {3})}, std::nullopt},
         {"nothing failed", 4, {}, std::nullopt},
     };
@@ -207,6 +211,31 @@ TEST_F(UserNavigationFlag, ValidationFollowsTheTablesNextValidation)
     EXPECT_EQ(flag->validationStatus(), Validation(Enums::ValidationStatus_FunctionsAndProfiles, 21));
     EXPECT_EQ(flag->validity(), Validity::None);
     table->setFailedRules({});
+    tableChanged({ParameterPropertyRole::ValidationStatus}, *flag);
+    EXPECT_TRUE(flag->validationStatus().isValidStatus());
+}
+
+TEST_F(UserNavigationFlag, ValidationFollowsTheUserProfileRunner)
+{
+    namespace CV = Kivo::ConfigurationValidation;
+    const auto issuesOf = [this](bool enabled) {
+        const CV::Profiles profiles{
+            KivoTest::profile(1, {KivoTest::fn({4, 0, 4, 1, enabled}), KivoTest::fn({3, 0, 3, 1, enabled})})};
+        CV::ValidationRuleResults issues;
+        for (const ValidationRuleResult& result : CV::validateUserProfiles(profiles, *set))
+            if (result.hasIssue)
+                issues.push_back(result);
+        return issues;
+    };
+    set->table = KivoTest::flexibleTable();
+    auto flag = makeFlag();
+    flag->attachToEntity(set.get(), 3, 4);
+    // An enabled profile whose functions are all disabled names their enabled flags.
+    table->setFailedRules(issuesOf(false));
+    tableChanged({ParameterPropertyRole::ValidationStatus}, *flag);
+    EXPECT_EQ(flag->validationStatus(), Validation(Enums::ValidationStatus_FunctionsAndProfiles,
+                                                   CV::ActiveProfilesMustHaveAtLeastOneActiveFunction));
+    table->setFailedRules(issuesOf(true));
     tableChanged({ParameterPropertyRole::ValidationStatus}, *flag);
     EXPECT_TRUE(flag->validationStatus().isValidStatus());
 }

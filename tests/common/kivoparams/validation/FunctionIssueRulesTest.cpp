@@ -48,7 +48,8 @@ TEST(FunctionIssueRules, ExactlyOneEnabledAttendantDriveFunctionUsesEachAttendan
         CV::ValidationRuleResult expected;
     } cases[] = {
         {"three enabled drive functions in the attendant profile",
-         {profile(255, {withInput(4, 13), withInput(2, 13), withInput(9, 13)})}, issue(tolvi, {{}, {2, 9, 4}, {}, {}, {2, 9, 4}})},
+         {profile(255, {withInput(4, 13), withInput(2, 13), withInput(9, 13)})},
+         issue(tolvi, {{}, {2, 9, 4}, {}, {}, {2, 9, 4}})},
         {"one in the attendant profile", {profile(255, {withInput(4, 13), withInput(2, 1)})}, clean(tolvi)},
         {"one in an occupant profile", {profile(1, {withInput(4, 13)})}, issue(tolvi, {{}, {4}, {}, {}, {4}})},
         {"a seating function in the attendant profile", {profile(255, {withInput(4, 13, seating)})},

@@ -77,7 +77,8 @@ TEST(ProfileIssueRules, ConstrainedProfilesHoldTheirFunctionKinds)
 TEST(ProfileIssueRules, FirstFlexibleProfileHoldsOneToThreeEnabledDriveFunctions)
 {
     const NapiTableData flexible = KivoTest::flexibleTable();
-    constexpr CV::RuleId rule = CV::FirstProfileInFlexibleNavigationMustContainOneToThreeDriveFunctionsIfAFyx6xxIsPresent;
+    constexpr CV::RuleId rule =
+        CV::FirstProfileInFlexibleNavigationMustContainOneToThreeDriveFunctionsIfAFyx6xxIsPresent;
     const struct
     {
         const char* name;
@@ -107,7 +108,8 @@ TEST(ProfileIssueRules, FirstFlexibleProfileHoldsOneToThreeEnabledDriveFunctions
 TEST(ProfileIssueRules, SecondFlexibleProfileHoldsAnEnabledSeatingFunction)
 {
     const NapiTableData flexible = KivoTest::flexibleTable();
-    constexpr CV::RuleId rule = CV::SecondProfileInFlexibleNavigationMustContainAtLeastOneSeatingFunctionIfAFyx6xxIsPresent;
+    constexpr CV::RuleId rule =
+        CV::SecondProfileInFlexibleNavigationMustContainAtLeastOneSeatingFunctionIfAFyx6xxIsPresent;
     const auto second = [&](CV::Profile p) {
         return CV::secondFlexibleProfileHoldsASeatingFunction({profile(1), std::move(p)}, flexible, withFyx6xx);
     };
@@ -124,7 +126,8 @@ TEST(ProfileIssueRules, FirstAndSecondFlexibleProfilesAreEnabledAndUseTheFyx6xx)
     const NapiTableData flexible = KivoTest::flexibleTable();
     constexpr CV::RuleId enabled = CV::FirstAndSecondProfileInFlexibleNavigationMustBeEnabledIfAFyx6xxIsPresent;
     constexpr CV::RuleId useFyx = CV::FirstAndSecondProfileInFlexibleNavigationMustUseFyx6xxInputIfFyx6xxIsPresent;
-    constexpr CV::RuleId others = CV::OtherProfilesAndFunctionsInFlexibleNavigationMustNotUseFyx6xxInputIfFyx6xxIsPresent;
+    constexpr CV::RuleId others =
+        CV::OtherProfilesAndFunctionsInFlexibleNavigationMustNotUseFyx6xxInputIfFyx6xxIsPresent;
     const Profiles profiles{
         profile(2, {driveFn(1, true, 3), driveFn(2, true, 5), driveFn(3, true, 0x40 | 5)}, false),
         profile(1, {seatingFn(4, true, 1)}, false),
@@ -149,7 +152,8 @@ TEST(ProfileIssueRules, AttendantEmptyAndInactiveProfiles)
 {
     const NapiTableData flexible = KivoTest::flexibleTable();
     EXPECT_EQ(CV::attendantProfileOnlyDriveOrSeating(
-                  {profile(255, {driveFn(1), seatingFn(2), fn({3, utility, 3, 1, true})}), profile(4, {fn({5, utility, 5, 1, true})})},
+                  {profile(255, {driveFn(1), seatingFn(2), fn({3, utility, 3, 1, true})}),
+                   profile(4, {fn({5, utility, 5, 1, true})})},
                   flexible),
               issue(CV::AttendantProfileOnlyContainsDriveOrSeatingFunctions, {{}, {3}}));
 
@@ -160,8 +164,9 @@ TEST(ProfileIssueRules, AttendantEmptyAndInactiveProfiles)
     EXPECT_EQ(CV::noEmptyUserProfiles(empties, KivoTest::fixedTable(), withFyx6xx),
               notApplicable(CV::NoEmptyUserProfiles));
 
-    const Profiles inactive{profile(1, {driveFn(1, false), seatingFn(2, false)}), profile(2, {driveFn(3, false)}, false),
-                            profile(3, {driveFn(4, false), driveFn(5)}), profile(4)};
+    const Profiles inactive{profile(1, {driveFn(1, false), seatingFn(2, false)}),
+                            profile(2, {driveFn(3, false)}, false), profile(3, {driveFn(4, false), driveFn(5)}),
+                            profile(4)};
     EXPECT_EQ(CV::activeProfilesHaveAnActiveFunction(inactive, flexible),
               issue(CV::ActiveProfilesMustHaveAtLeastOneActiveFunction, {{}, {1, 2}, {}, {1, 2}}));
 }

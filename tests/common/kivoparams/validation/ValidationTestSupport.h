@@ -44,7 +44,8 @@ struct FunctionSpec
     bool enabled = true;
 };
 Kivo::ConfigurationValidation::Function fn(const FunctionSpec& spec);
-Kivo::ConfigurationValidation::Profile profile(uint8_t id, std::vector<Kivo::ConfigurationValidation::Function> functions = {},
+Kivo::ConfigurationValidation::Profile profile(uint8_t id,
+                                               std::vector<Kivo::ConfigurationValidation::Function> functions = {},
                                                bool enabled = true, uint8_t moreFlags = 0);
 
 // Tables of one vector per list; NAPI 11 version 3, version 2 and none.
