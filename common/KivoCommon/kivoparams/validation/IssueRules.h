@@ -49,6 +49,7 @@ ValidationRuleResult validNumberOfChairAngles(const PrefixGroups& groups);
 ValidationRuleResult validNumberOfMotionsAndPositions(const PrefixGroups& groups);
 
 // A result that an issue rule fills: every added id sets hasIssue.
+// Value type; used on the thread of the rule that owns it.
 class IssueBuilder
 {
 public:
