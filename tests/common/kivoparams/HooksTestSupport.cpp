@@ -144,15 +144,6 @@ TestChannel::TestChannel(HooksTestSet& set, uint8_t prefix, std::optional<Kivo::
     type->finalise();
 }
 
-Kivo::ConfigurationValidation::ValidationRuleResult failedRule(int32_t ruleId, int list, std::vector<uint8_t> ids)
-{
-    Kivo::ConfigurationValidation::ValidationRuleResult result;
-    result.ruleId = ruleId;
-    result.failed = true;
-    result.issues[size_t(list - 1)] = std::move(ids);
-    return result;
-}
-
 KivoComms::Blobs::NapiTableData napiTable(std::initializer_list<std::pair<uint32_t, uint8_t>> napis)
 {
     KivoComms::Blobs::NapiTableData table;

@@ -89,9 +89,6 @@ struct TestChannel
     std::shared_ptr<Kivo::ControlIO::Parameter_Enum_InputType> type;
 };
 
-// A failed rule whose issue list (counted from 1) names these entities.
-Kivo::ConfigurationValidation::ValidationRuleResult failedRule(int32_t ruleId, int list, std::vector<uint8_t> ids);
-
 KivoComms::Blobs::NapiTableData napiTable(std::initializer_list<std::pair<uint32_t, uint8_t>> napis);
 
 // The base ids of the parameters under a node, in child order.

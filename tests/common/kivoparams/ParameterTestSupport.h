@@ -30,6 +30,7 @@ public:
     void removeAndForget(const std::shared_ptr<Kivo::Parameter>& parameter) override;
     KivoComms::Blobs::NapiTableData napiTable() const override { return table; }
     QByteArray napiTableBytes() const override { return table.encode(); }
+    const std::vector<std::shared_ptr<Kivo::Parameter>>& parameterList() const override { return parameters; }
 
     // A record owned by this set's store.
     std::shared_ptr<Kivo::Store::MetaParameter> addMetaParameter(Kivo::ParameterDefinition definition);

@@ -17,7 +17,7 @@ using Role = ParameterPropertyRole;
 
 constexpr uint32_t functionTypeId = 2008; // the profile's own input choice
 constexpr int32_t usesProfileInputFlag = 2;
-constexpr int primaryInputIssueList = 5;
+
 constexpr int primaryInputItemsType = 1;
 
 } // namespace
@@ -113,7 +113,8 @@ Parameter_Enum_FunctionPrimaryInput::issueOfPrimaryInput(const Parameter_Blob_Us
 {
     if (!m_binding)
         return std::nullopt;
-    return firstFailedRuleNaming(table, primaryInputIssueList, m_binding->functionId);
+    return firstFailedRuleNaming(table, &ConfigurationValidation::ValidationRuleResult::primaryInputFunctionIds,
+                                 m_binding->functionId);
 }
 
 Validation Parameter_Enum_FunctionPrimaryInput::validationOfPrimaryInput(const Parameter_Blob_UserProfileTable* table) const

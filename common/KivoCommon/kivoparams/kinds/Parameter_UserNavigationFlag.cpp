@@ -18,20 +18,22 @@ namespace {
 constexpr int32_t functionFlag = 4;
 constexpr int32_t profileFlag = 5;
 
-// The issue list of a validation result that names the entries of a flag kind.
-int issueListOfKind(int32_t kind)
+using Result = ConfigurationValidation::ValidationRuleResult;
+
+// The id list of a validation result that names the entries of a flag kind.
+Result::IdList idListOfKind(int32_t kind)
 {
     switch (kind) {
     case 4:
-        return 4;
+        return &Result::functionEnabledFlagIds;
     case 5:
-        return 3;
+        return &Result::profileEnabledFlagIds;
     case 6:
-        return 6;
+        return &Result::enterNavFlagProfileIds;
     case 7:
-        return 7;
+        return &Result::restFlagProfileIds;
     default:
-        return 0;
+        return nullptr;
     }
 }
 
@@ -109,7 +111,7 @@ std::optional<int32_t> Parameter_UserNavigationFlag::issueOfFlag(const Parameter
     if (!m_entity)
         return std::nullopt;
     const NavFlagEntity entity = entityOrDefault();
-    return firstFailedRuleNaming(table, issueListOfKind(entity.kind), entity.id);
+    return firstFailedRuleNaming(table, idListOfKind(entity.kind), entity.id);
 }
 
 Validation Parameter_UserNavigationFlag::validationOfFlag(const Parameter_Blob_UserProfileTable* table) const

@@ -80,6 +80,7 @@ public:
     void sortParameters();
     // The set's list; engine thread only (GUI-thread readers use findParameter).
     const Parameters& parameters() const { return m_parameters; }
+    const Parameters& parameterList() const override { return m_parameters; }
 
     // Lookups.
     std::shared_ptr<Parameter> findParameter(PId id) const override;

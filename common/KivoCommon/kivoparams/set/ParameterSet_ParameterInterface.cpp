@@ -145,6 +145,12 @@ UserProfileTable_ParameterInterface* ParameterSet_ParameterInterface::userProfil
     return nullptr;
 }
 
+const std::vector<std::shared_ptr<Parameter>>& ParameterSet_ParameterInterface::parameterList() const
+{
+    static const std::vector<std::shared_ptr<Parameter>> none;
+    return none;
+}
+
 int ParameterSet_ParameterInterface::navigationGeneration() const
 {
     // NAPI 8 (the joystick) and 11 (the seating module) from version 3 on.

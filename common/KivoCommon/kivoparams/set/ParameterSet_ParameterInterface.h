@@ -102,6 +102,9 @@ public:
     // The decoded user profile table the set's navigation keeps; null when
     // the set has none. Owned by the set.
     virtual UserProfileTable_ParameterInterface* userProfileTable() const;
+    // The set's parameters in set order, for readers that walk them all (the
+    // configuration validation); empty here. The thread of the set.
+    virtual const std::vector<std::shared_ptr<Parameter>>& parameterList() const;
 
     // How the user navigation of the chair is organised, from the NAPI
     // table under the set's mutex: 0 without NAPI 8 at version 3 or later,

@@ -16,12 +16,13 @@ using namespace ConfigurationValidation;
 
 constexpr uint32_t userProfileTableId = 0x80002A;
 
-Validation validationOfEntityByList(const TreeNodeSource* node, const ValidationRuleResults& results, int list)
+Validation validationOfEntityByList(const TreeNodeSource* node, const ValidationRuleResults& results,
+                                    ValidationRuleResult::IdList list)
 {
     const auto* entity = node ? dynamic_cast<const TreeNodeData_NavEntity*>(node->data()) : nullptr;
     if (!entity)
         return Validation(Enums::ValidationStatus_NotRecoverable, 0);
-    if (results.empty() || !results.front().listHolds(list, entity->entityId()))
+    if (results.empty() || !results.front().holds(list, entity->entityId()))
         return Validation();
     return validationOfRule(results.front().ruleId);
 }
@@ -66,26 +67,26 @@ Validation validationOfFunctionsGroup(const TreeNodeSource*, const ValidationRul
     if (results.empty())
         return Validation();
     const ValidationRuleResult& first = results.front();
-    const bool list1Empty = first.issueList(1).empty();
+    const bool noProfiles = first.profileIds.empty();
     switch (first.ruleId) {
     case ContainsAnActiveOccupantProfile:
-        return list1Empty ? validationOfRule(first.ruleId) : Validation();
+        return noProfiles ? validationOfRule(first.ruleId) : Validation();
     case FirstProfileInConstrainedNavigationMustContainOneToThreeDriveFunctions:
     case SecondProfileInConstrainedNavigationMustContainAtLeastOneSeatingFunction:
-        return list1Empty ? Validation() : validationOfRule(first.ruleId);
+        return noProfiles ? Validation() : validationOfRule(first.ruleId);
     default:
         return Validation();
     }
 }
 
-Validation validationOfEntityByList1(const TreeNodeSource* node, const ValidationRuleResults& results)
+Validation validationOfProfileEntry(const TreeNodeSource* node, const ValidationRuleResults& results)
 {
-    return validationOfEntityByList(node, results, 1);
+    return validationOfEntityByList(node, results, &ValidationRuleResult::profileIds);
 }
 
-Validation validationOfEntityByList2(const TreeNodeSource* node, const ValidationRuleResults& results)
+Validation validationOfFunctionEntry(const TreeNodeSource* node, const ValidationRuleResults& results)
 {
-    return validationOfEntityByList(node, results, 2);
+    return validationOfEntityByList(node, results, &ValidationRuleResult::functionIds);
 }
 
 ParameterProperties groupValidationFromUserProfileTable(const TreeNodeSource* group, const ParameterProperties& changes,
@@ -166,9 +167,9 @@ GroupUpdateHook entryGroupHook(uint32_t nameBaseId)
     case 0x800031:
     case 0x800033:
     case 0x800034:
-        return groupValidationHook(nameBaseId, &validationOfEntityByList2);
+        return groupValidationHook(nameBaseId, &validationOfFunctionEntry);
     case 0x800032:
-        return groupValidationHook(nameBaseId, &validationOfEntityByList1);
+        return groupValidationHook(nameBaseId, &validationOfProfileEntry);
     case 0x800035:
     case 0x800037:
         return groupValidationHook(nameBaseId, &validationAlwaysValid);

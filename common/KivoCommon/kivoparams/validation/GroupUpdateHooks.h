@@ -31,22 +31,22 @@ class Parameter_Blob_UserProfileTable;
 
 // (changed node, group node, the changed node's changes) -> the group's changes.
 using GroupUpdateHook = TreeNodeSource::PropertyHook;
-using ValidationRuleResults = std::vector<ConfigurationValidation::ValidationRuleResult>;
+using ValidationRuleResults = ConfigurationValidation::ValidationRuleResults;
 // (group node, failed rules in rule order) -> the group's validation.
 using ValidationFunction = std::function<Validation(const TreeNodeSource*, const ValidationRuleResults&)>;
 
 // --- validation functions --------------------------------------------------
 
 Validation validationAlwaysValid(const TreeNodeSource* node, const ValidationRuleResults& results);
-// By the first result: rule 25 with an empty issue list 1, or rule 26 or 27
-// with a non-empty list 1, is FunctionsAndProfiles with that rule; anything
-// else (no result too) is valid.
+// By the first result: rule 25 with no profile ids, or rule 26 or 27 with
+// profile ids, is FunctionsAndProfiles with that rule; anything else (no
+// result too) is valid.
 Validation validationOfFunctionsGroup(const TreeNodeSource* node, const ValidationRuleResults& results);
 // A group that is not a profile or function entry is NotRecoverable (4);
 // else FunctionsAndProfiles with the first result's rule when that result's
-// issue list 1 (2) names the entity, valid otherwise.
-Validation validationOfEntityByList1(const TreeNodeSource* node, const ValidationRuleResults& results);
-Validation validationOfEntityByList2(const TreeNodeSource* node, const ValidationRuleResults& results);
+// profileIds (functionIds) names the entity, valid otherwise.
+Validation validationOfProfileEntry(const TreeNodeSource* node, const ValidationRuleResults& results);
+Validation validationOfFunctionEntry(const TreeNodeSource* node, const ValidationRuleResults& results);
 
 // --- hooks -------------------------------------------------------------------
 

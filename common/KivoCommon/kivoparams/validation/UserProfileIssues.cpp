@@ -7,12 +7,13 @@
 
 namespace Kivo {
 
-std::optional<int32_t> firstFailedRuleNaming(const Parameter_Blob_UserProfileTable* table, int list, uint8_t id)
+std::optional<int32_t> firstFailedRuleNaming(const Parameter_Blob_UserProfileTable* table,
+                                             ConfigurationValidation::ValidationRuleResult::IdList list, uint8_t id)
 {
-    if (!table || list == 0 || table->failedRules().empty())
+    if (!table || !list || table->failedRules().empty())
         return std::nullopt;
     const ConfigurationValidation::ValidationRuleResult& first = table->failedRules().front();
-    if (!first.listHolds(list, id))
+    if (!first.holds(list, id))
         return std::nullopt;
     return first.ruleId;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KivoCommon/kivoparams/validation/Validation.h"
+#include "KivoCommon/kivoparams/validation/ValidationRuleResult.h"
 #include "KivoCommon/kivoparams/values/Validity.h"
 
 #include <cstdint>
@@ -9,8 +10,8 @@
 
 // How the parameters that mirror an entry of the user profile table take
 // their validation from the table's last user-profile validation: only the
-// first failed rule counts, and it names the entry when one of its issue
-// lists holds the entry's id.
+// first failed rule counts, and it names the entry when the id list of the
+// entry's kind holds the entry's id.
 //
 // Free functions, no state; they run on the parameter set's thread.
 namespace Kivo {
@@ -19,9 +20,10 @@ class Parameter;
 class ParameterSet_ParameterInterface;
 class Parameter_Blob_UserProfileTable;
 
-// The first failed rule's id when its issue list (counted from 1) holds the
-// id; none without a table, without failed rules, or for list 0.
-std::optional<int32_t> firstFailedRuleNaming(const Parameter_Blob_UserProfileTable* table, int list, uint8_t id);
+// The first failed rule's id when its id list holds the id; none without a
+// table, without failed rules, or for a null list.
+std::optional<int32_t> firstFailedRuleNaming(const Parameter_Blob_UserProfileTable* table,
+                                             ConfigurationValidation::ValidationRuleResult::IdList list, uint8_t id);
 
 // Code 2 (FunctionsAndProfiles) with the rule's id as detail; valid without one.
 Validation validationOfRule(const std::optional<int32_t>& rule);

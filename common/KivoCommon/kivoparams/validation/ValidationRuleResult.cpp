@@ -1,21 +1,26 @@
 #include "KivoCommon/kivoparams/validation/ValidationRuleResult.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace Kivo::ConfigurationValidation {
 
-const std::vector<uint8_t>& ValidationRuleResult::issueList(int n) const
+bool ValidationRuleResult::holds(IdList list, uint8_t id) const
 {
-    static const std::vector<uint8_t> none;
-    if (n < 1 || n > issueListCount)
-        return none;
-    return issues[size_t(n - 1)];
+    if (!list)
+        return false;
+    const Ids& ids = this->*list;
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-bool ValidationRuleResult::listHolds(int n, uint8_t entityId) const
+bool ValidationRuleResult::operator==(const ValidationRuleResult& other) const
 {
-    const std::vector<uint8_t>& list = issueList(n);
-    return std::find(list.begin(), list.end(), entityId) != list.end();
+    const auto fields = [](const ValidationRuleResult& r) {
+        return std::tie(r.ruleId, r.notRecoverable, r.hasIssue, r.notApplicable, r.profileIds, r.functionIds,
+                        r.profileEnabledFlagIds, r.functionEnabledFlagIds, r.primaryInputFunctionIds,
+                        r.enterNavFlagProfileIds, r.restFlagProfileIds);
+    };
+    return fields(*this) == fields(other);
 }
 
 } // namespace Kivo::ConfigurationValidation

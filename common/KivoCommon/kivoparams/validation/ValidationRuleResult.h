@@ -1,36 +1,50 @@
 #pragma once
 
-#include <array>
+#include "KivoCommon/kivoparams/validation/RuleId.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace Kivo::ConfigurationValidation {
 
-// The ids of the well-formedness rules of a configuration. Only the rules
-// that the parameter model tests by name are listed here; the validation
-// gives any other id as a plain number.
-enum RuleId : int32_t {
-    ContainsAnActiveOccupantProfile = 25,
-    FirstProfileInConstrainedNavigationMustContainOneToThreeDriveFunctions = 26,
-    SecondProfileInConstrainedNavigationMustContainAtLeastOneSeatingFunction = 27,
-};
-
-// The outcome of one rule over the user navigation: whether it failed and,
-// in up to seven issue lists, the profile or function ids (one byte each)
-// it complains about; what each list holds is the rule's own choice.
+// The outcome of one well-formedness rule: a non-recoverable finding, an
+// issue the user must correct (with the entries to mark), or a rule whose
+// precondition did not hold. At most one of the three flags is set. The id
+// lists keep the order in which the rule added the ids, duplicates too.
 //
 // Value type, reentrant.
 struct ValidationRuleResult
 {
-    static constexpr int issueListCount = 7;
+    using Ids = std::vector<uint8_t>;
+    // Names one of the id lists, for readers that pick a list by entry kind.
+    using IdList = Ids ValidationRuleResult::*;
 
-    int32_t ruleId = 0;
-    bool failed = false;
-    std::array<std::vector<uint8_t>, issueListCount> issues;
+    ValidationRuleResult() = default;
+    explicit ValidationRuleResult(RuleId id)
+        : ruleId(id)
+    {
+    }
 
-    // Issue list n, counted from 1; empty for any other n.
-    const std::vector<uint8_t>& issueList(int n) const;
-    bool listHolds(int n, uint8_t entityId) const;
+    RuleId ruleId = Undefined;
+    bool notRecoverable = false;
+    bool hasIssue = false;
+    bool notApplicable = false;
+    Ids profileIds;
+    Ids functionIds;
+    Ids profileEnabledFlagIds;
+    Ids functionEnabledFlagIds;
+    Ids primaryInputFunctionIds;
+    Ids enterNavFlagProfileIds;
+    Ids restFlagProfileIds;
+
+    // Whether the list holds the id; false for a null list.
+    bool holds(IdList list, uint8_t id) const;
+
+    // Every field, the lists element by element.
+    bool operator==(const ValidationRuleResult& other) const;
+    bool operator!=(const ValidationRuleResult& other) const { return !(*this == other); }
 };
+
+using ValidationRuleResults = std::vector<ValidationRuleResult>;
 
 } // namespace Kivo::ConfigurationValidation

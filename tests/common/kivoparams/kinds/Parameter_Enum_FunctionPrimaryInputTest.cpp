@@ -1,8 +1,10 @@
 #include "KivoCommon/kivoparams/values/FailFast.h"
 #include "KivoCommon/kivoparams/kinds/Parameter_Blob_UserProfileTable.h"
 #include "KivoCommon/kivoparams/kinds/Parameter_Enum_FunctionPrimaryInput.h"
+#include "KivoCommon/kivoparams/validation/ValidationRunners.h"
 #include "tests/common/ProgramTranslation.h"
 #include "tests/common/kivoparams/HooksTestSupport.h"
+#include "tests/common/kivoparams/validation/ValidationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +15,16 @@ using Kivo::ParameterPropertyRole;
 using Kivo::Validation;
 using Kivo::Validity;
 using Kivo::ConfigurationValidation::ValidationRuleResult;
-using KivoTest::failedRule;
 
 namespace {
 
 constexpr uint8_t profile = 1;
 constexpr uint8_t function = 3; // in profile 1, with function 4
 constexpr int32_t usesProfileInput = 2;
+
+constexpr auto issueOf = &KivoTest::issueOfRule;
+constexpr ValidationRuleResult::IdList primaryInputs = &ValidationRuleResult::primaryInputFunctionIds;
+constexpr ValidationRuleResult::IdList enabledFlags = &ValidationRuleResult::functionEnabledFlagIds;
 
 // Function 3 of profile 1; its primary input (100015: items 0..15) at the
 // function's prefix and the profile's own choice (2008 at the profile id).
@@ -230,7 +235,7 @@ TEST_F(FunctionPrimaryInput, OtherEnumsChangeNothing)
     EXPECT_EQ(set->tableChanges, 0);
 }
 
-TEST_F(FunctionPrimaryInput, ValidationNamesTheFunctionInListFiveOfTheFirstFailedRule)
+TEST_F(FunctionPrimaryInput, ValidationNamesTheFunctionInThePrimaryInputListOfTheFirstFailedRule)
 {
     const struct
     {
@@ -238,10 +243,11 @@ TEST_F(FunctionPrimaryInput, ValidationNamesTheFunctionInListFiveOfTheFirstFaile
         std::vector<ValidationRuleResult> failedRules;
         std::optional<int32_t> issue;
     } cases[] = {
-        {"function in list 5", {failedRule(31, 5, {function})}, 31},
-        {"another list", {failedRule(31, 4, {function})}, std::nullopt},
-        {"another function", {failedRule(31, 5, {4})}, std::nullopt},
-        {"only a later rule names it", {failedRule(30, 5, {4}), failedRule(32, 5, {function})}, std::nullopt},
+        {"function's primary input named", {issueOf(31, primaryInputs, {function})}, 31},
+        {"another list", {issueOf(31, enabledFlags, {function})}, std::nullopt},
+        {"another function", {issueOf(31, primaryInputs, {4})}, std::nullopt},
+        {"only a later rule names it", {issueOf(30, primaryInputs, {4}), issueOf(32, primaryInputs, {function})},
+         std::nullopt},
         {"nothing failed", {}, std::nullopt},
     };
     entry(false, 6);
@@ -258,7 +264,7 @@ TEST_F(FunctionPrimaryInput, ValidationNamesTheFunctionInListFiveOfTheFirstFaile
     }
 
     // The table's next validation reaches the bound input.
-    table->setFailedRules({failedRule(33, 5, {function})});
+    table->setFailedRules({issueOf(33, primaryInputs, {function})});
     tableReports(ParameterPropertyRole::ValidationStatus);
     EXPECT_EQ(input->validationStatus(), Validation(Enums::ValidationStatus_FunctionsAndProfiles, 33));
     EXPECT_EQ(input->validity(), Validity::None);
@@ -266,6 +272,35 @@ TEST_F(FunctionPrimaryInput, ValidationNamesTheFunctionInListFiveOfTheFirstFaile
     tableReports(ParameterPropertyRole::ValidationStatus);
     EXPECT_TRUE(input->validationStatus().isValidStatus());
     EXPECT_EQ(input->validity(), Validity::Valid);
+}
+
+TEST_F(FunctionPrimaryInput, ValidationFollowsTheUserProfileRunner)
+{
+    namespace CV = Kivo::ConfigurationValidation;
+    entry(false, 6);
+    input->attachToFunction(set.get(), function, profile);
+    set->table = KivoTest::flexibleTable();
+    const auto issuesOf = [this](uint8_t functionCode, uint8_t otherCode) {
+        const CV::Function other = KivoTest::fn({4, 0, 4, otherCode, true});
+        const CV::Profiles profiles{
+            KivoTest::profile(profile, {other, KivoTest::fn({function, 0, function, functionCode, true})})};
+        CV::ValidationRuleResults issues;
+        for (const ValidationRuleResult& result : CV::validateUserProfiles(profiles, *set))
+            if (result.hasIssue)
+                issues.push_back(result);
+        return issues;
+    };
+    // Input code 0 in an occupant profile.
+    table->setFailedRules(issuesOf(0, 1));
+    tableReports(ParameterPropertyRole::ValidationStatus);
+    EXPECT_EQ(input->validationStatus(), Validation(Enums::ValidationStatus_FunctionsAndProfiles,
+                                                    CV::OccupantProfileOnlyContainsOccupantRemotePrimaryInputs));
+    // The first issue names only the other function (its input has no parameters).
+    table->setFailedRules(issuesOf(1, 5));
+    ASSERT_FALSE(table->failedRules().empty());
+    EXPECT_EQ(table->failedRules().front().ruleId, CV::EachPrimaryInputMustHaveACoorespondingSetOfParameters);
+    tableReports(ParameterPropertyRole::ValidationStatus);
+    EXPECT_TRUE(input->validationStatus().isValidStatus());
 }
 
 TEST_F(FunctionPrimaryInput, StaysUnboundWithoutTheTableOrTheProfilesChoice)

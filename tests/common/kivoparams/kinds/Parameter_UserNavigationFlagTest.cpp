@@ -2,7 +2,9 @@
 #include "KivoCommon/kivoparams/kinds/Parameter_Blob_CIORules.h"
 #include "KivoCommon/kivoparams/kinds/Parameter_Blob_UserProfileTable.h"
 #include "KivoCommon/kivoparams/kinds/Parameter_UserNavigationFlag.h"
+#include "KivoCommon/kivoparams/validation/ValidationRunners.h"
 #include "tests/common/kivoparams/HooksTestSupport.h"
+#include "tests/common/kivoparams/validation/ValidationTestSupport.h"
 #include "tests/sqlext/RulesFixtures.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +32,7 @@ QByteArray forcing(std::initializer_list<uint16_t> functions)
     return blobOf(rules);
 }
 
-// A failed rule naming these entities in one issue list.
-constexpr auto failed = &KivoTest::failedRule;
+constexpr auto failed = &KivoTest::issueOfRule;
 
 class UserNavigationFlag : public ::testing::Test
 {
@@ -177,14 +178,17 @@ TEST_F(UserNavigationFlag, ValidationNamesTheEntryInItsKindsListOfTheFirstFailed
         std::vector<ValidationRuleResult> failedRules;
         std::optional<int32_t> issue;
     } cases[] = {
-        {"function in list 4", 4, {failed(12, 4, {3})}, 12},
-        {"profile flag 5 in list 3", 5, {failed(13, 3, {3})}, 13},
-        {"profile flag 6 in list 6", 6, {failed(14, 6, {3})}, 14},
-        {"profile flag 7 in list 7", 7, {failed(15, 7, {3})}, 15},
-        {"another list", 4, {failed(12, 3, {3})}, std::nullopt},
-        {"another entry", 5, {failed(13, 3, {4})}, std::nullopt},
-        {"only a later rule names it", 6, {failed(14, 6, {1}), failed(16, 6, {3})}, std::nullopt},
-        {"a kind without a list", 2, {failed(12, 4, {3})}, std::nullopt},
+        {"function enabled flag", 4, {failed(12, &ValidationRuleResult::functionEnabledFlagIds, {3})}, 12},
+        {"profile enabled flag", 5, {failed(13, &ValidationRuleResult::profileEnabledFlagIds, {3})}, 13},
+        {"enter-navigation flag", 6, {failed(14, &ValidationRuleResult::enterNavFlagProfileIds, {3})}, 14},
+        {"rest flag", 7, {failed(15, &ValidationRuleResult::restFlagProfileIds, {3})}, 15},
+        {"another list", 4, {failed(12, &ValidationRuleResult::profileEnabledFlagIds, {3})}, std::nullopt},
+        {"another entry", 5, {failed(13, &ValidationRuleResult::profileEnabledFlagIds, {4})}, std::nullopt},
+        {"only a later rule names it", 6,
+         {failed(14, &ValidationRuleResult::enterNavFlagProfileIds, {1}),
+          failed(16, &ValidationRuleResult::enterNavFlagProfileIds, {3})},
+         std::nullopt},
+        {"a kind without a list", 2, {failed(12, &ValidationRuleResult::functionEnabledFlagIds, {3})}, std::nullopt},
         {"nothing failed", 4, {}, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -205,11 +209,36 @@ TEST_F(UserNavigationFlag, ValidationFollowsTheTablesNextValidation)
     auto flag = makeFlag();
     flag->attachToEntity(set.get(), 3, 4);
     EXPECT_TRUE(flag->validationStatus().isValidStatus());
-    table->setFailedRules({failed(21, 4, {3})});
+    table->setFailedRules({failed(21, &ValidationRuleResult::functionEnabledFlagIds, {3})});
     tableChanged({ParameterPropertyRole::ValidationStatus}, *flag);
     EXPECT_EQ(flag->validationStatus(), Validation(Enums::ValidationStatus_FunctionsAndProfiles, 21));
     EXPECT_EQ(flag->validity(), Validity::None);
     table->setFailedRules({});
+    tableChanged({ParameterPropertyRole::ValidationStatus}, *flag);
+    EXPECT_TRUE(flag->validationStatus().isValidStatus());
+}
+
+TEST_F(UserNavigationFlag, ValidationFollowsTheUserProfileRunner)
+{
+    namespace CV = Kivo::ConfigurationValidation;
+    const auto issuesOf = [this](bool enabled) {
+        const CV::Profiles profiles{
+            KivoTest::profile(1, {KivoTest::fn({4, 0, 4, 1, enabled}), KivoTest::fn({3, 0, 3, 1, enabled})})};
+        CV::ValidationRuleResults issues;
+        for (const ValidationRuleResult& result : CV::validateUserProfiles(profiles, *set))
+            if (result.hasIssue)
+                issues.push_back(result);
+        return issues;
+    };
+    set->table = KivoTest::flexibleTable();
+    auto flag = makeFlag();
+    flag->attachToEntity(set.get(), 3, 4);
+    // An enabled profile whose functions are all disabled names their enabled flags.
+    table->setFailedRules(issuesOf(false));
+    tableChanged({ParameterPropertyRole::ValidationStatus}, *flag);
+    EXPECT_EQ(flag->validationStatus(), Validation(Enums::ValidationStatus_FunctionsAndProfiles,
+                                                   CV::ActiveProfilesMustHaveAtLeastOneActiveFunction));
+    table->setFailedRules(issuesOf(true));
     tableChanged({ParameterPropertyRole::ValidationStatus}, *flag);
     EXPECT_TRUE(flag->validationStatus().isValidStatus());
 }

@@ -3,8 +3,10 @@
 #include "KivoCommon/kivoparams/validation/GroupUpdateHooks.h"
 #include "KivoCommon/kivoparams/kinds/Parameter_Blob_UserProfileTable.h"
 #include "KivoCommon/kivoparams/tree/TreeNodeData.h"
+#include "KivoCommon/kivoparams/validation/ValidationRunners.h"
 #include "tests/common/kivoparams/ParameterTestSupport.h"
 #include "tests/common/kivoparams/tree/TreeTestSupport.h"
+#include "tests/common/kivoparams/validation/ValidationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +21,11 @@ namespace {
 
 using Role = ParameterPropertyRole;
 
-ValidationRuleResult rule(int32_t id, std::vector<uint8_t> list1, std::vector<uint8_t> list2 = {})
+// An issue of the rule naming these profiles and functions.
+ValidationRuleResult rule(int32_t id, std::vector<uint8_t> profileIds, std::vector<uint8_t> functionIds = {})
 {
-    ValidationRuleResult result;
-    result.ruleId = id;
-    result.failed = true;
-    result.issues[0] = std::move(list1);
-    result.issues[1] = std::move(list2);
+    ValidationRuleResult result = KivoTest::issueOfRule(id, &ValidationRuleResult::profileIds, std::move(profileIds));
+    result.functionIds = std::move(functionIds);
     return result;
 }
 
@@ -117,7 +117,7 @@ TEST_F(GroupUpdateHooks, FunctionsGroupTakesItsStateFromTheFirstFailedRuleOnly)
     }
 }
 
-TEST_F(GroupUpdateHooks, EntityGroupsReadTheirIssueListOfTheFirstFailedRule)
+TEST_F(GroupUpdateHooks, EntityGroupsReadTheirIdListOfTheFirstFailedRule)
 {
     const auto profile3 = entity(3);
     const struct
@@ -127,12 +127,12 @@ TEST_F(GroupUpdateHooks, EntityGroupsReadTheirIssueListOfTheFirstFailedRule)
         std::vector<ValidationRuleResult> failed;
         Validation expected;
     } cases[] = {
-        {"list 2 names the profile", 0x80002D, {rule(31, {}, {3})}, failedWith(31)},
-        {"list 2 names another profile", 0x80002D, {rule(31, {}, {4})}, Validation()},
+        {"functionIds names the entry", 0x80002D, {rule(31, {}, {3})}, failedWith(31)},
+        {"functionIds names another entry", 0x80002D, {rule(31, {}, {4})}, Validation()},
         {"only a later rule names it", 0x80002E, {rule(31, {}, {4}), rule(32, {}, {3})}, Validation()},
-        {"list 1 does not count for this hook", 0x800031, {rule(31, {3}, {})}, Validation()},
-        {"list 1 names it", 0x800032, {rule(33, {3}, {})}, failedWith(33)},
-        {"list 2 does not count for 0x800032", 0x800032, {rule(33, {}, {3})}, Validation()},
+        {"profileIds does not count for this hook", 0x800031, {rule(31, {3}, {})}, Validation()},
+        {"profileIds names it", 0x800032, {rule(33, {3}, {})}, failedWith(33)},
+        {"functionIds does not count for 0x800032", 0x800032, {rule(33, {}, {3})}, Validation()},
         {"always valid, even when named", 0x800035, {rule(33, {3}, {3})}, Validation()},
         {"always valid (0x800037)", 0x800037, {rule(33, {3}, {3})}, Validation()},
         {"nothing failed", 0x800033, {}, Validation()},
@@ -266,4 +266,36 @@ TEST_F(GroupUpdateHooks, HookedGroupsFollowTheTableThroughTheTree)
     EXPECT_EQ(events.changed[2].changes, validationChanges(Validation()));
     EXPECT_TRUE(functions->data()->properties().at(Role::Valid).toBool());
     EXPECT_TRUE(profile3->data()->properties().at(Role::Valid).toBool());
+}
+
+TEST_F(GroupUpdateHooks, GroupsShowTheFirstIssueOfTheUserProfileValidation)
+{
+    namespace CV = Kivo::ConfigurationValidation;
+    // The issues of a validation, as the table keeps them.
+    const auto issuesOf = [this](const CV::Profiles& profiles) {
+        CV::ValidationRuleResults issues;
+        for (const ValidationRuleResult& result : CV::validateUserProfiles(profiles, *set))
+            if (result.hasIssue)
+                issues.push_back(result);
+        return issues;
+    };
+    set->table = KivoTest::flexibleTable();
+    const auto functions = group({{Role::Name, QStringLiteral("Functions")}});
+    const auto profile3 = entity(3);
+
+    // Only an attendant profile: rule 25 names nothing, so the functions group shows it.
+    table->setFailedRules(issuesOf({KivoTest::profile(255)}));
+    ASSERT_FALSE(table->failedRules().empty());
+    EXPECT_EQ(table->failedRules().front().ruleId, CV::ContainsAnActiveOccupantProfile);
+    EXPECT_EQ(Kivo::functionsGroupHook(tableNode.get(), functions.get(), validationReported),
+              validationChanges(failedWith(25)));
+    EXPECT_EQ(Kivo::entryGroupHook(0x800032)(tableNode.get(), profile3.get(), validationReported),
+              validationChanges(Validation()));
+
+    // An empty occupant profile 3: rule 34 names it.
+    table->setFailedRules(issuesOf({KivoTest::profile(3)}));
+    EXPECT_EQ(Kivo::functionsGroupHook(tableNode.get(), functions.get(), validationReported),
+              validationChanges(Validation()));
+    EXPECT_EQ(Kivo::entryGroupHook(0x800032)(tableNode.get(), profile3.get(), validationReported),
+              validationChanges(failedWith(34)));
 }
