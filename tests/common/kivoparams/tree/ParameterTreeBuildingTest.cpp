@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,15 @@ protected:
         for (const auto& child : tree->root()->children())
             ids.push_back(child->data()->uid());
         return ids;
+    }
+
+    // The nodes recorded as deriving from the watched node.
+    std::vector<KivoTest::UID> dependantsOf(const TreeNodeSource* watched) const
+    {
+        for (const Kivo::TreeSource::Dependency& record : tree->dependencies())
+            if (record.watched == watched->uid())
+                return record.dependants;
+        return {};
     }
 
     static QVariant role(const TreeNodeSource* node, ParameterPropertyRole which)
@@ -164,14 +174,20 @@ TEST_F(ParameterTreeBuilding, ProfilesAndFunctionsFromTheTableOnly)
     const auto table = parameter(0x80002A, 1, {home});
     ASSERT_TRUE(builder.build(*tree, {table, parameter(50, 1, {drive}), parameter(50, 2, {drive}),
                                       parameter(50, 9, {drive}), parameter(51, 1, {profiles}),
-                                      parameter(51, 77, {profiles})}));
+                                      parameter(51, 77, {profiles}), parameter(0x800032, 1, {profiles}),
+                                      parameter(0x80002D, 1, {drive})}));
     const TreeNodeSource* functions = tree->topLevelMenu(CommonDefs::MetaProfileId_Custom_Functions);
     ASSERT_TRUE(functions);
     ASSERT_EQ(functions->childCount(), 3u);
     const TreeNodeSource* first = functions->children()[0].get();
-    ASSERT_EQ(first->childCount(), 2u); // its own parameter, then its function
+    ASSERT_EQ(first->childCount(), 3u); // its own parameters, then its function
     EXPECT_EQ(first->children()[0]->parameter()->pid(), Kivo::PId(51, 1, false));
-    EXPECT_EQ(role(first->children()[1].get(), ParameterPropertyRole::IconSource).toString(), QString());
+    const TreeNodeSource* firstFunction = first->children()[2].get();
+    EXPECT_EQ(role(firstFunction, ParameterPropertyRole::IconSource).toString(), QString());
+    // Each watches its name parameter; the functions menu is installed, not evaluated.
+    EXPECT_TRUE(first->hasPropertyHook());
+    EXPECT_TRUE(firstFunction->hasPropertyHook());
+    EXPECT_TRUE(functions->hasPropertyHook());
 
     // Icons by prefix; the template profile is kept to developers.
     const std::vector<QString> icons{QStringLiteral("i-profile"), QString(), QStringLiteral("i-profile-attendant")};
@@ -185,18 +201,15 @@ TEST_F(ParameterTreeBuilding, ProfilesAndFunctionsFromTheTableOnly)
     // Parameters of prefix 9 (no function) and 77 (no profile) are nowhere.
     std::vector<std::shared_ptr<Kivo::Parameter>> placed;
     tree->root()->parameters(placed);
-    EXPECT_EQ(placed.size(), 4u);
+    EXPECT_EQ(placed.size(), 6u);
 
     // The table re-evaluates the menu, then each profile followed by its functions.
     const TreeNodeSource* tableNode = TreeNodeSource::find(tree->root(), 0x80002A, false);
     ASSERT_TRUE(tableNode);
-    const auto record = std::find_if(tree->dependencies().begin(), tree->dependencies().end(),
-                                     [&](const auto& r) { return r.watched == tableNode->uid(); });
-    ASSERT_NE(record, tree->dependencies().end());
-    const std::vector<KivoTest::UID> order{functions->uid(), first->uid(), first->children()[1]->uid(),
+    const std::vector<KivoTest::UID> order{functions->uid(), first->uid(), firstFunction->uid(),
                                            templateProfile->uid(), templateProfile->children()[0]->uid(),
                                            functions->children()[2]->uid()};
-    EXPECT_EQ(record->dependants, order);
+    EXPECT_EQ(dependantsOf(tableNode), order);
 }
 
 TEST_F(ParameterTreeBuilding, TheTemplateProfileShowsOnlyWithTheSettingAtDeveloperLevel)
@@ -265,10 +278,7 @@ TEST_F(ParameterTreeBuilding, InsertNodesAndInsertProfileFollowTheirAnchor)
     ASSERT_TRUE(builder.insertNodes(*tree, function(9, 0, 3), {}, {7, 1}));
     const TreeNodeSource* after = TreeNodeSource::findNavEntity(tree->root(), 9, true);
     EXPECT_EQ(after->indexInParent(), TreeNodeSource::findNavEntity(tree->root(), 7, true)->indexInParent() + 1);
-    const TreeNodeSource* tableNode = TreeNodeSource::find(tree->root(), 0x80002A, false);
-    const auto& dependants = tree->dependencies().front().watched == tableNode->uid()
-                                 ? tree->dependencies().front().dependants
-                                 : tree->dependencies().back().dependants;
+    const std::vector<KivoTest::UID> dependants = dependantsOf(TreeNodeSource::find(tree->root(), 0x80002A, false));
     EXPECT_NE(std::find(dependants.begin(), dependants.end(), after->uid()), dependants.end());
 
     // Profiles: first, or after their anchor; one with functions is ignored.
@@ -288,4 +298,35 @@ TEST_F(ParameterTreeBuilding, InsertNodesAndInsertProfileFollowTheirAnchor)
     EXPECT_FALSE(builder.insertProfile(*tree, {6, 0, {function(11, 0, 5)}}, {}, 0));
     EXPECT_EQ(events.added.size(), 4u);
     EXPECT_EQ(tree->indexedNodeCount(), indexed);
+}
+
+TEST_F(ParameterTreeBuilding, ModulesFromTheCatalogueWithChannelNamedSections)
+{
+    const int32_t cio = CommonDefs::MetaProfileId_Control_Inputs_Outputs;
+    const std::vector<KivoQDX::ModuleChannels> catalogue = KivoTest::sampleQdx().profiledModuleChannels();
+    const auto listed = std::find_if(catalogue.begin(), catalogue.end(), [&](const auto& record) {
+        return record.moduleDisplayNameId == 1105525 && record.moduleKey == 1;
+    });
+    ASSERT_NE(listed, catalogue.end());
+    ASSERT_EQ(listed->channelNames.at({cio, 3}), QStringLiteral("Channel 3"));
+
+    // (cio, 200) is no module's channel: left out.
+    ASSERT_TRUE(builder.build(*tree, {parameter(70, 3, {cio, 1, QStringLiteral("Inputs")}), parameter(71, 200, {cio})}));
+    const TreeNodeSource* modules = tree->topLevelMenu(CommonDefs::MetaProfileId_Custom_Modules);
+    ASSERT_TRUE(modules);
+    const auto module = std::find_if(modules->children().begin(), modules->children().end(),
+                                     [&](const auto& child) { return child->data()->uid() == listed->sortOrder; });
+    ASSERT_NE(module, modules->children().end());
+    EXPECT_EQ(role(module->get(), ParameterPropertyRole::Name).toString(), listed->moduleName);
+    ASSERT_GE((*module)->childCount(), 1u);
+    EXPECT_EQ(role((*module)->children()[0].get(), ParameterPropertyRole::Name).toString(),
+              QStringLiteral("Channel 3 - Inputs"));
+    EXPECT_EQ(TreeNodeSource::find(tree->root(), 71, false), nullptr);
+
+    // A module of an equal sort order goes after the one there.
+    const size_t before = size_t(module - modules->children().begin());
+    const KivoTest::UID added =
+        builder.addChannel(*tree, CommonDefs::ZOR7xxModule, {parameter(72, 3, {cio})}, *listed);
+    ASSERT_NE(added, 0u);
+    EXPECT_EQ(modules->children()[before + 1]->uid(), added);
 }
