@@ -330,3 +330,11 @@ TEST_F(ParameterTreeBuilding, ModulesFromTheCatalogueWithChannelNamedSections)
     ASSERT_NE(added, 0u);
     EXPECT_EQ(modules->children()[before + 1]->uid(), added);
 }
+
+TEST_F(ParameterTreeBuilding, TheTreeSourceBuildsOverTheProgramMetadata)
+{
+    ASSERT_TRUE(tree->build({parameter(30, 1, {positions})}));
+    EXPECT_EQ(menuIds(), (std::vector<int32_t>{home, CommonDefs::MetaProfileId_Custom_ChairLogs, positions}));
+    EXPECT_NE(tree->addChannel(CommonDefs::Position, {parameter(30, 2, {positions})}, {}), 0u);
+    EXPECT_EQ(tree->topLevelMenu(positions)->childCount(), 2u);
+}
