@@ -139,11 +139,13 @@ TEST_F(ParameterTreeBuilding, AnEmptyBuildHasTheFallbackHomeAndTheChairLog)
 
 TEST_F(ParameterTreeBuilding, MenusFollowTheSortOrderWithTiesByIdentifier)
 {
-    // 4242 and 4243 have no sort order: after every menu with one, by id.
-    const Parameters parameters{parameter(30, 1, {4243}), parameter(31, 1, {4242}),
-                                parameter(32, 1, {CommonDefs::MetaProfileId_Lighting}), parameter(33, 1, {home})};
+    // 2100001 and 2100002 share sort order 23; 4242 and 4243 have none and
+    // go after every menu with one. Ties by id.
+    const Parameters parameters{parameter(30, 1, {4243}), parameter(31, 1, {4242}), parameter(34, 1, {2100002}),
+                                parameter(35, 1, {2100001}), parameter(32, 1, {CommonDefs::MetaProfileId_Lighting}),
+                                parameter(33, 1, {home})};
     const std::vector<int32_t> expected{home, CommonDefs::MetaProfileId_Custom_ChairLogs,
-                                        CommonDefs::MetaProfileId_Lighting, 4242, 4243};
+                                        CommonDefs::MetaProfileId_Lighting, 2100001, 2100002, 4242, 4243};
     for (int run = 0; run < 20; ++run) {
         ASSERT_TRUE(builder.build(*tree, parameters));
         ASSERT_EQ(menuIds(), expected) << "run " << run;
@@ -337,4 +339,37 @@ TEST_F(ParameterTreeBuilding, TheTreeSourceBuildsOverTheProgramMetadata)
     EXPECT_EQ(menuIds(), (std::vector<int32_t>{home, CommonDefs::MetaProfileId_Custom_ChairLogs, positions}));
     EXPECT_NE(tree->addChannel(CommonDefs::Position, {parameter(30, 2, {positions})}, {}), 0u);
     EXPECT_EQ(tree->topLevelMenu(positions)->childCount(), 2u);
+}
+
+TEST_F(ParameterTreeBuilding, ChannelHeaderIconsByHowTheChannelCame)
+{
+    const int32_t trigger = CommonDefs::MetaProfileId_Trigger_Angle;
+    struct Case
+    {
+        CommonDefs::AddRemoveChannelType type;
+        int32_t menu;
+        bool menuAtBuild;
+        bool builtIcon; // the channel present at build
+        bool addedIcon; // the channel addChannel brings
+    };
+    const Case cases[] = {
+        {CommonDefs::TriggerAngle, trigger, true, false, true},
+        {CommonDefs::TriggerAngle, trigger, false, false, false},
+        {CommonDefs::Motion, motion, true, true, true},
+        {CommonDefs::Motion, motion, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << (c.menuAtBuild ? " into its menu" : " with a new menu"));
+        Parameters present;
+        if (c.menuAtBuild)
+            present.push_back(parameter(80, 1, {c.menu}));
+        ASSERT_TRUE(builder.build(*tree, present));
+        if (c.menuAtBuild) {
+            const TreeNodeSource* built = tree->topLevelMenu(c.menu)->children()[0].get();
+            EXPECT_EQ(role(built, ParameterPropertyRole::HasHeaderIcon).toBool(), c.builtIcon);
+        }
+        const KivoTest::UID added = builder.addChannel(*tree, c.type, {parameter(80, 2, {c.menu})});
+        ASSERT_TRUE(tree->nodeByUid(added));
+        EXPECT_EQ(role(tree->nodeByUid(added), ParameterPropertyRole::HasHeaderIcon).toBool(), c.addedIcon);
+    }
 }
