@@ -7,6 +7,7 @@
 #include "KivoCommon/kivoparams/navigation/UserNavManager.h"
 #include "KivoCommon/kivoparams/set/MetaDataNotFoundException.h"
 #include "KivoCommon/kivoparams/set/ParameterTreeBuilder.h"
+#include "KivoCommon/kivoparams/tree/ParameterTreeBuilding.h"
 #include "KivoCommon/kivoparams/tree/TreeSource.h"
 #include "KivoCommon/kivoparams/values/LiveUpdateEligibility.h"
 #include "KivoCommon/qdx/UserNavigationVirtualBaseIds.h"
@@ -21,6 +22,7 @@ namespace Kivo {
 
 ParameterSet::ParameterSet()
     : m_userNavManager(std::make_unique<UserNavManager>(this))
+    , m_treeBuilder(std::make_shared<ParameterTreeBuilding>())
 {
     registerParameterValueMetaTypes();
 }
@@ -249,8 +251,8 @@ std::shared_ptr<Parameter> ParameterSet::findParameter(PId id) const
 
 bool ParameterSet::buildTree(bool withParameters)
 {
-    (void)shared_from_this(); // a tree belongs to a set that shared pointers own
-    m_treeSource = std::make_shared<TreeSource>();
+    // A tree belongs to a set that shared pointers own; its builders read the set.
+    m_treeSource = std::make_shared<TreeSource>(std::weak_ptr<ParameterSet>(shared_from_this()));
     if (!m_treeBuilder)
         return true;
     return m_treeBuilder->build(*m_treeSource, withParameters ? m_parameters : Parameters());

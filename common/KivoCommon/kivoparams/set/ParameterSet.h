@@ -111,7 +111,8 @@ public:
     const std::vector<KivoComms::Blobs::NapiVector>& napiVectors() const override { return m_napiVectors; }
     void refreshNapiVectors();
 
-    // Tree: made afresh by buildTree and filled by the installed builder.
+    // Tree: made afresh by buildTree and filled by the installed builder
+    // (the parameter tree building unless another is set).
     std::shared_ptr<TreeSource> treeSource() const override { return m_treeSource; }
     void setTreeBuilder(std::shared_ptr<ParameterTreeBuilder> builder) { m_treeBuilder = std::move(builder); }
     bool buildTree(bool withParameters);

@@ -2,6 +2,7 @@
 
 #include "KivoCommon/LogCategories.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/tree/ParameterTreeBuilding.h"
 #include "KivoCommon/kivoparams/values/FailFast.h"
 
 #include <QMetaMethod>
@@ -259,6 +260,30 @@ bool TreeSource::moveChild(TreeNodeSource* node, TreeNodeSource* destination, si
         return false;
     emit moved(source->uid(), uint(sourcePosition), destination->uid(), uint(position), node->uid());
     return true;
+}
+
+bool TreeSource::build(const std::vector<std::shared_ptr<Parameter>>& parameters)
+{
+    return ParameterTreeBuilding().build(*this, parameters);
+}
+
+TreeSource::UID TreeSource::addChannel(CommonDefs::AddRemoveChannelType type,
+                                       const std::vector<std::shared_ptr<Parameter>>& parameters,
+                                       const KivoQdxModules::ModuleChannels& module)
+{
+    return ParameterTreeBuilding().addChannel(*this, type, parameters, module);
+}
+
+bool TreeSource::insertNodes(const KivoSql::UserNavigationFunction& function,
+                             const std::vector<std::shared_ptr<Parameter>>& parameters, NavEntityKey key)
+{
+    return ParameterTreeBuilding().insertNodes(*this, function, parameters, key);
+}
+
+bool TreeSource::insertProfile(const KivoSql::UserNavigationProfile& profile,
+                               const std::vector<std::shared_ptr<Parameter>>& parameters, int afterId)
+{
+    return ParameterTreeBuilding().insertProfile(*this, profile, parameters, afterId);
 }
 
 void TreeSource::requestRoot()

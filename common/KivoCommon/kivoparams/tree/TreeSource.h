@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KivoCommon/CommonDefs.h"
 #include "KivoCommon/kivoparams/tree/TreeNodeSource.h"
 
 #include <QHash>
@@ -8,10 +9,19 @@
 #include <memory>
 #include <vector>
 
+namespace KivoQdxModules {
+struct ModuleChannels;
+}
+namespace KivoSql {
+struct UserNavigationFunction;
+struct UserNavigationProfile;
+}
+
 namespace Kivo {
 
 class Parameter;
 class ParameterSet_ParameterInterface;
+struct NavEntityKey;
 
 // The engine-side parameter tree of one parameter set: the root, an index
 // from node UID to node, the records of which nodes derive properties from
@@ -93,6 +103,16 @@ public:
     void onChildAdded(TreeNodeSource* parent, TreeNodeSource* node, uint position);
     void onChildRemoved(TreeNodeSource* parent, TreeNodeSource* node, uint position);
     void onChildChanged(TreeNodeSource* node, const ParameterProperties& changes);
+
+    // The parameter tree building over the program's metadata
+    // (ParameterTreeBuilding): the whole tree, then the batch insertions.
+    bool build(const std::vector<std::shared_ptr<Parameter>>& parameters);
+    UID addChannel(CommonDefs::AddRemoveChannelType type, const std::vector<std::shared_ptr<Parameter>>& parameters,
+                   const KivoQdxModules::ModuleChannels& module);
+    bool insertNodes(const KivoSql::UserNavigationFunction& function,
+                     const std::vector<std::shared_ptr<Parameter>>& parameters, NavEntityKey key);
+    bool insertProfile(const KivoSql::UserNavigationProfile& profile,
+                       const std::vector<std::shared_ptr<Parameter>>& parameters, int afterId);
 
     bool batchInProgress() const { return m_batchInProgress; }
     // Inserts a subtree as one batch: one added with its full map. Build the

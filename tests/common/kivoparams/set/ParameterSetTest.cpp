@@ -1,8 +1,8 @@
+#include "KivoCommon/kivoparams/navigation/UserNavManager.h"
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
 #include "KivoCommon/kivoparams/set/MetaDataSource.h"
 #include "KivoCommon/kivoparams/set/NewHandle.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
-#include "KivoCommon/kivoparams/set/ParameterTreeBuilder.h"
 #include "KivoCommon/kivoparams/tree/TreeSource.h"
 #include "KivoCommon/qdx/KivoQDX.h"
 #include "tests/common/kivoparams/ParameterTestSupport.h"
@@ -31,27 +31,6 @@ namespace {
 using KivoTest::parameterOf;
 using KivoTest::tableOf;
 using KivoTest::vosk2Set;
-
-// Puts every parameter it is given under one node list; records what it saw.
-class FlatTreeBuilder : public Kivo::ParameterTreeBuilder
-{
-public:
-    bool build(Kivo::TreeSource&, const std::vector<std::shared_ptr<Kivo::Parameter>>& parameters) override
-    {
-        menu = parameters;
-        ++builds;
-        return true;
-    }
-    bool insertParameterNode(Kivo::TreeSource&, const std::shared_ptr<Kivo::Parameter>& parameter,
-                             Kivo::TreeNodeSource*) override
-    {
-        menu.push_back(parameter);
-        return true;
-    }
-
-    std::vector<std::shared_ptr<Kivo::Parameter>> menu;
-    int builds = 0;
-};
 
 } // namespace
 
@@ -298,25 +277,34 @@ TEST(ParameterSet, WrittenValuesFromAnotherThreadArriveQueued)
     EXPECT_EQ(parameter->writtenWordValue(), Kivo::ScalarValue::fromRaw(7));
 }
 
-TEST(ParameterSet, TheTreeIsBuiltThroughTheInstalledBuilder)
+TEST(ParameterSet, TheTreeIsBuiltWithItsParameters)
 {
     const std::shared_ptr<ParameterSet> set = vosk2Set();
     ASSERT_TRUE(set);
-    ASSERT_TRUE(set->addParameterById(PId(10, 1, false)));
+    ASSERT_TRUE(set->addParameterById(PId(10, 1, false))); // a drive function's
+    KivoSql::UserNavigationFunction drive;
+    drive.id = 7;
+    drive.prefix = 1;
+    set->userNavManager().userProfileTable().insertProfile(0, {1, 0, {drive}});
     EXPECT_EQ(set->treeSource(), nullptr);
-    EXPECT_TRUE(set->buildTree(true)); // no builder: an empty tree
-    const std::shared_ptr<Kivo::TreeSource> first = set->treeSource();
-    ASSERT_TRUE(first);
-
-    auto builder = std::make_shared<FlatTreeBuilder>();
-    set->setTreeBuilder(builder);
     EXPECT_TRUE(set->buildTree(true));
-    EXPECT_NE(set->treeSource(), first);
-    EXPECT_EQ(builder->menu, set->parameters());
-    EXPECT_TRUE(set->addParameter(parameterOf(*set, 10, 2), nullptr));
-    EXPECT_EQ(builder->menu.size(), 2u);
+    const std::shared_ptr<Kivo::TreeSource> first = set->treeSource();
+    ASSERT_TRUE(first && first->root());
+    EXPECT_EQ(first->parameterSet(), set);
+    Kivo::TreeNodeSource* node = Kivo::TreeNodeSource::find(first->root(), 10, false);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->parameter(), set->parameters().front());
+
+    // A parameter added later takes its place beside it.
+    EXPECT_TRUE(set->addParameter(parameterOf(*set, 10, 2), node->parent()));
+    EXPECT_EQ(node->parent()->childCount(), 2u);
+
     EXPECT_TRUE(set->buildTree(false));
-    EXPECT_TRUE(builder->menu.empty());
+    EXPECT_NE(set->treeSource(), first);
+    std::vector<std::shared_ptr<Kivo::Parameter>> placed;
+    set->treeSource()->root()->parameters(placed);
+    EXPECT_TRUE(placed.empty());
+    EXPECT_EQ(set->treeSource()->root()->childCount(), 2u); // home and the chair log
 }
 
 TEST(ParameterSet, NewHandleNeverRepeatsAcrossThreads)
