@@ -83,4 +83,40 @@ std::shared_ptr<Kivo::Node> node(uint8_t nodeId, uint32_t serial, uint16_t varia
     return std::make_shared<Kivo::Node>(identity(nodeId, serial), versions(variant, std::move(applications)));
 }
 
+EngineThread::EngineThread()
+    : m_context(new QObject)
+{
+    m_context->moveToThread(&m_thread);
+    m_thread.start();
+}
+
+EngineThread::~EngineThread()
+{
+    run([this] { delete m_context; });
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void EngineThread::run(const std::function<void()>& task)
+{
+    QMetaObject::invokeMethod(m_context, task, Qt::BlockingQueuedConnection);
+}
+
+void EngineThread::post(std::function<void()> task)
+{
+    QMetaObject::invokeMethod(m_context, std::move(task), Qt::QueuedConnection);
+}
+
+bool processEventsUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
 } // namespace KivoTest

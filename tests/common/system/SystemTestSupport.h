@@ -7,8 +7,11 @@
 
 #include <QHash>
 #include <QString>
+#include <QThread>
 #include <QTranslator>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,6 +40,33 @@ public:
     explicit AccessLevelScope(int level);
     ~AccessLevelScope();
 };
+
+// A stand-in for the engine thread: a running QThread whose tasks create and
+// change the objects that live there.
+class EngineThread
+{
+public:
+    EngineThread();
+    ~EngineThread();
+    EngineThread(const EngineThread&) = delete;
+    EngineThread& operator=(const EngineThread&) = delete;
+
+    // Runs the task there and waits for it.
+    void run(const std::function<void()>& task);
+    // Runs the task there without waiting.
+    void post(std::function<void()> task);
+    // For objects made elsewhere that are to live there (moveToThread).
+    QThread* thread() { return &m_thread; }
+
+private:
+    QThread m_thread;
+    QObject* m_context;
+};
+
+// Processes the calling thread's events until the condition holds; false
+// when it still does not after the timeout.
+bool processEventsUntil(const std::function<bool()>& condition,
+                        std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
 Kivo::AppSlot appSlot(uint8_t slot, uint16_t applicationId, std::vector<int> version);
 Kivo::NodeIdentity identity(uint8_t nodeId, uint32_t serial, uint8_t month = 0, uint8_t year = 0);
