@@ -11,8 +11,12 @@
 #include <QTranslator>
 
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace KivoTest {
@@ -41,8 +45,9 @@ public:
     ~AccessLevelScope();
 };
 
-// A stand-in for the engine thread: a running QThread whose tasks create and
-// change the objects that live there.
+// A stand-in for the engine thread: a thread with a task queue of its own
+// (standard primitives, so ThreadSanitizer sees every hand-over). Objects its
+// tasks create live there; its signals reach GUI-thread receivers queued.
 class EngineThread
 {
 public:
@@ -56,11 +61,17 @@ public:
     // Runs the task there without waiting.
     void post(std::function<void()> task);
     // For objects made elsewhere that are to live there (moveToThread).
-    QThread* thread() { return &m_thread; }
+    QThread* thread() const { return m_qthread; }
 
 private:
-    QThread m_thread;
-    QObject* m_context;
+    void loop();
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_tasks;
+    bool m_stop = false;
+    QThread* m_qthread = nullptr;
+    std::thread m_thread;
 };
 
 // Processes the calling thread's events until the condition holds; false
