@@ -10,6 +10,8 @@
 
 #include <QSignalSpy>
 
+#include <atomic>
+
 #include <gtest/gtest.h>
 
 using Kivo::ChairConfigSlot;
@@ -342,10 +344,47 @@ TEST_F(SystemTest, NodeQueriesSkipTheAccessKey)
     other->addNode(KivoTest::node(4, 100, 3));
     EXPECT_TRUE(system->isSameSystem(*other));
 
-    // The set's view of the same nodes.
+    // The set's view of the same nodes; hardware parameters fall back to defaults.
     const auto facts = system->setOwner()->nodesInVariantGroup(0);
     ASSERT_EQ(facts.size(), 1u);
     EXPECT_EQ(facts[0].nodeId, 1);
+    main->addHardwareParameter(std::make_shared<Kivo::FactoryParameter>(std::make_pair(1u, 0x2A0000u)));
+    EXPECT_EQ(system->setOwner()->hardwareParameterOrDefault(&facts[0], 1), std::optional<double>(42.0));
+    EXPECT_EQ(system->setOwner()->hardwareParameterOrDefault(nullptr, 3), std::optional<double>(5.0));
+    EXPECT_EQ(system->setOwner()->hardwareParameterOrDefault(&facts[0], 77), std::nullopt);
+}
+
+TEST_F(SystemTest, ASystemNoSharedPointerOwnsRefusesASetAndANode)
+{
+    System unowned;
+    const std::shared_ptr<ParameterSet> set = KivoTest::vosk2Set();
+    ASSERT_TRUE(set);
+    EXPECT_THROW(unowned.setParameterSet(set), std::bad_weak_ptr);
+    EXPECT_FALSE(unowned.parameterSet());
+    EXPECT_THROW(unowned.addNode(KivoTest::node(1, 100)), std::bad_weak_ptr);
+}
+
+TEST_F(SystemTest, NodeQueriesFromAnotherThreadReadACopyOfTheList)
+{
+    const NapiData a1 = napi(9, 1);
+    system->addNode(nodeWithNapis(1, 0, {a1}));
+    std::atomic<bool> stop{false};
+    KivoTest::EngineThread engine;
+    engine.post([&] {
+        const auto extra = nodeWithNapis(2, 60, {napi(9, 2)});
+        while (!stop) {
+            system->addNode(extra);
+            system->nodes()->remove(extra);
+        }
+    });
+    // The GUI thread asks while the engine changes the list.
+    for (int i = 0; i < 2000; ++i) {
+        const WriteCompatibility::Type level = system->writeCompatibility({a1});
+        ASSERT_TRUE(level == WriteCompatibility::Ok || level == WriteCompatibility::Partial);
+        ASSERT_TRUE(system->mainNode());
+        ASSERT_FALSE(system->napiEntries().empty());
+    }
+    stop = true;
 }
 
 TEST_F(SystemTest, ACopyKeepsTheChairsInformationAndHardwareParameters)
