@@ -339,6 +339,10 @@ TEST_F(SystemTest, NodeQueriesSkipTheAccessKey)
     EXPECT_EQ(system->findNodeBySerialNumber(gyro->serialNumberText()), gyro);
     EXPECT_TRUE(system->hasGyroNode());
     EXPECT_FALSE(system->hasSipAndPuffNode());
+    EXPECT_FALSE(system->hasNapi6Node());
+    system->addNode(nodeWithNapis(3, 60, {napi(6, 1)}));
+    EXPECT_TRUE(system->hasNapi6Node());
+    EXPECT_TRUE(system->shapeableJoystickNodes().empty()); // no set
 
     const std::shared_ptr<System> other = System::create();
     other->addNode(KivoTest::node(4, 100, 3));
