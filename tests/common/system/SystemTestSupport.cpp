@@ -83,4 +83,72 @@ std::shared_ptr<Kivo::Node> node(uint8_t nodeId, uint32_t serial, uint16_t varia
     return std::make_shared<Kivo::Node>(identity(nodeId, serial), versions(variant, std::move(applications)));
 }
 
+EngineThread::EngineThread()
+    : m_thread([this] { loop(); })
+{
+    run([this] { m_qthread = QThread::currentThread(); });
+}
+
+EngineThread::~EngineThread()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void EngineThread::loop()
+{
+    for (;;) {
+        std::function<void()> task;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stop || !m_tasks.empty(); });
+            if (m_tasks.empty())
+                return;
+            task = std::move(m_tasks.front());
+            m_tasks.pop_front();
+        }
+        task();
+    }
+}
+
+void EngineThread::run(const std::function<void()>& task)
+{
+    std::mutex doneMutex;
+    std::condition_variable doneWake;
+    bool done = false;
+    post([&] {
+        task();
+        std::lock_guard<std::mutex> lock(doneMutex);
+        done = true;
+        doneWake.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(doneMutex);
+    doneWake.wait(lock, [&] { return done; });
+}
+
+void EngineThread::post(std::function<void()> task)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_tasks.push_back(std::move(task));
+    }
+    m_wake.notify_all();
+}
+
+bool processEventsUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
 } // namespace KivoTest

@@ -7,9 +7,16 @@
 
 #include <QHash>
 #include <QString>
+#include <QThread>
 #include <QTranslator>
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace KivoTest {
@@ -37,6 +44,40 @@ public:
     explicit AccessLevelScope(int level);
     ~AccessLevelScope();
 };
+
+// A stand-in for the engine thread: a thread with a task queue of its own
+// (standard primitives, so ThreadSanitizer sees every hand-over). Objects its
+// tasks create live there; its signals reach GUI-thread receivers queued.
+class EngineThread
+{
+public:
+    EngineThread();
+    ~EngineThread();
+    EngineThread(const EngineThread&) = delete;
+    EngineThread& operator=(const EngineThread&) = delete;
+
+    // Runs the task there and waits for it.
+    void run(const std::function<void()>& task);
+    // Runs the task there without waiting.
+    void post(std::function<void()> task);
+    // For objects made elsewhere that are to live there (moveToThread).
+    QThread* thread() const { return m_qthread; }
+
+private:
+    void loop();
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_tasks;
+    bool m_stop = false;
+    QThread* m_qthread = nullptr;
+    std::thread m_thread;
+};
+
+// Processes the calling thread's events until the condition holds; false
+// when it still does not after the timeout.
+bool processEventsUntil(const std::function<bool()>& condition,
+                        std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
 Kivo::AppSlot appSlot(uint8_t slot, uint16_t applicationId, std::vector<int> version);
 Kivo::NodeIdentity identity(uint8_t nodeId, uint32_t serial, uint8_t month = 0, uint8_t year = 0);

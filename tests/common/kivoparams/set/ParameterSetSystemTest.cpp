@@ -1,7 +1,9 @@
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "KivoCommon/system/System.h"
 #include "tests/common/kivoparams/ParameterTestSupport.h"
 #include "tests/common/kivoparams/set/FakeParameterSetOwner.h"
 #include "tests/common/kivoparams/set/SetTestSupport.h"
+#include "tests/common/system/SystemTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,28 +12,37 @@ using Kivo::PId;
 using KivoTest::parameterOf;
 using KivoTest::vosk2Set;
 
-TEST(ParameterSet, ModulesComeFromTheOwner)
+TEST(ParameterSet, ModulesComeFromTheSystem)
 {
     const std::shared_ptr<ParameterSet> set = vosk2Set();
     ASSERT_TRUE(set);
     EXPECT_EQ(set->hasModule(60, 1), std::nullopt); // no owner
-    auto owner = std::make_shared<KivoTest::FakeParameterSetOwner>();
-    set->setSystem(owner);
-    EXPECT_EQ(set->hasModule(60, 1), std::nullopt); // no node container
-    owner->nodeList = std::vector<Kivo::ParameterSetOwner::NodeFacts>{};
+    std::shared_ptr<Kivo::System> system = Kivo::System::create();
+    set->setSystem(system->setOwner());
     EXPECT_EQ(set->hasModule(60, 1), std::nullopt); // no nodes
-    Kivo::ParameterSetOwner::NodeFacts node;
-    node.hardwareVariant = 60;
-    node.moduleKey = 1;
-    node.hardwareVersion = VersionList{3, 1, 0, 0};
-    owner->nodeList->push_back(node);
+    auto versions = std::make_shared<Kivo::AppVersions>();
+    versions->hardwareVariant = 60;
+    versions->moduleKey = 1;
+    versions->hardwareVersionMajor = 3;
+    versions->hardwareVersionMinor = 1;
+    system->addNode(std::make_shared<Kivo::Node>(KivoTest::identity(1, 100), versions));
     EXPECT_EQ(set->hasModule(60, 1), std::optional<bool>(true));
     EXPECT_EQ(set->hasModule(60, 2), std::optional<bool>(false));
     EXPECT_EQ(set->hasModuleWithHardwareMajor(60, 1, VersionList{3, 9}), std::optional<bool>(true));
     EXPECT_EQ(set->hasModuleWithHardwareMajor(60, 1, VersionList{4, 1}), std::optional<bool>(false));
     EXPECT_EQ(set->hasModuleWithHardwareMajor(60, 1, VersionList{}), std::optional<bool>(false)); // major 0
-    owner.reset();
-    EXPECT_EQ(set->hasModule(60, 1), std::nullopt); // the owner is gone
+    system.reset();
+    EXPECT_EQ(set->hasModule(60, 1), std::nullopt); // the system is gone
+}
+
+// Only a stand-in owner can lack a node container; a System always has one.
+TEST(ParameterSet, AnOwnerWithoutNodeContainerKnowsNoModules)
+{
+    const std::shared_ptr<ParameterSet> set = vosk2Set();
+    ASSERT_TRUE(set);
+    auto owner = std::make_shared<KivoTest::FakeParameterSetOwner>();
+    set->setSystem(owner);
+    EXPECT_EQ(set->hasModule(60, 1), std::nullopt);
 }
 
 TEST(ParameterSet, AHeartbeatUpdatesTheLiveFlagsOnlyWhenItChanges)
@@ -67,8 +78,10 @@ TEST(ParameterSet, ValidityForAnotherSystemLeavesTheOwnersBehind)
     const auto parameter = parameterOf(*set, 10, 1);
     ASSERT_TRUE(set->add(parameter));
     set->finalise();
-    auto owner = std::make_shared<KivoTest::FakeParameterSetOwner>();
-    auto other = std::make_shared<KivoTest::FakeParameterSetOwner>();
+    const std::shared_ptr<Kivo::System> system = Kivo::System::create();
+    const std::shared_ptr<Kivo::System> otherSystem = Kivo::System::create();
+    const auto owner = system->setOwner();
+    const auto other = otherSystem->setOwner();
     set->setSystem(owner);
     EXPECT_EQ(set->validationSystem(), owner);
     EXPECT_TRUE(set->isValidForSystem(other));
