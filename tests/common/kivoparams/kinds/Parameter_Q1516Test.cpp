@@ -171,6 +171,33 @@ TEST(Parameter_Q1516, TypingTheWrittenValueRestoresItsExactWord)
     // A neighbour of the written value is not drawn to it.
     p.parameter->setValue(QVariant(12.4));
     EXPECT_EQ(p.parameter->wordValue(), word(raw(12.4)));
+
+    // Nor is a value to a written value outside the limits.
+    NumberInSet outside(sampleDefinition(oneDecimal));
+    ASSERT_TRUE(outside.parameter->setReadWordValue(word(raw(-60.04))));
+    outside.parameter->setValue(QVariant(QStringLiteral("-60.0")));
+    EXPECT_EQ(outside.parameter->wordValue(), word(raw(-60.0)));
+    EXPECT_EQ(outside.parameter->validity(), Validity::OutOfRange);
+}
+
+TEST(Parameter_Q1516, AnUpdateRevalidatesTheCurrentValue)
+{
+    auto set = std::make_shared<KivoTest::TestParameterSet>();
+    auto parameter = std::make_shared<Parameter_Q1516>(set->addMetaParameter(sampleDefinition(oneDecimal)));
+    parameter->setPrefix(1);
+    parameter->setWordValue(word(raw(12.0)));
+    ASSERT_EQ(parameter->validity(), Validity::Orphan);
+
+    parameter->setParameterSet(set);
+    set->add(parameter);
+    ChangeSpy spy(*parameter);
+    const Kivo::ParameterPropertyRoles none;
+    parameter->update(nullptr, &none);
+    EXPECT_EQ(parameter->validity(), Validity::Valid);
+    EXPECT_EQ(parameter->wordValue(), word(raw(12.0)));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.last().at(Role::Valid), QVariant(true));
+    EXPECT_EQ(spy.last().count(Role::ValueRevision), 0u);
 }
 
 TEST(Parameter_Q1516, WhatIsNotANumberLeavesTheValueAndWritesNothing)
