@@ -177,6 +177,17 @@ public:
     static void updateBoolProperty(const Parameter& parameter, ParameterProperties& changes,
                                    ParameterPropertyRole role, bool value);
     void putTextIfChanged(ParameterProperties& changes, ParameterPropertyRole role, const QString& text) const;
+    // The generic form: the cached value is read as T (one that does not
+    // convert reads as T's default) and compared with ==; an absent cached
+    // role counts as different.
+    template<typename T>
+    void updatePropertyIfChanged(ParameterProperties& changes, ParameterPropertyRole role, const T& value) const
+    {
+        const QVariant cached = property(role);
+        if (cached.isValid() && cached.value<T>() == value)
+            return;
+        changes[role] = QVariant::fromValue(value);
+    }
 
 signals:
     void dataChanged(const Kivo::ParameterProperties& changes);

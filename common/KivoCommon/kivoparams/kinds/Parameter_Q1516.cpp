@@ -1,15 +1,215 @@
 #include "KivoCommon/kivoparams/kinds/Parameter_Q1516.h"
 
 #include "KivoCommon/kivoparams/kinds/ParameterDebugLine.h"
+#include "KivoCommon/kivoparams/set/ParameterSet_ParameterInterface.h"
+
+#include <QLocale>
+
+#include <cmath>
 
 namespace Kivo {
+
+namespace {
+
+using Role = ParameterPropertyRole;
+
+// 10^decimals, exact (decimals are 0 to 8).
+double powerOfTen(int32_t decimals)
+{
+    static constexpr double powers[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    return powers[decimals < 0 ? 0 : (decimals > 8 ? 8 : decimals)];
+}
+
+} // namespace
 
 Parameter_Q1516::Parameter_Q1516(std::shared_ptr<Kivo::Store::MetaParameter> metaParameter)
     : Kivo::Parameter(std::move(metaParameter))
 {
 }
 
-void Parameter_Q1516::doPropertiesHook(Kivo::ParameterProperties&) const {}
+double Parameter_Q1516::roundHalfUp(double x)
+{
+    return std::floor(x + 0.5);
+}
+
+double Parameter_Q1516::scaledDisplay(double displayNumber) const
+{
+    return roundHalfUp(displayNumber * powerOfTen(decimals()));
+}
+
+double Parameter_Q1516::scaledDisplay(ScalarValue value) const
+{
+    return scaledDisplay(toDisplayDouble(this, value));
+}
+
+// --- limits and validation ---------------------------------------------------
+
+std::pair<ScalarValue, ScalarValue> Parameter_Q1516::effectiveLimits() const
+{
+    // The definition's limits until the set offers narrower ones.
+    return {metaData().minimum, metaData().maximum};
+}
+
+bool Parameter_Q1516::isInEffectiveRange(ScalarValue value) const
+{
+    const auto [minimum, maximum] = effectiveLimits();
+    return value.geWithinOneLsb(minimum) && value.leWithinOneLsb(maximum);
+}
+
+Validity Parameter_Q1516::validateValue(const ParameterSet_ParameterInterface* set, ScalarValue value) const
+{
+    if (!set)
+        return Validity::Orphan;
+    return isInEffectiveRange(value) ? Validity::Valid : Validity::OutOfRange;
+}
+
+Validity Parameter_Q1516::doValidate(const ParameterSet_ParameterInterface* set) const
+{
+    return validateValue(set, wordValue());
+}
+
+void Parameter_Q1516::doUpdateWordValueHook(ScalarData& data, Parameter*, const ParameterPropertyRoles*)
+{
+    data.validity = evaluateValidity(nullptr);
+}
+
+// --- setting values ------------------------------------------------------------
+
+Parameter::ScalarData Parameter_Q1516::doSetWordValueHook(const QVariant& value)
+{
+    ScalarData result;
+    const int type = value.userType();
+    if (type == QMetaType::Int)
+        setFromRaw(result, value.toInt());
+    else if (type == QMetaType::Double)
+        setFromDouble(result, value.toDouble());
+    else if (type == QMetaType::QString)
+        setFromText(result, value.toString());
+    else if (type == ScalarValue::metaTypeId())
+        setFromScalar(result, value.value<ScalarValue>());
+    return result;
+}
+
+void Parameter_Q1516::setFromRaw(ScalarData& result, int raw)
+{
+    result.value = ScalarValue::fromRaw(raw);
+    result.validity = validateValue(parameterSet().get(), result.value);
+}
+
+void Parameter_Q1516::setFromDouble(ScalarData& result, double value)
+{
+    if (metaData().scaler == 0.0)
+        return;
+    const double power = powerOfTen(decimals());
+    setFromScalar(result, fromDisplayDouble(this, roundHalfUp(value * power) / power));
+}
+
+void Parameter_Q1516::setFromText(ScalarData& result, const QString& text)
+{
+    // Text that is not a number leaves the value alone rather than writing 0.
+    bool ok = false;
+    const double value = QLocale().toDouble(text, &ok);
+    if (ok)
+        setFromDouble(result, value);
+}
+
+void Parameter_Q1516::setFromScalar(ScalarData& result, ScalarValue value)
+{
+    if (value.isNull())
+        return;
+    snapValue(value);
+    result.value = value;
+    result.validity = validateValue(parameterSet().get(), value);
+}
+
+void Parameter_Q1516::snapValue(ScalarValue& value) const
+{
+    const double shown = scaledDisplay(value);
+    const ScalarValue written = writtenWordValue();
+    if (!written.isNull() && scaledDisplay(written) == shown && isInEffectiveRange(written)) {
+        value = written;
+        return;
+    }
+    if (shown == scaledDisplay(property(Role::MinValue).toDouble()))
+        value = effectiveLimits().first;
+    else if (shown == scaledDisplay(property(Role::MaxValue).toDouble()))
+        value = effectiveLimits().second;
+}
+
+// --- stepping ------------------------------------------------------------------
+
+void Parameter_Q1516::increment()
+{
+    const ScalarValue minimum = effectiveLimits().first;
+    if (wordValue().raw() < minimum.raw()) {
+        setWordValue(minimum);
+        return;
+    }
+    const double next = toDisplayDouble(this, wordValue()) + step();
+    if (isValid() && next > property(Role::MaxValue).toDouble())
+        setToMax();
+    else
+        setValue(QVariant(next));
+}
+
+void Parameter_Q1516::decrement()
+{
+    const ScalarValue maximum = effectiveLimits().second;
+    if (wordValue().raw() > maximum.raw()) {
+        setWordValue(maximum);
+        return;
+    }
+    const double next = toDisplayDouble(this, wordValue()) - step();
+    if (isValid() && next < property(Role::MinValue).toDouble())
+        setToMin();
+    else
+        setValue(QVariant(next));
+}
+
+// --- display -------------------------------------------------------------------
+
+QString Parameter_Q1516::formatValue(ScalarValue value) const
+{
+    const int32_t places = decimals();
+    return QLocale().toString(scaledDisplay(value) / powerOfTen(places), 'f', places);
+}
+
+void Parameter_Q1516::fillValueProperties(Kivo::ParameterProperties& properties, ScalarValue minimum,
+                                          ScalarValue maximum) const
+{
+    const double power = powerOfTen(decimals());
+    const ScalarValue defaultValue = metaData().defaultValue;
+    const double lowest = scaledDisplay(minimum);
+    const double highest = scaledDisplay(maximum);
+    const double current = scaledDisplay(wordValue());
+    const double fallback = scaledDisplay(defaultValue);
+    updatePropertyIfChanged(properties, Role::MinValue, lowest / power);
+    updatePropertyIfChanged(properties, Role::MaxValue, highest / power);
+    updatePropertyIfChanged(properties, Role::CanBeDecremented, lowest < current);
+    updatePropertyIfChanged(properties, Role::CanBeIncremented, current < highest);
+    updatePropertyIfChanged(properties, Role::CanBeDefaulted, lowest <= fallback && fallback <= highest);
+    updatePropertyIfChanged(properties, Role::DisplayValue, formatValue(wordValue()));
+    const ScalarValue written = writtenWordValue();
+    updatePropertyIfChanged(properties, Role::WrittenDisplayValue,
+                            written.isNull() ? QString() : formatValue(written));
+    updatePropertyIfChanged(properties, Role::DefaultValue, formatValue(defaultValue));
+}
+
+void Parameter_Q1516::doPropertiesHook(Kivo::ParameterProperties& properties) const
+{
+    const auto [minimum, maximum] = effectiveLimits();
+    fillValueProperties(properties, minimum, maximum);
+    const ScalarValue written = writtenWordValue();
+    updatePropertyIfChanged(properties, Role::RawValue,
+                            QStringLiteral("%1 (%2)").arg(QString::number(wordValue().raw()),
+                                                          written.isNull() ? QStringLiteral("---")
+                                                                           : QString::number(written.raw())));
+}
+
+QString Parameter_Q1516::displayValue() const
+{
+    return property(Role::DisplayValue).toString() + metaData().units;
+}
 
 QString Parameter_Q1516::debugString() const
 {
@@ -18,7 +218,9 @@ QString Parameter_Q1516::debugString() const
 
 QString Parameter_Q1516::debugInfo() const
 {
-    return QString();
+    return QStringLiteral("Range: %1 - %2 (decimals: %3)")
+        .arg(QString::number(property(Role::MinValue).toDouble(), 'g', 6),
+             QString::number(property(Role::MaxValue).toDouble(), 'g', 6), QString::number(decimals()));
 }
 
 } // namespace Kivo

@@ -2,13 +2,18 @@
 
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 
+#include <utility>
+
 namespace Kivo {
 
-// The fixed-point scalar parameter (kind 0) and the integers (kind 4) without a kind of
-// their own: a Q15.16 word shown through the definition's scaler and offset.
-// Until its own hooks exist it keeps the base's value flow (every value is
-// declined), publishes no value-dependent properties and gives the common
-// debug line with the letter "Q".
+// The number parameter: the fixed-point scalars (kind 0) and the integers
+// (kind 4) without a kind of their own, and the base of the number kinds. The
+// Q15.16 word is shown through the definition's scaler and offset, rounded
+// half up to the parameter's decimals. Values arrive as a raw word (int), a
+// number (double), text in the default locale or a ScalarValue; numbers and
+// texts that show as the written value, the minimum or the maximum land on
+// exactly that raw word. Text that does not parse is ignored. Limits allow one
+// raw unit of tolerance on each side.
 //
 // Thread affinity: that of its parameter set (the engine thread).
 class Parameter_Q1516 : public Kivo::Parameter
@@ -18,9 +23,40 @@ class Parameter_Q1516 : public Kivo::Parameter
 public:
     explicit Parameter_Q1516(std::shared_ptr<Kivo::Store::MetaParameter> metaParameter);
 
+    void increment() override;
+    void decrement() override;
+    ScalarData doSetWordValueHook(const QVariant& value) override;
     void doPropertiesHook(Kivo::ParameterProperties& properties) const override;
+    void doUpdateWordValueHook(ScalarData& data, Parameter* changed, const ParameterPropertyRoles* roles) override;
+    QString displayValue() const override;
     QString debugString() const override;
     QString debugInfo() const override;
+    Validity doValidate(const ParameterSet_ParameterInterface* set) const override;
+
+    virtual Validity validateValue(const ParameterSet_ParameterInterface* set, ScalarValue value) const;
+    virtual void setFromText(ScalarData& result, const QString& text);
+    virtual void setFromScalar(ScalarData& result, ScalarValue value);
+    virtual void setFromRaw(ScalarData& result, int raw);
+    virtual void setFromDouble(ScalarData& result, double value);
+
+    // (minimum, maximum) the value is kept within.
+    std::pair<ScalarValue, ScalarValue> effectiveLimits() const;
+    // Within the effective limits, give or take one raw unit.
+    bool isInEffectiveRange(ScalarValue value) const;
+    // The display number in the default locale, fixed, with the decimals.
+    QString formatValue(ScalarValue value) const;
+    // A value that shows as the written value, the minimum or the maximum
+    // becomes exactly that word.
+    void snapValue(ScalarValue& value) const;
+    void fillValueProperties(Kivo::ParameterProperties& properties, ScalarValue minimum, ScalarValue maximum) const;
+
+    // floor(x + 0.5), kept in a double so that x * 10^8 cannot overflow.
+    static double roundHalfUp(double x);
+
+private:
+    // round half up (display number × 10^decimals).
+    double scaledDisplay(ScalarValue value) const;
+    double scaledDisplay(double displayNumber) const;
 };
 
 } // namespace Kivo
