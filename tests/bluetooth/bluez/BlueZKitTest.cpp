@@ -225,6 +225,12 @@ TEST_F(BlueZTask, NumericComparisonIsConfirmedOnlyForDevicesTheFilterKeptOrTheUs
     // The device asks on its own: kept by the inquiry, or never chosen.
     EXPECT_EQ(m_control->call("RemotePair", {KeySsp}), QStringLiteral("paired"));
     EXPECT_EQ(m_control->call("RemotePair", {Phone}), QStringLiteral("refused"));
+    // Both requests end with a queued completion; one still on its way would
+    // otherwise count as the end of the pick below.
+    ASSERT_TRUE(waitUntil([&] {
+        return m_log->pairingFinished.contains(QBluetoothAddress(KeySsp))
+            && m_log->pairingFinished.contains(QBluetoothAddress(Phone));
+    }));
     // The user picks the phone: then its comparison is confirmed.
     EXPECT_TRUE(pairAndAsk(Phone));
 }
