@@ -5,6 +5,7 @@
 #include "KivoCommon/kivoparams/kinds/ParameterProperties.h"
 #include "KivoCommon/kivoparams/navigation/UserProfileTable.h"
 #include "KivoCommon/kivoparams/set/DependencyList.h"
+#include "KivoCommon/kivoparams/set/LiveValueEntries.h"
 #include "KivoCommon/kivoparams/set/OrderedParameterSet.h"
 #include "KivoCommon/kivoparams/set/ParameterIndex.h"
 #include "KivoCommon/kivoparams/set/ParameterSetOwner.h"
@@ -158,6 +159,28 @@ public:
     // For a parameter a channel add created: what the new marker drives.
     void registerChannelMarkerDependents(const std::shared_ptr<Parameter>& parameter);
 
+    // Limits (status 2 written to out, 4 none found and out untouched, 6 the
+    // parameter is not this set's), the clamp and the position defaults.
+    int32_t minimumFor(const Parameter& parameter, ScalarValue& out) const override;
+    int32_t maximumFor(const Parameter& parameter, ScalarValue& out) const override;
+    // Snaps Q15.16 values lying within one raw unit of a limit onto it.
+    virtual void clampToLimits();
+    // Position channel word: value bits 0-15, mode bits 16-23, top byte kept.
+    uint32_t modeDependentDefault(PId id, uint32_t raw, std::optional<uint8_t> mode = std::nullopt) const;
+
+    // Read-only and visibility rules of 1003 and 1103 by access level.
+    void apply1003Rule(const Parameter& parameter);
+    void apply1103Rule(const Parameter& parameter);
+    void refreshForAccessLevel();
+
+    // Value operations across lists. applyValues checks every mapping first
+    // and changes nothing when one cannot be served.
+    bool applyValues(std::vector<LiveValueEntry> values, std::vector<PositionUpdateEntry> mappings);
+    // Kind 1: the written values, any other: the current ones.
+    bool equalValues(int32_t ownKind, const Parameters& others, int32_t otherKind) const;
+    // (54, 1): missing 2, value 0 or 1 as is, any other 2.
+    uint8_t parameter54State() const;
+
     // User navigation: the manager owns the decoded user profile table.
     UserNavManager& userNavManager() const { return *m_userNavManager; }
     UserProfileTable_ParameterInterface* userProfileTable() const override;
@@ -193,6 +216,7 @@ private:
     void trackState(const std::shared_ptr<Parameter>& parameter);
     Validity validityInValidationSystem(Parameter& parameter);
     void updateLiveUpdatable(Parameter& parameter);
+    void applyAccessRules();
     std::optional<bool> findModule(uint16_t hardwareVariant, uint8_t moduleKey, const VersionList* version) const;
 
     Parameters m_parameters;
