@@ -17,6 +17,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -159,6 +160,18 @@ public:
     // For a parameter a channel add created: what the new marker drives.
     void registerChannelMarkerDependents(const std::shared_ptr<Parameter>& parameter);
 
+    // Value edits by tree uid (a uid without a parameter node does nothing)
+    // or by id; safe from any thread.
+    Q_INVOKABLE void setParameterValue(uint uid, const QVariant& value);
+    Q_INVOKABLE void setParameterValue(Kivo::PId id, const QVariant& value);
+    Q_INVOKABLE void setToDefault(uint uid);
+    Q_INVOKABLE void setToMin(uint uid);
+    Q_INVOKABLE void setToMax(uint uid);
+    Q_INVOKABLE void increment(uint uid);
+    Q_INVOKABLE void decrement(uint uid);
+    // The parameter shown at that tree node; null without one. Any thread.
+    std::shared_ptr<Parameter> treeParameterForUid(uint uid) const;
+
     // Limits (status 2 written to out, 4 none found and out untouched, 6 the
     // parameter is not this set's), the clamp and the position defaults.
     int32_t minimumFor(const Parameter& parameter, ScalarValue& out) const override;
@@ -217,6 +230,9 @@ private:
     Validity validityInValidationSystem(Parameter& parameter);
     void updateLiveUpdatable(Parameter& parameter);
     void applyAccessRules();
+    // From another thread: queues call on the set's thread and answers true.
+    bool repostToOwnThread(std::function<void(ParameterSet&)> call);
+    void runOnTreeParameter(uint uid, void (Parameter::*operation)());
     std::optional<bool> findModule(uint16_t hardwareVariant, uint8_t moduleKey, const VersionList* version) const;
 
     Parameters m_parameters;

@@ -1,9 +1,16 @@
 #include "KivoCommon/AccessLevels.h"
+#include "KivoCommon/kivoparams/navigation/UserNavManager.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "KivoCommon/kivoparams/tree/TreeSource.h"
+#include "tests/common/kivoparams/set/SetTestSupport.h"
 #include "tests/common/kivoparams/set/SetValuesTestSupport.h"
 #include "tests/sqlext/RulesFixtures.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using Kivo::PId;
 using Kivo::ScalarValue;
@@ -192,4 +199,43 @@ TEST(ParameterSetValueRules, Parameter54State)
         p54->setWordValue(ScalarValue::fromRaw(raw));
         EXPECT_EQ(m.set->parameter54State(), state) << raw;
     }
+}
+
+TEST(ParameterSetValueRules, EditsByTreeUidRunOnTheSetsThread)
+{
+    const std::shared_ptr<Kivo::ParameterSet> set = KivoTest::vosk2Set();
+    ASSERT_TRUE(set);
+    const std::shared_ptr<KivoTest::TestParameter> parameter = KivoTest::parameterOf(*set, 10, 1);
+    ASSERT_TRUE(parameter && set->add(parameter));
+    KivoSql::UserNavigationFunction drive;
+    drive.id = 7;
+    drive.prefix = 1;
+    set->userNavManager().userProfileTable().insertProfile(0, {1, 0, {drive}});
+    ASSERT_TRUE(set->buildTree(true));
+    set->finalise();
+    Kivo::TreeNodeSource* node = Kivo::TreeNodeSource::find(set->treeSource()->root(), 10, false);
+    ASSERT_TRUE(node);
+    const uint uid = node->uid();
+    EXPECT_EQ(set->treeParameterForUid(uid), parameter);
+    EXPECT_EQ(set->treeParameterForUid(set->treeSource()->root()->uid()), nullptr);
+
+    set->setParameterValue(uid, QVariant(20));
+    EXPECT_EQ(parameter->wordValue(), ScalarValue::fromRaw(20));
+    const std::size_t offered = parameter->offered.size();
+    set->setToMax(uid); // reaches the parameter's own operation
+    EXPECT_EQ(parameter->offered.size(), offered + 1);
+    set->setToMin(0xFFFFFF); // no such node: nothing
+    set->setParameterValue(stored(10, 9), QVariant(5)); // no such parameter: nothing
+    EXPECT_EQ(parameter->offered.size(), offered + 1);
+    set->setParameterValue(uid, QVariant(20));
+
+    std::thread gui([&] {
+        set->setToMin(uid);
+        set->setParameterValue(stored(10), QVariant(30));
+    });
+    gui.join();
+    EXPECT_EQ(parameter->wordValue(), ScalarValue::fromRaw(20)); // not before the event loop runs
+    QCoreApplication::processEvents();
+    EXPECT_EQ(parameter->offered.size(), offered + 4); // both ran, in order
+    EXPECT_EQ(parameter->wordValue(), ScalarValue::fromRaw(30));
 }
