@@ -20,6 +20,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -194,6 +195,19 @@ public:
     // (54, 1): missing 2, value 0 or 1 as is, any other 2.
     uint8_t parameter54State() const;
 
+    // Well-formedness (messages may be null): the codes in the order found.
+    enum class WellFormed : int32_t { Ok = 0, InconsistentFunctions = 1, UserProfileRulesBroken = 2, SystemRulesBroken = 3 };
+    Q_ENUM(WellFormed)
+    std::vector<WellFormed> allWellFormednessIssues(QString* messages, int logLevel) const;
+    WellFormed firstWellFormednessIssue(QString* messages = nullptr) const;
+    // (first NAPI name, its parameters in PId order without repeats); empty
+    // when a parameter lacks metadata or a NAPI.
+    using NapiGroup = std::pair<int32_t, Parameters>;
+    std::vector<NapiGroup> groupParametersByNapi() const;
+    std::vector<int32_t> napiNamesOfParameter(const Parameter& parameter) const;
+    // Drops the 0x800007 blobs unless the table has NAPI 4 at version 2.
+    void removeFunctionNameParameterIfUnnecessary();
+
     // User navigation: the manager owns the decoded user profile table.
     UserNavManager& userNavManager() const { return *m_userNavManager; }
     UserProfileTable_ParameterInterface* userProfileTable() const override;
@@ -260,4 +274,10 @@ private:
     bool m_migrating = false;
 };
 
+// Derived definitions that other operations create, never populate:
+// 100036-100075 and 100100-100106.
+bool isManuallyCreated(const ParameterDefinition& definition);
+
 } // namespace Kivo
+
+Q_DECLARE_METATYPE(Kivo::ParameterSet::WellFormed)
