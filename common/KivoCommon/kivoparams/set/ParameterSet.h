@@ -16,9 +16,11 @@
 #include "KivoCommon/kivoparams/values/Validity.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <utility>
 #include <optional>
@@ -205,6 +207,15 @@ public:
     using NapiGroup = std::pair<int32_t, Parameters>;
     std::vector<NapiGroup> groupParametersByNapi() const;
     std::vector<int32_t> napiNamesOfParameter(const Parameter& parameter) const;
+    // Decodes (or builds) the user profile table and applies its fixes;
+    // false when it cannot be decoded or breaks the user-profile rules.
+    bool parseUserProfileTable(int logLevel);
+    std::map<uint8_t, int> followProfileInputFixes() const;
+    // askQuestion when a fix was applied; nothing otherwise.
+    void reportAppliedFixes();
+    bool followProfileFixApplied() const { return m_followProfileFixApplied; }
+    bool redundantProfileRemoved() const { return m_redundantProfileRemoved; }
+    bool profileInputFlagFixApplied() const { return m_profileInputFlagFixApplied; }
     // Drops the 0x800007 blobs unless the table has NAPI 4 at version 2.
     void removeFunctionNameParameterIfUnnecessary();
 
@@ -223,6 +234,9 @@ public:
 signals:
     void stateChanged();
     void finalised();
+    // Connect directly only: the answer comes back through the reference.
+    void askQuestion(const QString& title, const QString& message, const QStringList& options, int defaultOption,
+                     uint& answer, int type);
 
 public slots:
     void parametersWritten(const std::vector<Kivo::ScalarParameterValue>& values);
@@ -272,6 +286,9 @@ private:
     bool m_populated = false;
     bool m_forcedModified = false;
     bool m_migrating = false;
+    bool m_followProfileFixApplied = false;
+    bool m_redundantProfileRemoved = false;
+    bool m_profileInputFlagFixApplied = false;
 };
 
 // Derived definitions that other operations create, never populate:

@@ -1,3 +1,4 @@
+#include "KivoCommon/kivoparams/navigation/UserNavManager.h"
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/kivoparams/validation/ValidationRunners.h"
@@ -127,4 +128,34 @@ TEST(ParameterSetWellFormedness, FunctionNameBlobsStayOnlyWithNapi4AtVersion2)
         EXPECT_EQ(bool(m.set->findParameter(stored(0x800007, 2))), kept) << int(version);
         EXPECT_TRUE(m.set->findParameter(stored(0x800008, 1)));
     }
+}
+
+TEST(ParameterSetProfileTable, WithoutTheBlobTheTableIsBuiltAndNoFixIsReported)
+{
+    KivoTest::MeasuredSet m;
+    int questions = 0;
+    QObject::connect(m.set.get(), &Kivo::ParameterSet::askQuestion,
+                     [&](const QString&, const QString&, const QStringList&, int, uint&, int) { ++questions; });
+    EXPECT_TRUE(m.set->parseUserProfileTable(3));
+    EXPECT_FALSE(m.set->followProfileFixApplied());
+    EXPECT_FALSE(m.set->redundantProfileRemoved());
+    EXPECT_FALSE(m.set->profileInputFlagFixApplied());
+    m.set->reportAppliedFixes();
+    EXPECT_EQ(questions, 0);
+}
+
+TEST(ParameterSetProfileTable, AnUndecodableBlobFailsAndLeavesNoPartialTable)
+{
+    KivoTest::MeasuredSet m;
+    const auto blob = m.putBlob(stored(0x80002A), QByteArray::fromHex("02010101010000010002"));
+    ASSERT_TRUE(blob);
+    ASSERT_EQ(blob->blobValue(), QByteArray::fromHex("02010101010000010002"));
+    // Two profiles announced, one complete: the one read must not survive the fault.
+    LogCapture log;
+    EXPECT_FALSE(m.set->parseUserProfileTable(3));
+    EXPECT_TRUE(m.set->userNavManager().userProfileTable().profiles().empty());
+    EXPECT_EQ(log.count(QStringLiteral("@1092 failed to parse the user profile table")), 1);
+    LogCapture quiet;
+    EXPECT_FALSE(m.set->parseUserProfileTable(1));
+    EXPECT_EQ(quiet.count(QStringLiteral("@1092")), 0);
 }
