@@ -206,6 +206,7 @@ void ParameterSet::finalise()
     // A copy: the hooks may add or remove parameters.
     const Parameters all = m_parameters;
     finaliseParameters(all);
+    applyAccessRules();
     emit finalised();
 }
 

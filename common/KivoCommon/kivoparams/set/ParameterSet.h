@@ -5,6 +5,7 @@
 #include "KivoCommon/kivoparams/kinds/ParameterProperties.h"
 #include "KivoCommon/kivoparams/navigation/UserProfileTable.h"
 #include "KivoCommon/kivoparams/set/DependencyList.h"
+#include "KivoCommon/kivoparams/set/LiveValueEntries.h"
 #include "KivoCommon/kivoparams/set/OrderedParameterSet.h"
 #include "KivoCommon/kivoparams/set/ParameterIndex.h"
 #include "KivoCommon/kivoparams/set/ParameterSetOwner.h"
@@ -15,9 +16,13 @@
 #include "KivoCommon/kivoparams/values/Validity.h"
 
 #include <QObject>
+#include <QStringList>
 
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -158,6 +163,62 @@ public:
     // For a parameter a channel add created: what the new marker drives.
     void registerChannelMarkerDependents(const std::shared_ptr<Parameter>& parameter);
 
+    // Value edits by tree uid (a uid without a parameter node does nothing)
+    // or by id; safe from any thread.
+    Q_INVOKABLE void setParameterValue(uint uid, const QVariant& value);
+    Q_INVOKABLE void setParameterValue(Kivo::PId id, const QVariant& value);
+    Q_INVOKABLE void setToDefault(uint uid);
+    Q_INVOKABLE void setToMin(uint uid);
+    Q_INVOKABLE void setToMax(uint uid);
+    Q_INVOKABLE void increment(uint uid);
+    Q_INVOKABLE void decrement(uint uid);
+    // The parameter shown at that tree node; null without one. Any thread.
+    std::shared_ptr<Parameter> treeParameterForUid(uint uid) const;
+
+    // Limits (status 2 written to out, 4 none found and out untouched, 6 the
+    // parameter is not this set's), the clamp and the position defaults.
+    int32_t minimumFor(const Parameter& parameter, ScalarValue& out) const override;
+    int32_t maximumFor(const Parameter& parameter, ScalarValue& out) const override;
+    // Snaps Q15.16 values lying within one raw unit of a limit onto it.
+    virtual void clampToLimits();
+    // Position channel word: value bits 0-15, mode bits 16-23, top byte kept.
+    uint32_t modeDependentDefault(PId id, uint32_t raw, std::optional<uint8_t> mode = std::nullopt) const;
+
+    // Read-only and visibility rules of 1003 and 1103 by access level.
+    void apply1003Rule(const Parameter& parameter);
+    void apply1103Rule(const Parameter& parameter);
+    void refreshForAccessLevel();
+
+    // Value operations across lists. applyValues checks every mapping first
+    // and changes nothing when one cannot be served.
+    bool applyValues(std::vector<LiveValueEntry> values, std::vector<PositionUpdateEntry> mappings);
+    // Kind 1: the written values, any other: the current ones.
+    bool equalValues(int32_t ownKind, const Parameters& others, int32_t otherKind) const;
+    // (54, 1): missing 2, value 0 or 1 as is, any other 2.
+    uint8_t parameter54State() const;
+
+    // Well-formedness (messages may be null): the codes in the order found.
+    enum class WellFormed : int32_t { Ok = 0, InconsistentFunctions = 1, UserProfileRulesBroken = 2, SystemRulesBroken = 3 };
+    Q_ENUM(WellFormed)
+    std::vector<WellFormed> allWellFormednessIssues(QString* messages, int logLevel) const;
+    WellFormed firstWellFormednessIssue(QString* messages = nullptr) const;
+    // (first NAPI name, its parameters in PId order without repeats); empty
+    // when a parameter lacks metadata or a NAPI.
+    using NapiGroup = std::pair<int32_t, Parameters>;
+    std::vector<NapiGroup> groupParametersByNapi() const;
+    std::vector<int32_t> napiNamesOfParameter(const Parameter& parameter) const;
+    // Decodes (or builds) the user profile table and applies its fixes;
+    // false when it cannot be decoded or breaks the user-profile rules.
+    bool parseUserProfileTable(int logLevel);
+    std::map<uint8_t, int> followProfileInputFixes() const;
+    // askQuestion when a fix was applied; nothing otherwise.
+    void reportAppliedFixes();
+    bool followProfileFixApplied() const { return m_followProfileFixApplied; }
+    bool redundantProfileRemoved() const { return m_redundantProfileRemoved; }
+    bool profileInputFlagFixApplied() const { return m_profileInputFlagFixApplied; }
+    // Drops the 0x800007 blobs unless the table has NAPI 4 at version 2.
+    void removeFunctionNameParameterIfUnnecessary();
+
     // User navigation: the manager owns the decoded user profile table.
     UserNavManager& userNavManager() const { return *m_userNavManager; }
     UserProfileTable_ParameterInterface* userProfileTable() const override;
@@ -173,6 +234,9 @@ public:
 signals:
     void stateChanged();
     void finalised();
+    // Connect directly only: the answer comes back through the reference.
+    void askQuestion(const QString& title, const QString& message, const QStringList& options, int defaultOption,
+                     uint& answer, int type);
 
 public slots:
     void parametersWritten(const std::vector<Kivo::ScalarParameterValue>& values);
@@ -193,6 +257,10 @@ private:
     void trackState(const std::shared_ptr<Parameter>& parameter);
     Validity validityInValidationSystem(Parameter& parameter);
     void updateLiveUpdatable(Parameter& parameter);
+    void applyAccessRules();
+    // From another thread: queues call on the set's thread and answers true.
+    bool repostToOwnThread(std::function<void(ParameterSet&)> call);
+    void runOnTreeParameter(uint uid, void (Parameter::*operation)());
     std::optional<bool> findModule(uint16_t hardwareVariant, uint8_t moduleKey, const VersionList* version) const;
 
     Parameters m_parameters;
@@ -218,6 +286,15 @@ private:
     bool m_populated = false;
     bool m_forcedModified = false;
     bool m_migrating = false;
+    bool m_followProfileFixApplied = false;
+    bool m_redundantProfileRemoved = false;
+    bool m_profileInputFlagFixApplied = false;
 };
 
+// Derived definitions that other operations create, never populate:
+// 100036-100075 and 100100-100106.
+bool isManuallyCreated(const ParameterDefinition& definition);
+
 } // namespace Kivo
+
+Q_DECLARE_METATYPE(Kivo::ParameterSet::WellFormed)

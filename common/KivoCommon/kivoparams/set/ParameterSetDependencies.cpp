@@ -1,6 +1,7 @@
 // The dependency list of a parameter set: the rules by base id and data type
 // when a parameter joins, the fixed table by base id, and what finalise adds.
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "KivoCommon/kivoparams/set/SetLookups.h"
 
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/navigation/UserNavManager.h"
@@ -155,11 +156,7 @@ void ParameterSet::registerConstraintDependencies(const std::shared_ptr<Paramete
     for (uint32_t constraint : {p.constraintMaximum(), p.constraintMinimum()}) {
         if (constraint == 0)
             continue;
-        PId source = PId::fromFullId(constraint, false);
-        if (constraint < 0x1000000u)
-            source = stored(constraint, 1);
-        addDependency(p.pid(), PId(source.baseId(), source.prefix(),
-                                   KivoQDX::instance().isDerivedParameter(source.baseId())));
+        addDependency(p.pid(), constraintSource(constraint));
     }
     for (uint32_t related : p.metaData().sourceParameterIds)
         addDependency(p.pid(), stored(related, p.pid().prefix()));

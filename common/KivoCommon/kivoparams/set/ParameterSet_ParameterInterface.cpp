@@ -140,6 +140,16 @@ std::shared_ptr<Parameter_Enum> ParameterSet_ParameterInterface::functionEnumPar
 
 void ParameterSet_ParameterInterface::removeAndForget(const std::shared_ptr<Parameter>&) {}
 
+int32_t ParameterSet_ParameterInterface::minimumFor(const Parameter&, ScalarValue&) const
+{
+    return 6;
+}
+
+int32_t ParameterSet_ParameterInterface::maximumFor(const Parameter&, ScalarValue&) const
+{
+    return 6;
+}
+
 UserProfileTable_ParameterInterface* ParameterSet_ParameterInterface::userProfileTable() const
 {
     return nullptr;

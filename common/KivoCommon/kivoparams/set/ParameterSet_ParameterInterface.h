@@ -5,6 +5,7 @@
 #include "KivoCommon/VersionList.h"
 #include "KivoCommon/kivoparams/set/MetaDataStore.h"
 #include "KivoCommon/kivoparams/values/PId.h"
+#include "KivoCommon/kivoparams/values/ScalarValue.h"
 
 #include <QByteArray>
 #include <mutex>
@@ -99,6 +100,10 @@ public:
     virtual void removeParameter(const std::shared_ptr<Parameter>& parameter);
     // removeParameter, then erases it from the set's list.
     virtual void removeAndForget(const std::shared_ptr<Parameter>& parameter);
+    // The effective limits of a parameter of the set: 2 written to out, 4
+    // none could be determined, 6 not a parameter of this set (the answer here).
+    virtual int32_t minimumFor(const Parameter& parameter, ScalarValue& out) const;
+    virtual int32_t maximumFor(const Parameter& parameter, ScalarValue& out) const;
     // The decoded user profile table the set's navigation keeps; null when
     // the set has none. Owned by the set.
     virtual UserProfileTable_ParameterInterface* userProfileTable() const;

@@ -1,5 +1,7 @@
 #include "KivoCommon/kivoparams/set/SetLookups.h"
 
+#include "KivoCommon/qdx/KivoQDX.h"
+
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/set/ParameterSet_ParameterInterface.h"
 
@@ -42,6 +44,13 @@ std::vector<uint8_t> inputTypePrefixes(const ParameterSet_ParameterInterface& se
     }
     std::sort(prefixes.begin(), prefixes.end());
     return prefixes;
+}
+
+PId constraintSource(uint32_t constraint)
+{
+    if (constraint >= 0x1000000u)
+        return PId::fromFullId(constraint, false);
+    return PId(constraint, 1, KivoQDX::instance().isDerivedParameter(constraint));
 }
 
 } // namespace Kivo

@@ -1,0 +1,89 @@
+// The value invokables the views call by tree uid or id: from another
+// thread each re-posts itself to the set's thread and returns at once.
+#include "KivoCommon/kivoparams/set/ParameterSet.h"
+
+#include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/tree/TreeNodeSource.h"
+#include "KivoCommon/kivoparams/tree/TreeSource.h"
+
+#include <QMetaObject>
+#include <QThread>
+
+#include <mutex>
+
+namespace Kivo {
+
+
+bool ParameterSet::repostToOwnThread(std::function<void(ParameterSet&)> call)
+{
+    if (QThread::currentThread() == thread())
+        return false;
+    // Weak: the set may be gone when the queued call runs.
+    std::weak_ptr<ParameterSet> weak = weak_from_this();
+    QMetaObject::invokeMethod(
+        this,
+        [weak, call = std::move(call)] {
+            if (const std::shared_ptr<ParameterSet> set = weak.lock())
+                call(*set);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+std::shared_ptr<Parameter> ParameterSet::treeParameterForUid(uint uid) const
+{
+    const std::lock_guard<std::recursive_mutex> lock(mutex());
+    const TreeNodeSource* node = m_treeSource ? m_treeSource->nodeByUid(uid) : nullptr;
+    return node ? node->parameter() : nullptr;
+}
+
+void ParameterSet::setParameterValue(uint uid, const QVariant& value)
+{
+    if (repostToOwnThread([uid, value](ParameterSet& set) { set.setParameterValue(uid, value); }))
+        return;
+    if (const std::shared_ptr<Parameter> parameter = treeParameterForUid(uid))
+        parameter->setValue(value);
+}
+
+void ParameterSet::setParameterValue(Kivo::PId id, const QVariant& value)
+{
+    if (repostToOwnThread([id, value](ParameterSet& set) { set.setParameterValue(id, value); }))
+        return;
+    if (const std::shared_ptr<Parameter> parameter = findParameter(id))
+        parameter->setValue(value);
+}
+
+void ParameterSet::runOnTreeParameter(uint uid, void (Parameter::*operation)())
+{
+    if (repostToOwnThread([uid, operation](ParameterSet& set) { set.runOnTreeParameter(uid, operation); }))
+        return;
+    if (const std::shared_ptr<Parameter> parameter = treeParameterForUid(uid))
+        ((*parameter).*operation)();
+}
+
+void ParameterSet::setToDefault(uint uid)
+{
+    runOnTreeParameter(uid, &Parameter::setToDefault);
+}
+
+void ParameterSet::setToMin(uint uid)
+{
+    runOnTreeParameter(uid, &Parameter::setToMin);
+}
+
+void ParameterSet::setToMax(uint uid)
+{
+    runOnTreeParameter(uid, &Parameter::setToMax);
+}
+
+void ParameterSet::increment(uint uid)
+{
+    runOnTreeParameter(uid, &Parameter::increment);
+}
+
+void ParameterSet::decrement(uint uid)
+{
+    runOnTreeParameter(uid, &Parameter::decrement);
+}
+
+} // namespace Kivo
