@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     (void)table.nextFreeFunctionId();
     (void)table.nextFreeProfileId();
-    (void)table.nextPrefixForPurpose(Kivo::Purpose_Actuators);
+    (void)table.nextPrefixForPurpose(Enums::Purpose_Actuators);
 
     // UI values at their widest: the flag bits and the kept bit survive.
     if (!table.profiles().empty() && !table.profiles().front().functions.empty()) {

@@ -80,7 +80,7 @@ TEST(UserNavigationTable, PurposeIsTheUnsignedByte)
     EXPECT_EQ(db.query(QStringLiteral("select purpose from user_navigation(?) where functionId is not null"), {blob})
                   .value(),
               QVariant(255ll));
-    // Purpose_Unknown (-1) bound as its low 8 bits matches it.
+    // Enums::Purpose_Unknown (-1) bound as its low 8 bits matches it.
     EXPECT_EQ(db.query(QStringLiteral("select distinct prefix, functionId from user_navigation(?) where purpose = ?"),
                        {blob, 255})
                   .rows,

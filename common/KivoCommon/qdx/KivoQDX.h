@@ -407,7 +407,7 @@ public:
     // Rule queries over a rules blob (KivoQDXRuleQueries.cpp). No cache, no
     // lock; a failed statement gives the empty answer (false), one that stops
     // early the rows read until then (logged).
-    // purpose: an Enums::Purpose, bound as its low 8 bits (Purpose_Unknown is 255).
+    // purpose: an Enums::Purpose, bound as its low 8 bits (Enums::Purpose_Unknown is 255).
     Rows userNavigationFunctionsForPurpose(const QByteArray& userNavigation, int32_t purpose);
     std::vector<uint16_t> ruleInputsWithGroupBaseIds(const QByteArray& rules);
     bool ruleFunctionOutputUserFunctions(const QByteArray& rules, int32_t userFunctionId);

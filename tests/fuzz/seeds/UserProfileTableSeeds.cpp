@@ -26,17 +26,17 @@ void writeUserProfileTableSeeds(SeedFolder& folder)
 {
     folder.write(QStringLiteral("empty_table.bin"), UserProfileTable().toBytes());
 
-    UserProfileTable drive({UserProfileTable::Profile{1, 0x01, {function(1, Kivo::Purpose_Drive, 1, 0, 0x02)}}});
+    UserProfileTable drive({UserProfileTable::Profile{1, 0x01, {function(1, Enums::Purpose_Drive, 1, 0, 0x02)}}});
     folder.write(QStringLiteral("one_drive_function.bin"), drive.toBytes());
 
     // Every purpose, the template and attendant profiles, kept bits set.
     UserProfileTable mixed({UserProfileTable::Profile{1, 0x1D,
-                                                      {function(1, Kivo::Purpose_Drive, 1, 0x45, 0x0E),
-                                                       function(2, Kivo::Purpose_Actuators, 1, 0x80, 0xE2)}},
-                            UserProfileTable::Profile{2, 0x02, {function(3, Kivo::Purpose_Utility, 2, 0x07, 0x13)}},
+                                                      {function(1, Enums::Purpose_Drive, 1, 0x45, 0x0E),
+                                                       function(2, Enums::Purpose_Actuators, 1, 0x80, 0xE2)}},
+                            UserProfileTable::Profile{2, 0x02, {function(3, Enums::Purpose_Utility, 2, 0x07, 0x13)}},
                             UserProfileTable::Profile{254, 0x00,
-                                                      {function(4, Kivo::Purpose_MouseMover, 1, 0, 0x02),
-                                                       function(5, Kivo::Purpose_SwitchControl, 1, 0, 0x02),
+                                                      {function(4, Enums::Purpose_MouseMover, 1, 0, 0x02),
+                                                       function(5, Enums::Purpose_SwitchControl, 1, 0, 0x02),
                                                        function(6, 0xFF, 9, 0x3F, 0xFF)}},
                             UserProfileTable::Profile{255, 0xE0, {}}});
     folder.write(QStringLiteral("all_purposes.bin"), mixed.toBytes());

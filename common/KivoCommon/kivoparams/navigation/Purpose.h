@@ -2,21 +2,16 @@
 
 #include <QMetaType>
 
+#include "KivoCommon/Enums.h"
+
 #include <cstdint>
 #include <optional>
 
 namespace Kivo {
 
-// What a user function does; its function parameters belong to the
-// metaprofile of its purpose.
-enum Purpose : int32_t {
-    Purpose_Unknown = -1,
-    Purpose_Drive = 0,
-    Purpose_Actuators = 1,
-    Purpose_MouseMover = 2,
-    Purpose_Utility = 3,
-    Purpose_SwitchControl = 4,
-};
+// What a user function does: the program's one enum for it, shown to QML as
+// Enums.Purpose; its function parameters belong to the metaprofile of its purpose.
+using Purpose = Enums::Purpose;
 
 // The metaprofile of a purpose's function parameters; none outside 0..4
 // (a purpose byte read from a blob may be anything up to 255).
@@ -26,4 +21,3 @@ Purpose purposeForMetaProfileId(int32_t metaProfileId);
 
 } // namespace Kivo
 
-Q_DECLARE_METATYPE(Kivo::Purpose)

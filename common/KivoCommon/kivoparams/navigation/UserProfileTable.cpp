@@ -63,7 +63,7 @@ std::optional<uint8_t> firstGapAfterRun(std::vector<uint8_t> ids, unsigned limit
 bool matchesKey(const UserProfileTable::Function& function, const UserProfileTable::FunctionKey& key)
 {
     const Purpose purpose = purposeForMetaProfileId(key.metaProfileId);
-    return purpose != Purpose_Unknown && function.purpose == purpose && function.prefix == key.prefix;
+    return purpose != Enums::Purpose_Unknown && function.purpose == purpose && function.prefix == key.prefix;
 }
 
 void registerPurposeMetaType()

@@ -21,7 +21,7 @@ class Parameter;
 // The decoded, editable user profile table (blob 0x80002A at prefix 1):
 // the profiles in display order and the user functions of each. The blob
 // layout is the user navigation codec's; a function's purpose is kept as
-// the blob's byte (0xFF reads as 255, not as Purpose_Unknown).
+// the blob's byte (0xFF reads as 255, not as Enums::Purpose_Unknown).
 //
 // Edits emit changed unless a batch (uniqueChangeSignaller) is open. A
 // decode that fails keeps the profiles read before the fault and marks the

@@ -167,11 +167,11 @@ void ParameterSet::registerFunctionPurposeDependency(const UserProfileTable::Fun
 {
     uint32_t primaryInput = 0;
     switch (function.purpose) {
-    case Purpose_Drive: primaryInput = 100005; break;
-    case Purpose_Actuators: primaryInput = 100004; break;
-    case Purpose_MouseMover: primaryInput = 100013; break;
-    case Purpose_Utility: primaryInput = 100015; break;
-    case Purpose_SwitchControl: primaryInput = 100018; break;
+    case Enums::Purpose_Drive: primaryInput = 100005; break;
+    case Enums::Purpose_Actuators: primaryInput = 100004; break;
+    case Enums::Purpose_MouseMover: primaryInput = 100013; break;
+    case Enums::Purpose_Utility: primaryInput = 100015; break;
+    case Enums::Purpose_SwitchControl: primaryInput = 100018; break;
     default: return;
     }
     addDependency(derived(primaryInput, function.prefix), stored(functionType, profile.id));

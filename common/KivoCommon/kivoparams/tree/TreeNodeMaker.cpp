@@ -26,15 +26,15 @@ constexpr uint32_t profileNameBaseId = 0x800032;
 uint32_t functionNameBaseId(int32_t purpose)
 {
     switch (purpose) {
-    case Purpose_Drive:
+    case Enums::Purpose_Drive:
         return 0x80002D;
-    case Purpose_Actuators:
+    case Enums::Purpose_Actuators:
         return 0x80002E;
-    case Purpose_MouseMover:
+    case Enums::Purpose_MouseMover:
         return 0x800031;
-    case Purpose_Utility:
+    case Enums::Purpose_Utility:
         return 0x800033;
-    case Purpose_SwitchControl:
+    case Enums::Purpose_SwitchControl:
         return 0x800034;
     default:
         return 0;

@@ -56,7 +56,7 @@ TEST(UserProfileTable, DecodesAndEncodesTheBlob)
     ASSERT_EQ(table.profiles().size(), 1u);
     const UserProfileTable::Function* drive = table.findFunction(1);
     ASSERT_NE(drive, nullptr);
-    EXPECT_EQ(drive->purpose, Kivo::Purpose_Drive);
+    EXPECT_EQ(drive->purpose, Enums::Purpose_Drive);
     EXPECT_EQ(drive->prefix, 1);
     EXPECT_EQ(table.toBytes(), hex(oneDriveFunction));
     EXPECT_FALSE(table.isPartial());
@@ -69,7 +69,7 @@ TEST(UserProfileTable, DecodesAndEncodesTheBlob)
     EXPECT_EQ(Kivo::metaProfileIdForPurpose(*table.findFunction(9)), std::nullopt);
 
     // A table built in memory encodes to the same bytes.
-    UserProfileTable built({profile(1, {function(1, Kivo::Purpose_Drive, 1, 0x02)}, 0x01)});
+    UserProfileTable built({profile(1, {function(1, Enums::Purpose_Drive, 1, 0x02)}, 0x01)});
     EXPECT_EQ(built.toBytes(), hex(oneDriveFunction));
 }
 
@@ -163,7 +163,7 @@ TEST(UserProfileTable, FlagsFollowTheirTable)
 
 TEST(UserProfileTable, EntryValueAndCueAreMaskedToTheirBits)
 {
-    UserProfileTable table({profile(1, {function(3, Kivo::Purpose_Utility, 2, 0xE3, 0xC0)})});
+    UserProfileTable table({profile(1, {function(3, Enums::Purpose_Utility, 2, 0xE3, 0xC0)})});
     ChangeCounter changes(table);
 
     table.setEntryValue(3, 0xFF); // from the UI: only six bits are the entry value
@@ -175,13 +175,13 @@ TEST(UserProfileTable, EntryValueAndCueAreMaskedToTheirBits)
     table.setEntryValue(9, 1);
     EXPECT_EQ(changes.count, 3);
 
-    table.setAudibleCueIdentifier(Kivo::Purpose_Utility, 2, 0xFF);
+    table.setAudibleCueIdentifier(Enums::Purpose_Utility, 2, 0xFF);
     EXPECT_EQ(table.findFunction(3)->flags, 0xFF);
-    EXPECT_EQ(table.audibleCueIdentifier(Kivo::Purpose_Utility, 2), 7);
-    table.setAudibleCueIdentifier(Kivo::Purpose_Utility, 2, 9); // 9 & 7
+    EXPECT_EQ(table.audibleCueIdentifier(Enums::Purpose_Utility, 2), 7);
+    table.setAudibleCueIdentifier(Enums::Purpose_Utility, 2, 9); // 9 & 7
     EXPECT_EQ(table.findFunction(3)->flags, 0xE7);
     EXPECT_EQ(changes.count, 5);
-    table.setAudibleCueIdentifier(Kivo::Purpose_Drive, 2, 1);
+    table.setAudibleCueIdentifier(Enums::Purpose_Drive, 2, 1);
     EXPECT_EQ(changes.count, 5);
 
     table.setAudibleCueIdentifierForAll(0);
@@ -256,10 +256,10 @@ TEST(UserProfileTable, NextFreeIdsAndPrefixesAreTheGapAfterTheLeadingRun)
 
     UserProfileTable seating({profile(1, {function(1, 1, 4), function(2, 1, 1), function(3, 0, 3)}),
                               profile(2, {function(4, 1, 2), function(5, 1, 2)})});
-    EXPECT_EQ(seating.prefixesForPurpose(Kivo::Purpose_Actuators), (std::vector<uint8_t>{1, 2, 2, 4}));
-    EXPECT_EQ(seating.nextPrefixForPurpose(Kivo::Purpose_Actuators), 3);
-    EXPECT_EQ(seating.nextPrefixForPurpose(Kivo::Purpose_Drive), 1); // 3 does not start a run
-    EXPECT_EQ(seating.nextPrefixForPurpose(Kivo::Purpose_Utility), 1);
+    EXPECT_EQ(seating.prefixesForPurpose(Enums::Purpose_Actuators), (std::vector<uint8_t>{1, 2, 2, 4}));
+    EXPECT_EQ(seating.nextPrefixForPurpose(Enums::Purpose_Actuators), 3);
+    EXPECT_EQ(seating.nextPrefixForPurpose(Enums::Purpose_Drive), 1); // 3 does not start a run
+    EXPECT_EQ(seating.nextPrefixForPurpose(Enums::Purpose_Utility), 1);
     EXPECT_EQ(seating.functionCount(), 5);
 }
 
@@ -270,7 +270,7 @@ TEST(UserProfileTable, LooksUpAndEditsByLocation)
     ChangeCounter changes(table);
     EXPECT_EQ(table.profileOfFunction(3), 2);
     EXPECT_EQ(table.profileOfFunction(9), 0);
-    EXPECT_EQ(table.findFunctionByPurposeAndPrefix(Kivo::Purpose_Actuators, 2)->id, 3);
+    EXPECT_EQ(table.findFunctionByPurposeAndPrefix(Enums::Purpose_Actuators, 2)->id, 3);
     EXPECT_EQ(table.findFunctionByKey({412550, 1})->id, 2);
     EXPECT_EQ(table.findFunctionByKey({123, 1}), nullptr);
     EXPECT_EQ(table.entryValueByKey({412550, 9}), 0);

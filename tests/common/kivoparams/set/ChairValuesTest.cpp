@@ -85,5 +85,5 @@ TEST(ChairValues, TheUserProfileTableHoldsOneDriveFunctionPerPrefix)
     Kivo::UserProfileTable table;
     ASSERT_TRUE(table.fromBytes(QByteArray(reinterpret_cast<const char*>(blob->value.data()), int(blob->value.size()))));
     EXPECT_EQ(table.functionCount(), 40);
-    EXPECT_EQ(table.findFunctionByPurposeAndPrefix(Kivo::Purpose_Drive, 40)->id, 40);
+    EXPECT_EQ(table.findFunctionByPurposeAndPrefix(Enums::Purpose_Drive, 40)->id, 40);
 }

@@ -161,7 +161,7 @@ TEST_F(ParameterDependencies, FunctionPurposeAndPortModeAndMarkers)
     Kivo::UserProfileTable::Profile profile{5, 0, {}};
     Kivo::UserProfileTable::Function utility;
     utility.id = 1;
-    utility.purpose = Kivo::Purpose_Utility;
+    utility.purpose = Enums::Purpose_Utility;
     utility.prefix = 2;
     set->registerFunctionPurposeDependency(utility, profile);
     EXPECT_TRUE(dependsOn(derived(100015, 2), stored(2008, 5)));
