@@ -152,8 +152,10 @@ void TaskLinks::onDisconnect(BtRfcommClient* client, int)
     // A late success that was taken down was never reported as connected.
     if (!link->keepAwakeHeld)
         return;
-    emit m_task.disconnected(handle);
+    // Released before the report, so whoever hears of the drop sees the
+    // machine free to sleep again.
     linkDown(link->keepAwakeHeld);
+    emit m_task.disconnected(handle);
 }
 
 // Taking links down ------------------------------------------------------------
@@ -346,11 +348,11 @@ void TaskLinks::onDisconnect(BtRfcommServer* server, BtServerConnection*, int)
     if (!link)
         return;
     qCDebug(logWcl()).noquote() << "QtBluetoothWCLTask::OnDisconnected_Server" << "server disconnected" << handle;
+    linkDown(link->keepAwakeHeld);
     emit m_task.disconnected(handle);
     // A server carries one connection: when it goes, the server closes and
     // must be told to listen again.
     closeServer(*server);
-    linkDown(link->keepAwakeHeld);
 }
 
 void TaskLinks::onClosed(BtRfcommServer* server, int)
