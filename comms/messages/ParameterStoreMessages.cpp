@@ -129,16 +129,6 @@ std::unique_ptr<ParameterSearchReply> decodeSearchReply(const ByteVector& payloa
 
 } // namespace
 
-bool operator==(const ScalarParameter& a, const ScalarParameter& b)
-{
-    return a.id == b.id && a.value == b.value;
-}
-
-bool operator==(const BlobParameter& a, const BlobParameter& b)
-{
-    return a.id == b.id && a.data == b.data;
-}
-
 bool operator==(const FailedObject& a, const FailedObject& b)
 {
     return a.status == b.status && a.key == b.key;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KivoCommon/ParameterRecords.h"
 #include "comms/messages/ByteVector.h"
 #include "comms/messages/ProgrammingStatus.h"
 #include "comms/messages/RecvType.h"
@@ -51,23 +52,6 @@
 
 namespace KivoComms {
 
-// A scalar parameter on the wire: full id (prefix in the top byte, 24-bit
-// base id) and the raw 32-bit value.
-struct ScalarParameter
-{
-    uint32_t id = 0;
-    uint32_t value = 0;
-};
-
-// A blob parameter on the wire: full id and at most 65535 bytes.
-struct BlobParameter
-{
-    static constexpr std::size_t MaxSize = 0xFFFF;
-
-    uint32_t id = 0;
-    ByteVector data;
-};
-
 // A parameter the chair could not read, with its status.
 struct FailedObject
 {
@@ -83,8 +67,6 @@ struct FailedNapiGroup
     uint8_t prefix = 0;
 };
 
-bool operator==(const ScalarParameter& a, const ScalarParameter& b);
-bool operator==(const BlobParameter& a, const BlobParameter& b);
 bool operator==(const FailedObject& a, const FailedObject& b);
 bool operator==(const FailedNapiGroup& a, const FailedNapiGroup& b);
 

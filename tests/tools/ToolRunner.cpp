@@ -21,9 +21,12 @@ ToolResult run(QProcess& process, const QStringList& args, int timeoutMs)
     ToolResult result;
     process.start(kivoToolPath(), args);
     if (!process.waitForFinished(timeoutMs)) {
+        const bool timedOut = process.error() == QProcess::Timedout;
+        const QString why = process.errorString();
         process.kill();
         process.waitForFinished();
-        result.err = QStringLiteral("kivo-tool timed out");
+        result.err = timedOut ? QStringLiteral("kivo-tool timed out") : QStringLiteral("kivo-tool failed: ") + why;
+        result.err += QLatin1Char('\n') + QString::fromUtf8(process.readAllStandardError());
         return result;
     }
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
