@@ -2,6 +2,7 @@
 
 #include "KivoCommon/CentralDirectory.h"
 #include "KivoCommon/LockedAccess.h"
+#include "KivoCommon/ParameterRecords.h"
 #include "KivoCommon/kivoparams/kinds/ParameterProperties.h"
 #include "KivoCommon/kivoparams/navigation/UserProfileTable.h"
 #include "KivoCommon/kivoparams/set/DependencyList.h"
@@ -68,6 +69,22 @@ public:
                                                 const Store::MetaDataSource* source = nullptr);
     static std::shared_ptr<ParameterSet> createFromNapiTableBytes(const QByteArray& bytes,
                                                                   const Store::MetaDataSource* source = nullptr);
+
+    // Filling from the chair's records (a read, an image file, a bundle):
+    // the parameters, the derived ones, the rules scrub, the tree, finalise
+    // and markAllSaved. False when the set is incomplete or inconsistent; a
+    // user profile table that does not decode stops before the tree.
+    bool populate(const std::vector<KivoComms::ScalarParameter>& scalars,
+                  const std::vector<KivoComms::BlobParameter>& blobs,
+                  const KivoComms::Blobs::CentralDirectory& directory, int logLevel);
+    // A new set with the source's values, its written values taken from the
+    // reference (none: every parameter reads as modified). Null source:
+    // FailFast; a table without metadata: null.
+    static std::shared_ptr<ParameterSet> cloneWithReference(const std::shared_ptr<ParameterSet>& source,
+                                                            const std::shared_ptr<ParameterSet>& reference,
+                                                            int logLevel);
+    // populate changed the rules blob while scrubbing it.
+    bool rulesScrubbed() const { return m_rulesScrubbed; }
 
     // Membership.
     bool add(const std::shared_ptr<Parameter>& parameter);
@@ -284,6 +301,7 @@ private:
     std::shared_ptr<TreeSource> m_treeSource;
     std::shared_ptr<ParameterTreeBuilder> m_treeBuilder;
     bool m_populated = false;
+    bool m_rulesScrubbed = false;
     bool m_forcedModified = false;
     bool m_migrating = false;
     bool m_followProfileFixApplied = false;
