@@ -9,6 +9,7 @@
 //       "duplicate <name>". Last "catalogue <n> sets (<m> empty)": the
 //       unusable files make one empty set, which no query selects. Exit 1 when the folder
 //       does not exist.
+#include "FirmwareLines.h"
 #include "ToolCommand.h"
 
 #include "KivoCommon/firmware/KivoFirmwareEngine.h"
@@ -23,38 +24,13 @@ namespace {
 
 const char* const kUsage = "fw scan <folder>";
 
-QString typeName(int type)
-{
-    switch (type) {
-    case 0:
-        return QStringLiteral("boot");
-    case 1:
-        return QStringLiteral("iap");
-    case 2:
-        return QStringLiteral("application");
-    case 3:
-        return QStringLiteral("display");
-    default:
-        return type >= Kivo::Firmware::FirstAssetType
-            ? QStringLiteral("asset %1").arg(type - Kivo::Firmware::FirstAssetType)
-            : QStringLiteral("type %1").arg(type);
-    }
-}
-
 void printSet(const Kivo::FirmwareSet& set, QTextStream& out)
 {
-    for (const auto& image : set) {
-        const Kivo::FirmwareRecord& r = image->data();
-        out << "  image " << typeName(r.type) << " app " << r.app << " version "
-            << versionListToString(image->version(), 4) << (r.engSample ? " engineering-sample" : " release")
-            << " upgrade-type " << r.upgradeType << " start 0x" << QString::number(image->startAddress(), 16)
-            << " bytes " << image->imageData().size() << "\n";
-    }
+    for (const auto& image : set)
+        out << "  " << FirmwareLines::image(*image) << "\n";
     // Every image of a file carries the same requirements.
     for (const auto& req : set.front()->requirements())
-        out << "  requirement variant " << req->hwVariant() << " hardware " << req->hwVersionMin() << "-"
-            << req->hwVersionMax() << " from " << req->swMajorMin() << "." << req->swMinorMin() << "."
-            << req->swRevMin() << "\n";
+        out << "  " << FirmwareLines::requirement(*req) << "\n";
     if (set.front()->requirements().empty())
         out << "  no requirement (fits no module)\n";
 }
