@@ -1,6 +1,7 @@
 #include "KivoCommon/firmware/KivoFirmwareEngine.h"
 #include "tests/common/files/DocumentSupport.h"
 #include "tests/common/firmware/FirmwareSetSupport.h"
+#include "tests/common/update/UpdateTestCore.h"
 #include "tests/fixtures/firmware/FirmwareImageWriter.h"
 #include "tests/support/LogCapture.h"
 
@@ -75,6 +76,21 @@ TEST_F(KivoFirmwareEngineTest, ScanReadsEveryFolderAndSkipsDuplicates)
     EXPECT_EQ(builds, (std::vector<int>{1, 2}));
     EXPECT_EQ(log.count(QStringLiteral("Skipping duplicate firmware")), 2) << log.joined().toStdString();
     EXPECT_EQ(log.count(QStringLiteral("Firmware loaded: ")), 2);
+}
+
+TEST_F(KivoFirmwareEngineTest, ScanReadsTheCoresFirmwareFoldersAndNoneWithoutACore)
+{
+    UpdateTestCore core;
+    writeFile(core.firmwareDirectory() + QStringLiteral("/a.kfiz"), {FirmwareImageWriter::image(7, 5, 0, 0, 1)});
+    KivoFirmwareEngine catalogue;
+    publishKivoCoreApi(&core);
+    catalogue.scanForFirmware();
+    publishKivoCoreApi(nullptr);
+    ASSERT_EQ(catalogue.activeFirmwareSets()->size(), 1u);
+    EXPECT_EQ(catalogue.activeFirmwareSets()->front().front()->sourceFile(),
+              QDir(core.firmwareDirectory()).absoluteFilePath(QStringLiteral("a.kfiz")));
+    catalogue.scanForFirmware();
+    EXPECT_TRUE(catalogue.activeFirmwareSets()->empty());
 }
 
 TEST_F(KivoFirmwareEngineTest, UnreadableFilesAddOneEmptySetThatQueriesNeverSelect)
