@@ -291,11 +291,11 @@ TEST_F(BundleTest, VersionOneImagesAreStoredAsTheyAreAndApplication22IsTheIap)
                                          {QStringLiteral("hwVariant"), 1}, {QStringLiteral("hwVersionMax"), 2}});
     }
     Bundle bundle;
-    ASSERT_EQ(bundle.fromDict({{QStringLiteral("meta"), QVariantList{QVariantHash{{QStringLiteral("key"), 1}, {QStringLiteral("value"), 1}}}},
-                               {QStringLiteral("firmware"), images},
-                               {QStringLiteral("requirement"), requirements}})
-                  .code,
-              0);
+    const QVariantList meta{QVariantHash{{QStringLiteral("key"), 1}, {QStringLiteral("value"), 1}}};
+    const QVariantHash tables{{QStringLiteral("meta"), meta},
+                              {QStringLiteral("firmware"), images},
+                              {QStringLiteral("requirement"), requirements}};
+    ASSERT_EQ(bundle.fromDict(tables).code, 0);
     ASSERT_EQ(bundle.firmwareSets().size(), 1u);
     const auto& set = bundle.firmwareSets().front();
     ASSERT_EQ(set.size(), 3u);
@@ -305,8 +305,9 @@ TEST_F(BundleTest, VersionOneImagesAreStoredAsTheyAreAndApplication22IsTheIap)
         EXPECT_EQ(i->imageData(), QByteArray("raw ") + QByteArray::number(i->appId()));
         EXPECT_EQ(i->upgradeType(), 0);
         EXPECT_TRUE(i->isMarketRelease());
-        if (i->appId() != 22)
+        if (i->appId() != 22) {
             EXPECT_EQ(i->data().type, 2);
+        }
     }
 }
 

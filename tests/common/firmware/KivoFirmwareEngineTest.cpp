@@ -63,13 +63,15 @@ TEST_F(KivoFirmwareEngineTest, ScanReadsEveryFolderAndSkipsDuplicates)
     retyped.type = 3;
     retyped.startAddr = 0x100u;
     writeFile(folder(QStringLiteral("three")) + QStringLiteral("/b-retyped.kfiz"), {retyped});
-    QFile::link(folder(QStringLiteral("two")) + QStringLiteral("/b.kfiz"), folder(QStringLiteral("three")) + QStringLiteral("/link.kfiz"));
-    writeFile(folder(QStringLiteral("three")) + QStringLiteral("/other.bin"), {FirmwareImageWriter::image(9, 1, 0, 0, 0)});
+    QFile::link(folder(QStringLiteral("two")) + QStringLiteral("/b.kfiz"),
+                folder(QStringLiteral("three")) + QStringLiteral("/link.kfiz"));
+    writeFile(folder(QStringLiteral("three")) + QStringLiteral("/other.bin"),
+              {FirmwareImageWriter::image(9, 1, 0, 0, 0)});
 
     KivoFirmwareEngine catalogue;
     LogCapture log;
-    catalogue.scanFolders({folder(QStringLiteral("one")), folder(QStringLiteral("two")), folder(QStringLiteral("three")),
-                           m_root.filePath(QStringLiteral("missing"))});
+    catalogue.scanFolders({folder(QStringLiteral("one")), folder(QStringLiteral("two")),
+                           folder(QStringLiteral("three")), m_root.filePath(QStringLiteral("missing"))});
     const auto sets = catalogue.activeFirmwareSets();
     std::vector<int> builds = buildsOf(*sets);
     std::sort(builds.begin(), builds.end());
@@ -112,7 +114,8 @@ TEST_F(KivoFirmwareEngineTest, UnreadableFilesAddOneEmptySetThatQueriesNeverSele
 
 TEST_F(KivoFirmwareEngineTest, OverrideAndScannedListsSwitch)
 {
-    writeFile(folder(QStringLiteral("fw")) + QStringLiteral("/scanned.kfiz"), {FirmwareImageWriter::image(7, 5, 0, 0, 1)});
+    writeFile(folder(QStringLiteral("fw")) + QStringLiteral("/scanned.kfiz"),
+              {FirmwareImageWriter::image(7, 5, 0, 0, 1)});
     KivoFirmwareEngine catalogue;
     catalogue.scanFolders({folder(QStringLiteral("fw"))});
     const Kivo::FirmwareSetList override = {set({image(7, {5, 0, 0, 2})}), set({image(7, {5, 0, 0, 3})})};
