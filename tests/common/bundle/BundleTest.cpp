@@ -425,7 +425,7 @@ TEST_F(BundleTest, LoadingAMissingOrForeignFileFailsWithCode1AndSetsThePath)
     }
 }
 
-TEST_F(BundleTest, ASavedBundleMarksItsSetsSaved)
+TEST_F(BundleTest, OnlyASuccessfulSaveMarksTheSetsSavedAndTakesThePath)
 {
     const auto source = chairSet();
     ASSERT_TRUE(source);
@@ -433,6 +433,13 @@ TEST_F(BundleTest, ASavedBundleMarksItsSetsSaved)
     ASSERT_TRUE(bundle.addConfiguration(source));
     const auto copy = bundle.configs().front().parameterSet;
     EXPECT_FALSE(copy->modifiedParameters().empty()); // a copy without reference reads as modified
+    {
+        LogCapture log;
+        EXPECT_FALSE(bundle.writeToFile(file(QStringLiteral("no-such-folder/saved.kcb"))));
+        EXPECT_EQ(log.count(QStringLiteral("could not save kcb file")), 1) << log.joined().toStdString();
+        EXPECT_FALSE(copy->modifiedParameters().empty());
+        EXPECT_TRUE(bundle.path().isEmpty());
+    }
     ASSERT_TRUE(bundle.writeToFile(file(QStringLiteral("saved.kcb"))));
     EXPECT_TRUE(copy->modifiedParameters().empty());
 }
