@@ -1,6 +1,6 @@
 // Filling and copying a parameter set of benchmark size: the sample program's
-// NAPIs plus one scaled NAPI type, 40 functions (about 3,000 stored and
-// 1,000 derived parameters). Goals: create + populate (the tree and finalise
+// NAPIs plus one scaled NAPI type, 40 functions (about 2,000 stored and
+// 1,800 derived parameters). Goals: create + populate (the tree and finalise
 // included) under 2 s, with the peak resident size recorded; one value edit,
 // with its state change, under 20 ms and one stateChanged per flag change;
 // equalValues and cloneWithReference under 50 ms.
