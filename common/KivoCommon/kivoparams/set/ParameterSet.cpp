@@ -140,7 +140,7 @@ void ParameterSet::removeParameter(const std::shared_ptr<Parameter>& parameter)
 {
     if (!parameter)
         return;
-    QObject::disconnect(parameter.get(), &Parameter::dataChanged, this, &ParameterSet::parameterDataChanged);
+    QObject::disconnect(parameter.get(), &Parameter::dataChanged, this, nullptr);
     std::lock_guard<std::recursive_mutex> locker(mutex());
     // Out of its records' instance lists too, so that the lookups by id no
     // longer hand it out.
@@ -222,8 +222,12 @@ void ParameterSet::finaliseParameters(const std::vector<std::shared_ptr<Paramete
     for (const std::shared_ptr<Parameter>& parameter : parameters) {
         if (!parameter)
             continue;
-        connect(parameter.get(), &Parameter::dataChanged, this, &ParameterSet::parameterDataChanged,
-                Qt::UniqueConnection);
+        // The parameter travels with the call: QObject::sender walks every
+        // connection of the set, which made a full finalise quadratic.
+        Parameter* changed = parameter.get();
+        QObject::disconnect(changed, &Parameter::dataChanged, this, nullptr);
+        connect(changed, &Parameter::dataChanged, this,
+                [this, changed](const Kivo::ParameterProperties& changes) { parameterDataChanged(*changed, changes); });
         trackState(parameter);
     }
     updateState();
@@ -271,12 +275,11 @@ void ParameterSet::trackState(const std::shared_ptr<Parameter>& parameter)
         m_invalid.erase(parameter.get());
 }
 
-void ParameterSet::parameterDataChanged(const Kivo::ParameterProperties&)
+void ParameterSet::parameterDataChanged(Parameter& changed, const Kivo::ParameterProperties&)
 {
-    auto* changed = qobject_cast<Parameter*>(sender());
-    if (!changed || changed->parameterSet().get() != this)
+    if (changed.parameterSet().get() != this)
         return;
-    trackState(changed->shared_from_this());
+    trackState(changed.shared_from_this());
     updateState();
 }
 

@@ -264,11 +264,11 @@ public slots:
                           bool joystickShapeCalibrationActive);
     void newHeartbeatData(const Kivo::HeartbeatState& state, bool sipAndPuffCalibrationActive,
                           bool joystickShapeCalibrationActive, int32_t activeFunctionStatus);
-    // A parameter's data changed: its modified and invalid membership and
-    // the state flags follow.
-    void parameterDataChanged(const Kivo::ParameterProperties& changes);
 
 private:
+    // A parameter's data changed: its modified and invalid membership and
+    // the state flags follow.
+    void parameterDataChanged(Parameter& changed, const Kivo::ParameterProperties& changes);
     // The steps of populate after the stored values.
     void addDerivedChannelParameters(KivoQDX& qdx);
     bool addDerivedParameters(bool warn);
