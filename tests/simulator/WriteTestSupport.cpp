@@ -149,6 +149,9 @@ KivoChairSim::ChairProfile chairHolding(const Kivo::ParameterSet& set)
         if (id.isVirtual())
             continue;
         if (id.isBlob()) {
+            // A version-3 store lists only blobs whose id has bit 23 set.
+            if (!(id.fullId() & 0x00800000u))
+                continue;
             const QByteArray bytes = parameter->blobValue();
             store.blobs[id.fullId()] = ByteVector(bytes.begin(), bytes.end());
         } else {
@@ -156,6 +159,34 @@ KivoChairSim::ChairProfile chairHolding(const Kivo::ParameterSet& set)
         }
     }
     profile.store = store;
+    return profile;
+}
+
+KivoChairSim::ChairProfile chairWithProgram(const KivoComms::Blobs::NapiTableData& table)
+{
+    defaults();
+    const std::shared_ptr<Kivo::ParameterSet> set = populatedSet(table);
+    if (!set)
+        return KivoChairSim::ChairProfile::sample();
+    // The set's objects hold the ids; the values are the generated ones (the
+    // set drops some of them, such as the function names).
+    KivoChairSim::ChairProfile profile = chairHolding(*set);
+    KivoChairSim::StoreProfile& store = profile.store;
+    store.scalars.clear();
+    store.blobs.clear();
+    const ChairValues values = generateChairValues(table);
+    for (const Kivo::ScalarParameterValue& value : values.scalars)
+        store.scalars[value.pid.fullId()] = uint32_t(value.value);
+    for (const Kivo::BlobParameterValue& value : values.blobs) {
+        const uint32_t id = value.pid.fullId();
+        // A version-3 store lists only blobs whose id has bit 23 set; without
+        // the program name a set forgives the others' absence.
+        if ((id & 0x00800000u) && id != 0x01800001)
+            store.blobs[id] = value.value;
+    }
+    const QByteArray bytes = table.encode();
+    store.blobs[KivoChairSim::StoreProfile::NapiTableId] = ByteVector(bytes.begin(), bytes.end());
+    store.scalars[KivoChairSim::StoreProfile::StoreVersionId] = 0x00030000;
     return profile;
 }
 

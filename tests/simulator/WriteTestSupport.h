@@ -56,6 +56,11 @@ KivoChairSim::ChairProfile chairFor(const Kivo::ParameterSet& set, const KivoCom
 // value objects of its parameters' NAPIs, its blobs) with the set's values.
 KivoChairSim::ChairProfile chairHolding(const Kivo::ParameterSet& set);
 
+// The sample chair holding the generated program of the table (every
+// parameter at its default, chair-values generator): a complete program of
+// the sample metadata, with its NAPI table and a version-3 store layout.
+KivoChairSim::ChairProfile chairWithProgram(const KivoComms::Blobs::NapiTableData& table);
+
 // The set as a read from the chair leaves it: the chair's directory, every
 // value counted as written.
 void markReadFrom(Kivo::ParameterSet& set, const KivoChairSim::SimulatedChair& chair);
