@@ -129,7 +129,9 @@ KivoChairSim::ChairProfile chairHolding(const Kivo::ParameterSet& set)
         stored.napiVersion = object.napi.version;
         stored.kind = object.kind;
         for (const Blobs::ValueObject& value : wanted.valueObjects)
-            if (object.kind == Blobs::IdObject::PerFunction && value.napiName == int32_t(object.napi.name))
+            // Function 0 is the values of a chair-wide object of the same name.
+            if (object.kind == Blobs::IdObject::PerFunction && value.napiName == int32_t(object.napi.name)
+                && value.function != 0)
                 stored.functions.push_back(value.function);
         for (const auto& parameter : set.parameters()) {
             const Kivo::PId id = parameter->pid();
