@@ -475,8 +475,7 @@ const ToolCommandRegistration registration({
     QStringLiteral("chair"),
     QStringLiteral("chair scan [--full]               (chairs in reach of the simulated radio)\n"
                    "chair info <address> [--reboot]   (handshake, heartbeat, nodes and versions)\n"
-                   "chair read <address> [--profile <chair profile .json>] [--tree] [--values]\n"
-                   "                                  (the chair's program into a validated set and its tree)\n"
+                   "chair read <address> [--profile <chair profile .json>] [--tree] [--values]  (the program into a set and its tree)\n"
                    "chair <action> ... --kit bluez|simulated  (the radio; default: the Bluetooth/Kit setting)"),
     run,
 });
