@@ -39,6 +39,24 @@ void TestParameterSet::removeAndForget(const std::shared_ptr<Kivo::Parameter>& p
     parameters.erase(std::remove(parameters.begin(), parameters.end(), parameter), parameters.end());
 }
 
+int32_t TestParameterSet::minimumFor(const Kivo::Parameter& parameter, Kivo::ScalarValue& out) const
+{
+    if (parameter.parameterSet().get() != this)
+        return 6;
+    if (limitStatus == 2)
+        out = parameter.metaData().minimum;
+    return limitStatus;
+}
+
+int32_t TestParameterSet::maximumFor(const Kivo::Parameter& parameter, Kivo::ScalarValue& out) const
+{
+    if (parameter.parameterSet().get() != this)
+        return 6;
+    if (limitStatus == 2)
+        out = parameter.metaData().maximum;
+    return limitStatus;
+}
+
 std::shared_ptr<Kivo::Store::MetaParameter> TestParameterSet::addMetaParameter(Kivo::ParameterDefinition definition)
 {
     auto meta = std::make_shared<Kivo::Store::MetaParameter>(&store(), std::move(definition));

@@ -5,12 +5,14 @@
 #include "KivoCommon/kivoparams/kinds/Parameter_Q1516_SeatingSpeed.h"
 #include "KivoCommon/kivoparams/kinds/Parameter_Q1516_SettleTime.h"
 #include "tests/common/kivoparams/ParameterTestSupport.h"
+#include "tests/common/kivoparams/set/SetValuesTestSupport.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 using Kivo::Parameter_Q1516;
 using Kivo::ParameterPropertyRole;
@@ -414,4 +416,87 @@ TEST(Parameter_Q1516, TheNumberKindsInheritTheBehaviour)
         SCOPED_TRACE("linear limit");
         expectNumberBehaviour<Kivo::Parameter_Q1516_ActuatorLinearLimit>();
     }
+}
+
+namespace {
+
+// A number (70, 1) in a real set: 0 .. 100 by 0.1, its maximum narrowed by
+// the partner (71, 1) to the partner's value less one step.
+struct NarrowedNumber
+{
+    explicit NarrowedNumber(std::optional<double> partner)
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        number = std::make_shared<Parameter_Q1516>(m.define(Kivo::PId(70, 1, false), 0.0, 100.0, 0.1));
+        number->setPrefix(1);
+        number->setWordValue(word(raw(1.0)));
+        EXPECT_TRUE(m.set->add(number));
+        m.define(Kivo::PId(71, 1, false), 0.0, 100.0, 0.1);
+        if (partner)
+            EXPECT_TRUE(m.put(Kivo::PId(71, 1, false), *partner));
+        m.set->finalise();
+    }
+
+    KivoTest::MeasuredSet m;
+    std::shared_ptr<Parameter_Q1516> number;
+};
+
+} // namespace
+
+TEST(Parameter_Q1516, TheSetsLimitsBoundTheValueAndWhatIsShown)
+{
+    NarrowedNumber n(5.03); // maximum 4.93, shown as 4.9
+    Parameter_Q1516& p = *n.number;
+    const int32_t maximum = raw(4.93);
+    EXPECT_EQ(p.effectiveLimits().second, word(maximum));
+    EXPECT_EQ(p.effectiveLimits().first, word(raw(0.0)));
+    EXPECT_EQ(p.property(Role::MaxValue).toDouble(), 4.9);
+    EXPECT_TRUE(p.property(Role::Valid).toBool());
+
+    const struct
+    {
+        QVariant offered;
+        int32_t stored;
+        Validity validity;
+    } cases[] = {
+        {QVariant(QStringLiteral("4.9")), maximum, Validity::Valid}, // the shown maximum is the set's word
+        {QVariant(4.9), maximum, Validity::Valid},
+        {QVariant(QStringLiteral("4.8")), raw(4.8), Validity::Valid},
+        {QVariant(QStringLiteral("5.0")), raw(5.0), Validity::OutOfRange}, // within the definition, not the set
+        {QVariant(maximum + 1), maximum + 1, Validity::Valid},
+        {QVariant(maximum + 2), maximum + 2, Validity::OutOfRange},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offered.toString().toStdString());
+        p.setWordValue(word(raw(1.0)));
+        p.setValue(c.offered);
+        EXPECT_EQ(p.wordValue(), word(c.stored));
+        EXPECT_EQ(p.validity(), c.validity);
+    }
+
+    // A step onto the shown maximum lands on the set's word, and no further.
+    p.setWordValue(word(raw(4.8)));
+    p.increment();
+    EXPECT_EQ(p.wordValue(), word(maximum));
+    EXPECT_FALSE(p.property(Role::CanBeIncremented).toBool());
+    p.increment();
+    EXPECT_EQ(p.wordValue(), word(maximum));
+}
+
+TEST(Parameter_Q1516, ALimitTheSetCannotDetermineLeavesTheDefinitionsAndShowsNotValid)
+{
+    NarrowedNumber n(std::nullopt); // the partner is missing: status 4
+    Parameter_Q1516& p = *n.number;
+    EXPECT_EQ(p.effectiveLimits().second, word(raw(100.0)));
+    EXPECT_EQ(p.property(Role::MaxValue).toDouble(), 100.0);
+    p.setValue(QVariant(QStringLiteral("50")));
+    EXPECT_EQ(p.wordValue(), word(raw(50.0)));
+    EXPECT_EQ(p.validity(), Validity::Valid); // the value check uses the definition's limit
+    EXPECT_FALSE(p.property(Role::Valid).toBool());
+
+    // Once the partner is there, the limit holds again and so does Valid.
+    ASSERT_TRUE(n.m.put(Kivo::PId(71, 1, false), 60.0));
+    n.m.set->finalise();
+    EXPECT_EQ(p.effectiveLimits().second, word(raw(59.9)));
+    EXPECT_TRUE(p.property(Role::Valid).toBool());
 }
