@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 
 using Kivo::PId;
@@ -324,4 +325,34 @@ TEST(ParameterSetProfileTable, FlexibleNavigationFlagsFunctionsOnTheProfileInput
     EXPECT_EQ(lines.back(), qtTrId("gui.dialog.fixes.profile_input_flag"));
     EXPECT_EQ(lines.contains(qtTrId("gui.dialog.fixes.follow_profile")), set->followProfileFixApplied());
     EXPECT_EQ(question.type, 2);
+}
+
+TEST(ParameterSetProfileTable, FollowProfileCorrectionsComeFromTheProfileInputsAndOneStrayInputCancelsThem)
+{
+    KivoTest::MeasuredSet m;
+    Kivo::UserProfileTable& table = m.set->userNavManager().userProfileTable();
+    Kivo::UserProfileTable::Function follows;
+    follows.id = 7;
+    follows.prefix = 1;
+    Kivo::UserProfileTable::Function own = follows;
+    own.id = 8;
+    own.prefix = 2;
+    Kivo::UserProfileTable::Function agrees = follows;
+    agrees.id = 9;
+    agrees.prefix = 3;
+    table.insertProfile(0, {1, 0, {follows, own, agrees}});
+    for (const uint8_t id : {uint8_t(7), uint8_t(9)})
+        table.setFlag(2, id, true);
+    table.setEntryValue(7, 1);
+    table.setEntryValue(8, 1); // no flag 2: its own input stays
+    table.setEntryValue(9, 2);
+    ASSERT_TRUE(table.isFlagSet(2, 7));
+    ASSERT_FALSE(table.isFlagSet(2, 8));
+    ASSERT_TRUE(m.putRaw(stored(2008, 1), 2)); // profile 1 takes input 2
+
+    EXPECT_EQ(m.set->followProfileInputFixes(), (std::map<uint8_t, int>{{7, 2}}));
+
+    // An input of a profile the table lacks drops every correction.
+    ASSERT_TRUE(m.putRaw(stored(2008, 5), 3));
+    EXPECT_TRUE(m.set->followProfileInputFixes().empty());
 }
