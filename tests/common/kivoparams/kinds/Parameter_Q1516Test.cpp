@@ -500,3 +500,51 @@ TEST(Parameter_Q1516, ALimitTheSetCannotDetermineLeavesTheDefinitionsAndShowsNot
     EXPECT_EQ(p.effectiveLimits().second, word(raw(59.9)));
     EXPECT_TRUE(p.property(Role::Valid).toBool());
 }
+
+TEST(Parameter_Q1516, ASettleTimeIsReadOnlyWhileARuleCellOrTheInputTypeOfItsChannelIs)
+{
+    using Kivo::ControlIO::Parameter_Q1516_SettleTime;
+    const auto derived = [](uint32_t id, uint8_t prefix) { return Kivo::PId(id, prefix, true); };
+    KivoTest::MeasuredSet m;
+    const auto settle = std::make_shared<Parameter_Q1516_SettleTime>(m.define(Kivo::PId(163, 2, false), 0.0, 5000.0));
+    settle->setPrefix(2);
+    settle->setWordValue(word(raw(100.0)));
+    ASSERT_TRUE(m.set->add(settle));
+    const auto firstCell = m.put(derived(100041, 2), 0.0);
+    const auto lateCell = m.put(derived(100106, 2), 0.0);
+    const auto otherChannel = m.put(derived(100041, 3), 0.0);
+    const auto inputType = m.put(derived(100036, 2), 0.0);
+    ASSERT_TRUE(firstCell && lateCell && otherChannel && inputType);
+    // A cell of the 100100 range counts from the start.
+    lateCell->emitDataChanged({{Role::RuleCellIsRestricted, QVariant(true)}});
+    otherChannel->setReadOnly(true);
+    m.set->finalise();
+    EXPECT_TRUE(settle->ruleCellLocked());
+    EXPECT_FALSE(settle->inputTypeReadOnly());
+    EXPECT_TRUE(settle->property(Role::ReadOnly).toBool());
+
+    const auto report = [&](const std::shared_ptr<KivoTest::TestParameter>& changed, Kivo::ParameterPropertyRoles roles) {
+        settle->update(changed.get(), &roles);
+        settle->refreshProperties();
+        return settle->property(Role::ReadOnly).toBool();
+    };
+    // The lift is seen only through the roles that matter.
+    lateCell->emitDataChanged({{Role::RuleCellIsRestricted, QVariant(false)}});
+    EXPECT_TRUE(report(lateCell, {Role::DisplayValue}));
+    EXPECT_FALSE(report(lateCell, {Role::RuleCellIsRestricted}));
+    // A read-only cell locks too; one of another channel does not.
+    EXPECT_FALSE(report(otherChannel, {Role::ReadOnly}));
+    firstCell->setReadOnly(true);
+    EXPECT_TRUE(report(firstCell, {Role::ReadOnly}));
+    firstCell->setReadOnly(false);
+    EXPECT_FALSE(report(firstCell, {Role::ReadOnly}));
+    // The input type, by its ReadOnly alone.
+    inputType->setReadOnly(true);
+    EXPECT_FALSE(report(inputType, {Role::RuleCellIsRestricted}));
+    EXPECT_TRUE(report(inputType, {Role::ReadOnly}));
+    EXPECT_TRUE(settle->inputTypeReadOnly());
+    EXPECT_FALSE(settle->ruleCellLocked());
+    // Still a number.
+    settle->setValue(QVariant(QStringLiteral("250")));
+    EXPECT_EQ(settle->wordValue(), word(raw(250.0)));
+}
