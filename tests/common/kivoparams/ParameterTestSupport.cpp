@@ -43,18 +43,16 @@ int32_t TestParameterSet::minimumFor(const Kivo::Parameter& parameter, Kivo::Sca
 {
     if (parameter.parameterSet().get() != this)
         return 6;
-    if (limitStatus == 2)
-        out = parameter.metaData().minimum;
-    return limitStatus;
+    out = parameter.metaData().minimum;
+    return 2;
 }
 
 int32_t TestParameterSet::maximumFor(const Kivo::Parameter& parameter, Kivo::ScalarValue& out) const
 {
     if (parameter.parameterSet().get() != this)
         return 6;
-    if (limitStatus == 2)
-        out = parameter.metaData().maximum;
-    return limitStatus;
+    out = parameter.metaData().maximum;
+    return 2;
 }
 
 std::shared_ptr<Kivo::Store::MetaParameter> TestParameterSet::addMetaParameter(Kivo::ParameterDefinition definition)

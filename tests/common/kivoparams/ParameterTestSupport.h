@@ -32,7 +32,7 @@ public:
     QByteArray napiTableBytes() const override { return table.encode(); }
     const std::vector<std::shared_ptr<Kivo::Parameter>>& parameterList() const override { return parameters; }
     // Like a set without limit rules: the definition's limit (status 2) for
-    // its own parameters, unless limitStatus says otherwise; 6 for others.
+    // its own parameters, 6 for others.
     int32_t minimumFor(const Kivo::Parameter& parameter, Kivo::ScalarValue& out) const override;
     int32_t maximumFor(const Kivo::Parameter& parameter, Kivo::ScalarValue& out) const override;
 
@@ -45,7 +45,6 @@ public:
     std::shared_ptr<Kivo::TreeSource> tree;
     bool populated = false;
     KivoComms::Blobs::NapiTableData table; // the chair's NAPI table
-    int32_t limitStatus = 2;
 };
 
 // A scalar kind: accepts ints, bools and ScalarValues (unless told to
