@@ -112,6 +112,11 @@ void UserProfileTable::clear()
     m_partial = false;
 }
 
+void UserProfileTable::discardPartialProfiles()
+{
+    m_profiles.clear();
+}
+
 void UserProfileTable::buildFromFunctionParameters(const std::vector<std::shared_ptr<Parameter>>& parameters)
 {
     struct Group

@@ -74,6 +74,9 @@ public:
     [[nodiscard]] bool fromBytes(const QByteArray& bytes);
     QByteArray toBytes() const;
     void clear();
+    // Empties the table after a failed decode but keeps it partial, so that
+    // an edit made later still does not overwrite the chair's blob.
+    void discardPartialProfiles();
     // The last fromBytes failed: the table holds only what came before the fault.
     bool isPartial() const { return m_partial; }
     // One profile per function metaprofile in use, one function per prefix.

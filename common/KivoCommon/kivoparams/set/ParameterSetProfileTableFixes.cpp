@@ -69,8 +69,9 @@ bool ParameterSet::parseUserProfileTable(int logLevel)
         return true;
     }
     if (!table.fromBytes(blob->blobValue())) {
-        // A partial table must not be written back over the chair's blob.
-        table.clear();
+        // What was read before the fault is dropped, and the table stays
+        // partial: no later edit writes it back over the chair's blob.
+        table.discardPartialProfiles();
         if (logLevel > 1)
             qCWarning(logKivoCommon()).noquote() << kivoTag(where, 1092) << "failed to parse the user profile table";
         return false;

@@ -225,6 +225,9 @@ TEST(ParameterSetProfileTable, AnUndecodableBlobFailsAndLeavesNoPartialTable)
     EXPECT_FALSE(m.set->parseUserProfileTable(3));
     EXPECT_TRUE(m.set->userNavManager().userProfileTable().profiles().empty());
     EXPECT_EQ(log.count(QStringLiteral("@1092 failed to parse the user profile table")), 1);
+    // An edit of the emptied table leaves the chair's bytes alone.
+    m.set->userNavManager().userProfileTable().insertProfile(0, {1, 0, {}});
+    EXPECT_EQ(blob->blobValue(), QByteArray::fromHex("02010101010000010002"));
     LogCapture quiet;
     EXPECT_FALSE(m.set->parseUserProfileTable(1));
     EXPECT_EQ(quiet.count(QStringLiteral("@1092")), 0);
