@@ -4,8 +4,10 @@
 #include "KivoCommon/migration/MigrationRegistry.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "KivoCommon/system/Node.h"
 #include "KivoCommon/system/System.h"
 #include "tests/common/migration/MigrationTestSupport.h"
+#include "tests/common/system/SystemTestSupport.h"
 #include "tests/sqlext/RulesFixtures.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SampleQdx.h"
@@ -81,6 +83,20 @@ TEST(MigrationFramework, RemoteCheckRefusesASystemWithoutNodes)
     const std::shared_ptr<Kivo::System> system = Kivo::System::create();
     for (const Migration* migration : migrationRegistry())
         EXPECT_FALSE(migration->remoteSystemIsMigratable(*system)) << migration->targetVersion().toStdString();
+}
+
+TEST(MigrationFramework, RemoteCheckNeedsNodesThatCarryAVectorOfTheTarget)
+{
+    // The nodes hold the entries of the 5.1 vectors of modules A and B.
+    std::vector<KivoComms::Blobs::NapiData> napis;
+    for (const auto& vector : tableOf({a51, b51}).vectors)
+        napis.insert(napis.end(), vector.begin(), vector.end());
+    const std::shared_ptr<Kivo::System> system = Kivo::System::create();
+    auto node = KivoTest::node(1, 1001, 0);
+    node->setNapiData(std::make_shared<const Kivo::NodeNapis>(Kivo::NodeNapis{napis}));
+    system->addNode(node);
+    EXPECT_TRUE(registered("5.1").remoteSystemIsMigratable(*system));
+    EXPECT_FALSE(registered("6.1").remoteSystemIsMigratable(*system));
 }
 
 TEST(MigrationFramework, TableChecksAcceptTheirSourceReleasesOnly)

@@ -117,6 +117,20 @@ TEST(MR34Migration, MarksA33SourceSetsTheNewTimesAndClamps)
     }
 }
 
+TEST(MR34Migration, SeatingInputsGainTheirMotionSettingsWhenNapi14Arrives)
+{
+    // 3.0 holds NAPI 14 version 1, which becomes 3; 3.1 holds no NAPI 14.
+    for (const int32_t source : {v30, v31}) {
+        const std::shared_ptr<Kivo::ParameterSet> set = KivoTest::migrationSet({source});
+        ASSERT_TRUE(set);
+        ASSERT_TRUE(set->addParameterById(PId(743, 2, false)));
+        Kivo::MR3xToMR34Migration().performMigration(*set);
+        expectVectors(*set, {source == v30 ? v34 : v34WithoutNapi14});
+        for (uint32_t id : {741u, 742u, 733u, 734u, 737u, 738u})
+            EXPECT_EQ(bool(at(*set, id, 2)), source == v30) << id;
+    }
+}
+
 TEST(MR43Migration, AddsNapi25OnlyBesideNapis21And22)
 {
     const std::shared_ptr<Kivo::ParameterSet> set = KivoTest::migrationSet({a42, b42});
@@ -166,6 +180,9 @@ TEST(MR50Migration, UtilityQuadrantsFollowLightingAndTheRehabRemote)
         EXPECT_EQ(outputs.count(expected), 1u);
         EXPECT_EQ(outputs.count(other), before.count(other));
         EXPECT_EQ(rawOf(*set, 2019), 1);
+        // NAPI 7 changed: a rehab remote gets the settle times of channels 95 to 98.
+        for (uint8_t p : {95, 96, 97, 98})
+            EXPECT_EQ(bool(at(*set, 163, p)), c.rehabRemote) << int(p);
     }
 }
 
@@ -189,6 +206,8 @@ TEST(MR60Migration, GroupInputsBecomeNumberedUserInputs)
     at(*set, 0x800008)->setBlobValue(rulesWith({RulesFixtures::orRule(35, {RulesFixtures::plain(12289),
                                                                             RulesFixtures::plain(12336)}),
                                                 RulesFixtures::rule(KivoSql::RuleNot, 36, {RulesFixtures::plain(12289)})}));
+    at(*set, 614)->setWordValue(ScalarValue::fromRaw(33));
+    at(*set, 615)->setWordValue(ScalarValue::fromRaw(44));
     at(*set, 601)->setWordValue(ScalarValue::fromRaw(11));
     at(*set, 617)->setWordValue(ScalarValue::fromRaw(12));
     for (uint32_t id : {600u, 616u})
@@ -219,6 +238,9 @@ TEST(MR60Migration, GroupInputsBecomeNumberedUserInputs)
     EXPECT_EQ(inputs.count(871), 1u);
     EXPECT_EQ(inputs.count(868), 1u); // the NOT rule's input, now a buffer
     EXPECT_EQ(rawOf(*set, 904), 8);
+    // NAPI 17 changed: 614 and 615 move to 621 and 622.
+    EXPECT_EQ(rawOf(*set, 621), 33);
+    EXPECT_EQ(rawOf(*set, 622), 44);
 }
 
 TEST(MR61Migration, Napi28AndItsDuplicatesFollowTheRehabRemoteAndTheLightingModule)
@@ -244,6 +266,7 @@ TEST(MR61Migration, Napi28AndItsDuplicatesFollowTheRehabRemoteAndTheLightingModu
             ASSERT_TRUE(set->addParameterById(PId(163, 46, false)));
         setAllFunctionFlags(*set, 0x1F);
         at(*set, 2009)->setWordValue(ScalarValue::fromRaw(6));
+        at(*set, 229)->setWordValue(ScalarValue::fromDouble(20.0));
         Kivo::MR61Migration().performMigration(*set);
         expectVectors(*set, c.expected);
         EXPECT_EQ(rawOf(*set, 2022), 6);
@@ -251,6 +274,7 @@ TEST(MR61Migration, Napi28AndItsDuplicatesFollowTheRehabRemoteAndTheLightingModu
             EXPECT_EQ(flags, 0x03);
         EXPECT_EQ(rawOf(*set, 2024), 5);
         EXPECT_EQ(rawOf(*set, 2023), 2);
+        EXPECT_EQ(rawOf(*set, 229), ScalarValue::fromDouble(50.0).raw()); // beside 209: its default
     }
 }
 
