@@ -222,7 +222,7 @@ TEST_F(ChannelLookups, ActiveChannelNeedsANapiOfTheTableThatBringsTheReason)
     EXPECT_TRUE(qdx->hasActiveChannel(controlIo, 5, 255));
     EXPECT_FALSE(qdx->hasActiveChannel(controlIo, 8, 200)); // no such channel
     EXPECT_FALSE(qdx->hasActiveChannel(controlIo, 9, 44));  // NAPI 13 is not in the table
-    EXPECT_FALSE(qdx->hasActiveChannel(napiTable({napi(7, 9)}), 8, 1)); // a version qdx.db does not know
+    EXPECT_FALSE(qdx->hasActiveChannel(napiTable({napi(7, 99)}), 8, 1)); // a version qdx.db does not know
     EXPECT_FALSE(qdx->hasActiveChannel(QByteArray("\x01", 1), 8, 1));    // a malformed table
 }
 

@@ -27,6 +27,11 @@ std::shared_ptr<Parameter> UserNavManager::tableParameter() const
     return m_owner ? m_owner->findParameter(PId(userProfileTableId, 1, false)) : nullptr;
 }
 
+void UserNavManager::setFunctionField3ForAll(uint8_t value)
+{
+    m_table.setAudibleCueIdentifierForAll(value);
+}
+
 void UserNavManager::updateBlob()
 {
     const std::shared_ptr<Parameter> parameter = tableParameter();

@@ -29,6 +29,9 @@ public:
     // The set's (0x80002A, 1) parameter, or null.
     std::shared_ptr<Parameter> tableParameter() const;
 
+    // The 3-bit field (the audible cue identifier) of every function entry.
+    void setFunctionField3ForAll(uint8_t value);
+
 public slots:
     // Writes the table into its blob parameter; nothing without one, and
     // nothing while the table holds only part of a blob that failed to decode.

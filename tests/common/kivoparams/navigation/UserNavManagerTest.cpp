@@ -49,3 +49,21 @@ TEST(UserNavManager, WithoutTheBlobParameterEditsStayInTheTable)
     manager.userProfileTable().setFlag(3, 1, true);
     EXPECT_EQ(manager.userProfileTable().toBytes(), QByteArray::fromHex("01 01 01 00"));
 }
+
+TEST(UserNavManager, SetsTheThreeBitFieldOfEveryFunctionAndKeepsTheOtherBits)
+{
+    const std::shared_ptr<Kivo::ParameterSet> set = KivoTest::vosk2Set();
+    ASSERT_TRUE(set);
+    ASSERT_TRUE(set->addParameterById(tableId));
+    Kivo::UserNavManager& manager = set->userNavManager();
+    // Two profiles, functions with flags 0xFF and 0x00.
+    ASSERT_TRUE(manager.userProfileTable().fromBytes(
+        QByteArray::fromHex("02 01 00 01 01 00 00 01 00 ff 02 00 01 02 00 01 02 00 00")));
+
+    manager.setFunctionField3ForAll(0);
+    EXPECT_EQ(set->findParameter(tableId)->blobValue(),
+              QByteArray::fromHex("02 01 00 01 01 00 00 01 00 e3 02 00 01 02 00 01 02 00 00"));
+    manager.setFunctionField3ForAll(0x0D); // masked to 5
+    EXPECT_EQ(set->findParameter(tableId)->blobValue(),
+              QByteArray::fromHex("02 01 00 01 01 00 00 01 00 f7 02 00 01 02 00 01 02 00 14"));
+}

@@ -1,0 +1,76 @@
+#include "KivoCommon/migration/MR42Or43Or50ToMR51Migration.h"
+
+#include "KivoCommon/migration/MigrationChecks.h"
+#include "KivoCommon/migration/MigrationSteps.h"
+#include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "KivoCommon/migration/MR42Or43ToMR50Migration.h"
+
+#include <mutex>
+
+#include <utility>
+
+namespace Kivo {
+
+namespace {
+
+using namespace MigrationSteps;
+
+bool IsTableMigratable(const KivoComms::Blobs::NapiTableData& table)
+{
+    return MigrationChecks::tableIsMigratable(table, {QStringLiteral("4.3"), QStringLiteral("5.0")},
+                                              {"Migration 4.2 to 5.1 not supported: We need a vector with GYRO support",
+                                               "Migration 4.2 or 4.3 or 5.0 to 5.1 not supported: Found non-supported vector"});
+}
+
+bool IsSystemMigratable(const System& system, const QString& target)
+{
+    return MigrationChecks::systemIsMigratable(system, target, "Migration 4.2 or 4.3 or 5.0 to 5.1 not supported: system does not support 5.1 vector");
+}
+
+} // namespace
+
+MR42Or43Or50ToMR51Migration::MR42Or43Or50ToMR51Migration(QString target)
+    : m_target(std::move(target))
+{
+}
+
+bool MR42Or43Or50ToMR51Migration::napiTableIsMigratable(const KivoComms::Blobs::NapiTableData& table) const
+{
+    return IsTableMigratable(table);
+}
+
+bool MR42Or43Or50ToMR51Migration::remoteSystemIsMigratable(const System& system) const
+{
+    return IsSystemMigratable(system, m_target);
+}
+
+bool MR42Or43Or50ToMR51Migration::isWithinVersion(const QString& maximum) const
+{
+    return MigrationChecks::isWithinVersion(m_target, maximum);
+}
+
+QString MR42Or43Or50ToMR51Migration::confirmationMessage() const
+{
+    return MigrationChecks::confirmationMessage(m_target);
+}
+
+QString MR42Or43Or50ToMR51Migration::targetVersion() const
+{
+    return m_target;
+}
+
+void MR42Or43Or50ToMR51Migration::performMigration(ParameterSet& set) const
+{
+    announce("Kivo::MR42Or43Or50ToMR51Migration::performMigration", "Doing migration 4.2 or 4.3 or 5.0 to 5.1");
+    if (!firstVectorIsRelease(set.napiTable(), QStringLiteral("5.0")))
+        MR42Or43ToMR50Migration(QStringLiteral("5.0")).performMigration(set);
+
+    std::lock_guard<std::recursive_mutex> locker(set.mutex());
+    editVectors(set, {{2, 7}});
+    retainRelease(set, QStringLiteral("5.1"));
+    createAndDefault(set, PId(250, 1, false));
+    createAndDefault(set, PId(251, 1, false));
+}
+
+} // namespace Kivo

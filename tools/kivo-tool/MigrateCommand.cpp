@@ -1,0 +1,104 @@
+// kivo-tool migrate: the configuration migrations on the program's metadata.
+//   migrate list                                the migrations, newest first, with their question
+//   migrate check <vector id>...                which migrations take a table of catalogue vectors
+//   migrate run <target> <vector id>...         migrates a new set of those vectors and prints its table
+#include "ToolCommand.h"
+
+#include "KivoCommon/kivoparams/set/MarketReleases.h"
+#include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "KivoCommon/migration/Migration.h"
+#include "KivoCommon/migration/MigrationRegistry.h"
+
+namespace {
+
+KivoComms::Blobs::NapiTableData tableFrom(const QStringList& args, int first)
+{
+    std::vector<int32_t> ids;
+    for (int i = first; i < args.size(); ++i) {
+        bool ok = false;
+        const int32_t id = args.at(i).toInt(&ok);
+        if (!ok || !Kivo::Napis::catalogue().vectors.count(id))
+            throw ToolUsageError(QStringLiteral("not a catalogue vector id: %1").arg(args.at(i)));
+        ids.push_back(id);
+    }
+    return Kivo::Napis::makeNapiTable(1, ids);
+}
+
+const Migration& migrationTo(const QString& target)
+{
+    for (const Migration* migration : migrationRegistry()) {
+        if (migration->targetVersion() == target)
+            return *migration;
+    }
+    throw ToolUsageError(QStringLiteral("no migration to %1").arg(target));
+}
+
+// One line per vector: its entries (name:version) and whether it is a vector of the release.
+void printTable(const KivoComms::Blobs::NapiTableData& table, const QString& release, QTextStream& out)
+{
+    for (const KivoComms::Blobs::NapiVector& vector : table.vectors) {
+        QStringList entries;
+        for (const KivoComms::Blobs::NapiData& napi : vector)
+            entries << QStringLiteral("%1:%2").arg(uint32_t(napi.name)).arg(napi.version);
+        out << "vector " << entries.join(QLatin1Char(' ')) << " ("
+            << (Kivo::Napis::isMarketRelease(vector, release) ? release : QStringLiteral("no release")) << ")\n";
+    }
+}
+
+int list(QTextStream& out)
+{
+    for (const Migration* migration : migrationRegistry())
+        out << migration->targetVersion() << ": " << migration->confirmationMessage() << "\n";
+    return 0;
+}
+
+int check(const QStringList& args, QTextStream& out)
+{
+    const KivoComms::Blobs::NapiTableData table = tableFrom(args, 1);
+    for (const Migration* migration : migrationRegistry())
+        out << migration->targetVersion() << " " << (migration->napiTableIsMigratable(table) ? "yes" : "no") << "\n";
+    return 0;
+}
+
+int run(const QStringList& args, QTextStream& out)
+{
+    const Migration& migration = migrationTo(ToolArgs::at(args, 1, "target version"));
+    const KivoComms::Blobs::NapiTableData table = tableFrom(args, 2);
+    if (!migration.napiTableIsMigratable(table)) {
+        out << "the table cannot be migrated to " << migration.targetVersion() << "\n";
+        return 1;
+    }
+    const std::shared_ptr<Kivo::ParameterSet> set = Kivo::ParameterSet::create(table);
+    if (!set) {
+        out << "no parameter set for that table\n";
+        return 1;
+    }
+    set->setMigrating();
+    migration.performMigration(*set);
+    set->clearMigrating();
+    printTable(set->napiTable(), migration.targetVersion(), out);
+    out << "parameters: " << set->parameters().size() << "\n";
+    return 0;
+}
+
+int runGroup(const QStringList& args, QTextStream& out)
+{
+    const QString action = ToolArgs::at(args, 0, "action (list, check, run)");
+    if (action == QLatin1String("list"))
+        return list(out);
+    if (action == QLatin1String("check"))
+        return check(args, out);
+    if (action == QLatin1String("run"))
+        return run(args, out);
+    throw ToolUsageError(QStringLiteral("unknown migrate action: %1").arg(action));
+}
+
+const ToolCommandRegistration registration({
+    QStringLiteral("migrate"),
+    QStringLiteral("migrate list\n"
+                   "migrate check <vector id>...\n"
+                   "migrate run <target version> <vector id>..."),
+    runGroup,
+});
+
+} // namespace
