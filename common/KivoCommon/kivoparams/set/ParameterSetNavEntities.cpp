@@ -207,8 +207,9 @@ void ParameterSet::unregisterParameters(const std::unordered_set<const Parameter
         return;
     const Parameters all = m_parameters;
     for (const std::shared_ptr<Parameter>& parameter : all) {
+        // Out of its records and out of the set's lists.
         if (parameter && parameters.count(parameter.get()) != 0)
-            parameter->unregister();
+            removeAndForget(parameter);
     }
 }
 
