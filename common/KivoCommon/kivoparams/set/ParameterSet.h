@@ -291,7 +291,7 @@ public:
     // Navigation transactions. The create functions may be called from any
     // thread: the sequence is prepared on the set's thread (the caller
     // waits, refused while the engine waits for the user, at most
-    // NavTransactionSequence's time-out) and belongs to the caller; null
+    // BlockingInvoker's time-out) and belongs to the caller; null
     // when no sequence can be prepared.
     QObject* createAddProfileSequence(uint positionUid);
     QObject* createAddFunctionSequence(uint positionUid, Kivo::Purpose purpose);
