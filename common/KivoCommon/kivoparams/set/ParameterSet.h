@@ -31,6 +31,8 @@
 #include <unordered_set>
 #include <vector>
 
+class KivoQDX;
+
 namespace Kivo {
 
 namespace Store {
@@ -338,9 +340,6 @@ public slots:
                           bool joystickShapeCalibrationActive);
     void newHeartbeatData(const Kivo::HeartbeatState& state, bool sipAndPuffCalibrationActive,
                           bool joystickShapeCalibrationActive, int32_t activeFunctionStatus);
-    // A parameter's data changed: its modified and invalid membership and
-    // the state flags follow.
-    void parameterDataChanged(const Kivo::ParameterProperties& changes);
 
 private:
     // Propagation and navigation transactions (their own files).
@@ -355,6 +354,13 @@ private:
     template<typename Operation, typename Provider>
     int registerNavTransaction(Provider& provider, const typename Operation::Arguments& arguments, uint32_t& issues);
 
+    // A parameter's data changed: its dependents follow it, then its
+    // modified and invalid membership and the state flags.
+    void parameterDataChanged(Parameter& changed, const Kivo::ParameterProperties& changes);
+    // The steps of populate after the stored values.
+    void addDerivedChannelParameters(KivoQDX& qdx);
+    bool addDerivedParameters(bool warn);
+    void scrubRules(KivoQDX& qdx);
     void replaceParameters(Parameters&& list);
     void dependOnEveryInstance(const std::vector<PId>& dependents, std::initializer_list<uint32_t> baseIds);
     void registerFinaliseDependencies();

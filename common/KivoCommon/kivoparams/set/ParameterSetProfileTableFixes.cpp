@@ -2,6 +2,7 @@
 // fixes applied then, and their report to the user.
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/kivoparams/set/PendingEngineRequest.h"
+#include "KivoCommon/kivoparams/set/SetLookups.h"
 
 #include "KivoCommon/LogCategories.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
@@ -19,7 +20,6 @@ namespace Kivo {
 
 namespace {
 
-constexpr uint32_t userProfileTableBlobId = 0x80002A;
 constexpr uint32_t profileInputId = 2008;
 constexpr int32_t followsProfileFlag = 2;
 constexpr std::array<uint32_t, 5> functionMetaProfiles{412550, 455241, 946445, 971423, 993777};

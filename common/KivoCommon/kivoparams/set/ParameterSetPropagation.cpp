@@ -52,13 +52,12 @@ private:
 
 } // namespace
 
-void ParameterSet::parameterDataChanged(const Kivo::ParameterProperties& changes)
+void ParameterSet::parameterDataChanged(Parameter& changed, const Kivo::ParameterProperties& changes)
 {
-    auto* sent = qobject_cast<Parameter*>(sender());
-    if (!sent || sent->parameterSet().get() != this)
+    if (changed.parameterSet().get() != this)
         return;
     selectionTrees().release();
-    const std::shared_ptr<Parameter> parameter = sent->shared_from_this();
+    const std::shared_ptr<Parameter> parameter = changed.shared_from_this();
     const PId id = parameter->pid();
     DepthScope depth(m_propagationDepth);
 
