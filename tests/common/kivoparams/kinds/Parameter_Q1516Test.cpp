@@ -538,9 +538,11 @@ TEST(Parameter_Q1516, ASettleTimeIsReadOnlyWhileARuleCellOrTheInputTypeOfItsChan
     EXPECT_TRUE(report(firstCell, {Role::ReadOnly}));
     firstCell->setReadOnly(false);
     EXPECT_FALSE(report(firstCell, {Role::ReadOnly}));
-    // The input type, by its ReadOnly alone.
+    // The input type, by its ReadOnly alone; the set passes its changes on.
+    inputType->emitDataChanged({{Role::RuleCellIsRestricted, QVariant(true)}});
+    EXPECT_FALSE(settle->property(Role::ReadOnly).toBool());
     inputType->setReadOnly(true);
-    EXPECT_FALSE(report(inputType, {Role::RuleCellIsRestricted}));
+    EXPECT_TRUE(settle->property(Role::ReadOnly).toBool());
     EXPECT_TRUE(report(inputType, {Role::ReadOnly}));
     EXPECT_TRUE(settle->inputTypeReadOnly());
     EXPECT_FALSE(settle->ruleCellLocked());
