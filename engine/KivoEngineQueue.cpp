@@ -1,0 +1,74 @@
+#include "engine/KivoEngine.h"
+
+#include "KivoCommon/LogCategories.h"
+
+#include <QThread>
+
+#include <algorithm>
+
+void KivoEngine::enqueue(QueueItem item, bool unique)
+{
+    qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::enqueue", 735) << item.name();
+    if (QThread::currentThread() == thread() && item.notify() == QueueNotify::DEFAULT)
+        item.setNotify(QueueNotify::MUTE);
+    const bool quiet = item.notify() == QueueNotify::MUTE || item.notify() == QueueNotify::NOBUSY;
+
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    insertQueueItem(std::move(item), unique);
+    if (!m_currentItem.name().isEmpty() && !quiet)
+        emit enqueuedButBusy();
+    qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::enqueue", 759) << "emit notifyQueueLoop";
+    emit notifyQueueLoop();
+}
+
+void KivoEngine::enqueueLogged(const char* caller, int line, const QString& call, QueueItem item,
+                               const QueueOptions& options)
+{
+    qCDebug(logEngine()).noquote()
+        << kivoTag(caller, line)
+        << (!options.isDefault() && !item.arguments().empty() && item.arguments().front().typeName
+                ? QStringLiteral("ENQUEUE_IN_ENGINE_X macro: ")
+                : QStringLiteral("ENQUEUE_IN_ENGINE macro: "))
+               + call + (options.isDefault() ? QString() : QStringLiteral(" [%1]").arg(options.text()));
+    enqueue(std::move(item), options.flags & QueueFlags::UNIQUE);
+}
+
+void KivoEngine::insertQueueItem(QueueItem item, bool unique)
+{
+    if (unique) {
+        int notify = item.notify();
+        const auto dropped = std::remove_if(m_queue.begin(), m_queue.end(), [&](const QueueItem& pending) {
+            if (pending.name() != item.name())
+                return false;
+            notify = std::max(notify, pending.notify());
+            return true;
+        });
+        m_queue.erase(dropped, m_queue.end());
+        item.setNotify(notify);
+    }
+    const auto at = std::upper_bound(m_queue.begin(), m_queue.end(), item.priority(),
+                                     [](int priority, const QueueItem& pending) { return priority > pending.priority(); });
+    m_queue.insert(at, std::move(item));
+}
+
+QueueItem KivoEngine::popQueueItem()
+{
+    QueueItem front = std::move(m_queue.front());
+    m_queue.pop_front();
+    return front;
+}
+
+QStringList KivoEngine::pendingTaskNames() const
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    QStringList names;
+    for (const QueueItem& item : m_queue)
+        names << item.name();
+    return names;
+}
+
+QString KivoEngine::currentTaskName() const
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    return m_currentItem.name();
+}

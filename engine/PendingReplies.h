@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/PendingReply.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// The requests the engine is waiting on, so that quitting can end every wait
+// with its default answer. Holds them weakly. Thread-safe.
+class PendingReplies
+{
+public:
+    void add(const std::shared_ptr<PendingReply>& reply);
+    void cancelAll();
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::weak_ptr<PendingReply>> m_replies;
+};
