@@ -43,6 +43,18 @@ QueueItem QueueItem::function(Function function, int priority, int notify)
     return item;
 }
 
+QueueItem QueueItem::fromVariants(const QString& name, int priority, int notify, const QVariantList& values)
+{
+    QueueItem item;
+    item.m_name = name;
+    item.m_priority = priority;
+    item.m_notify = notify;
+    for (int i = 0; i < values.size() && i < ArgumentSlots; ++i)
+        item.addArgument(values.at(i).userType(), values.at(i).constData());
+    item.m_arguments.resize(ArgumentSlots);
+    return item;
+}
+
 void QueueItem::addArgument(int typeId, const void* value)
 {
     m_arguments.push_back({QMetaType::create(typeId, value), QMetaType::typeName(typeId)});

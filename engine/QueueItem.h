@@ -5,6 +5,7 @@
 #include <QGenericArgument>
 #include <QMetaType>
 #include <QString>
+#include <QVariantList>
 
 #include <array>
 #include <functional>
@@ -50,6 +51,9 @@ public:
         item.m_arguments.resize(ArgumentSlots);
         return item;
     }
+    // A slot call from values known at run time (a command line, a script);
+    // each value's own type is the argument's type. At most ten.
+    static QueueItem fromVariants(const QString& name, int priority, int notify, const QVariantList& values);
     static QueueItem function(Function function, int priority = QueuePriority::DEFAULT,
                               int notify = QueueNotify::DEFAULT);
 
