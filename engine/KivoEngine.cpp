@@ -200,7 +200,7 @@ void KivoEngine::quit()
     std::deque<QueueItem> dropped;
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
-        dropped.swap(m_queue);
+        dropped = m_queue.takeAll();
         m_running = false;
         emit notifyQueueLoop();
     }
@@ -301,7 +301,7 @@ void KivoEngine::endMultipleProgress()
         emit multipleProgressFinish();
 }
 
-void KivoEngine::setMultipleProgressStepCount(int count)
+void KivoEngine::updateMultipleProgressStepCount(int count)
 {
     if (!m_muted)
         emit multipleProgressStepCountChanged(count);

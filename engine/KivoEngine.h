@@ -3,6 +3,7 @@
 #include "engine/EngineError.h"
 #include "engine/PendingReplies.h"
 #include "engine/QueueItem.h"
+#include "engine/TaskQueue.h"
 #include "engine/TaskTypes.h"
 #include "engine/TraceHeaders.h"
 #include "engine/TraceSpan.h"
@@ -140,7 +141,7 @@ public:
     void finishProgress();
     void beginMultipleProgress();
     void endMultipleProgress();
-    void setMultipleProgressStepCount(int count);
+    void updateMultipleProgressStepCount(int count);
     void emitTaskStarted(bool automatic);
     void emitTaskFinished(const QString& taskName);
 
@@ -245,7 +246,7 @@ private:
     void removeDocument(const std::shared_ptr<Kivo::System>& system);
 
     // Queue and loop.
-    std::deque<QueueItem> m_queue;
+    TaskQueue m_queue;
     std::atomic<bool> m_running{false};
     mutable std::mutex m_queueMutex;
     std::unique_ptr<QEventLoop> m_queueLoop;

@@ -4,7 +4,6 @@
 
 #include <QThread>
 
-#include <algorithm>
 
 void KivoEngine::enqueue(QueueItem item, bool unique)
 {
@@ -35,36 +34,18 @@ void KivoEngine::enqueueLogged(const char* caller, int line, const QString& call
 
 void KivoEngine::insertQueueItem(QueueItem item, bool unique)
 {
-    if (unique) {
-        int notify = item.notify();
-        const auto dropped = std::remove_if(m_queue.begin(), m_queue.end(), [&](const QueueItem& pending) {
-            if (pending.name() != item.name())
-                return false;
-            notify = std::max(notify, pending.notify());
-            return true;
-        });
-        m_queue.erase(dropped, m_queue.end());
-        item.setNotify(notify);
-    }
-    const auto at = std::upper_bound(m_queue.begin(), m_queue.end(), item.priority(),
-                                     [](int priority, const QueueItem& pending) { return priority > pending.priority(); });
-    m_queue.insert(at, std::move(item));
+    m_queue.insert(std::move(item), unique);
 }
 
 QueueItem KivoEngine::popQueueItem()
 {
-    QueueItem front = std::move(m_queue.front());
-    m_queue.pop_front();
-    return front;
+    return m_queue.pop();
 }
 
 QStringList KivoEngine::pendingTaskNames() const
 {
     std::lock_guard<std::mutex> lock(m_queueMutex);
-    QStringList names;
-    for (const QueueItem& item : m_queue)
-        names << item.name();
-    return names;
+    return m_queue.names();
 }
 
 QString KivoEngine::currentTaskName() const

@@ -83,6 +83,25 @@ TEST(EngineQueue, UniqueMergesPendingNamesakesAndKeepsTheHighestNotify)
     }
 }
 
+TEST(EngineQueue, UniqueDropsNamesakesOfEveryPriority)
+{
+    KivoEngine engine;
+    engine.insertQueueItem(QueueItem::make(QStringLiteral("read"), 1, QueueNotify::NOTIFY), false);
+    engine.insertQueueItem(QueueItem::make(QStringLiteral("a"), 0, QueueNotify::MUTE), false);
+    engine.insertQueueItem(QueueItem::make(QStringLiteral("read"), 0, QueueNotify::MUTE), false);
+    engine.insertQueueItem(QueueItem::make(QStringLiteral("b"), 1, QueueNotify::MUTE), false);
+    engine.insertQueueItem(QueueItem::make(QStringLiteral("read"), 0, QueueNotify::MUTE), true);
+    EXPECT_EQ(engine.pendingTaskNames(), (QStringList{"b", "a", "read"}));
+    engine.popQueueItem();
+    engine.popQueueItem();
+    const QueueItem read = engine.popQueueItem();
+    EXPECT_EQ(read.notify(), QueueNotify::NOTIFY);
+    EXPECT_TRUE(engine.pendingTaskNames().isEmpty());
+    // Nothing of the name pending: the item goes in unchanged.
+    engine.insertQueueItem(QueueItem::make(QStringLiteral("read"), 0, QueueNotify::MUTE), true);
+    EXPECT_EQ(engine.popQueueItem().notify(), QueueNotify::MUTE);
+}
+
 TEST(EngineQueue, ItemsOwnTheirArgumentsAndPadToTenSlots)
 {
     QueueItem item = QueueItem::make(QStringLiteral("close"), 0, 1, size_t(7), QStringLiteral("x"));
