@@ -12,12 +12,14 @@
 #include "KivoCommon/bundle/Bundle.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/system/System.h"
+#include "KivoCommon/update/UpdateManager.h"
 #include "comms/link/Connection.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -209,4 +211,18 @@ TEST(EngineTracing, ReportFilesHoldFileNamesAndHashedIdsOnly)
     EXPECT_EQ(tags.value(QStringLiteral("hardware.uniqueId")).toString(), hashed);
     EXPECT_EQ(hashed, InstallationIdHash::hash(QStringLiteral("12345")));
     EXPECT_NE(hashed, QString::fromLatin1(QCryptographicHash::hash("12345", QCryptographicHash::Sha256).toHex()));
+}
+
+TEST(EngineShared, TheUpdateManagerIsMadeOnceAndForwardsItsNews)
+{
+    // Nowhere to reach, should a check start.
+    QSettings().setValue(QStringLiteral("UpdateUrl"), QStringLiteral("https://127.0.0.1:1/manifest.json"));
+    KivoEngine engine;
+    UpdateManager* manager = engine.ensureUpdateManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(engine.ensureUpdateManager(), manager);
+    int forwarded = 0;
+    QObject::connect(&engine, &KivoEngine::updatesAvailable, [&forwarded] { ++forwarded; });
+    emit manager->updatesAvailable();
+    EXPECT_EQ(forwarded, 1);
 }
