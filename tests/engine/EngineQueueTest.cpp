@@ -3,6 +3,10 @@
 
 #include "engine/EngineError.h"
 
+#include "tests/support/LogCapture.h"
+
+#include "KivoCommon/LogCategories.h"
+
 #include "KivoCommon/ReadyFlag.h"
 
 #include <QElapsedTimer>
@@ -204,4 +208,32 @@ TEST(EngineQueue, AfterASilentAbortTheEngineIsIdleAndReportsNoBusy)
     ASSERT_TRUE(rig.waitFor(QStringLiteral("finished functor ok 0")));
     EXPECT_EQ(rig.count(QStringLiteral("finished functor ok 0")), 1);
     EXPECT_EQ(rig.count(QStringLiteral("finished functor failed 2")), 0);
+}
+
+TEST(EngineQueue, EnqueuesAreLoggedAsWrittenWithTheChangedOptions)
+{
+    LogCapture log("log.engine");
+    auto& category = const_cast<QLoggingCategory&>(logEngine());
+    const bool debugWasOn = category.isDebugEnabled();
+    category.setEnabled(QtDebugMsg, true);
+    KivoEngine engine;
+    ENQUEUE_IN_ENGINE(&engine, "KivoEngine::powerStateChanged", 1201,
+                      (QueueOptions{QueuePriority::REFRESH, QueueNotify::NOTIFY, QueueFlags::UNIQUE}),
+                      resetAndResumeConnection);
+    ENQUEUE_IN_ENGINE(&engine, "KivoEngine::readDiagnostics", 1302, (QueueOptions{QueuePriority::REFRESH}), readLog,
+                      true, 5u);
+    ENQUEUE_IN_ENGINE(&engine, "GuiIO::close", 88, QueueOptions{}, close, size_t(3));
+    ENQUEUE_IN_ENGINE(&engine, "GuiIO::interrupt", 90, (QueueOptions{0, QueueNotify::MUTE}), interruptChairTuning);
+    EXPECT_EQ(log.count(QStringLiteral("KivoEngine::powerStateChanged@1201 ENQUEUE_IN_ENGINE macro: "
+                                       "this->resetAndResumeConnection() [QueueOptions(QueuePriority::REFRESH, "
+                                       "QueueNotify::NOTIFY, QueueFlags::UNIQUE)]")),
+              1);
+    EXPECT_EQ(log.count(QStringLiteral("KivoEngine::readDiagnostics@1302 ENQUEUE_IN_ENGINE_X macro: "
+                                       "this->readLog(true, 5u) [QueuePriority::REFRESH]")),
+              1);
+    EXPECT_EQ(log.count(QStringLiteral("GuiIO::close@88 ENQUEUE_IN_ENGINE macro: this->close(size_t(3))")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("ENQUEUE_IN_ENGINE macro: this->interruptChairTuning() [QueueNotify::MUTE]")), 1);
+    EXPECT_EQ(engine.pendingTaskNames(),
+              (QStringList{"resetAndResumeConnection", "readLog", "close", "interruptChairTuning"}));
+    category.setEnabled(QtDebugMsg, debugWasOn);
 }
