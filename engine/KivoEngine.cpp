@@ -105,6 +105,7 @@ void KivoEngine::startEngineLoop()
 void KivoEngine::run()
 {
     KivoFirmwareEngine::instance();
+    m_pendingReplies.reopen();
     m_running = true;
     if (!m_queueLoop) {
         m_queueLoop = std::make_unique<QEventLoop>();
@@ -205,8 +206,9 @@ void KivoEngine::quit()
         emit notifyQueueLoop();
     }
     dropped.clear();
-    // A task blocked on the user, or a loop not yet past its start gate,
-    // would keep the engine thread from ever seeing the quit.
+    // A task blocked on the user (now or by a later request), or a loop not
+    // yet past its start gate, would keep the engine thread from ever seeing
+    // the quit.
     m_pendingReplies.cancelAll();
     m_startGate.set();
     if (QThread::currentThread() != thread()) {

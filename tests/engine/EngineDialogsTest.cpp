@@ -119,10 +119,13 @@ TEST(EngineDialogs, AReceiverThatNeverAnswersDoesNotBlockQuit)
     rig.answerDialogs({{}, {}, false});
     rig.engine().enqueue(QueueItem::function([&rig](KivoEngine* engine) {
         rig.record(QStringLiteral("answer %1").arg(engine->askQuestion({}, {}, {"a", "b"}, 1, CommonDefs::DialogType_Query)));
+        // Asked again after the quit: answered at once.
+        rig.record(QStringLiteral("again %1").arg(engine->askQuestion({}, {}, {"a", "b"}, 0, CommonDefs::DialogType_Query)));
     }));
     ASSERT_TRUE(rig.waitFor(QStringLiteral("question ")));
     EXPECT_TRUE(rig.stop());
     EXPECT_EQ(rig.count(QStringLiteral("answer 1")), 1);
+    EXPECT_EQ(rig.count(QStringLiteral("again 0")), 1);
     rig.dropKeptReplies(); // answering now reaches nobody
 }
 
