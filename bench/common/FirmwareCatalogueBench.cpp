@@ -69,7 +69,8 @@ void BM_CatalogueScan200Files(benchmark::State& state)
         state.SkipWithError("not every file was read");
     state.counters["files"] = double(sets);
     state.counters["MB"] = double(files.bytes) / 1e6;
-    state.counters["MBps"] = benchmark::Counter(double(files.bytes) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["MBps"] =
+        benchmark::Counter(double(files.bytes) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_CatalogueScan200Files)->Unit(benchmark::kMillisecond)->Iterations(3);
 

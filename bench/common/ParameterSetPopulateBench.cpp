@@ -8,9 +8,7 @@
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
 #include "KivoCommon/kivoparams/set/MetaDataSource.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
-#include "KivoCommon/qdx/KivoQDX.h"
 #include "tests/fixtures/chair/ChairValueGenerator.h"
-#include "tests/support/SampleQdx.h"
 
 #include <QFile>
 #include <QObject>
@@ -34,10 +32,8 @@ KivoComms::Blobs::NapiTableData benchmarkTable()
 struct Program
 {
     Program()
-        : qdx(KivoTest::scaledQdxPath())
-        , source(qdx)
+        : source(KivoTest::scaledSource())
     {
-        KivoTest::sampleQdx(); // the market-release catalogue and the channel lookups
         KivoTest::ChairValueOptions options;
         options.functions = functions;
         const KivoTest::ChairValues values = KivoTest::generateChairValues(benchmarkTable(), options, &source);
@@ -60,8 +56,7 @@ struct Program
         return set;
     }
 
-    KivoQDX qdx;
-    Kivo::Store::MetaDataSource source;
+    const Kivo::Store::MetaDataSource& source;
     std::vector<KivoComms::ScalarParameter> scalars;
     std::vector<KivoComms::BlobParameter> blobs;
     KivoComms::Blobs::CentralDirectory directory;

@@ -69,7 +69,8 @@ int scan(const QStringList& args, QTextStream& out)
     KivoFirmwareEngine catalogue;
     catalogue.scanFolders({dir.absolutePath()});
     const auto sets = catalogue.activeFirmwareSets();
-    const auto empty = std::count_if(sets->begin(), sets->end(), [](const Kivo::FirmwareSet& set) { return set.empty(); });
+    const auto empty =
+        std::count_if(sets->begin(), sets->end(), [](const Kivo::FirmwareSet& set) { return set.empty(); });
     out << "catalogue " << sets->size() << " sets (" << empty << " empty)\n";
     return 0;
 }

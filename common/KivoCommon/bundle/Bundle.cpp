@@ -121,8 +121,8 @@ Bundle::LoadResult Bundle::fromDict(const QVariantHash& tables)
         const int id = intOf(row, "id");
         const int slot = intOf(row, "slot");
         const QString name = QString::fromUtf8(row.value(QStringLiteral("name")).toByteArray());
-        const std::vector<KivoComms::ScalarParameter> scalars = scalarParameterValuesFromRows(rowsOfConfig(scalarRows, id));
-        const std::vector<KivoComms::BlobParameter> blobs = blobParameterValuesFromRows(rowsOfConfig(blobRows, id));
+        const auto scalars = scalarParameterValuesFromRows(rowsOfConfig(scalarRows, id));
+        const auto blobs = blobParameterValuesFromRows(rowsOfConfig(blobRows, id));
         std::shared_ptr<ParameterSet> set = ParameterSet::create(napiTableFromRows(blobs));
         if (!set) {
             warn("Kivo::Bundle::fromDict", 263, QStringLiteral("failed to create parameter set from parameter"));
@@ -136,7 +136,8 @@ Bundle::LoadResult Bundle::fromDict(const QVariantHash& tables)
 
     FirmwareSetList sets;
     const LoadResult images = firmwareFromRows(tables.value(QStringLiteral("firmware")).toList(),
-                                               tables.value(QStringLiteral("requirement")).toList(), schemaVersion, sets);
+                                               tables.value(QStringLiteral("requirement")).toList(), schemaVersion,
+                                               sets);
     if (!images.ok())
         return images;
     m_firmwareSets = std::move(sets);
@@ -185,8 +186,9 @@ Bundle::LoadResult Bundle::firmwareFromRows(const QVariantList& images, const QV
             if (intOf(req, "firmwareId") != image->data().id)
                 continue;
             image->addRequirement(std::make_shared<FirmwareReq>(
-                intOf(req, "hwVariant"), intOf(req, "hwVersionMin"), intOf(req, "hwVersionMax"), intOf(req, "swMajorMin"),
-                intOf(req, "swMinorMin"), intOf(req, "swRevMin"), intOf(req, "firmwareModuleId")));
+                intOf(req, "hwVariant"), intOf(req, "hwVersionMin"), intOf(req, "hwVersionMax"),
+                intOf(req, "swMajorMin"), intOf(req, "swMinorMin"), intOf(req, "swRevMin"),
+                intOf(req, "firmwareModuleId")));
         }
         if (image->requirements().empty())
             return LoadResult::withCode(LoadResult::ImageWithoutRequirement);
@@ -194,7 +196,7 @@ Bundle::LoadResult Bundle::firmwareFromRows(const QVariantList& images, const QV
     }
     sets.clear();
     for (auto& [module, set] : modules) {
-        std::stable_sort(set.begin(), set.end(), [](const auto& a, const auto& b) { return a->data().type < b->data().type; });
+        sortByImageType(set);
         sets.push_back(std::move(set));
     }
     return LoadResult();
@@ -227,7 +229,8 @@ QVariantHash Bundle::toDict() const
     const KivoCoreAPI* core = kivoCoreApi();
     const QVariantList meta = {
         QVariantHash{{QStringLiteral("key"), 1}, {QStringLiteral("value"), 2}},
-        QVariantHash{{QStringLiteral("key"), 2}, {QStringLiteral("value"), toPackedTimestamp(QDateTime::currentDateTime())}},
+        QVariantHash{{QStringLiteral("key"), 2},
+                     {QStringLiteral("value"), toPackedTimestamp(QDateTime::currentDateTime())}},
         QVariantHash{{QStringLiteral("key"), 3},
                      {QStringLiteral("value"), core ? core->applicationIdentifier().toUtf8() : QByteArray("")}},
         QVariantHash{{QStringLiteral("key"), 4}, {QStringLiteral("value"), m_primaryConfigId}},

@@ -61,7 +61,7 @@ bool isFirmwareCompatibleWithNode(const std::shared_ptr<Kivo::Firmware>& image, 
     if (!image)
         return false;
     const std::vector<Kivo::AppSlot> records = image->isAsset() ? node.assets() : node.firmwareSlots();
-    const unsigned app = image->appId() >= 0 ? mapFirmwareAppId(unsigned(image->appId())) : unsigned(image->appId());
+    const unsigned app = mapFirmwareAppId(unsigned(image->appId()));
     const auto record = std::find_if(records.begin(), records.end(),
                                      [app](const Kivo::AppSlot& slot) { return slot.applicationId == app; });
     if (record == records.end())

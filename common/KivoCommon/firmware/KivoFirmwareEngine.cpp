@@ -80,8 +80,8 @@ void KivoFirmwareEngine::scanFolders(const QStringList& folders)
                                                                QDir::Unsorted);
         for (const QFileInfo& file : files) {
             Kivo::FirmwareSet set = KivoKFI(file.absoluteFilePath()).readFirmware();
-            const bool duplicate = std::any_of(scanned->begin(), scanned->end(),
-                                               [&set](const Kivo::FirmwareSet& known) { return isDuplicate(known, set); });
+            const auto isKnown = [&set](const Kivo::FirmwareSet& known) { return isDuplicate(known, set); };
+            const bool duplicate = std::any_of(scanned->begin(), scanned->end(), isKnown);
             if (duplicate) {
                 qCDebug(logKivoCommon()).noquote()
                     << kivoTag("KivoFirmwareEngine::scanForFirmware", 48) << "Skipping duplicate firmware"

@@ -2,8 +2,6 @@
 
 #include "KivoCommon/files/ImageCompression.h"
 
-#include <algorithm>
-
 namespace {
 
 const char* const requirementQuery =
@@ -120,7 +118,7 @@ Kivo::FirmwareSet KivoKFI::readFirmware()
         for (const std::shared_ptr<Kivo::Firmware>& image : set)
             image->addRequirement(requirement);
     }
-    std::stable_sort(set.begin(), set.end(), [](const auto& a, const auto& b) { return a->data().type < b->data().type; });
+    Kivo::sortByImageType(set);
     return set;
 }
 

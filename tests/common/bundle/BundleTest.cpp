@@ -291,11 +291,11 @@ TEST_F(BundleTest, VersionOneImagesAreStoredAsTheyAreAndApplication22IsTheIap)
                                          {QStringLiteral("hwVariant"), 1}, {QStringLiteral("hwVersionMax"), 2}});
     }
     Bundle bundle;
-    ASSERT_EQ(bundle.fromDict({{QStringLiteral("meta"), QVariantList{QVariantHash{{QStringLiteral("key"), 1}, {QStringLiteral("value"), 1}}}},
-                               {QStringLiteral("firmware"), images},
-                               {QStringLiteral("requirement"), requirements}})
-                  .code,
-              0);
+    const QVariantList meta{QVariantHash{{QStringLiteral("key"), 1}, {QStringLiteral("value"), 1}}};
+    const QVariantHash tables{{QStringLiteral("meta"), meta},
+                              {QStringLiteral("firmware"), images},
+                              {QStringLiteral("requirement"), requirements}};
+    ASSERT_EQ(bundle.fromDict(tables).code, 0);
     ASSERT_EQ(bundle.firmwareSets().size(), 1u);
     const auto& set = bundle.firmwareSets().front();
     ASSERT_EQ(set.size(), 3u);
@@ -305,8 +305,9 @@ TEST_F(BundleTest, VersionOneImagesAreStoredAsTheyAreAndApplication22IsTheIap)
         EXPECT_EQ(i->imageData(), QByteArray("raw ") + QByteArray::number(i->appId()));
         EXPECT_EQ(i->upgradeType(), 0);
         EXPECT_TRUE(i->isMarketRelease());
-        if (i->appId() != 22)
+        if (i->appId() != 22) {
             EXPECT_EQ(i->data().type, 2);
+        }
     }
 }
 
@@ -424,7 +425,7 @@ TEST_F(BundleTest, LoadingAMissingOrForeignFileFailsWithCode1AndSetsThePath)
     }
 }
 
-TEST_F(BundleTest, ASavedBundleMarksItsSetsSaved)
+TEST_F(BundleTest, OnlyASuccessfulSaveMarksTheSetsSavedAndTakesThePath)
 {
     const auto source = chairSet();
     ASSERT_TRUE(source);
@@ -432,6 +433,13 @@ TEST_F(BundleTest, ASavedBundleMarksItsSetsSaved)
     ASSERT_TRUE(bundle.addConfiguration(source));
     const auto copy = bundle.configs().front().parameterSet;
     EXPECT_FALSE(copy->modifiedParameters().empty()); // a copy without reference reads as modified
+    {
+        LogCapture log;
+        EXPECT_FALSE(bundle.writeToFile(file(QStringLiteral("no-such-folder/saved.kcb"))));
+        EXPECT_EQ(log.count(QStringLiteral("could not save kcb file")), 1) << log.joined().toStdString();
+        EXPECT_FALSE(copy->modifiedParameters().empty());
+        EXPECT_TRUE(bundle.path().isEmpty());
+    }
     ASSERT_TRUE(bundle.writeToFile(file(QStringLiteral("saved.kcb"))));
     EXPECT_TRUE(copy->modifiedParameters().empty());
 }

@@ -1,6 +1,7 @@
 #include "KivoCommon/firmware/KivoFirmwareEngine.h"
 #include "tests/common/files/DocumentSupport.h"
 #include "tests/common/firmware/FirmwareSetSupport.h"
+#include "tests/common/update/UpdateTestCore.h"
 #include "tests/fixtures/firmware/FirmwareImageWriter.h"
 #include "tests/support/LogCapture.h"
 
@@ -62,19 +63,36 @@ TEST_F(KivoFirmwareEngineTest, ScanReadsEveryFolderAndSkipsDuplicates)
     retyped.type = 3;
     retyped.startAddr = 0x100u;
     writeFile(folder(QStringLiteral("three")) + QStringLiteral("/b-retyped.kfiz"), {retyped});
-    QFile::link(folder(QStringLiteral("two")) + QStringLiteral("/b.kfiz"), folder(QStringLiteral("three")) + QStringLiteral("/link.kfiz"));
-    writeFile(folder(QStringLiteral("three")) + QStringLiteral("/other.bin"), {FirmwareImageWriter::image(9, 1, 0, 0, 0)});
+    QFile::link(folder(QStringLiteral("two")) + QStringLiteral("/b.kfiz"),
+                folder(QStringLiteral("three")) + QStringLiteral("/link.kfiz"));
+    writeFile(folder(QStringLiteral("three")) + QStringLiteral("/other.bin"),
+              {FirmwareImageWriter::image(9, 1, 0, 0, 0)});
 
     KivoFirmwareEngine catalogue;
     LogCapture log;
-    catalogue.scanFolders({folder(QStringLiteral("one")), folder(QStringLiteral("two")), folder(QStringLiteral("three")),
-                           m_root.filePath(QStringLiteral("missing"))});
+    catalogue.scanFolders({folder(QStringLiteral("one")), folder(QStringLiteral("two")),
+                           folder(QStringLiteral("three")), m_root.filePath(QStringLiteral("missing"))});
     const auto sets = catalogue.activeFirmwareSets();
     std::vector<int> builds = buildsOf(*sets);
     std::sort(builds.begin(), builds.end());
     EXPECT_EQ(builds, (std::vector<int>{1, 2}));
     EXPECT_EQ(log.count(QStringLiteral("Skipping duplicate firmware")), 2) << log.joined().toStdString();
     EXPECT_EQ(log.count(QStringLiteral("Firmware loaded: ")), 2);
+}
+
+TEST_F(KivoFirmwareEngineTest, ScanReadsTheCoresFirmwareFoldersAndNoneWithoutACore)
+{
+    UpdateTestCore core;
+    writeFile(core.firmwareDirectory() + QStringLiteral("/a.kfiz"), {FirmwareImageWriter::image(7, 5, 0, 0, 1)});
+    KivoFirmwareEngine catalogue;
+    publishKivoCoreApi(&core);
+    catalogue.scanForFirmware();
+    publishKivoCoreApi(nullptr);
+    ASSERT_EQ(catalogue.activeFirmwareSets()->size(), 1u);
+    EXPECT_EQ(catalogue.activeFirmwareSets()->front().front()->sourceFile(),
+              QDir(core.firmwareDirectory()).absoluteFilePath(QStringLiteral("a.kfiz")));
+    catalogue.scanForFirmware();
+    EXPECT_TRUE(catalogue.activeFirmwareSets()->empty());
 }
 
 TEST_F(KivoFirmwareEngineTest, UnreadableFilesAddOneEmptySetThatQueriesNeverSelect)
@@ -96,7 +114,8 @@ TEST_F(KivoFirmwareEngineTest, UnreadableFilesAddOneEmptySetThatQueriesNeverSele
 
 TEST_F(KivoFirmwareEngineTest, OverrideAndScannedListsSwitch)
 {
-    writeFile(folder(QStringLiteral("fw")) + QStringLiteral("/scanned.kfiz"), {FirmwareImageWriter::image(7, 5, 0, 0, 1)});
+    writeFile(folder(QStringLiteral("fw")) + QStringLiteral("/scanned.kfiz"),
+              {FirmwareImageWriter::image(7, 5, 0, 0, 1)});
     KivoFirmwareEngine catalogue;
     catalogue.scanFolders({folder(QStringLiteral("fw"))});
     const Kivo::FirmwareSetList override = {set({image(7, {5, 0, 0, 2})}), set({image(7, {5, 0, 0, 3})})};

@@ -116,7 +116,8 @@ TEST_F(KivoKFITest, OlderFilesWithoutTheEngineeringSampleColumnHoldMarketRelease
     KivoKFI file(write(writer));
     QVariantHash tables;
     ASSERT_TRUE(file.readTables(tables));
-    EXPECT_FALSE(tables.value(QStringLiteral("firmware")).toList().front().toHash().contains(QStringLiteral("engSample")));
+    const QVariantHash row = tables.value(QStringLiteral("firmware")).toList().front().toHash();
+    EXPECT_FALSE(row.contains(QStringLiteral("engSample")));
     const Kivo::FirmwareSet set = file.readFirmware();
     ASSERT_EQ(set.size(), 1u);
     EXPECT_TRUE(set.front()->isMarketRelease());

@@ -74,7 +74,8 @@ TEST_F(OEMVersionsTest, TheNewerTrustedCopyWinsAndATieGoesToTheShippedCopy)
         trust(m_data);
         OEMVersions oem(m_shipped, m_data);
         EXPECT_EQ(oem.path(), c.dataUsed ? m_data : m_shipped);
-        EXPECT_EQ(oem.maxConfigVersion(QStringLiteral("System A")), c.dataUsed ? QStringLiteral("7.1") : QStringLiteral("6.2"));
+        EXPECT_EQ(oem.maxConfigVersion(QStringLiteral("System A")),
+                  c.dataUsed ? QStringLiteral("7.1") : QStringLiteral("6.2"));
         EXPECT_EQ(oem.version(), c.dataUsed ? c.dataVersion : c.shippedVersion);
     }
 }
@@ -96,7 +97,8 @@ TEST_F(OEMVersionsTest, AnUntrustedOrUnreadableDataCopyLosesWithOneWarning)
     EXPECT_EQ(OEMVersions(m_shipped, m_data).path(), m_shipped);
 
     // Trusted, but written under another key: unreadable, version {0, 0, 0, 0}.
-    QSettings().setValue(QStringLiteral("Security/DocumentKey"), QStringLiteral("aes256:another-key-for-the-data-copy!!!"));
+    QSettings().setValue(QStringLiteral("Security/DocumentKey"),
+                         QStringLiteral("aes256:another-key-for-the-data-copy!!!"));
     ASSERT_TRUE(named(QStringLiteral("9.0"), QStringLiteral("7.1")).write(m_data));
     QSettings().setValue(QStringLiteral("Security/DocumentKey"), QString::fromLatin1(testKey()));
     trust(m_data);
@@ -144,7 +146,8 @@ TEST_F(OEMVersionsTest, LimitsBySystemNameAndBundleVersionsNewestFirst)
     EXPECT_TRUE(oem.maxConfigVersion(QStringLiteral("System B")).isEmpty());
     EXPECT_EQ(oem.maxFirmwareVersion(QStringLiteral("System B")), zeroVersionList());
     EXPECT_EQ(oem.bundleFirmwareVersions(),
-              QStringList({QStringLiteral("10.0"), QStringLiteral("9.1"), QStringLiteral("7.0"), QStringLiteral("6.3")}));
+              QStringList({QStringLiteral("10.0"), QStringLiteral("9.1"), QStringLiteral("7.0"),
+                           QStringLiteral("6.3")}));
 }
 
 TEST_F(OEMVersionsTest, DefaultCopiesLieInTheDataAndProgramFoldersAndTheWorkingDirectoryStays)
