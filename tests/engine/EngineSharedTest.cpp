@@ -22,6 +22,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <atomic>
+
 #include <gtest/gtest.h>
 
 TEST(EngineErrorState, CleanErrorStateMergesAnEarlierFailureFieldByField)
@@ -225,4 +227,30 @@ TEST(EngineShared, TheUpdateManagerIsMadeOnceAndForwardsItsNews)
     QObject::connect(&engine, &KivoEngine::updatesAvailable, [&forwarded] { ++forwarded; });
     emit manager->updatesAvailable();
     EXPECT_EQ(forwarded, 1);
+}
+
+// Meant for the thread sanitizer build (KIVO_TSAN): the reads race the replacements.
+TEST(EngineDocuments, OtherThreadsReadSnapshotsWhileTheEngineReplacesThem)
+{
+    EngineRig rig;
+    std::atomic<bool> done{false};
+    rig.engine().enqueue(QueueItem::function([&done](KivoEngine* engine) {
+        for (int i = 0; i < 2000; ++i) {
+            auto system = Kivo::System::create();
+            system->setParameterSet(Kivo::ParameterSet::createEmpty());
+            engine->setRemoteSystem(system);
+            engine->setConnectionRecord(std::make_shared<Kivo::Connection>());
+            if (i % 2)
+                engine->setRemoteSystem(nullptr);
+        }
+        done = true;
+    }));
+    while (!done) {
+        if (const auto system = rig.engine().remoteSystem())
+            rig.engine().getSystem(system->handle());
+        rig.engine().remoteParameterSet();
+        rig.engine().writeVersion();
+        rig.engine().documents();
+    }
+    EXPECT_TRUE(rig.waitFor(QStringLiteral("finished functor ok 0")));
 }
