@@ -1,0 +1,327 @@
+#pragma once
+
+#include "engine/EngineError.h"
+#include "engine/PendingReplies.h"
+#include "engine/QueueItem.h"
+#include "engine/TaskQueue.h"
+#include "engine/TaskTypes.h"
+#include "engine/TraceHeaders.h"
+#include "engine/TraceSpan.h"
+
+#include "KivoCommon/CommonDefs.h"
+#include "KivoCommon/ReadyFlag.h"
+#include "comms/messages/ByteVector.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class QEventLoop;
+class Tracing;
+class UpdateManager;
+
+namespace Kivo {
+class Bundle;
+class Connection;
+class ParameterSet;
+class System;
+} // namespace Kivo
+
+namespace KivoComms {
+class KivoTransportManager;
+class KivoWheelchairConnection;
+} // namespace KivoComms
+
+// Logs the enqueue of an engine slot call as written, then enqueues it:
+//     ENQUEUE_IN_ENGINE(this, "KivoEngine::run", 412, (QueueOptions{0, QueueNotify::NOTIFY}), showDisclaimer);
+#define ENQUEUE_IN_ENGINE(engine, caller, line, options, slot, ...)                                              \
+    (engine)->enqueueLogged(caller, line, QStringLiteral("this->" #slot "(" #__VA_ARGS__ ")"),                   \
+                            QueueItem::make(QStringLiteral(#slot), (options).priority, (options).notify,          \
+                                            ##__VA_ARGS__),                                                       \
+                            (options))
+
+// The worker object that runs every chair, file and update operation as a
+// task of its queue, one at a time, on its own thread ("thread_engine").
+// Other threads only enqueue, read the snapshots (documents, link, session
+// record) and the atomics, and answer the blocking requests it emits.
+//
+// Start: main constructs it, moves it to its thread, runs setup there (the
+// thread's started signal) and waits on engineStarted(); the loop then
+// waits on startGate() before its first task. quit (any thread) drops the
+// pending tasks, ends every open request with its default answer and lets
+// the loop return after the running task.
+//
+// Signals to the user interface are emitted holding no engine lock except
+// the queue mutex for enqueuedButBusy, so receivers may be connected
+// directly or queued. Blocking requests (question, notification,
+// saveFileNameRequest) carry a function object that may be called from any
+// thread, once; a second call, or one after the engine gave up, is ignored,
+// and dropping it unanswered gives the default answer.
+class KivoEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    using TransportFactory = std::function<std::shared_ptr<KivoComms::KivoTransportManager>()>;
+
+    explicit KivoEngine(QObject* parent = nullptr);
+    ~KivoEngine() override;
+
+    // Before setup: how the transport manager is made (default: the
+    // process-wide Bluetooth stack) and the tracing (default: report files
+    // in the data folder, nothing without a published core).
+    void setTransportFactory(TransportFactory factory);
+    void setTracing(std::shared_ptr<Tracing> tracing);
+    Tracing& tracing() const { return *m_tracing; }
+
+    // Start-up and modes. A command-line front end clears the disclaimer,
+    // whose default answer in command-line mode quits.
+    void setShowDisclaimerOnStart(bool show) { m_showDisclaimerOnStart = show; }
+    ReadyFlag& engineStarted() { return m_engineStarted; }
+    ReadyFlag& startGate() { return m_startGate; }
+    bool cliMode() const { return m_cliMode.load(); }
+    void setCliMode(bool on) { m_cliMode = on; }
+    Q_INVOKABLE void unsetCliMode() { m_cliMode = false; }
+    bool suppressDocumentOpened() const { return m_suppressDocumentOpened.load(); }
+    void setSuppressDocumentOpened(bool on) { m_suppressDocumentOpened = on; }
+    bool isRunning() const { return m_running.load(); }
+
+    // The queue; any thread.
+    void enqueue(QueueItem item, bool unique = false);
+    // enqueue after the log line "ENQUEUE_IN_ENGINE macro: " (…_X for a call
+    // with arguments and options) with the call and the changed options.
+    void enqueueLogged(const char* caller, int line, const QString& call, QueueItem item,
+                       const QueueOptions& options);
+    QStringList pendingTaskNames() const;
+    // The name of the task being run; empty while idle.
+    QString currentTaskName() const;
+    // With m_queueMutex held.
+    void insertQueueItem(QueueItem item, bool unique);
+    QueueItem popQueueItem();
+
+    // Task error state, engine thread only. The setters mark the task
+    // failed and chain.
+    KivoEngine* setTaskFailed();
+    KivoEngine* setTaskErrorCode(int code);
+    KivoEngine* setTaskErrorString(const QString& text);
+    KivoEngine* setTaskErrorData(const QVariant& data);
+    void clearTaskError();
+    bool taskFailed() const { return m_taskFailed; }
+    bool taskSucceeded() const { return !m_taskFailed; }
+    int taskErrorCode() const { return m_taskErrorCode; }
+    QString taskErrorString() const { return m_taskErrorString; }
+    QVariant taskErrorData() const { return m_taskErrorData; }
+    QVariant taskResult() const { return m_taskResult; }
+    void setTaskResult(const QVariant& result) { m_taskResult = result; }
+    bool muted() const { return m_muted; }
+    void setMuted(bool muted) { m_muted = muted; }
+
+    // Runs a step whose failure must neither hide nor be hidden by an
+    // earlier failure of the task: what the step reports wins field by field.
+    template <typename F>
+    auto withCleanErrorState(F&& step) -> decltype(step());
+
+    // Fails the task with GenericOperationError "insufficient access level"
+    // (an EngineException) below minimum.
+    void requireAccessLevel(int minimum) const;
+
+    // Progress; nothing while muted.
+    void startProgress(const QString& title, int type);
+    void startGenericProgress();
+    void updateProgress(int progress, int subprogress, const QString& title);
+    void finishProgress();
+    void beginMultipleProgress();
+    void endMultipleProgress();
+    void updateMultipleProgressStepCount(int count);
+    void emitTaskStarted(bool automatic);
+    void emitTaskFinished(const QString& taskName);
+
+    // Blocking requests, engine thread. In command-line mode they answer at
+    // once: the default option, no wait, an empty file name.
+    int askQuestion(const QString& title, const QString& message, const QStringList& options,
+                    uint defaultOption, CommonDefs::DialogType type);
+    QString getSaveFileName();
+    void showNotification(CommonDefs::DialogType type, const QString& title, const QString& message);
+    // True when the document's unsaved changes may go (asks unless in
+    // command-line mode); false with OperationCancelled otherwise.
+    bool handleConnectionModified(const std::shared_ptr<Kivo::System>& document);
+
+    // Documents: entry 0 is the connected chair's (may be empty). Any thread.
+    std::vector<std::shared_ptr<Kivo::System>> documents() const;
+    std::shared_ptr<Kivo::System> remoteSystem() const;
+    void setRemoteSystem(std::shared_ptr<Kivo::System> system);
+    void addDocument(std::shared_ptr<Kivo::System> system);
+    std::shared_ptr<Kivo::System> getSystem(uint handle) const;
+    std::shared_ptr<Kivo::ParameterSet> parameterSet(uint handle) const;
+    std::shared_ptr<Kivo::ParameterSet> remoteParameterSet() const;
+    // Bundles, engine thread; the last is the current one.
+    std::shared_ptr<Kivo::Bundle> getBundle(size_t handle) const;
+    void addBundle(std::shared_ptr<Kivo::Bundle> bundle);
+
+    // The link and its session record as snapshots; any thread.
+    std::shared_ptr<KivoComms::KivoWheelchairConnection> connection() const;
+    void setConnection(std::shared_ptr<KivoComms::KivoWheelchairConnection> connection);
+    std::shared_ptr<Kivo::Connection> connectionRecord() const;
+    void setConnectionRecord(std::shared_ptr<Kivo::Connection> record);
+    // The session's write version; 0 without a session.
+    int32_t writeVersion() const;
+    // The session's access-certificate identity (20 bytes), or empty.
+    KivoComms::ByteVector sessionCertificateId() const;
+    std::shared_ptr<KivoComms::KivoTransportManager> transportManager() const { return m_transportManager; }
+
+    // Shared operations.
+    void attachParameterSet(const std::shared_ptr<Kivo::ParameterSet>& set);
+    static TraceHeaders traceHeaders(const std::shared_ptr<TraceSpan>& transaction);
+    std::shared_ptr<TraceSpan> startTransactionFromHeaders(const QString& name, const QString& operation,
+                                                           const TraceHeaders& headers);
+    void reportFailure(const QString& key, const QString& text, const std::shared_ptr<TraceSpan>& transaction);
+    void reportSpanFailure(const QString& key, const QString& text, const std::shared_ptr<TraceSpan>& span);
+    // Made once; main calls it when it makes the engine.
+    UpdateManager* ensureUpdateManager();
+
+    // The engine's meta-types, by the names its slots are written with.
+    static void registerMetaTypes();
+
+public slots:
+    void setup();
+    void run();
+    void quit();
+
+    bool showDisclaimer();
+    bool setLanguage(const QString& locale);
+    bool infoScreenForFunctionAndProfiles(const QString& info);
+    bool applicationWantsToClose();
+    bool factoryCliWantsToClose(bool result = true);
+    bool close(size_t handle, const TraceHeaders& headers = TraceHeaders());
+    bool closeAll(bool closeRemote = true);
+    // The parameter set's question, answered on the asking thread.
+    void onAskQuestionRequested(const QString& title, const QString& message, const QStringList& options,
+                                int defaultOption, uint& result, int type);
+
+signals:
+    void notifyQueueLoop();
+    void question(QString title, QString message, QStringList options, uint default_option,
+                  std::function<void(int)> setResult, CommonDefs::DialogType type);
+    void notification(CommonDefs::DialogType type, QString title, QString message,
+                      std::function<void()> acknowledge);
+    void saveFileNameRequest(std::function<void(QString)> setFilename);
+    void taskStarted(TaskType type);
+    void taskFinished(bool success, QVariant data, int errorCode, QString errorString, QVariant errorData,
+                      QString taskName);
+    void progressStart(QString title, int pbtype);
+    void progressFinish();
+    void progressUpdate(int progress, int subprogress, QString title);
+    void multipleProgressStart();
+    void multipleProgressFinish();
+    void multipleProgressStepCountChanged(int count);
+    void enqueuedButBusy();
+    void startSequence();
+    void stopSequence();
+    void statusChanged();
+    void accessLevelChanged();
+    void readyForApplicationClose(int result);
+    void updatesAvailable();
+    void documentOpened(uint handle);
+    void documentClosed(uint handle);
+    void documentRead(uint handle);
+    void cliTaskMessage(QVariant taskMessage);
+    void usingNewParameterSet();
+    void parameterUpdated();
+    void transactionsExecuted();
+    void connectionStateChanged();
+
+private:
+    void startEngineLoop();
+    void runCurrentItem();
+    void invokeCurrentItem();
+    void removeDocument(const std::shared_ptr<Kivo::System>& system);
+
+    // Queue and loop.
+    TaskQueue m_queue;
+    std::atomic<bool> m_running{false};
+    mutable std::mutex m_queueMutex;
+    std::unique_ptr<QEventLoop> m_queueLoop;
+    QueueItem m_currentItem;
+
+    // Task state (engine thread).
+    bool m_taskFailed = false;
+    int m_taskErrorCode = EngineError::None;
+    QString m_taskErrorString;
+    QVariant m_taskErrorData;
+    QVariant m_taskResult;
+    bool m_muted = false;
+    bool m_progressOpen = false;
+    int m_progressType = -1;
+    QString m_progressTitle;
+
+    // Start-up and modes.
+    bool m_showDisclaimerOnStart = true;
+    ReadyFlag m_engineStarted;
+    ReadyFlag m_startGate;
+    std::atomic<bool> m_cliMode{true};
+    std::atomic<bool> m_suppressDocumentOpened{false};
+    PendingReplies m_pendingReplies;
+
+    // Documents.
+    mutable std::mutex m_documentsMutex;
+    std::vector<std::shared_ptr<Kivo::System>> m_documents;
+    std::vector<std::shared_ptr<Kivo::Bundle>> m_bundles;
+
+    // Link: read with std::atomic_load, replaced with std::atomic_store.
+    std::shared_ptr<KivoComms::KivoWheelchairConnection> m_connection;
+    std::shared_ptr<Kivo::Connection> m_connectionRecord;
+    std::atomic<int> m_connectionState{0};
+    std::shared_ptr<KivoComms::KivoTransportManager> m_transportManager;
+    TransportFactory m_transportFactory;
+    QElapsedTimer m_connectTimer;
+
+    std::unique_ptr<UpdateManager> m_updateManager;
+    std::shared_ptr<Tracing> m_tracing;
+};
+
+template <typename F>
+auto KivoEngine::withCleanErrorState(F&& step) -> decltype(step())
+{
+    const bool failed = m_taskFailed;
+    const int code = m_taskErrorCode;
+    const QString text = m_taskErrorString;
+    const QVariant data = m_taskErrorData;
+    clearTaskError();
+    const auto merge = [&] {
+        if (!failed)
+            return;
+        m_taskFailed = true;
+        if (m_taskErrorCode == EngineError::None)
+            m_taskErrorCode = code;
+        if (m_taskErrorString.isEmpty())
+            m_taskErrorString = text;
+        if (!m_taskErrorData.isValid())
+            m_taskErrorData = data;
+    };
+    try {
+        if constexpr (std::is_void_v<decltype(step())>) {
+            step();
+            merge();
+        } else {
+            auto result = step();
+            merge();
+            return result;
+        }
+    } catch (...) {
+        merge();
+        throw;
+    }
+}
+
+Q_DECLARE_METATYPE(std::function<void(int)>)
+Q_DECLARE_METATYPE(std::function<void()>)
+Q_DECLARE_METATYPE(std::function<void(QString)>)

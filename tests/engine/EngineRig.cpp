@@ -1,0 +1,179 @@
+#include "EngineRig.h"
+
+#include "comms/link/KivoTransportManager.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+EngineRig::EngineRig(bool startNow)
+    : m_tracing(std::make_shared<RecordingTracing>())
+    , m_engine(new KivoEngine)
+{
+    m_thread.setObjectName(QStringLiteral("thread_engine"));
+    m_engine->setTracing(m_tracing);
+    m_engine->setShowDisclaimerOnStart(false);
+    m_engine->setTransportFactory(
+        [this] { return KivoComms::KivoTransportManager::create(m_radio.task(), m_radio.linkClock); });
+    m_engine->moveToThread(&m_thread);
+    QObject::connect(&m_thread, &QThread::started, m_engine, &KivoEngine::setup);
+
+    KivoEngine* e = m_engine;
+    const auto direct = Qt::DirectConnection;
+    QObject::connect(e, &KivoEngine::taskStarted, e, [this](TaskType type) { record(QStringLiteral("started %1").arg(type)); }, direct);
+    QObject::connect(e, &KivoEngine::taskFinished, e,
+                     [this](bool ok, QVariant data, int code, QString, QVariant, QString name) {
+                         record(QStringLiteral("finished %1 %2 %3").arg(name, ok ? "ok" : "failed").arg(code));
+                         if (data.isValid())
+                             record(QStringLiteral("result %1").arg(data.toString()));
+                     },
+                     direct);
+    QObject::connect(e, &KivoEngine::progressStart, e, [this](QString title, int type) { record(QStringLiteral("progressStart %1 %2").arg(title).arg(type)); }, direct);
+    QObject::connect(e, &KivoEngine::progressUpdate, e, [this](int p, int, QString) { record(QStringLiteral("progressUpdate %1").arg(p)); }, direct);
+    QObject::connect(e, &KivoEngine::progressFinish, e, [this] { record(QStringLiteral("progressFinish")); }, direct);
+    QObject::connect(e, &KivoEngine::multipleProgressStart, e, [this] { record(QStringLiteral("multipleProgressStart")); }, direct);
+    QObject::connect(e, &KivoEngine::enqueuedButBusy, e, [this] { record(QStringLiteral("busy")); }, direct);
+    QObject::connect(e, &KivoEngine::readyForApplicationClose, e, [this](int r) { record(QStringLiteral("ready %1").arg(r)); }, direct);
+    QObject::connect(e, &KivoEngine::documentClosed, e, [this](uint h) { record(QStringLiteral("closed %1").arg(h)); }, direct);
+    QObject::connect(e, &KivoEngine::connectionStateChanged, e, [this] { record(QStringLiteral("connectionStateChanged")); }, direct);
+    if (startNow)
+        start();
+}
+
+EngineRig::~EngineRig()
+{
+    stop();
+    m_keptQuestions.clear();
+    delete m_engine;
+}
+
+void EngineRig::start(bool openGate)
+{
+    m_thread.start();
+    m_engine->engineStarted().wait(std::chrono::seconds(10));
+    if (openGate)
+        m_engine->startGate().set();
+}
+
+bool EngineRig::stop()
+{
+    if (!m_thread.isRunning())
+        return true;
+    m_engine->quit();
+    // The engine thread may wait for this thread (a queued receiver).
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!m_engine->isRunning()) {
+            m_thread.quit();
+            if (m_thread.wait(50))
+                return true;
+        }
+    }
+    return false;
+}
+
+void EngineRig::answerDialogs(DialogAnswers answers, Receiver receiver)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_answers = std::move(answers);
+        m_nextAnswer = 0;
+    }
+    QObject* context = receiver == Receiver::Direct ? static_cast<QObject*>(m_engine) : &m_receiverContext;
+    const auto type = receiver == Receiver::Direct ? Qt::DirectConnection : Qt::QueuedConnection;
+    const QString how = receiver == Receiver::Direct ? QStringLiteral("direct") : QStringLiteral("queued");
+    QObject::connect(m_engine, &KivoEngine::question, context,
+                     [this](QString title, QString, QStringList, uint def, std::function<void(int)> reply,
+                            CommonDefs::DialogType) {
+                         record(QStringLiteral("question %1").arg(title));
+                         std::unique_lock<std::mutex> lock(m_mutex);
+                         if (!m_answers.answer) {
+                             m_keptQuestions.push_back(reply);
+                             return;
+                         }
+                         const int answer = m_nextAnswer < m_answers.questions.size()
+                                                ? m_answers.questions[m_nextAnswer++]
+                                                : static_cast<int>(def);
+                         lock.unlock();
+                         reply(answer);
+                     },
+                     type);
+    QObject::connect(m_engine, &KivoEngine::notification, context,
+                     [this](CommonDefs::DialogType, QString title, QString, std::function<void()> ack) {
+                         record(QStringLiteral("notification %1").arg(title));
+                         ack();
+                     },
+                     type);
+    QObject::connect(m_engine, &KivoEngine::saveFileNameRequest, context,
+                     [this](std::function<void(QString)> reply) {
+                         record(QStringLiteral("saveFileNameRequest"));
+                         std::unique_lock<std::mutex> lock(m_mutex);
+                         const QString name = m_answers.fileName;
+                         lock.unlock();
+                         reply(name);
+                     },
+                     type);
+    Q_UNUSED(how);
+}
+
+void EngineRig::dropKeptReplies()
+{
+    std::vector<std::function<void(int)>> kept;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        kept.swap(m_keptQuestions);
+    }
+}
+
+std::vector<QString> EngineRig::log() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_log;
+}
+
+void EngineRig::record(const QString& line)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_log.push_back(line);
+}
+
+int EngineRig::count(const QString& line) const
+{
+    const auto lines = log();
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+bool EngineRig::waitFor(const QString& line, int boundMs)
+{
+    return waitForCount(line, 1, boundMs);
+}
+
+bool EngineRig::waitForCount(const QString& line, int wanted, int boundMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < boundMs) {
+        if (count(line) >= wanted)
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return false;
+}
+
+void EngineRig::runTask(std::function<void(KivoEngine*)> task, int notify)
+{
+    const QString marker = QStringLiteral("task done %1").arg(++m_tasksRun);
+    m_engine->enqueue(QueueItem::function(
+        [this, task = std::move(task), marker](KivoEngine* engine) {
+            struct Done
+            {
+                EngineRig* rig;
+                QString marker;
+                ~Done() { rig->record(marker); }
+            } done{this, marker};
+            task(engine);
+        },
+        QueuePriority::DEFAULT, notify));
+    waitFor(marker);
+}

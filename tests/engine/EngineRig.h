@@ -1,0 +1,76 @@
+#pragma once
+
+#include "tests/comms/RadioRig.h"
+
+#include "engine/KivoEngine.h"
+#include "engine/RecordingTracing.h"
+
+#include <QThread>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// What a receiver answers to the engine's blocking requests: a list of
+// question answers taken in order (then the default), a file name, and
+// whether to answer at all (never: the function objects are kept unanswered).
+struct DialogAnswers
+{
+    std::vector<int> questions;
+    QString fileName;
+    bool answer = true;
+};
+
+// The engine on its own thread over the simulated radio, in command-line
+// mode without the disclaimer unless a test says otherwise, with a
+// recording tracing. Every engine signal the tests look at is written to
+// one ordered log ("started 0", "finished name ok code", "progressStart
+// title", ...), from a direct connection on the emitting thread.
+class EngineRig
+{
+public:
+    enum class Receiver { Direct, Queued };
+
+    explicit EngineRig(bool start = true);
+    ~EngineRig();
+
+    KivoEngine& engine() { return *m_engine; }
+    RecordingTracing& tracing() { return *m_tracing; }
+
+    // Starts the thread and setup, waits until the loop has started; opens
+    // the start gate unless told not to.
+    void start(bool openGate = true);
+    // quit and the end of the thread (true when run returned in time).
+    bool stop();
+
+    // An auto-answering receiver of question, notification and
+    // saveFileNameRequest, connected directly or queued to this thread.
+    void answerDialogs(DialogAnswers answers, Receiver receiver = Receiver::Direct);
+    // The function objects a never-answering receiver kept.
+    void dropKeptReplies();
+
+    // The log so far, and waits (bounded) until it holds a line.
+    std::vector<QString> log() const;
+    bool waitFor(const QString& line, int boundMs = 10000);
+    bool waitForCount(const QString& line, int count, int boundMs = 10000);
+    int count(const QString& line) const;
+    void record(const QString& line);
+
+    // Runs on the engine thread as a task and waits for its end.
+    void runTask(std::function<void(KivoEngine*)> task, int notify = QueueNotify::NOTIFY);
+
+private:
+    RadioRig m_radio;
+    std::shared_ptr<RecordingTracing> m_tracing;
+    QThread m_thread;
+    KivoEngine* m_engine;
+    QObject m_receiverContext;
+    mutable std::mutex m_mutex;
+    std::vector<QString> m_log;
+    DialogAnswers m_answers;
+    size_t m_nextAnswer = 0;
+    std::vector<std::function<void(int)>> m_keptQuestions;
+    int m_tasksRun = 0;
+};

@@ -1,0 +1,49 @@
+#include "ToolRunner.h"
+
+#include <gtest/gtest.h>
+
+TEST(EngineTool, TasksListsTheSlotsTheQueueRuns)
+{
+    const ToolResult r = runKivoTool({QStringLiteral("engine"), QStringLiteral("tasks")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = r.lines();
+    for (const char* task : {"showDisclaimer()", "closeAll(bool)", "factoryCliWantsToClose(bool)", "setLanguage(QString)"})
+        EXPECT_TRUE(lines.contains(QLatin1String(task))) << task;
+    QStringList sorted = lines;
+    sorted.sort();
+    EXPECT_EQ(lines, sorted);
+}
+
+TEST(EngineTool, RunsATaskInCommandLineModeAndReportsItsEnd)
+{
+    struct Case
+    {
+        QStringList args;
+        int exitCode;
+        QString lastLine;
+    };
+    const Case cases[] = {
+        {{"engine", "closeAll"}, 0, "finished closeAll ok 0"},
+        {{"engine", "close", "12"}, 0, "finished close ok 0"},
+        {{"engine", "factoryCliWantsToClose", "false"}, 1, "ready 1"},
+        {{"engine", "factoryCliWantsToClose"}, 0, "ready 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const ToolResult r = runKivoTool(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        ASSERT_FALSE(r.lines().isEmpty());
+        EXPECT_EQ(r.lines().last(), c.lastLine);
+    }
+}
+
+TEST(EngineTool, UnknownTasksAndArgumentsAreUsageErrors)
+{
+    expectUsageError(runKivoTool({QStringLiteral("engine")}), QStringLiteral("task"));
+    expectUsageError(runKivoTool({QStringLiteral("engine"), QStringLiteral("noSuchTask")}),
+                     QStringLiteral("no engine task noSuchTask"));
+    expectUsageError(runKivoTool({QStringLiteral("engine"), QStringLiteral("closeAll"), QStringLiteral("maybe")}),
+                     QStringLiteral("true or false"));
+    expectUsageError(runKivoTool({QStringLiteral("engine"), QStringLiteral("tasks"), QStringLiteral("x")}),
+                     QStringLiteral("unexpected argument"));
+}

@@ -1,0 +1,202 @@
+// kivo-tool engine: the engine's task queue by hand, in command-line mode.
+//   engine tasks
+//       the names of the tasks the queue runs, one signature a line.
+//   engine <task> [arguments...]
+//       starts the engine over the simulated radio with its chair (no
+//       disclaimer: a command-line front end has nobody to agree), queues
+//       the task with the arguments converted to its parameter types and
+//       prints its progress and its end ("finished <task> ok|failed <code>
+//       <text>", "ready <result>" for a close request, "message <value>" for
+//       each command-line result). Exit 0 when the task succeeded, 1 when it
+//       failed, 2 for an unknown task or arguments that do not convert.
+#include "ToolCommand.h"
+
+#include "engine/KivoEngine.h"
+#include "engine/NullTracing.h"
+
+#include "bluetooth/power/KeepAwake.h"
+#include "bluetooth/sim/SimBtKit.h"
+#include "bluetooth/stack/QtWCLThread.h"
+#include "comms/link/KivoTransportManager.h"
+#include "simulator/ChairRadioDevice.h"
+#include "simulator/SimulatedChair.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMetaMethod>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+constexpr int TaskLimitMs = 120000;
+
+const char* const kUsage =
+    "engine tasks\n"
+    "engine <task> [arguments...]";
+
+// The engine's own slots that a queue item may name: not the loop's own
+// start, nor those answering through a reference.
+std::vector<QMetaMethod> taskMethods()
+{
+    KivoEngine::registerMetaTypes();
+    const QMetaObject& meta = KivoEngine::staticMetaObject;
+    std::vector<QMetaMethod> methods;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        const QByteArray name = method.name();
+        const bool byReference = method.methodSignature().contains('&');
+        if (method.methodType() == QMetaMethod::Slot && method.access() == QMetaMethod::Public && !byReference
+            && name != "setup" && name != "run")
+            methods.push_back(method);
+    }
+    return methods;
+}
+
+int listTasks(const QStringList& args, QTextStream& out)
+{
+    if (args.size() > 1)
+        throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(1)));
+    QStringList lines;
+    for (const QMetaMethod& method : taskMethods())
+        lines << QString::fromLatin1(method.methodSignature());
+    lines.sort();
+    for (const QString& line : lines)
+        out << line << "\n";
+    return 0;
+}
+
+// The arguments as values of the first slot of that name that takes as many.
+QVariantList taskArguments(const QString& task, const QStringList& texts)
+{
+    for (const QMetaMethod& method : taskMethods()) {
+        if (QString::fromLatin1(method.name()) != task || method.parameterCount() != texts.size())
+            continue;
+        QVariantList values;
+        for (int i = 0; i < texts.size(); ++i) {
+            QVariant value(texts.at(i));
+            const int type = method.parameterType(i);
+            if (type == QMetaType::Bool && texts.at(i) != QLatin1String("true") && texts.at(i) != QLatin1String("false"))
+                throw ToolUsageError(QStringLiteral("argument %1 of %2 must be true or false").arg(i + 1).arg(task));
+            if (type == QMetaType::UnknownType || !value.convert(type))
+                throw ToolUsageError(QStringLiteral("argument %1 of %2 does not convert to %3")
+                                         .arg(i + 1)
+                                         .arg(task, QString::fromLatin1(method.parameterTypes().at(i))));
+            values << value;
+        }
+        return values;
+    }
+    throw ToolUsageError(QStringLiteral("no engine task %1 with %2 arguments").arg(task).arg(texts.size()));
+}
+
+// The simulated radio with the sample chair in reach, its stack, and the engine on its thread.
+class EngineMachine
+{
+public:
+    EngineMachine()
+        : m_sim(KivoBluetooth::SimBtKit::withDefaultRadio())
+        , m_chair(std::make_shared<KivoChairSim::SimulatedChair>())
+        , m_device(KivoChairSim::ChairRadioDevice::plugIn(m_sim, m_chair))
+        , m_stack(KivoBluetooth::BtStackSetup{m_sim, nullptr, std::make_shared<KivoBluetooth::KeepAwake>(nullptr)})
+    {
+        m_thread.setObjectName(QStringLiteral("thread_engine"));
+        m_engine.setShowDisclaimerOnStart(false);
+        m_engine.setTracing(std::make_shared<NullTracing>());
+        QtBluetoothWCLTask* task = m_stack.task();
+        m_engine.setTransportFactory([task] { return KivoComms::KivoTransportManager::create(task); });
+        m_engine.moveToThread(&m_thread);
+        QObject::connect(&m_thread, &QThread::started, &m_engine, &KivoEngine::setup);
+    }
+
+    ~EngineMachine()
+    {
+        m_engine.quit();
+        QElapsedTimer timer;
+        timer.start();
+        while (m_engine.isRunning() && timer.elapsed() < 10000)
+            QThread::msleep(5);
+        m_thread.quit();
+        m_thread.wait(10000);
+    }
+
+    KivoEngine& engine() { return m_engine; }
+
+    bool start()
+    {
+        m_thread.start();
+        if (!m_engine.engineStarted().wait(std::chrono::seconds(10)))
+            return false;
+        m_engine.startGate().set();
+        return true;
+    }
+
+private:
+    std::shared_ptr<KivoBluetooth::SimBtKit> m_sim;
+    std::shared_ptr<KivoChairSim::SimulatedChair> m_chair;
+    std::shared_ptr<KivoChairSim::ChairRadioDevice> m_device;
+    QtWCLThread m_stack;
+    QThread m_thread;
+    KivoEngine m_engine;
+};
+
+int runTask(const QStringList& args, QTextStream& out)
+{
+    const QString task = args.at(0);
+    const QVariantList values = taskArguments(task, args.mid(1));
+    EngineMachine machine;
+    KivoEngine& engine = machine.engine();
+    std::atomic<int> exitCode{-1};
+    const auto direct = Qt::DirectConnection;
+    // Printed from the engine thread; the tool's thread only waits.
+    QObject::connect(&engine, &KivoEngine::progressStart, &engine,
+                     [&out](QString title, int) { out << "progress " << title << "\n"; }, direct);
+    QObject::connect(&engine, &KivoEngine::cliTaskMessage, &engine,
+                     [&out](QVariant message) { out << "message " << message.toString() << "\n"; }, direct);
+    QObject::connect(&engine, &KivoEngine::taskFinished, &engine,
+                     [&out, &exitCode, task](bool ok, QVariant, int code, QString text, QVariant, QString name) {
+                         if (name != task)
+                             return;
+                         out << "finished " << name << (ok ? " ok " : " failed ") << code;
+                         if (!text.isEmpty())
+                             out << " " << text;
+                         out << "\n";
+                         exitCode = ok ? 0 : 1;
+                     },
+                     direct);
+    QObject::connect(&engine, &KivoEngine::readyForApplicationClose, &engine,
+                     [&out, &exitCode](int result) {
+                         out << "ready " << result << "\n";
+                         exitCode = result == 0 ? 0 : 1;
+                     },
+                     direct);
+    if (!machine.start()) {
+        out << "the engine did not start\n";
+        return 1;
+    }
+    engine.enqueue(QueueItem::fromVariants(task, QueuePriority::DEFAULT, QueueNotify::NOTIFY, values));
+    QElapsedTimer timer;
+    timer.start();
+    while (exitCode < 0 && timer.elapsed() < TaskLimitMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    if (exitCode < 0) {
+        out << "the task did not end within " << TaskLimitMs / 1000 << " s\n";
+        return 1;
+    }
+    return exitCode;
+}
+
+int run(const QStringList& args, QTextStream& out)
+{
+    const QString sub = ToolArgs::at(args, 0, "task");
+    if (sub == QLatin1String("tasks"))
+        return listTasks(args, out);
+    return runTask(args, out);
+}
+
+ToolCommandRegistration registration({QStringLiteral("engine"), QString::fromLatin1(kUsage), run});
+
+} // namespace
