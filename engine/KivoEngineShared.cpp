@@ -136,6 +136,10 @@ void KivoEngine::attachParameterSet(const std::shared_ptr<Kivo::ParameterSet>& s
 {
     if (!set)
         return;
+    connect(set.get(), &Kivo::ParameterSet::parameterChanged, this, &KivoEngine::parameterUpdated,
+            Qt::UniqueConnection);
+    connect(set.get(), &Kivo::ParameterSet::transactionsExecuted, this, &KivoEngine::transactionsExecuted,
+            Qt::UniqueConnection);
     // Direct: the set waits for the answer on the thread that asks.
     connect(set.get(), &Kivo::ParameterSet::askQuestion, this, &KivoEngine::onAskQuestionRequested,
             static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::UniqueConnection));

@@ -118,7 +118,7 @@ TEST(EngineSession, WriteVersionAndCertificateIdComeFromTheRecord)
     EXPECT_EQ(engine.sessionCertificateId().size(), 20u);
 }
 
-TEST(EngineShared, AttachingASetTwiceKeepsOneQuestionConnection)
+TEST(EngineShared, AttachingASetTwiceKeepsOneConnectionOfEachSignal)
 {
     EngineRig rig;
     rig.engine().unsetCliMode();
@@ -131,9 +131,17 @@ TEST(EngineShared, AttachingASetTwiceKeepsOneQuestionConnection)
         uint answer = 7;
         emit set->askQuestion(QStringLiteral("fix"), QString(), {"a", "b"}, 0, answer, 3);
         rig.record(QStringLiteral("answer %1").arg(answer));
+        int updates = 0;
+        int executed = 0;
+        QObject::connect(engine, &KivoEngine::parameterUpdated, [&updates] { ++updates; });
+        QObject::connect(engine, &KivoEngine::transactionsExecuted, [&executed] { ++executed; });
+        emit set->parameterChanged(nullptr);
+        emit set->transactionsExecuted();
+        rig.record(QStringLiteral("relayed %1 %2").arg(updates).arg(executed));
     });
     EXPECT_EQ(rig.count(QStringLiteral("question fix")), 1);
     EXPECT_EQ(rig.count(QStringLiteral("answer 1")), 1);
+    EXPECT_EQ(rig.count(QStringLiteral("relayed 1 1")), 1);
 }
 
 TEST(EngineShared, AccessLevelBelowTheMinimumFailsTheTask)
