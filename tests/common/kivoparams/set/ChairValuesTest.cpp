@@ -28,14 +28,20 @@ TEST(ChairValues, DefaultsAndDirectoryOfATableAgree)
     EXPECT_EQ(CentralDirectory::decode(values.directoryBytes, &ok), values.directory);
     EXPECT_TRUE(ok);
     // The directory lists the blobs a V3 store holds (id bit 23 set), not
-    // the older ones such as 0x3FF080.
-    std::vector<uint32_t> storeBlobs;
-    for (const Kivo::BlobParameterValue& blob : values.blobs) {
-        if (blob.pid.fullId() & 0x800000u)
-            storeBlobs.push_back(blob.pid.fullId());
+    // the older ones such as 0x3FF080 of the first core version.
+    const KivoTest::ChairValues older = KivoTest::generateChairValues(Kivo::Napis::vosk1NapiTable());
+    for (const KivoTest::ChairValues* generated : {&values, &older}) {
+        std::vector<uint32_t> storeBlobs;
+        for (const Kivo::BlobParameterValue& blob : generated->blobs) {
+            if (blob.pid.fullId() & 0x800000u)
+                storeBlobs.push_back(blob.pid.fullId());
+        }
+        EXPECT_EQ(generated->directory.blobs, storeBlobs);
     }
-    EXPECT_EQ(values.directory.blobs, storeBlobs);
-    EXPECT_LT(storeBlobs.size(), values.blobs.size());
+    EXPECT_TRUE(std::any_of(older.blobs.begin(), older.blobs.end(), [](const Kivo::BlobParameterValue& b) {
+        return b.pid == Kivo::PId(0x3FF080, 1, false);
+    }));
+    EXPECT_LT(older.directory.blobs.size(), older.blobs.size());
     // A NAPI with profiled parameters holds values for every function.
     ASSERT_FALSE(values.directory.valueObjects.empty());
     const int32_t name = values.directory.valueObjects.front().napiName;
