@@ -2,12 +2,14 @@
 #include "KivoCommon/kivoparams/navigation/UserProfileTable.h"
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "KivoCommon/system/System.h"
 #include "tests/fixtures/chair/ChairValueGenerator.h"
 #include "tests/support/SampleQdx.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 using Kivo::ParameterSet;
 using KivoComms::Blobs::CentralDirectory;
@@ -94,4 +96,34 @@ TEST(ChairValues, TheUserProfileTableHoldsOneDriveFunctionPerPrefix)
     EXPECT_EQ(table.functionCount(), 63);
     EXPECT_EQ(table.findFunctionByPurposeAndPrefix(Enums::Purpose_Drive, 40)->id, 40);
     EXPECT_FALSE(table.findFunctionByPurposeAndPrefix(Enums::Purpose_Drive, 41));
+}
+
+TEST(ChairValues, TheSampleChairsDefaultProgramIsCompleteAndValid)
+{
+    KivoTest::sampleQdx();
+    const KivoComms::Blobs::NapiTableData table = KivoTest::sampleChairNapiTable();
+    ASSERT_EQ(table.vectors.size(), 1u);
+    ASSERT_EQ(table.vectors.front().size(), 12u);
+    const KivoTest::ChairValues values = KivoTest::generateChairValues(table);
+    // The program name is among the values, so populate forgives no missing one.
+    EXPECT_TRUE(std::any_of(values.blobs.begin(), values.blobs.end(), [](const Kivo::BlobParameterValue& b) {
+        return b.pid == Kivo::PId(0x800001, 1, false);
+    }));
+    // A version-3 directory lists every blob of the program.
+    for (const Kivo::BlobParameterValue& blob : values.blobs)
+        EXPECT_TRUE(std::count(values.directory.blobs.begin(), values.directory.blobs.end(), blob.pid.fullId()))
+            << std::hex << blob.pid.fullId();
+
+    bool ok = false;
+    const std::shared_ptr<ParameterSet> set = KivoTest::populatedSet(table, {}, nullptr, &ok);
+    ASSERT_TRUE(set);
+    EXPECT_TRUE(ok);
+    const std::shared_ptr<Kivo::System> system = Kivo::System::create();
+    system->setParameterSet(set);
+    std::string invalid;
+    for (const std::shared_ptr<Kivo::Parameter>& parameter : set->invalidParameters().inOrder())
+        invalid += " " + std::to_string(parameter->pid().fullId());
+    EXPECT_TRUE(invalid.empty()) << invalid;
+    QString messages;
+    EXPECT_EQ(set->firstWellFormednessIssue(&messages), ParameterSet::WellFormed::Ok) << messages.toStdString();
 }
