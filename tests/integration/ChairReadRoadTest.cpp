@@ -4,6 +4,7 @@
 // a V3 write of a changed set back to the chair.
 #include "tests/simulator/ChairRig.h"
 #include "tests/simulator/WriteTestSupport.h"
+#include "tests/fixtures/chair/ChairValueGenerator.h"
 
 #include "comms/generators/ChairProgramReader.h"
 #include "comms/generators/WriteParamsGeneratorV3.h"
@@ -22,6 +23,7 @@
 
 #include <cstdio>
 #include <map>
+#include <string>
 
 using namespace KivoComms;
 using KivoChairSim::ChairFault;
@@ -125,17 +127,52 @@ TEST_F(ChairReadRoadTest, TheDefaultSampleChairIsReadWhole)
 {
     ChairRig rig;
     ASSERT_TRUE(rig.connect());
-    ChairProgramReader reader(*rig.connection);
-    ASSERT_TRUE(reader.readSystem()) << reader.failure().toStdString();
-    reader.read();
-    // Whatever populate makes of them, the values read are the chair's.
+    std::shared_ptr<Kivo::System> system;
+    const auto set = read(rig, &system);
+    ASSERT_TRUE(set) << failure.toStdString();
     const KivoChairSim::ParameterStore store = rig.chair->store();
+    EXPECT_EQ(set->napiTable(), KivoTest::sampleChairNapiTable());
+    EXPECT_EQ(set->centralDirectory(), store.directory());
+    // Every value read is the chair's, and every value the chair holds is in
+    // the set (the store's own ones aside).
+    ChairProgramReader reader(*rig.connection);
+    ASSERT_TRUE(reader.readSystem() && reader.read()) << reader.failure().toStdString();
     ASSERT_FALSE(reader.values().scalars.empty());
     for (const auto& value : reader.values().scalars)
         EXPECT_EQ(store.scalar(value.pid.fullId()), uint32_t(value.value)) << hexId(value.pid.fullId());
     for (const auto& value : reader.values().blobs)
         EXPECT_EQ(store.blob(value.pid.fullId()), value.value) << hexId(value.pid.fullId());
-    EXPECT_EQ(reader.directory(), store.directory());
+    const std::map<uint32_t, ByteVector> values = storedValues(*set);
+    const KivoChairSim::StoreProfile& profile = KivoChairSim::ChairProfile::sample().store;
+    for (const auto& [id, value] : profile.scalars) {
+        if (id == KivoChairSim::StoreProfile::StoreVersionId)
+            continue;
+        ASSERT_TRUE(values.count(id)) << hexId(id);
+        EXPECT_EQ(values.at(id), (ByteVector{uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8),
+                                             uint8_t(value)}))
+            << hexId(id);
+    }
+    for (const auto& [id, bytes] : profile.blobs) {
+        if (id == KivoChairSim::StoreProfile::NapiTableId)
+            continue;
+        ASSERT_TRUE(values.count(id)) << hexId(id);
+        if (!bytes.empty()) {
+            EXPECT_EQ(values.at(id), bytes) << hexId(id);
+        }
+    }
+    EXPECT_EQ(set->systemName(), QStringLiteral("Sample chair"));
+
+    // Installed, it validates and shows the sample's menus.
+    EXPECT_EQ(system->parameterSet(), set);
+    std::string invalid;
+    for (const auto& parameter : set->invalidParameters().inOrder())
+        invalid += " " + hexId(parameter->pid().fullId());
+    EXPECT_TRUE(invalid.empty()) << invalid;
+    QString messages;
+    EXPECT_EQ(set->firstWellFormednessIssue(&messages), Kivo::ParameterSet::WellFormed::Ok) << messages.toStdString();
+    ASSERT_TRUE(system->treeSource() && system->treeSource()->root());
+    EXPECT_GT(system->treeSource()->root()->childCount(), 3u);
+    EXPECT_EQ(progress.size(), 6) << progress.join('\n').toStdString();
 }
 
 TEST_F(ChairReadRoadTest, AChairThatFailsTheReadEndsItWithOneReason)

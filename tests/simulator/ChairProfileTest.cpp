@@ -69,6 +69,8 @@ TEST(ChairProfile, SampleStoreHoldsTheParametersOfOneMarketRelease)
         tableNapis.insert(blob[i] * 100 + blob[i + 1]);
     EXPECT_EQ(tableNapis, integers("SELECT napi_id FROM napivector_napi WHERE napi_vector_id = 4"));
 
+    // A NAPI's chair-wide object holds its parameters that are not
+    // profiled, its per-function object the profiled ones.
     std::set<int64_t> objectNapis;
     for (const StoreObject& object : store.objects) {
         const int napi = object.napiName * 100 + object.napiVersion;
@@ -76,9 +78,10 @@ TEST(ChairProfile, SampleStoreHoldsTheParametersOfOneMarketRelease)
         objectNapis.insert(napi);
         const std::set<int64_t> stored = integers(QStringLiteral(
             "SELECT p.parameter_id FROM param_napi AS p JOIN metaparameter AS m ON m.parameter_id = p.parameter_id "
-            "WHERE p.napi_id = %1 AND m.data_type NOT IN ('Derived', 'Blob')").arg(napi));
+            "WHERE p.napi_id = %1 AND m.data_type NOT IN ('Derived', 'Blob') AND m.profiled = %2")
+                                                      .arg(napi)
+                                                      .arg(object.kind == StoreObject::PerFunction ? 1 : 0));
         EXPECT_EQ(std::set<int64_t>(object.baseIds.begin(), object.baseIds.end()), stored);
-        EXPECT_EQ(object.kind == StoreObject::PerFunction, !object.functions.empty());
     }
     EXPECT_EQ(objectNapis, tableNapis);
 

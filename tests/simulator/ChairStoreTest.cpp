@@ -40,8 +40,9 @@ std::vector<ReadParamsV2::NapiGroup> groupsOf(const Blobs::CentralDirectory& dir
         if (object.kind == Blobs::IdObject::ChairWide)
             groups.push_back({0, name});
         else
+            // Function 0 is the values of a chair-wide object of the same name.
             for (const Blobs::ValueObject& value : directory.valueObjects)
-                if (value.napiName == name)
+                if (value.napiName == name && value.function != 0)
                     groups.push_back({value.function, name});
     }
     return groups;
@@ -78,7 +79,8 @@ TEST(ChairStore, BulkReadOfTheStoresOwnParametersGivesTableVersionAndDirectory)
     const Blobs::CentralDirectory decoded = Blobs::CentralDirectory::decode(directory->data, &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(decoded, chair.store().directory());
-    EXPECT_EQ(decoded.idObjects.size(), 12u);
+    // NAPIs 1 and 19 hold a chair-wide and a per-function object each.
+    EXPECT_EQ(decoded.idObjects.size(), 14u);
     EXPECT_EQ(decoded.versionMajor, 3);
     // The directory lists every blob, itself included.
     EXPECT_TRUE(std::count(decoded.blobs.begin(), decoded.blobs.end(), Directory));
@@ -99,9 +101,10 @@ TEST(ChairStore, NapiGroupsBringTheScalarsOfEachFunction)
                 return s.value;
         return std::nullopt;
     };
-    // NAPI 1 holds values per function (prefixes 1 and 2), NAPI 7 chair-wide (prefix 1).
+    // The one function's values and the chair-wide ones, both under prefix 1.
     EXPECT_EQ(valueOf(0x0100000A), 0x00320000u);
-    EXPECT_EQ(valueOf(0x0200000A), 0x00280000u);
+    EXPECT_FALSE(valueOf(0x0200000A));
+    EXPECT_EQ(valueOf(0x01000014), 0x00050000u);
     EXPECT_EQ(valueOf(0x010000A3), 100u);
     EXPECT_FALSE(valueOf(0x020000A3));
     EXPECT_EQ(valueOf(0x01000488), 45u);
@@ -111,7 +114,7 @@ TEST(ChairStore, NapiGroupsBringTheScalarsOfEachFunction)
     for (const StoreObject& object : chair.snapshot().store.objects)
         expected += object.baseIds.size() * (object.kind == StoreObject::PerFunction ? object.functions.size() : 1);
     EXPECT_EQ(reply->scalars.size(), expected);
-    EXPECT_GT(expected, 100u);
+    EXPECT_GT(expected, 50u);
 }
 
 TEST(ChairStore, PlainReadsAnswerScalarsAndOneBlob)
@@ -138,19 +141,25 @@ TEST(ChairStore, SearchPagesFifteenValuesAtATime)
     ParameterSearchStart start;
     start.napiName = 1;
     start.napiVersion = 3;
-    start.function = 2;
+    start.function = 1;
     const auto first = exchange(chair, start);
     ASSERT_TRUE(isReplyOk(first));
     EXPECT_EQ(first->parameters.size(), 15u);
     EXPECT_TRUE(first->moreToCome);
-    EXPECT_EQ(first->parameters[0].index, 10u);
-    EXPECT_EQ(first->parameters[0].value, 0x00280000u); // prefix 2
+    // The chair-wide object's ids, then the function's.
+    EXPECT_EQ(first->parameters[0].index, 13u);
+    EXPECT_EQ(first->parameters[1].index, 20u);
+    EXPECT_EQ(first->parameters[1].value, 0x00050000u);
     const auto next = exchange(chair, ParameterSearchNext());
     ASSERT_TRUE(isReplyOk(next));
-    const std::size_t napi1Ids = chair.snapshot().store.objects.at(0).baseIds.size();
+    const std::vector<StoreObject>& objects = chair.snapshot().store.objects;
+    const std::size_t napi1Ids = objects.at(0).baseIds.size() + objects.at(1).baseIds.size();
     ASSERT_GT(napi1Ids, 15u);
     ASSERT_LE(napi1Ids, 30u);
     EXPECT_EQ(next->parameters.size(), napi1Ids - 15);
+    // The function's first id comes right after the chair-wide ones.
+    EXPECT_EQ(first->parameters.at(objects.at(0).baseIds.size()).index, 10u);
+    EXPECT_EQ(first->parameters.at(objects.at(0).baseIds.size()).value, 0x00320000u);
     EXPECT_FALSE(next->moreToCome);
     EXPECT_TRUE(exchange(chair, ParameterSearchNext())->parameters.empty());
 }
@@ -182,7 +191,7 @@ TEST(ChairStore, WritesLandWhereTheStoreHasRoomForThem)
     const auto values = chair.store().directory().valueObjects;
     EXPECT_TRUE(std::count(values.begin(), values.end(), Blobs::ValueObject{1, 3}));
     // Chair-wide parameters live under prefix 1 only; unknown ids nowhere.
-    for (uint32_t id : {0x020000A3u, 0x01ABCDEFu}) {
+    for (uint32_t id : {0x02000014u, 0x01ABCDEFu}) {
         reply = exchange(chair, WriteParamsV2(1, DataFlowControl(1), 0, 0, {{id, 1}}, 0, GyroStateNotSet));
         EXPECT_EQ(reply->statusCode, ParameterStore::MissingObject) << std::hex << id;
     }
@@ -203,10 +212,11 @@ TEST(ChairStore, EditsKeepTheDirectoryConsistentAndRespectTheCapacity)
     EXPECT_EQ(exchange(chair, add)->programmingStatus, 0);
     EXPECT_EQ(exchange(chair, add)->programmingStatus, ParameterStore::ExistingIdObject);
     RemoveParamObject remove;
-    remove.id = 0x01030102; // value object: NAPI 1, function 2
+    remove.id = 0x01030101; // value object: NAPI 1, function 1
     EXPECT_EQ(exchange(chair, remove)->programmingStatus, 0);
     EXPECT_EQ(exchange(chair, remove)->programmingStatus, ParameterStore::MissingObject);
-    EXPECT_FALSE(chair.store().scalar(0x0200000A));
+    EXPECT_FALSE(chair.store().scalar(0x0100000A));
+    EXPECT_TRUE(chair.store().scalar(0x01000014)); // chair-wide, not the function's
     remove.id = 0x01012802; // ID object: NAPI 40 version 2, chair-wide
     EXPECT_EQ(exchange(chair, remove)->programmingStatus, 0);
     remove.id = 0x01800001;
@@ -214,7 +224,7 @@ TEST(ChairStore, EditsKeepTheDirectoryConsistentAndRespectTheCapacity)
     EXPECT_FALSE(chair.store().blob(0x01800001));
     const Blobs::CentralDirectory directory = chair.store().directory();
     EXPECT_FALSE(std::count(directory.blobs.begin(), directory.blobs.end(), 0x01800001u));
-    EXPECT_FALSE(std::count(directory.valueObjects.begin(), directory.valueObjects.end(), Blobs::ValueObject{1, 2}));
+    EXPECT_FALSE(std::count(directory.valueObjects.begin(), directory.valueObjects.end(), Blobs::ValueObject{1, 1}));
 
     EXPECT_EQ(exchange(chair, ClearParamStore())->programmingStatus, 0);
     const Blobs::CentralDirectory cleared = chair.store().directory();
@@ -241,7 +251,8 @@ TEST(ChairStore, BlobWhoseLengthFieldDisagreesIsRefused)
     const ChairOutputs outputs = chair.receive(frame(WriteParams::Type, payload));
     ASSERT_EQ(outputs.size(), 1u);
     EXPECT_EQ(toHex(RawPacket(outputs[0].bytes).payload()), "22 01");
-    EXPECT_FALSE(chair.store().blob(0x01800003));
+    // The sample holds the blob empty; the refused write leaves it so.
+    EXPECT_EQ(chair.store().blob(0x01800003), std::optional<ByteVector>(ByteVector{}));
 }
 
 TEST(ChairStore, StoreIsOutOfReachInFirmwareUpgradeMode)

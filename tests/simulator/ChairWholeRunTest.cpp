@@ -147,8 +147,10 @@ TEST_F(ChairWholeRun, VersionThreeWriteSurvivesTheRebootAndTheReRead)
         EXPECT_TRUE(rig.runToEnd(transaction));
         return transaction->takeReply<ProgrammingStatus>(0)->programmingStatus;
     };
+    // NAPI 19 has a chair-wide and a per-function object.
     EXPECT_EQ(remove(0x01011302), 0);
     EXPECT_EQ(remove(0x01011302), 0x34);
+    EXPECT_EQ(remove(0x01021302), 0);
     auto add = std::make_unique<AddV3ParamIDs>();
     add->objectId = 20;
     add->prefix = 1;

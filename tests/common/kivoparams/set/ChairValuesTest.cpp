@@ -2,12 +2,14 @@
 #include "KivoCommon/kivoparams/navigation/UserProfileTable.h"
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "KivoCommon/system/System.h"
 #include "tests/fixtures/chair/ChairValueGenerator.h"
 #include "tests/support/SampleQdx.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 using Kivo::ParameterSet;
 using KivoComms::Blobs::CentralDirectory;
@@ -28,14 +30,20 @@ TEST(ChairValues, DefaultsAndDirectoryOfATableAgree)
     EXPECT_EQ(CentralDirectory::decode(values.directoryBytes, &ok), values.directory);
     EXPECT_TRUE(ok);
     // The directory lists the blobs a V3 store holds (id bit 23 set), not
-    // the older ones such as 0x3FF080.
-    std::vector<uint32_t> storeBlobs;
-    for (const Kivo::BlobParameterValue& blob : values.blobs) {
-        if (blob.pid.fullId() & 0x800000u)
-            storeBlobs.push_back(blob.pid.fullId());
+    // the older ones such as 0x3FF080 of the first core version.
+    const KivoTest::ChairValues older = KivoTest::generateChairValues(Kivo::Napis::vosk1NapiTable());
+    for (const KivoTest::ChairValues* generated : {&values, &older}) {
+        std::vector<uint32_t> storeBlobs;
+        for (const Kivo::BlobParameterValue& blob : generated->blobs) {
+            if (blob.pid.fullId() & 0x800000u)
+                storeBlobs.push_back(blob.pid.fullId());
+        }
+        EXPECT_EQ(generated->directory.blobs, storeBlobs);
     }
-    EXPECT_EQ(values.directory.blobs, storeBlobs);
-    EXPECT_LT(storeBlobs.size(), values.blobs.size());
+    EXPECT_TRUE(std::any_of(older.blobs.begin(), older.blobs.end(), [](const Kivo::BlobParameterValue& b) {
+        return b.pid == Kivo::PId(0x3FF080, 1, false);
+    }));
+    EXPECT_LT(older.directory.blobs.size(), older.blobs.size());
     // A NAPI with profiled parameters holds values for every function.
     ASSERT_FALSE(values.directory.valueObjects.empty());
     const int32_t name = values.directory.valueObjects.front().napiName;
@@ -88,4 +96,34 @@ TEST(ChairValues, TheUserProfileTableHoldsOneDriveFunctionPerPrefix)
     EXPECT_EQ(table.functionCount(), 63);
     EXPECT_EQ(table.findFunctionByPurposeAndPrefix(Enums::Purpose_Drive, 40)->id, 40);
     EXPECT_FALSE(table.findFunctionByPurposeAndPrefix(Enums::Purpose_Drive, 41));
+}
+
+TEST(ChairValues, TheSampleChairsDefaultProgramIsCompleteAndValid)
+{
+    KivoTest::sampleQdx();
+    const KivoComms::Blobs::NapiTableData table = KivoTest::sampleChairNapiTable();
+    ASSERT_EQ(table.vectors.size(), 1u);
+    ASSERT_EQ(table.vectors.front().size(), 12u);
+    const KivoTest::ChairValues values = KivoTest::generateChairValues(table);
+    // The program name is among the values, so populate forgives no missing one.
+    EXPECT_TRUE(std::any_of(values.blobs.begin(), values.blobs.end(), [](const Kivo::BlobParameterValue& b) {
+        return b.pid == Kivo::PId(0x800001, 1, false);
+    }));
+    // A version-3 directory lists every blob of the program.
+    for (const Kivo::BlobParameterValue& blob : values.blobs)
+        EXPECT_TRUE(std::count(values.directory.blobs.begin(), values.directory.blobs.end(), blob.pid.fullId()))
+            << std::hex << blob.pid.fullId();
+
+    bool ok = false;
+    const std::shared_ptr<ParameterSet> set = KivoTest::populatedSet(table, {}, nullptr, &ok);
+    ASSERT_TRUE(set);
+    EXPECT_TRUE(ok);
+    const std::shared_ptr<Kivo::System> system = Kivo::System::create();
+    system->setParameterSet(set);
+    std::string invalid;
+    for (const std::shared_ptr<Kivo::Parameter>& parameter : set->invalidParameters().inOrder())
+        invalid += " " + std::to_string(parameter->pid().fullId());
+    EXPECT_TRUE(invalid.empty()) << invalid;
+    QString messages;
+    EXPECT_EQ(set->firstWellFormednessIssue(&messages), ParameterSet::WellFormed::Ok) << messages.toStdString();
 }

@@ -379,17 +379,22 @@ TEST(ParameterSet, ProfileAndNameLookupsWalkTheParameters)
     EXPECT_TRUE(set->hasMetaProfile868257AtPrefix3());
     EXPECT_TRUE(set->hasMetaProfile417990AtPrefix79To86());
 
-    // The name and the NAPI table live in the new blobs, else the old ones.
-    EXPECT_EQ(set->systemName(), QString());
-    EXPECT_EQ(set->napiTableParameterId(), std::nullopt);
-    ASSERT_TRUE(set->addParameterById(PId(0x3FF080, 1, false)));
-    set->findParameter(PId(0x3FF080, 1, false))->setBlobValue(QByteArrayLiteral("Chair B"));
-    EXPECT_EQ(set->systemName(), QStringLiteral("Chair B"));
-    EXPECT_EQ(set->napiTableParameterId(), PId(0x3FF082, 1, false));
-    ASSERT_TRUE(set->addParameterById(PId(0x800001, 1, false)));
-    set->findParameter(PId(0x800001, 1, false))->setBlobValue(QByteArray("Stuhl \xc3\xa4"));
-    EXPECT_EQ(set->systemName(), QString::fromUtf8("Stuhl \xc3\xa4"));
-    EXPECT_EQ(set->napiTableParameterId(), PId(0x800006, 1, false));
+    // The name and the NAPI table live in the new blobs, else the old ones
+    // (which only the first core version, a store before version 3, holds).
+    const std::shared_ptr<ParameterSet> older = ParameterSet::create(Kivo::Napis::vosk1NapiTable());
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->systemName(), QString());
+    EXPECT_EQ(older->napiTableParameterId(), std::nullopt);
+    ASSERT_TRUE(older->addParameterById(PId(0x3FF080, 1, false)));
+    older->findParameter(PId(0x3FF080, 1, false))->setBlobValue(QByteArrayLiteral("Chair B"));
+    EXPECT_EQ(older->systemName(), QStringLiteral("Chair B"));
+    EXPECT_EQ(older->napiTableParameterId(), PId(0x3FF082, 1, false));
+    ASSERT_TRUE(older->addParameterById(PId(0x800001, 1, false)));
+    older->findParameter(PId(0x800001, 1, false))->setBlobValue(QByteArray("Stuhl \xc3\xa4"));
+    EXPECT_EQ(older->systemName(), QString::fromUtf8("Stuhl \xc3\xa4"));
+    EXPECT_EQ(older->napiTableParameterId(), PId(0x800006, 1, false));
+    // The current core version has no old name blob.
+    EXPECT_FALSE(set->addParameterById(PId(0x3FF080, 1, false)));
 }
 
 TEST(ParameterSet, ModifiedParametersKeepTheOrderTheyChangedIn)
