@@ -34,6 +34,8 @@ public:
     // derived list); null when there is none.
     const ParameterDefinition* storedDefinition(uint32_t id) const;
     const ParameterDefinition* derivedDefinition(uint32_t virtualBaseId) const;
+    // The reader behind the lists, for the queries a set runs on its metadata.
+    KivoQDX& qdx() const { return m_qdx; }
 
 private:
     void index();

@@ -27,6 +27,8 @@
 #include <optional>
 #include <vector>
 
+class KivoQDX;
+
 namespace Kivo {
 
 namespace Store {
@@ -267,6 +269,10 @@ public slots:
     void parameterDataChanged(const Kivo::ParameterProperties& changes);
 
 private:
+    // The steps of populate after the stored values.
+    void addDerivedChannelParameters(KivoQDX& qdx);
+    bool addDerivedParameters(bool warn);
+    void scrubRules(KivoQDX& qdx);
     void replaceParameters(Parameters&& list);
     void dependOnEveryInstance(const std::vector<PId>& dependents, std::initializer_list<uint32_t> baseIds);
     void registerFinaliseDependencies();

@@ -15,7 +15,6 @@ namespace Kivo {
 namespace {
 
 constexpr uint32_t rulesBlob = 0x800008;
-constexpr uint32_t ruleMetadataBlob = 0x800009;
 constexpr uint32_t userProfileTableBlob = 0x80002A;
 constexpr uint32_t motionMarker = 0x80002B;
 constexpr uint32_t positionMarker = 0x800036;
@@ -125,7 +124,7 @@ void ParameterSet::registerTypeDependencies(const std::shared_ptr<Parameter>& pa
     case Enums::DataType_ControlIOInputTypeStabilityChecking:
     case Enums::DataType_ControlIOInputTypeNormallyClosed:
         addDependency(id, derived(2, b));
-        addDependency(id, stored(ruleMetadataBlob, 1));
+        addDependency(id, stored(ruleMetadataBlobId, 1));
         addDependency(id, derived(advancedSettings, b));
         dependsOnAll(ruleCellIds(b));
         break;

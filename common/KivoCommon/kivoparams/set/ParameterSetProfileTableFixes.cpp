@@ -1,6 +1,7 @@
 // Decoding the user profile table while a set is populated, the automatic
 // fixes applied then, and their report to the user.
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "KivoCommon/kivoparams/set/SetLookups.h"
 
 #include "KivoCommon/LogCategories.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
@@ -18,7 +19,6 @@ namespace Kivo {
 
 namespace {
 
-constexpr uint32_t userProfileTableBlobId = 0x80002A;
 constexpr uint32_t profileInputId = 2008;
 constexpr int32_t followsProfileFlag = 2;
 constexpr std::array<uint32_t, 5> functionMetaProfiles{412550, 455241, 946445, 971423, 993777};

@@ -1,6 +1,7 @@
 // Whether a program is well formed, and the removal of the function-name
 // blobs that only tables with NAPI 4 at version 2 keep.
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "KivoCommon/kivoparams/set/SetLookups.h"
 
 #include "KivoCommon/LogCategories.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
@@ -19,7 +20,6 @@ namespace Kivo {
 namespace {
 
 constexpr uint32_t functionNameBlobId = 0x800007;
-constexpr uint32_t userProfileTableBlobId = 0x80002A;
 constexpr uint32_t controlIoMetaProfile = 417990;
 constexpr uint8_t controlIoChannelReason = 8;
 

@@ -25,8 +25,11 @@ std::optional<uint32_t> parameterValue(const ParameterSet_ParameterInterface& se
 // The first parameter of the list at that channel prefix; null when none.
 std::shared_ptr<Parameter> firstAtPrefix(const std::vector<std::shared_ptr<Parameter>>& parameters, uint8_t prefix);
 
-// The stored base id of the control-input rules blob.
+// The stored base ids of the control-input rules blob, its metadata and the
+// user profile table, each held at prefix 1.
 constexpr uint32_t rulesBlobId = 0x800008;
+constexpr uint32_t ruleMetadataBlobId = 0x800009;
+constexpr uint32_t userProfileTableBlobId = 0x80002A;
 
 // The set's (0x800008, 1, stored) parameter; null when it has none.
 std::shared_ptr<Parameter> rulesBlobParameter(const ParameterSet_ParameterInterface& set);

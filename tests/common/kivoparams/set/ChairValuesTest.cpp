@@ -84,6 +84,8 @@ TEST(ChairValues, TheUserProfileTableHoldsOneDriveFunctionPerPrefix)
     ASSERT_NE(blob, values.blobs.end());
     Kivo::UserProfileTable table;
     ASSERT_TRUE(table.fromBytes(QByteArray(reinterpret_cast<const char*>(blob->value.data()), int(blob->value.size()))));
-    EXPECT_EQ(table.functionCount(), 40);
+    // 40 drive functions first, then the other purposes up to 63 functions.
+    EXPECT_EQ(table.functionCount(), 63);
     EXPECT_EQ(table.findFunctionByPurposeAndPrefix(Enums::Purpose_Drive, 40)->id, 40);
+    EXPECT_FALSE(table.findFunctionByPurposeAndPrefix(Enums::Purpose_Drive, 41));
 }
