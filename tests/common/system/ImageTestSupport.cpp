@@ -82,22 +82,7 @@ std::shared_ptr<Kivo::Node> mainNode()
 std::shared_ptr<Kivo::ParameterSet> chairValueSet(const KivoComms::Blobs::NapiTableData& table)
 {
     sampleQdx();
-    const std::shared_ptr<Kivo::ParameterSet> set = Kivo::ParameterSet::create(table);
-    if (!set)
-        return nullptr;
-    const ChairValues values = generateChairValues(table);
-    for (const Kivo::ScalarParameterValue& value : values.scalars) {
-        if (set->addParameterById(value.pid))
-            set->findParameter(value.pid)->setReadWordValue(Kivo::ScalarValue::fromRaw(value.value));
-    }
-    for (const Kivo::BlobParameterValue& value : values.blobs) {
-        if (set->addParameterById(value.pid))
-            set->findParameter(value.pid)->setReadBlobValue(
-                QByteArray(reinterpret_cast<const char*>(value.value.data()), int(value.value.size())));
-    }
-    set->finalise();
-    set->markAllSaved();
-    return set;
+    return populatedSet(table);
 }
 
 QDateTime imageReadTime()

@@ -141,8 +141,9 @@ TEST_F(SystemImageWriter, TheConfigurationLogGoesInOnlyAtLogFeatureVersion2)
         KivoTest::setLogFeatureVersion(*system, uint8_t(version));
         const QVariantList logs = rowsOf(system->toDict(), "event_log");
         ASSERT_EQ(logs.size(), version == 2 ? 4 : 3);
-        if (version == 2)
+        if (version == 2) {
             EXPECT_EQ(logs.last().toHash().value("log_type").toInt(), 3);
+        }
     }
 }
 
@@ -223,8 +224,9 @@ TEST_F(SystemImageWriter, AnEditedValueIsWrittenAsEdited)
     ASSERT_TRUE(edited);
     edited->setBlobValue(QByteArray("Edited name"));
     for (const QVariant& row : rowsOf(system->toDict(), "blob")) {
-        if (row.toHash().value("id").toUInt() == 0x01800001u)
+        if (row.toHash().value("id").toUInt() == 0x01800001u) {
             EXPECT_EQ(row.toHash().value("value").toByteArray(), QByteArray("Edited name"));
+        }
     }
 }
 
