@@ -7,6 +7,7 @@
 #include "KivoCommon/CommonDefs.h"
 #include "KivoCommon/files/CsvExport.h"
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
+#include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/system/System.h"
 
@@ -189,4 +190,28 @@ TEST_F(CsvExport, AParameterSetWithoutATreeWritesNothingAtAll)
     const QString path = dir.filePath(QStringLiteral("parameters.csv"));
     ASSERT_TRUE(Kivo::exportParametersCsv(path, *set, 16));
     EXPECT_EQ(fileBytes(path), QByteArray("\xEF\xBB\xBF"));
+}
+
+TEST_F(CsvExport, AReadProgramExportsItsTreeAsUtf8)
+{
+    const std::shared_ptr<Kivo::ParameterSet> set = KivoTest::chairValueSet(Kivo::Napis::vosk2NapiTable());
+    ASSERT_TRUE(set);
+    ASSERT_TRUE(set->treeSource() && set->treeSource()->root());
+    const std::shared_ptr<Kivo::Parameter> name = set->findParameter(Kivo::PId(0x800001, 1, false));
+    ASSERT_TRUE(name);
+    name->setBlobValue(QByteArray("Stuhl \xC3\xBC \"A\""));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("parameters.csv"));
+    ASSERT_TRUE(Kivo::exportParametersCsv(path, *set, Enums::AccessLevel_ZaDDeveloper));
+    const QByteArray bytes = fileBytes(path);
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_FALSE(bytes.contains('\r'));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QLatin1Char('\n'));
+    ASSERT_GT(lines.size(), 3);
+    EXPECT_EQ(lines.first(), QStringLiteral("\"KivoEngine.csv.heading.location\",\"KivoEngine.csv.heading.section\","
+                                            "\"KivoEngine.csv.heading.name\",\"KivoEngine.csv.heading.value\""));
+    EXPECT_TRUE(lines.last().isEmpty());
+    for (int i = 1; i + 1 < lines.size(); ++i)
+        EXPECT_TRUE(lines.at(i).startsWith(QLatin1Char('"')) && lines.at(i).endsWith(QLatin1Char('"'))) << i;
+    EXPECT_FALSE(lines.filter(QStringLiteral("Stuhl \u00fc \"\"A\"\"")).isEmpty()) << bytes.toStdString();
 }
