@@ -16,9 +16,13 @@ namespace {
 
 using namespace ImageRowValues;
 
-// Node ids are one byte; a foreign file with more node rows than that would
-// only multiply every slot row by its duplicates.
+// Files come from outside: what one node row may gather is bounded, so that
+// a file of many duplicate node rows cannot multiply every other row by them.
+// A file of this program never comes near: node ids and slots are one byte,
+// and a module reports a few dozen hardware parameters.
 constexpr int kMaxNodeRows = 256;
+constexpr size_t kMaxRecordsPerNode = 256;
+constexpr size_t kMaxHardwareParametersPerNode = 1024;
 // How stored programs (images, bundles) are populated.
 constexpr int kStoredProgramLogLevel = 3;
 
@@ -228,15 +232,18 @@ void System::readNodes(const QVariantHash& tables, bool integerTimeStamps, const
         } else {
             setStamp(slot, stampFromBytes(bytesOf(row, key("rawTimeStamp"))));
         }
-        record.versions.applications.push_back(slot);
+        if (record.versions.applications.size() < kMaxRecordsPerNode)
+            record.versions.applications.push_back(slot);
     });
     offerToNodes(rowsOf(tables, "assets"), records, [](NodeRecord& record, const QVariantHash& row) {
         AppSlot slot = slotOf(row);
         setStamp(slot, stampFromBytes(bytesOf(row, key("rawTimeStamp"))));
-        record.assets.assets.push_back(slot);
+        if (record.assets.assets.size() < kMaxRecordsPerNode)
+            record.assets.assets.push_back(slot);
     });
     offerToNodes(rowsOf(tables, "angle_sensor"), records, [](NodeRecord& record, const QVariantHash& row) {
-        record.sensors.sensors.push_back(angleSensorOf(row));
+        if (record.sensors.sensors.size() < kMaxRecordsPerNode)
+            record.sensors.sensors.push_back(angleSensorOf(row));
     });
     for (NodeRecord& record : records) {
         addNode(std::make_shared<Node>(record.identity, std::make_shared<const AppVersions>(std::move(record.versions)),
@@ -248,13 +255,16 @@ void System::readNodes(const QVariantHash& tables, bool integerTimeStamps, const
 void System::readHardwareParameters(const QVariantHash& tables)
 {
     const Nodes nodes = nodeSnapshot();
+    std::vector<size_t> added(nodes.size(), 0);
     for (const QVariant& value : rowsOf(tables, "hw_parameters")) {
         const QVariantHash row = value.toHash();
         const uint8_t nodeId = uint8_t(unsignedOf(row, key("nodeId")));
         std::shared_ptr<FactoryParameter> parameter;
-        for (const std::shared_ptr<Node>& node : nodes) {
-            if (node->nodeId() != nodeId)
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const std::shared_ptr<Node>& node = nodes[i];
+            if (node->nodeId() != nodeId || added[i] == kMaxHardwareParametersPerNode)
                 continue;
+            ++added[i];
             // Nodes that share an id share the one parameter.
             if (!parameter)
                 parameter = std::make_shared<FactoryParameter>(

@@ -445,3 +445,25 @@ TEST_F(SystemImageReader, AProgramThatIsNotWellFormedIsKeptAside)
     EXPECT_TRUE(system->invalidParameterSet());
     EXPECT_EQ(changes.count(), 1);
 }
+
+TEST_F(SystemImageReader, AFileOfManyDuplicateNodeRowsStaysBounded)
+{
+    QTemporaryDir dir;
+    const QString path = KivoTest::makeImageFile(
+        dir, QStringLiteral("many.kci"),
+        KivoTest::oldImageSchemaSql()
+            + QStringLiteral(
+                "CREATE TABLE hw_parameters (id INTEGER, node_id INTEGER, value INTEGER);"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                " INSERT INTO node (node_id, serial) SELECT 1, i FROM n WHERE i <= 300;"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                " INSERT INTO firmware (node_id, slot, sw_version_major) SELECT 1, i % 256, 1 FROM n;"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                " INSERT INTO hw_parameters SELECT i, 1, i FROM n;"));
+    const std::shared_ptr<Kivo::System> system = Kivo::System::create();
+    system->openFile(path);
+    const Kivo::System::Nodes nodes = system->nodeSnapshot();
+    ASSERT_EQ(nodes.size(), 256u);
+    EXPECT_EQ(nodes.back()->firmwareSlots().size(), 256u);
+    EXPECT_EQ(nodes.back()->hardwareParameters().size(), 1024u);
+}
