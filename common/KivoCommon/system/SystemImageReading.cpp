@@ -22,7 +22,7 @@ using namespace ImageRowValues;
 // and a module reports a few dozen hardware parameters.
 constexpr int kMaxNodeRows = 256;
 constexpr size_t kMaxRecordsPerNode = 256;
-constexpr size_t kMaxHardwareParametersPerNode = 1024;
+constexpr size_t kMaxHardwareParametersPerNode = 256;
 // How stored programs (images, bundles) are populated.
 constexpr int kStoredProgramLogLevel = 3;
 

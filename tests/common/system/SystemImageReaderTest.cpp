@@ -465,5 +465,5 @@ TEST_F(SystemImageReader, AFileOfManyDuplicateNodeRowsStaysBounded)
     const Kivo::System::Nodes nodes = system->nodeSnapshot();
     ASSERT_EQ(nodes.size(), 256u);
     EXPECT_EQ(nodes.back()->firmwareSlots().size(), 256u);
-    EXPECT_EQ(nodes.back()->hardwareParameters().size(), 1024u);
+    EXPECT_EQ(nodes.back()->hardwareParameters().size(), 256u);
 }
