@@ -10,6 +10,8 @@
 
 #include <QScopeGuard>
 
+#include <optional>
+
 namespace Kivo {
 
 namespace {
@@ -106,16 +108,22 @@ NodeRecord nodeRecordOf(const QVariantHash& row)
     return record;
 }
 
-// Each row goes to every record of its node id; rows of unknown nodes are dropped.
-template <typename Apply>
-void offerToNodes(const QVariantList& rows, std::vector<NodeRecord>& records, Apply apply)
+// Each row goes to every record of its node id, converted once; rows of
+// unknown nodes are dropped, and so are rows past a record's bound.
+template <typename Item, typename Convert, typename ListOf>
+void offerToNodes(const QVariantList& rows, std::vector<NodeRecord>& records, Convert convert, ListOf listOf)
 {
     for (const QVariant& value : rows) {
         const QVariantHash row = value.toHash();
         const uint8_t nodeId = uint8_t(unsignedOf(row, key("nodeId")));
+        std::optional<Item> item;
         for (NodeRecord& record : records) {
-            if (record.identity.nodeId == nodeId)
-                apply(record, row);
+            std::vector<Item>& list = listOf(record);
+            if (record.identity.nodeId != nodeId || list.size() >= kMaxRecordsPerNode)
+                continue;
+            if (!item)
+                item = convert(row, nodeId);
+            list.push_back(*item);
         }
     }
 }
@@ -221,30 +229,32 @@ void System::readNodes(const QVariantHash& tables, bool integerTimeStamps, const
             break;
         records.push_back(nodeRecordOf(value.toHash()));
     }
-    offerToNodes(rowsOf(tables, "firmware"), records, [&](NodeRecord& record, const QVariantHash& row) {
-        AppSlot slot = slotOf(row);
-        slot.supportsFug = uint8_t(unsignedOf(row, key("supportsFUG")));
-        slot.fugVersion = uint8_t(unsignedOf(row, key("fugVersion")));
-        if (integerTimeStamps) {
-            const QString stampKey = QStringLiteral("%1:%2").arg(record.identity.nodeId).arg(slot.slot);
-            const auto found = timeStamps.constFind(stampKey);
-            setStamp(slot, found == timeStamps.cend() ? Stamp{} : stampFromInteger(found.value()));
-        } else {
+    offerToNodes<AppSlot>(
+        rowsOf(tables, "firmware"), records,
+        [&](const QVariantHash& row, uint8_t nodeId) {
+            AppSlot slot = slotOf(row);
+            slot.supportsFug = uint8_t(unsignedOf(row, key("supportsFUG")));
+            slot.fugVersion = uint8_t(unsignedOf(row, key("fugVersion")));
+            if (integerTimeStamps) {
+                const auto found = timeStamps.constFind(QStringLiteral("%1:%2").arg(nodeId).arg(slot.slot));
+                setStamp(slot, found == timeStamps.cend() ? Stamp{} : stampFromInteger(found.value()));
+            } else {
+                setStamp(slot, stampFromBytes(bytesOf(row, key("rawTimeStamp"))));
+            }
+            return slot;
+        },
+        [](NodeRecord& record) -> std::vector<AppSlot>& { return record.versions.applications; });
+    offerToNodes<AppSlot>(
+        rowsOf(tables, "assets"), records,
+        [](const QVariantHash& row, uint8_t) {
+            AppSlot slot = slotOf(row);
             setStamp(slot, stampFromBytes(bytesOf(row, key("rawTimeStamp"))));
-        }
-        if (record.versions.applications.size() < kMaxRecordsPerNode)
-            record.versions.applications.push_back(slot);
-    });
-    offerToNodes(rowsOf(tables, "assets"), records, [](NodeRecord& record, const QVariantHash& row) {
-        AppSlot slot = slotOf(row);
-        setStamp(slot, stampFromBytes(bytesOf(row, key("rawTimeStamp"))));
-        if (record.assets.assets.size() < kMaxRecordsPerNode)
-            record.assets.assets.push_back(slot);
-    });
-    offerToNodes(rowsOf(tables, "angle_sensor"), records, [](NodeRecord& record, const QVariantHash& row) {
-        if (record.sensors.sensors.size() < kMaxRecordsPerNode)
-            record.sensors.sensors.push_back(angleSensorOf(row));
-    });
+            return slot;
+        },
+        [](NodeRecord& record) -> std::vector<AppSlot>& { return record.assets.assets; });
+    offerToNodes<AngleSensor>(
+        rowsOf(tables, "angle_sensor"), records, [](const QVariantHash& row, uint8_t) { return angleSensorOf(row); },
+        [](NodeRecord& record) -> std::vector<AngleSensor>& { return record.sensors.sensors; });
     for (NodeRecord& record : records) {
         addNode(std::make_shared<Node>(record.identity, std::make_shared<const AppVersions>(std::move(record.versions)),
                                        std::make_shared<const AssetVersions>(std::move(record.assets)),
