@@ -22,29 +22,11 @@
 
 namespace {
 
-struct Scaled
-{
-    Scaled()
-        : qdx(KivoTest::scaledQdxPath())
-        , source(qdx)
-    {
-        KivoTest::sampleQdx(); // the market-release catalogue
-    }
-    KivoQDX qdx;
-    Kivo::Store::MetaDataSource source;
-};
-
-Scaled& scaled()
-{
-    static Scaled instance;
-    return instance;
-}
-
 // A set of the scaled table with every stored definition at prefixes
 // 1..prefixes.
 std::shared_ptr<Kivo::ParameterSet> scaledSet(int prefixes)
 {
-    std::shared_ptr<Kivo::ParameterSet> set = Kivo::ParameterSet::create(KivoTest::scaledNapiTable(), &scaled().source);
+    std::shared_ptr<Kivo::ParameterSet> set = Kivo::ParameterSet::create(KivoTest::scaledNapiTable(), &KivoTest::scaledSource());
     if (!set)
         return nullptr;
     std::vector<uint32_t> ids;
@@ -64,7 +46,7 @@ void BM_NapiTableCreate(benchmark::State& state)
     const KivoComms::Blobs::NapiTableData table = KivoTest::scaledNapiTable();
     std::size_t definitions = 0;
     for (auto _ : state) {
-        Kivo::Store::MetaDataStore store(&scaled().source);
+        Kivo::Store::MetaDataStore store(&KivoTest::scaledSource());
         Kivo::Store::NapiTable::create(store, table);
         definitions = store.metaParameters.size();
     }

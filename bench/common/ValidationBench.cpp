@@ -42,10 +42,8 @@ KivoComms::Blobs::NapiTableData benchmarkTable()
 struct Program
 {
     Program()
-        : qdx(KivoTest::scaledQdxPath())
-        , source(qdx)
+        : source(KivoTest::scaledSource())
     {
-        KivoTest::sampleQdx(); // the market-release catalogue and the channel lookups
         const KivoComms::Blobs::NapiTableData table = benchmarkTable();
         set = Kivo::ParameterSet::create(table, &source);
         if (!set)
@@ -77,8 +75,7 @@ struct Program
         }
     }
 
-    KivoQDX qdx;
-    Kivo::Store::MetaDataSource source;
+    const Kivo::Store::MetaDataSource& source;
     std::shared_ptr<Kivo::ParameterSet> set;
     std::vector<std::shared_ptr<Kivo::Parameter>> editable;
     CV::Profiles profiles;

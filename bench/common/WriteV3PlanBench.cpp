@@ -26,8 +26,7 @@ constexpr int functions = 40;
 struct Program
 {
     Program()
-        : qdx(KivoTest::scaledQdxPath())
-        , source(qdx)
+        : source(KivoTest::scaledSource())
     {
         set = Kivo::ParameterSet::create(KivoTest::scaledNapiTable(), &source);
         if (!set)
@@ -56,8 +55,7 @@ struct Program
                 object.napi.version = 0;
     }
 
-    KivoQDX qdx;
-    Kivo::Store::MetaDataSource source;
+    const Kivo::Store::MetaDataSource& source;
     std::shared_ptr<Kivo::ParameterSet> set;
     KivoComms::Blobs::CentralDirectory present;
 };

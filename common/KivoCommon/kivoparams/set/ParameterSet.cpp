@@ -121,6 +121,7 @@ bool ParameterSet::addParameter(const std::shared_ptr<Parameter>& parameter, Tre
 {
     if (!add(parameter))
         return false;
+    std::lock_guard<std::recursive_mutex> locker(mutex());
     if (!m_treeBuilder || !m_treeSource)
         return true;
     return m_treeBuilder->insertParameterNode(*m_treeSource, parameter, parent);
@@ -140,7 +141,7 @@ void ParameterSet::removeParameter(const std::shared_ptr<Parameter>& parameter)
 {
     if (!parameter)
         return;
-    QObject::disconnect(parameter.get(), &Parameter::dataChanged, this, &ParameterSet::parameterDataChanged);
+    QObject::disconnect(parameter.get(), &Parameter::dataChanged, this, nullptr);
     std::lock_guard<std::recursive_mutex> locker(mutex());
     // Out of its records' instance lists too, so that the lookups by id no
     // longer hand it out.
@@ -222,8 +223,12 @@ void ParameterSet::finaliseParameters(const std::vector<std::shared_ptr<Paramete
     for (const std::shared_ptr<Parameter>& parameter : parameters) {
         if (!parameter)
             continue;
-        connect(parameter.get(), &Parameter::dataChanged, this, &ParameterSet::parameterDataChanged,
-                Qt::UniqueConnection);
+        // The parameter travels with the call: QObject::sender walks every
+        // connection of the set, which made a full finalise quadratic.
+        Parameter* changed = parameter.get();
+        QObject::disconnect(changed, &Parameter::dataChanged, this, nullptr);
+        connect(changed, &Parameter::dataChanged, this,
+                [this, changed](const Kivo::ParameterProperties& changes) { parameterDataChanged(*changed, changes); });
         trackState(parameter);
     }
     updateState();
@@ -250,13 +255,22 @@ std::shared_ptr<Parameter> ParameterSet::findParameter(PId id) const
     return position ? m_parameters[*position] : nullptr;
 }
 
+std::shared_ptr<TreeSource> ParameterSet::treeSource() const
+{
+    std::lock_guard<std::recursive_mutex> locker(mutex());
+    return m_treeSource;
+}
+
 bool ParameterSet::buildTree(bool withParameters)
 {
     // A tree belongs to a set that shared pointers own; its builders read the set.
-    m_treeSource = std::make_shared<TreeSource>(std::weak_ptr<ParameterSet>(shared_from_this()));
+    auto tree = std::make_shared<TreeSource>(std::weak_ptr<ParameterSet>(shared_from_this()));
+    // One structural step: GUI-thread readers of the tree see it whole.
+    std::lock_guard<std::recursive_mutex> locker(mutex());
+    m_treeSource = tree;
     if (!m_treeBuilder)
         return true;
-    return m_treeBuilder->build(*m_treeSource, withParameters ? m_parameters : Parameters());
+    return m_treeBuilder->build(*tree, withParameters ? m_parameters : Parameters());
 }
 
 void ParameterSet::trackState(const std::shared_ptr<Parameter>& parameter)
@@ -271,12 +285,11 @@ void ParameterSet::trackState(const std::shared_ptr<Parameter>& parameter)
         m_invalid.erase(parameter.get());
 }
 
-void ParameterSet::parameterDataChanged(const Kivo::ParameterProperties&)
+void ParameterSet::parameterDataChanged(Parameter& changed, const Kivo::ParameterProperties&)
 {
-    auto* changed = qobject_cast<Parameter*>(sender());
-    if (!changed || changed->parameterSet().get() != this)
+    if (changed.parameterSet().get() != this)
         return;
-    trackState(changed->shared_from_this());
+    trackState(changed.shared_from_this());
     updateState();
 }
 

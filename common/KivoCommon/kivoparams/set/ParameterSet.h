@@ -137,7 +137,7 @@ public:
 
     // Tree: made afresh by buildTree and filled by the installed builder
     // (the parameter tree building unless another is set).
-    std::shared_ptr<TreeSource> treeSource() const override { return m_treeSource; }
+    std::shared_ptr<TreeSource> treeSource() const override;
     void setTreeBuilder(std::shared_ptr<ParameterTreeBuilder> builder) { m_treeBuilder = std::move(builder); }
     bool buildTree(bool withParameters);
 
@@ -193,6 +193,10 @@ public:
     Q_INVOKABLE void decrement(uint uid);
     // The parameter shown at that tree node; null without one. Any thread.
     std::shared_ptr<Parameter> treeParameterForUid(uint uid) const;
+    // The user function shown at that tree node is the target of a
+    // force-to-function rule output. Answers on the calling thread (the
+    // views ask from theirs); false for any other node.
+    Q_INVOKABLE bool hasForceToFunctionRuleForThisFunction(uint uid) const;
 
     // Limits (status 2 written to out, 4 none found and out untouched, 6 the
     // parameter is not this set's), the clamp and the position defaults.
@@ -266,11 +270,11 @@ public slots:
                           bool joystickShapeCalibrationActive);
     void newHeartbeatData(const Kivo::HeartbeatState& state, bool sipAndPuffCalibrationActive,
                           bool joystickShapeCalibrationActive, int32_t activeFunctionStatus);
-    // A parameter's data changed: its modified and invalid membership and
-    // the state flags follow.
-    void parameterDataChanged(const Kivo::ParameterProperties& changes);
 
 private:
+    // A parameter's data changed: its modified and invalid membership and
+    // the state flags follow.
+    void parameterDataChanged(Parameter& changed, const Kivo::ParameterProperties& changes);
     // The steps of populate after the stored values.
     void addDerivedChannelParameters(KivoQDX& qdx);
     bool addDerivedParameters(bool warn);
