@@ -92,7 +92,8 @@ void takeValue(Input& in, sqlite3_stmt* statement, int index)
         return;
     }
     if (kind == 3 || kind == 4) {
-        const size_t length = std::min<size_t>(in.byte(), in.size - std::min(in.at, in.size));
+        const size_t wanted = in.byte(); // before the rest is measured
+        const size_t length = std::min<size_t>(wanted, in.size - std::min(in.at, in.size));
         const char* bytes = reinterpret_cast<const char*>(in.data + std::min(in.at, in.size));
         in.at += length;
         if (statement && kind == 3)
