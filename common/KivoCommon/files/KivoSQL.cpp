@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 #include <algorithm>
 
@@ -31,15 +32,19 @@ QString quoted(const QString& identifier)
     return QLatin1Char('"') + text.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
-// The union of the rows' keys, in the order they first appear.
+// The union of the rows' keys, in the order they first appear. Rows mostly
+// share one key set, so a row whose keys are all known costs a hash lookup each.
 QStringList columnsOf(const QVariantList& rows)
 {
     QStringList columns;
+    QSet<QString> known;
     for (const QVariant& row : rows) {
         const QVariantHash hash = row.toHash();
         for (auto it = hash.cbegin(); it != hash.cend(); ++it) {
-            if (!columns.contains(it.key()))
+            if (!known.contains(it.key())) {
+                known.insert(it.key());
                 columns << it.key();
+            }
         }
     }
     return columns;
@@ -126,7 +131,12 @@ bool KivoSQL::openDatabase()
     PageCodecKeying::guardConnection(db);
     // Opened files come from outside: their schema may not run program functions.
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    return execute(probeQuery);
+    if (!execute(probeQuery))
+        return false;
+    // A new document is a private scratch file that saveAs copies whole: a
+    // crash loses only the scratch, so its journal stays in memory (rollback
+    // still works) and SQLite does not wait for the disk at every commit.
+    return m_readOnly || (execute("PRAGMA journal_mode = MEMORY;") && execute("PRAGMA synchronous = OFF;"));
 }
 
 void KivoSQL::noteFailure(int code)

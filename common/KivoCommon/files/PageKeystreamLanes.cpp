@@ -8,6 +8,7 @@
 #include <cstring>
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define KIVO_LANES 1
 // Only these functions use the instructions; the rest of the program stays
@@ -33,9 +34,17 @@ bool cpuHasAes()
     return has;
 }
 
+// CPUID leaf 7, ECX bit 9; asked directly because older compilers (clang 14)
+// do not know "vaes" as a __builtin_cpu_supports feature.
+bool cpuReportsVaes()
+{
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ecx & (1u << 9)) != 0;
+}
+
 bool cpuHasVaes()
 {
-    static const bool has = cpuHasAes() && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("vaes");
+    static const bool has = cpuHasAes() && __builtin_cpu_supports("avx2") && cpuReportsVaes();
     return has;
 }
 

@@ -38,6 +38,13 @@ public:
     Container(const Container&) = delete;
     Container& operator=(const Container&) = delete;
 
+    // A copy of the list, taken under the lock.
+    std::vector<std::shared_ptr<T>> snapshot() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return items;
+    }
+
     void add(std::shared_ptr<T> item)
     {
         std::lock_guard<std::mutex> lock(mutex);

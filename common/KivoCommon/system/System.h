@@ -14,13 +14,17 @@
 #include "KivoCommon/system/WriteCompatibility.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
+#include <QVariantHash>
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+class KivoKCI;
 
 namespace Kivo {
 
@@ -147,6 +151,16 @@ public:
     // Before a chair is read again; no signal.
     void clear();
 
+    // Configuration images (KivoKCI). toDict gives the eleven tables of the
+    // image, changing nothing; writeToFile saves them to path (empty: the
+    // system's own) in one transaction, replacing the target only when all
+    // is written; a file system then takes the path and its set's values
+    // as saved. openFile and open read an image into a new system.
+    QVariantHash toDict() const;
+    bool writeToFile(const QString& path);
+    bool openFile(const QString& path);
+    bool open(KivoKCI& image);
+
     // What the installed set asks of its system; lives as long as the system.
     std::shared_ptr<ParameterSetOwner> setOwner();
     void cacheParameter54State(int32_t state);
@@ -168,6 +182,15 @@ public slots:
 
 private:
     void installTree(std::shared_ptr<TreeSource> tree);
+
+    // The steps of open, each over the image's table dictionary.
+    void readMeta(const QVariantHash& tables);
+    void readNodes(const QVariantHash& tables, bool integerTimeStamps, const QHash<QString, qint64>& timeStamps);
+    void readHardwareParameters(const QVariantHash& tables);
+    void readActiveErrors(const QVariantHash& tables);
+    void readEventLogs(const QVariantHash& tables, bool integerTimeStamps, const QHash<int, qint64>& timeStamps);
+    void readStatistics(const QVariantHash& tables);
+    bool readParameterSet(const QVariantHash& tables);
 
     bool m_readAttempted = false;
     CommonDefs::SystemKind m_systemKind = CommonDefs::UnknownSystem;

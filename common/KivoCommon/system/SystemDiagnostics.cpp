@@ -10,13 +10,6 @@ namespace Kivo {
 namespace {
 
 template <typename T>
-std::vector<std::shared_ptr<T>> snapshotOf(const Container<T>& container)
-{
-    std::lock_guard<std::mutex> lock(container.mutex);
-    return container.items;
-}
-
-template <typename T>
 std::shared_ptr<const T> copyOf(const std::shared_ptr<const T>& record)
 {
     return record ? std::make_shared<const T>(*record) : nullptr;
@@ -38,7 +31,7 @@ std::shared_ptr<Node> copyOfNode(const Node& source)
 void copyLog(const Container<SystemLog>& from, Container<SystemLog>& to)
 {
     to.clear();
-    for (const std::shared_ptr<SystemLog>& entry : snapshotOf(from)) {
+    for (const std::shared_ptr<SystemLog>& entry : from.snapshot()) {
         EventLogRecord record = entry->record();
         to.add(std::make_shared<SystemLog>(std::move(record), entry->sortOrder()));
     }
@@ -73,9 +66,9 @@ void System::setActiveErrors(std::vector<std::shared_ptr<ActiveError>>&& errors,
 void System::updateEvents()
 {
     m_events->clear();
-    for (const std::shared_ptr<ActiveError>& error : snapshotOf(*m_activeErrors))
+    for (const std::shared_ptr<ActiveError>& error : m_activeErrors->snapshot())
         m_events->add(error);
-    for (const std::shared_ptr<SystemLog>& entry : snapshotOf(*m_eventLog))
+    for (const std::shared_ptr<SystemLog>& entry : m_eventLog->snapshot())
         m_events->add(entry);
 }
 
@@ -89,7 +82,7 @@ void System::clearLogs(bool alsoActiveErrors)
         m_activeErrors->clear();
         return;
     }
-    for (const std::shared_ptr<ActiveError>& error : snapshotOf(*m_activeErrors))
+    for (const std::shared_ptr<ActiveError>& error : m_activeErrors->snapshot())
         m_events->add(error);
 }
 
@@ -148,7 +141,7 @@ void System::copyNonParameterInfoFrom(const System& other)
         m_remoteName = remoteName;
     }
     m_statistics->clear();
-    for (const std::shared_ptr<Statistic>& statistic : snapshotOf(*other.m_statistics))
+    for (const std::shared_ptr<Statistic>& statistic : other.m_statistics->snapshot())
         m_statistics->add(std::make_shared<Statistic>(statistic->id(), statistic->rawValue()));
     copyLog(*other.m_eventLog, *m_eventLog);
     copyLog(*other.m_errorLog, *m_errorLog);
@@ -156,7 +149,7 @@ void System::copyNonParameterInfoFrom(const System& other)
     for (const std::shared_ptr<Node>& node : other.nodeSnapshot())
         m_nodes->add(copyOfNode(*node));
     m_activeErrors->clear();
-    for (const std::shared_ptr<ActiveError>& error : snapshotOf(*other.m_activeErrors)) {
+    for (const std::shared_ptr<ActiveError>& error : other.m_activeErrors->snapshot()) {
         ActiveErrorRecord record;
         record.code = uint8_t(error->rawCode() & 0xFF);
         record.subcode = uint8_t(error->rawCode() >> 8);

@@ -36,12 +36,14 @@ QTimeZone systemZone()
 {
     static std::mutex mutex;
     static QTimeZone zone;
-    static qint64 readAt = std::numeric_limits<qint64>::min();
+    static bool read = false;
+    static qint64 readAt = 0;
     const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
     std::lock_guard<std::mutex> lock(mutex);
-    if (nowMs - readAt > 60000 || nowMs < readAt) {
+    if (!read || nowMs - readAt > 60000 || nowMs < readAt) {
         zone = QTimeZone::systemTimeZone();
         readAt = nowMs;
+        read = true;
     }
     return zone;
 }

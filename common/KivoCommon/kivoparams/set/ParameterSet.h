@@ -249,6 +249,8 @@ public:
     bool profileInputFlagFixApplied() const { return m_profileInputFlagFixApplied; }
     // Drops the 0x800007 blobs unless the table has NAPI 4 at version 2.
     void removeFunctionNameParameterIfUnnecessary();
+    // The table has NAPI 4 at version 2, so the set keeps its 0x800007 blobs.
+    bool needsFunctionNameParameters() const;
 
     // User navigation: the manager owns the decoded user profile table.
     UserNavManager& userNavManager() const { return *m_userNavManager; }

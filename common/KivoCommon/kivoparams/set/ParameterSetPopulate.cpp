@@ -26,6 +26,7 @@ constexpr int32_t cioInputReason = 8;
 constexpr uint32_t tuningCopyId = 118;
 constexpr uint32_t napiTableBlobId = 0x800005;
 constexpr uint32_t alwaysCurrentBlobBit = 0x400000;
+constexpr uint32_t functionNameBlobBaseId = 0x800007;
 
 // Values the chair keeps to itself or that the set makes of its own accord.
 bool isSkippedScalar(uint32_t baseId)
@@ -137,6 +138,9 @@ bool ParameterSet::populate(const std::vector<KivoComms::ScalarParameter>& scala
             continue;
         // Left out above on purpose: their absence is no gap in the set.
         if (!meta->isVirtual() && isSkippedBlob(meta->id()))
+            continue;
+        // Dropped below at this NAPI level, so a program saved from such a set lacks them.
+        if (!meta->isVirtual() && meta->id() == functionNameBlobBaseId && !needsFunctionNameParameters())
             continue;
         if (warn)
             qCWarning(logKivoCommon()).noquote()

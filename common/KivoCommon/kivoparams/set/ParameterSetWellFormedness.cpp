@@ -165,11 +165,16 @@ ParameterSet::WellFormed ParameterSet::firstWellFormednessIssue(QString* message
     return issues.empty() ? WellFormed::Ok : issues.front();
 }
 
+bool ParameterSet::needsFunctionNameParameters() const
+{
+    return Napis::anyNapiMatches(napiTable(), [](const KivoComms::Blobs::NapiData& napi) {
+        return int(napi.name) == 4 && napi.version == 2;
+    });
+}
+
 void ParameterSet::removeFunctionNameParameterIfUnnecessary()
 {
-    if (Napis::anyNapiMatches(napiTable(), [](const KivoComms::Blobs::NapiData& napi) {
-            return int(napi.name) == 4 && napi.version == 2;
-        }))
+    if (needsFunctionNameParameters())
         return;
     Parameters doomed;
     {

@@ -1,0 +1,168 @@
+#include "KivoCommon/files/KivoKCI.h"
+
+#include "sqlext/Database.h"
+#include "sqlext/Statement.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+struct Query
+{
+    const char* table;
+    const char* sql;
+    bool optional;
+};
+
+const char* const metaQuery = "SELECT key, value FROM meta";
+const char* const oldMetaQuery = "SELECT id, value FROM meta";
+
+const Query queries[] = {
+    {"scalar", "SELECT id, value FROM scalar ORDER BY id DESC", false},
+    {"blob", "SELECT id, value FROM blob", false},
+    {"meta", nullptr, false},
+    {"node",
+     "SELECT node_id AS id, name_hw_variant, name_module_key AS nameKey, manufacture_year AS manYear, "
+     "manufacture_month AS manMonth, serial AS manSerial, module_type AS type, vi_module_key AS key, "
+     "module_description AS desc, vi_hw_variant AS hwVariant, hw_version_major, hw_version_minor, cpu_index, "
+     "app_slots_used, current_running_app AS currentApp FROM node",
+     false},
+    {"firmware",
+     "SELECT node_id, slot, fug_version, supports_fug AS supportsFUG, app_id AS id, sw_version_major, "
+     "sw_version_minor, sw_version_rev, sw_version_build, uncommitted, not_production_release AS prototype, "
+     "time_stamp AS rawTimeStamp FROM firmware",
+     false},
+    {"assets",
+     "SELECT node_id, slot, app_id AS id, sw_version_major, sw_version_minor, sw_version_rev, sw_version_build, "
+     "uncommitted, not_production_release AS prototype, time_stamp AS rawTimeStamp FROM assets",
+     true},
+    {"angle_sensor",
+     "SELECT node_id, port_prefix, protocol_version, sw_version_major, sw_version_minor, sw_version_revision, "
+     "not_production_release AS prototype, hw_variant, hw_version_major, hw_version_minor, manufacture_year, "
+     "manufacture_month, serial FROM angle_sensor",
+     true},
+    {"error_state", "SELECT node_address, extra, code, subcode FROM error_state", false},
+    {"event_log",
+     "SELECT log_type, sort_order, hw_variant AS moduleHwVariant, module_key, manufacture_year AS manYear, "
+     "manufacture_month AS manMonth, serial, code, subcode, time_stamp AS rawTimeStamp, state AS eventState, "
+     "event_specific AS eventData FROM event_log ORDER BY sort_order DESC",
+     false},
+    {"hw_parameters", "SELECT id, node_id, value FROM hw_parameters ORDER BY id", true},
+    {"statistic", "SELECT stat_id, value FROM statistic ORDER BY stat_id", true},
+};
+
+QString storageClassName(int type)
+{
+    switch (type) {
+    case SQLITE_INTEGER:
+        return QStringLiteral("INTEGER");
+    case SQLITE_FLOAT:
+        return QStringLiteral("FLOAT");
+    case SQLITE_TEXT:
+        return QStringLiteral("TEXT");
+    case SQLITE_BLOB:
+        return QStringLiteral("BLOB");
+    default:
+        return QStringLiteral("NULL");
+    }
+}
+
+} // namespace
+
+KivoKCI::KivoKCI(const QString& path)
+    : KivoSQL(path)
+    , m_path(path)
+{
+}
+
+KivoKCI::KivoKCI()
+{
+    runScript(QStringLiteral(":/kci.sql"));
+}
+
+bool KivoKCI::readTables(QVariantHash& tables)
+{
+    if (!isValid())
+        return false;
+    for (const Query& query : queries) {
+        QVariantList rows;
+        bool ok = false;
+        if (query.sql) {
+            ok = selectRows(QString::fromLatin1(query.sql), rows);
+        } else {
+            ok = selectRows(QString::fromLatin1(metaQuery), rows);
+            // Older images number their meta rows by id; a damaged file is no older layout.
+            if (!ok && !isDamaged())
+                ok = selectRows(QString::fromLatin1(oldMetaQuery), rows);
+        }
+        if (!ok) {
+            if (query.optional && !isDamaged())
+                continue;
+            return false;
+        }
+        tables.insert(QString::fromLatin1(query.table), rows);
+    }
+    return true;
+}
+
+QString KivoKCI::firstStorageClass(const char* sql)
+{
+    if (!isValid())
+        return storageClassName(SQLITE_NULL);
+    try {
+        Statement statement(connection(), QByteArray(sql));
+        if (!statement.isEmpty() && statement.step())
+            return storageClassName(statement.columnType(0));
+    } catch (const Database::Exception&) {
+    }
+    return storageClassName(SQLITE_NULL);
+}
+
+QString KivoKCI::firmwareTimeStampType()
+{
+    return firstStorageClass("SELECT time_stamp FROM firmware");
+}
+
+QString KivoKCI::eventLogTimeStampType()
+{
+    return firstStorageClass("SELECT time_stamp FROM event_log");
+}
+
+bool KivoKCI::firmwareTimeStamps(QHash<QString, qint64>& stamps)
+{
+    if (!isValid())
+        return false;
+    QHash<QString, qint64> read;
+    try {
+        Statement statement(connection(), QByteArrayLiteral("SELECT node_id, slot, time_stamp FROM firmware"));
+        while (statement.step()) {
+            const QString key = QStringLiteral("%1:%2")
+                                    .arg(quint64(statement.columnInt64(0)))
+                                    .arg(quint64(statement.columnInt64(1)));
+            read.insert(key, qint64(statement.columnInt64(2)));
+        }
+    } catch (const Database::Exception&) {
+        return false;
+    }
+    for (auto it = read.cbegin(); it != read.cend(); ++it)
+        stamps.insert(it.key(), it.value());
+    return true;
+}
+
+bool KivoKCI::eventLogTimeStamps(QHash<int, qint64>& stamps)
+{
+    if (!isValid())
+        return false;
+    QHash<int, qint64> read;
+    try {
+        Statement statement(connection(),
+                            QByteArrayLiteral("SELECT sort_order, time_stamp FROM event_log ORDER BY sort_order DESC"));
+        while (statement.step())
+            read.insert(int(statement.columnInt64(0)), qint64(statement.columnInt64(1)));
+    } catch (const Database::Exception&) {
+        return false;
+    }
+    for (auto it = read.cbegin(); it != read.cend(); ++it)
+        stamps.insert(it.key(), it.value());
+    return true;
+}

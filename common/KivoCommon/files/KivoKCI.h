@@ -1,0 +1,52 @@
+#pragma once
+
+#include "KivoCommon/files/KivoSQL.h"
+
+#include <QHash>
+#include <QString>
+
+// A configuration image file (".kci"): one system's program, nodes, logs,
+// active errors and statistics in eleven tables (schema ":/kci.sql"), in the
+// encrypted page format keyed with the document key. What the columns mean
+// belongs to the system model, which builds and reads the rows.
+//
+// readTables fills a table dictionary under the table names; rows carry
+// the camelCase form of the selected columns, some under aliases ("id" for
+// node_id in "node", "rawTimeStamp" for time_stamp). Older images keep meta
+// as (id, value), lack assets, angle_sensor, hw_parameters and statistic,
+// and store the firmware and event-log time stamps as INTEGER; the row
+// reader keeps 32 bits of an integer, so those are read whole by the
+// time-stamp maps.
+//
+// Thread affinity: the one thread that creates, uses and destroys it.
+class KivoKCI : public KivoSQL
+{
+    Q_OBJECT
+public:
+    // An existing image, read-only through a private copy.
+    explicit KivoKCI(const QString& path);
+    // A new image with the schema; a failed script shows as a failing write.
+    KivoKCI();
+
+    // The path given to the opening constructor; empty for a new image.
+    QString path() const { return m_path; }
+
+    // False when the image is not open or a required query fails (the
+    // tables read so far stay); an optional table that is missing is left out.
+    virtual bool readTables(QVariantHash& tables);
+
+    // The storage class of time_stamp in the first row: "INTEGER", "FLOAT",
+    // "TEXT", "BLOB" or "NULL" (also for no row or no table).
+    QString firmwareTimeStampType();
+    QString eventLogTimeStampType();
+    // "node:slot" -> the whole stored integer; the later row wins. False,
+    // with the hash untouched, when the table cannot be read.
+    bool firmwareTimeStamps(QHash<QString, qint64>& stamps);
+    // sort order -> the whole stored integer.
+    bool eventLogTimeStamps(QHash<int, qint64>& stamps);
+
+private:
+    QString firstStorageClass(const char* sql);
+
+    QString m_path;
+};
