@@ -192,7 +192,8 @@ TEST_F(SystemImageWriter, TheNapiRowFollowsTheSetsLayout)
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::shared_ptr<Kivo::ParameterSet> set = Kivo::ParameterSet::create(Kivo::Napis::vosk2NapiTable());
+        // The first core version: the only one that still defines 0x3FF080.
+        const std::shared_ptr<Kivo::ParameterSet> set = Kivo::ParameterSet::create(Kivo::Napis::vosk1NapiTable());
         ASSERT_TRUE(set);
         for (const PId& id : c.ids)
             ASSERT_TRUE(set->addParameterById(id));

@@ -28,15 +28,10 @@ constexpr uint32_t napiTableBlobId = 0x800005;
 constexpr uint32_t alwaysCurrentBlobBit = 0x400000;
 constexpr uint32_t functionNameBlobBaseId = 0x800007;
 
-// Values the chair keeps to itself or that the set makes of its own accord.
+// Values the chair keeps to itself.
 bool isSkippedScalar(uint32_t baseId)
 {
     return baseId == 800 || baseId == 801 || baseId == 802;
-}
-
-bool isSkippedBlob(uint32_t baseId)
-{
-    return baseId == 0x3FF082 || baseId == 0x800006 || baseId == 0x80002F || baseId == 0x800030;
 }
 
 // Input port modes with which a channel's input cannot appear in the rules.
@@ -108,7 +103,7 @@ bool ParameterSet::populate(const std::vector<KivoComms::ScalarParameter>& scala
 
     for (const KivoComms::BlobParameter& record : blobs) {
         const PId id = PId::fromFullId(record.id, false);
-        if (isSkippedBlob(id.baseId()))
+        if (isStoreOwnBlob(id.baseId()))
             continue;
         const std::shared_ptr<Store::MetaParameter> meta = store().findMetaParameter(id);
         if (!meta) {
@@ -137,7 +132,7 @@ bool ParameterSet::populate(const std::vector<KivoComms::ScalarParameter>& scala
         if (meta->definition.profiled || isManuallyCreated(meta->definition) || hasLiveInstance(meta->instances))
             continue;
         // Left out above on purpose: their absence is no gap in the set.
-        if (!meta->isVirtual() && isSkippedBlob(meta->id()))
+        if (!meta->isVirtual() && isStoreOwnBlob(meta->id()))
             continue;
         // Dropped below at this NAPI level, so a program saved from such a set lacks them.
         if (!meta->isVirtual() && meta->id() == functionNameBlobBaseId && !needsFunctionNameParameters())

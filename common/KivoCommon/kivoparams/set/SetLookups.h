@@ -31,6 +31,13 @@ constexpr uint32_t rulesBlobId = 0x800008;
 constexpr uint32_t ruleMetadataBlobId = 0x800009;
 constexpr uint32_t userProfileTableBlobId = 0x80002A;
 
+// Blobs a set never holds: the chair's own NAPI table (both families) and
+// central directory. A set is populated without them and writes them itself.
+constexpr bool isStoreOwnBlob(uint32_t baseId)
+{
+    return baseId == 0x3FF082 || baseId == 0x800006 || baseId == 0x80002F || baseId == 0x800030;
+}
+
 // The set's (0x800008, 1, stored) parameter; null when it has none.
 std::shared_ptr<Parameter> rulesBlobParameter(const ParameterSet_ParameterInterface& set);
 

@@ -4,6 +4,7 @@
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
 #include "KivoCommon/kivoparams/set/MetaParameter.h"
 #include "KivoCommon/kivoparams/set/NapiVersions.h"
+#include "KivoCommon/kivoparams/set/SetLookups.h"
 #include "KivoCommon/kivoparams/set/StoreNapi.h"
 
 #include <QString>
@@ -19,9 +20,9 @@ namespace {
 using KivoComms::Blobs::NapiTableData;
 using KivoComms::Blobs::NapiVector;
 
-// The legacy system name and NAPI table blobs may be missing.
+// The legacy system name may be missing; so may the store's own blobs, which
+// a set never holds.
 constexpr uint32_t legacySystemName = 0x3FF081;
-constexpr uint32_t legacyNapiTable = 0x3FF082;
 
 ValidationRuleResult notRecoverableWhen(RuleId id, bool finding)
 {
@@ -139,7 +140,7 @@ ValidationRuleResult allNapiVectorsMustBeKnown(const NapiTableData& napi, const 
 ValidationRuleResult noMissingSingleInstanceParameters(const MetaParameters& metaParameters)
 {
     const bool finding = std::any_of(metaParameters.begin(), metaParameters.end(), [](const auto& meta) {
-        return meta && isSingleInstance(*meta) && meta->id() != legacySystemName && meta->id() != legacyNapiTable
+        return meta && isSingleInstance(*meta) && meta->id() != legacySystemName && !isStoreOwnBlob(meta->id())
                && liveInstances(*meta) == 0;
     });
     return notRecoverableWhen(NoMissingSingleInstanceParameters, finding);

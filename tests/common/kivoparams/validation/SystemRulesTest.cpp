@@ -216,8 +216,10 @@ TEST(SystemRules, SingleInstanceParametersExistOnceCountingLiveInstancesOnly)
 {
     KivoTest::TestParameterSet set;
     const auto single = set.addMetaParameter(definition(0x700001, false));
-    set.addMetaParameter(definition(0x3FF081, false)); // the legacy blobs may be missing
-    set.addMetaParameter(definition(0x3FF082, false));
+    // The legacy system name may be missing, and so may the store's own
+    // blobs, which a set never holds.
+    for (uint32_t id : {0x3FF081u, 0x3FF082u, 0x800006u, 0x80002Fu, 0x800030u})
+        set.addMetaParameter(definition(id, false));
     const auto derived = set.addMetaParameter(definition(0x700002, false, true));
     const auto profiled = set.addMetaParameter(definition(0x700003, true));
     const CV::MetaParameters& metas = set.store().metaParameters;
