@@ -4,8 +4,8 @@
 
 namespace Kivo {
 
-// The motor resistance profile (stored 13).
-// Until its own hooks exist it behaves as Parameter_Enum.
+// The motor resistance profile (stored 13); a change shows or hides 500 to
+// 508 at its prefix.
 //
 // Thread affinity: that of its parameter set (the engine thread).
 class Parameter_Enum_MotorResistanceProfile : public Parameter_Enum
@@ -17,6 +17,8 @@ public:
         : Parameter_Enum(std::move(metaParameter))
     {
     }
+
+    void doValueChangedHook() override;
 };
 
 } // namespace Kivo

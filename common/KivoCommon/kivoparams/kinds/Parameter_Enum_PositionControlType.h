@@ -4,8 +4,8 @@
 
 namespace Kivo {
 
-// How positions are controlled (stored 690).
-// Until its own hooks exist it behaves as Parameter_Enum.
+// How positions are controlled (stored 690); a change refreshes the
+// position-control parameters of the channel and every position target.
 //
 // Thread affinity: that of its parameter set (the engine thread).
 class Parameter_Enum_PositionControlType : public Parameter_Enum
@@ -17,6 +17,8 @@ public:
         : Parameter_Enum(std::move(metaParameter))
     {
     }
+
+    void doValueChangedHook() override;
 };
 
 } // namespace Kivo

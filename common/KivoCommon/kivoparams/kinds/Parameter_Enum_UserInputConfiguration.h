@@ -4,8 +4,9 @@
 
 namespace Kivo {
 
-// The user input configuration of a channel (stored 209).
-// Until its own hooks exist it behaves as Parameter_Enum.
+// The user input configuration of a channel (stored 209). A change shows
+// or hides the input-dependent parameters at its prefix (and, at prefix 9,
+// the control inputs).
 //
 // Thread affinity: that of its parameter set (the engine thread).
 class Parameter_Enum_UserInputConfiguration : public Parameter_Enum
@@ -17,6 +18,8 @@ public:
         : Parameter_Enum(std::move(metaParameter))
     {
     }
+
+    void doValueChangedHook() override;
 };
 
 } // namespace Kivo

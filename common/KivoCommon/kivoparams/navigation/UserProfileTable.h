@@ -89,6 +89,10 @@ public:
     uint8_t profileOfFunction(uint8_t functionId) const override;
     uint8_t entryValue(uint8_t functionId) const override;
     uint8_t entryValueByKey(const FunctionKey& key) const;
+    uint8_t entryValueForKey(int32_t metaProfileId, uint8_t prefix) const override
+    {
+        return entryValueByKey(FunctionKey{metaProfileId, prefix});
+    }
     bool isFlagSet(int32_t flagId, uint8_t entryId) const override;
     uint8_t audibleCueIdentifier(int32_t purpose, uint8_t prefix) const;
     uint8_t functionCount() const;

@@ -30,6 +30,9 @@ public:
     virtual const KivoSql::UserNavigationProfile* findProfile(uint8_t profileId) const = 0;
     // The function's 6-bit entry value (its primary input code); 0 when absent.
     virtual uint8_t entryValue(uint8_t functionId) const = 0;
+    // The entry value of the function whose purpose has that metaprofile and
+    // that sits at the prefix; 0 when none does.
+    virtual uint8_t entryValueForKey(int32_t metaProfileId, uint8_t prefix) const = 0;
     // The id of the profile that holds the function; 0 when none does.
     virtual uint8_t profileOfFunction(uint8_t functionId) const = 0;
     // Flag 2 of the function := flag and its entry value := value, under one

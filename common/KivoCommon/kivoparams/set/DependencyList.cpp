@@ -42,6 +42,25 @@ void DependencyList::remove(PId id)
         reindex();
 }
 
+void DependencyList::removeMatching(PId dependentPattern, PId sourcePattern)
+{
+    bool emptied = false;
+    for (Entry& entry : m_entries) {
+        if (!entry.source.matches(sourcePattern))
+            continue;
+        entry.dependents.erase(std::remove_if(entry.dependents.begin(), entry.dependents.end(),
+                                              [dependentPattern](PId id) { return id.matches(dependentPattern); }),
+                               entry.dependents.end());
+        emptied = emptied || entry.dependents.empty();
+    }
+    if (!emptied)
+        return;
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
+                                   [](const Entry& entry) { return entry.dependents.empty(); }),
+                    m_entries.end());
+    reindex();
+}
+
 void DependencyList::reindex()
 {
     m_index.clear();

@@ -29,6 +29,10 @@ public:
     bool dependsOn(PId dependent, PId source) const;
     // The id's entry as source, and the id in every dependents list.
     void remove(PId id);
+    // From every entry whose source matches sourcePattern, the dependents
+    // that match dependentPattern (PId::matches); entries left without
+    // dependents go.
+    void removeMatching(PId dependentPattern, PId sourcePattern);
     const std::vector<Entry>& entries() const { return m_entries; }
 
 private:

@@ -4,7 +4,9 @@
 #include "KivoCommon/LogCategories.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/kinds/ParameterFactory.h"
+#include "KivoCommon/kivoparams/navigation/NavTransactionInterface.h"
 #include "KivoCommon/kivoparams/navigation/UserNavManager.h"
+#include "KivoCommon/kivoparams/rules/RuleManager.h"
 #include "KivoCommon/kivoparams/set/MetaDataNotFoundException.h"
 #include "KivoCommon/kivoparams/set/ParameterTreeBuilder.h"
 #include "KivoCommon/kivoparams/tree/ParameterTreeBuilding.h"
@@ -23,6 +25,7 @@ namespace Kivo {
 ParameterSet::ParameterSet()
     : m_userNavManager(std::make_unique<UserNavManager>(this))
     , m_treeBuilder(std::make_shared<ParameterTreeBuilding>())
+    , m_ruleManager(std::make_unique<ControlIO::RuleManager>(this))
 {
     registerParameterValueMetaTypes();
 }
@@ -273,14 +276,6 @@ void ParameterSet::trackState(const std::shared_ptr<Parameter>& parameter)
         m_invalid.insert(parameter);
     else
         m_invalid.erase(parameter.get());
-}
-
-void ParameterSet::parameterDataChanged(Parameter& changed, const Kivo::ParameterProperties&)
-{
-    if (changed.parameterSet().get() != this)
-        return;
-    trackState(changed.shared_from_this());
-    updateState();
 }
 
 void ParameterSet::updateState()

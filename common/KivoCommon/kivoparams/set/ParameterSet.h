@@ -18,6 +18,8 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QVariantList>
+#include <QVector>
 
 #include <functional>
 #include <initializer_list>
@@ -25,6 +27,8 @@
 #include <memory>
 #include <utility>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class KivoQDX;
@@ -34,8 +38,12 @@ namespace Kivo {
 namespace Store {
 class MetaDataSource;
 }
+class NavTransactionInterface;
 class ParameterTreeBuilder;
 class UserNavManager;
+namespace ControlIO {
+class RuleManager;
+}
 
 // One chair program in memory: its parameters, the metadata store that
 // describes them, its NAPI table, its tree and whether it was changed or is
@@ -242,6 +250,70 @@ public:
     UserNavManager& userNavManager() const { return *m_userNavManager; }
     UserProfileTable_ParameterInterface* userProfileTable() const override;
 
+    // Change propagation and navigation links. A parameter's change reaches
+    // its dependents through parameterDataChanged, nested at most
+    // maxPropagationDepth deep: two-way links stop there with a warning.
+    static constexpr int maxPropagationDepth = 64;
+    // The set's parameters, in list order, whose id matches the pattern.
+    Parameters parametersMatching(PId pattern) const;
+    // Re-links parameter 164 of the functions at prefix functionPrefix (0:
+    // all) to parameter 209 of the input their function uses now, when that
+    // input matches inputPrefix (0: any); answers the linked ids. Only for
+    // the user profile table blob (0x80002A, 1) as tableId.
+    std::vector<PId> linkFunctionInputParameters(PId tableId, uint8_t functionPrefix, uint8_t inputPrefix);
+    // Empty: the prefixes of every Drive function.
+    void linkFunctionInputs(const std::vector<uint8_t>& prefixes);
+    // The channel selectors (739-742, virtual 100084) of the prefixes (empty:
+    // every instance) follow the motion and position markers and the table.
+    void linkNavigationDependents(const std::vector<uint8_t>& prefixes);
+    // Mode -1: both links, 0: the function inputs, 1: the channel selectors.
+    void registerNavigationDependencies(const std::vector<uint8_t>& prefixes, int mode);
+    // Drops the matching dependents of every matching source (PId::matches).
+    void removeDependency(PId dependentPattern, PId sourcePattern);
+
+    // Navigation-entity parameters (the set's side of the navigation
+    // manager's executions); the creating ones hold the mutex throughout.
+    bool createNavEntityParameters(const UserProfileTable::Function& function, const UserProfileTable::Profile& profile,
+                                   UserProfileTable::FunctionPosition position) override;
+    bool createMetaProfile857440Parameters(const UserProfileTable::Profile& profile,
+                                           UserProfileTable::ProfilePosition position) override;
+    bool duplicateNavEntityParameters(const UserProfileTable::Function& source, const UserProfileTable::Function& copy,
+                                      const UserProfileTable::Profile& profile,
+                                      UserProfileTable::FunctionPosition position) override;
+    std::optional<PId> moveFunction(uint8_t sourceProfile, uint8_t functionId, uint8_t targetProfile,
+                                    int index) override;
+    // A null node is a FailFast.
+    void removeTreeChild(TreeNodeSource* node, int childIndex) override;
+    bool moveParameterNode(const std::shared_ptr<Parameter>& parameter, TreeNodeSource* newParent) override;
+    TreeNodeData_NavEntity* navEntity(uint uid) const override;
+    void unregisterEntityParameters(int32_t metaProfileId, uint8_t prefix) override;
+    // Unregisters the set's parameters that are among them, in set order.
+    void unregisterParameters(const std::unordered_set<const Parameter*>& parameters);
+
+    // Navigation transactions. The create functions may be called from any
+    // thread: the sequence is prepared on the set's thread (the caller
+    // waits, refused while the engine waits for the user, at most
+    // NavTransactionSequence's time-out) and belongs to the caller; null
+    // when no sequence can be prepared.
+    QObject* createAddProfileSequence(uint positionUid);
+    QObject* createAddFunctionSequence(uint positionUid, Kivo::Purpose purpose);
+    QObject* createDuplicateFunctionSequence(uint functionUid);
+    QObject* createMoveFunctionSequence(uint functionUid, uint positionUid);
+    QObject* createDeleteFunctionOrProfileSequence(uint uid);
+    QObject* createFunctionFromTemplateSequence(uint positionUid);
+    Q_INVOKABLE void initAddProfile(QObject* result, uint positionUID);
+    Q_INVOKABLE void initAddFunction(QObject* result, uint positionUID, Kivo::Purpose purpose);
+    Q_INVOKABLE void initDuplicateFunction(QObject* result, uint functionUID);
+    Q_INVOKABLE void initMoveFunction(QObject* result, uint functionUID, uint positionUID);
+    Q_INVOKABLE void initDeleteFunctionOrProfile(QObject* result, uint uid);
+    Q_INVOKABLE void initDuplicationFromTemplate(QObject* result, uint positionUID);
+    // Blocking from another thread (false when refused or timed out).
+    Q_INVOKABLE bool areTransactionsSupported(QVector<int> transactionIDs);
+    // Queued from another thread.
+    Q_INVOKABLE void executeTransactions(QVector<int> transactionIDs, QVariantList data);
+    std::size_t registeredTransactionCount() const { return m_transactions.size(); }
+    ControlIO::RuleManager& ruleManager() const { return *m_ruleManager; }
+
     // The system that holds the set.
     void setSystem(std::weak_ptr<ParameterSetOwner> owner);
     bool isValidForSystem(std::weak_ptr<ParameterSetOwner> system);
@@ -253,6 +325,10 @@ public:
 signals:
     void stateChanged();
     void finalised();
+    // A sequence's transactions ran.
+    void transactionsExecuted();
+    // The parameter reported a change (after its dependents followed it).
+    void parameterChanged(const std::shared_ptr<Kivo::Parameter>& parameter);
     // Connect directly only: the answer comes back through the reference.
     void askQuestion(const QString& title, const QString& message, const QStringList& options, int defaultOption,
                      uint& answer, int type);
@@ -266,13 +342,25 @@ public slots:
                           bool joystickShapeCalibrationActive, int32_t activeFunctionStatus);
 
 private:
-    // A parameter's data changed: its modified and invalid membership and
-    // the state flags follow.
+    // A parameter's data changed: its dependents follow it, then its
+    // modified and invalid membership and the state flags.
     void parameterDataChanged(Parameter& changed, const Kivo::ParameterProperties& changes);
     // The steps of populate after the stored values.
     void addDerivedChannelParameters(KivoQDX& qdx);
     bool addDerivedParameters(bool warn);
     void scrubRules(KivoQDX& qdx);
+    // Propagation and navigation transactions (their own files).
+    void updateDependents(const std::vector<PId>& ids, Parameter* changed, const ParameterPropertyRoles& roles);
+    std::shared_ptr<Parameter> createEntityParameter(const std::shared_ptr<Store::MetaParameter>& meta,
+                                                     uint8_t prefix);
+    void registerEntityDependencies(const Parameters& created, uint8_t prefix, const UserProfileTable::Function& function,
+                                    const UserProfileTable::Profile& profile);
+    QObject* createSequence(const std::function<void(ParameterSet&, QObject*)>& init);
+    template<typename Operation>
+    void assemble(QObject* result, const typename Operation::Arguments& arguments);
+    template<typename Operation, typename Provider>
+    int registerNavTransaction(Provider& provider, const typename Operation::Arguments& arguments, uint32_t& issues);
+
     void replaceParameters(Parameters&& list);
     void dependOnEveryInstance(const std::vector<PId>& dependents, std::initializer_list<uint32_t> baseIds);
     void registerFinaliseDependencies();
@@ -313,6 +401,11 @@ private:
     bool m_followProfileFixApplied = false;
     bool m_redundantProfileRemoved = false;
     bool m_profileInputFlagFixApplied = false;
+    // Propagation and navigation transactions.
+    int m_propagationDepth = 0;
+    std::unique_ptr<ControlIO::RuleManager> m_ruleManager;
+    std::unordered_map<int, std::shared_ptr<NavTransactionInterface>> m_transactions;
+    int m_nextTransactionId = 1;
 };
 
 // Derived definitions that other operations create, never populate:

@@ -187,6 +187,7 @@ void ParameterSet::registerStaticDependencies()
     const Parameters all = m_parameters;
     for (const std::shared_ptr<Parameter>& parameter : all)
         registerFixedDependencies(parameter);
+    registerNavigationDependencies({}, -1);
 }
 
 void ParameterSet::registerFinaliseDependencies()

@@ -42,6 +42,44 @@ bool ParameterSet_ParameterInterface::cachedNapiFeatureFlag() const
 
 void ParameterSet_ParameterInterface::removeTreeChild(TreeNodeSource*, int) {}
 
+bool ParameterSet_ParameterInterface::createNavEntityParameters(const UserProfileTable::Function&,
+                                                                const UserProfileTable::Profile&,
+                                                                UserProfileTable::FunctionPosition)
+{
+    return false;
+}
+
+bool ParameterSet_ParameterInterface::createMetaProfile857440Parameters(const UserProfileTable::Profile&,
+                                                                        UserProfileTable::ProfilePosition)
+{
+    return false;
+}
+
+bool ParameterSet_ParameterInterface::duplicateNavEntityParameters(const UserProfileTable::Function&,
+                                                                   const UserProfileTable::Function&,
+                                                                   const UserProfileTable::Profile&,
+                                                                   UserProfileTable::FunctionPosition)
+{
+    return false;
+}
+
+std::optional<PId> ParameterSet_ParameterInterface::moveFunction(uint8_t, uint8_t, uint8_t, int)
+{
+    return std::nullopt;
+}
+
+bool ParameterSet_ParameterInterface::moveParameterNode(const std::shared_ptr<Parameter>&, TreeNodeSource*)
+{
+    return false;
+}
+
+TreeNodeData_NavEntity* ParameterSet_ParameterInterface::navEntity(uint) const
+{
+    return nullptr;
+}
+
+void ParameterSet_ParameterInterface::unregisterEntityParameters(int32_t, uint8_t) {}
+
 std::shared_ptr<Parameter> ParameterSet_ParameterInterface::findParameter(PId) const
 {
     return nullptr;

@@ -3,7 +3,9 @@
 #include "KivoCommon/NapiData.h"
 #include "KivoCommon/NapiTableData.h"
 #include "KivoCommon/VersionList.h"
+#include "KivoCommon/kivoparams/navigation/UserProfileTable.h"
 #include "KivoCommon/kivoparams/set/MetaDataStore.h"
+#include "KivoCommon/kivoparams/set/SelectionTreeCache.h"
 #include "KivoCommon/kivoparams/values/PId.h"
 #include "KivoCommon/kivoparams/values/ScalarValue.h"
 
@@ -19,6 +21,7 @@ namespace Kivo {
 
 class Parameter;
 class Parameter_Enum;
+class TreeNodeData_NavEntity;
 class TreeNodeSource;
 class TreeSource;
 class UserProfileTable_ParameterInterface;
@@ -111,6 +114,40 @@ public:
     // configuration validation); empty here. The thread of the set.
     virtual const std::vector<std::shared_ptr<Parameter>>& parameterList() const;
 
+    // The parameters of navigation entities (profiles and functions), which
+    // the navigation manager asks for while it executes a transaction. Each
+    // creating operation registers the new parameters' dependencies and
+    // inserts their tree nodes. False here.
+    //
+    // The parameters of the function's purpose at its prefix, at their
+    // defaults; false for a purpose without a metaprofile.
+    virtual bool createNavEntityParameters(const UserProfileTable::Function& function,
+                                           const UserProfileTable::Profile& profile,
+                                           UserProfileTable::FunctionPosition position);
+    // The profile parameters (metaprofile 857440) at the profile's id.
+    virtual bool createMetaProfile857440Parameters(const UserProfileTable::Profile& profile,
+                                                   UserProfileTable::ProfilePosition position);
+    // Copies of the source's parameters, with their current values, at the
+    // copy's prefix; false (nothing left behind) when it cannot copy them all.
+    virtual bool duplicateNavEntityParameters(const UserProfileTable::Function& source,
+                                              const UserProfileTable::Function& copy,
+                                              const UserProfileTable::Profile& profile,
+                                              UserProfileTable::FunctionPosition position);
+    // Moves the function's tree node; between profiles also the primary
+    // input's dependency on the profile's 2008, whose id it then answers.
+    virtual std::optional<PId> moveFunction(uint8_t sourceProfile, uint8_t functionId, uint8_t targetProfile,
+                                            int index);
+    // Re-hangs the parameter's node under newParent at its sorted place.
+    virtual bool moveParameterNode(const std::shared_ptr<Parameter>& parameter, TreeNodeSource* newParent);
+    // The profile or function of that tree node; null for any other node.
+    virtual TreeNodeData_NavEntity* navEntity(uint uid) const;
+    // Unregisters every parameter at the prefix whose definition belongs to
+    // the metaprofile.
+    virtual void unregisterEntityParameters(int32_t metaProfileId, uint8_t prefix);
+
+    // The cached output selection trees; any parameter change empties them.
+    SelectionTreeCache& selectionTrees() const { return m_selectionTrees; }
+
     // How the user navigation of the chair is organised, from the NAPI
     // table under the set's mutex: 0 without NAPI 8 at version 3 or later,
     // 1 with it but without NAPI 11 at version 3 or later, 2 with both.
@@ -122,6 +159,7 @@ public:
 
 private:
     mutable std::recursive_mutex m_mutex;
+    mutable SelectionTreeCache m_selectionTrees;
     Store::MetaDataStore m_store;
     std::vector<KivoComms::Blobs::NapiVector> m_noNapiVectors;
 };
