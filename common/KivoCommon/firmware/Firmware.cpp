@@ -2,6 +2,7 @@
 
 #include "KivoCommon/qdx/FirmwareAppAlias.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Kivo {
@@ -60,6 +61,13 @@ bool Firmware::hasVersion(const VersionList& v) const
         return false;
     const VersionList own = version();
     return versionListGreaterOrEqual(v, own) && versionListLessOrEqual(v, own);
+}
+
+void sortByImageType(FirmwareSet& set)
+{
+    std::stable_sort(set.begin(), set.end(), [](const std::shared_ptr<Firmware>& a, const std::shared_ptr<Firmware>& b) {
+        return a->data().type < b->data().type;
+    });
 }
 
 } // namespace Kivo

@@ -72,5 +72,10 @@ private:
 
 // The images of one firmware file or bundle module, by ascending type.
 using FirmwareSet = std::vector<std::shared_ptr<Firmware>>;
+// The sets of a catalogue, bundle or folder, in their order.
+using FirmwareSetList = std::vector<FirmwareSet>;
+
+// Ascending image type; images of equal type keep their order.
+void sortByImageType(FirmwareSet& set);
 
 } // namespace Kivo

@@ -37,7 +37,6 @@ void Parameter_Enum_LatchDrivingType::doUpdateHook(Parameter* changed, const Par
     if (changed && (!roles || roles->count(ParameterPropertyRole::ValueRevision) == 0))
         return;
     const std::shared_ptr<ParameterSet_ParameterInterface> set = parameterSet();
-    bool allowed = true;
     const UserProfileTable_ParameterInterface* table = set ? set->userProfileTable() : nullptr;
     const KivoSql::UserNavigationProfile* attendant = table ? table->findProfile(attendantProfile) : nullptr;
     const uint8_t prefix = pid().prefix();
@@ -46,7 +45,7 @@ void Parameter_Enum_LatchDrivingType::doUpdateHook(Parameter* changed, const Par
                                                  [prefix](const KivoSql::UserNavigationFunction& f) {
                                                      return f.purpose == Enums::Purpose_Drive && f.prefix == prefix;
                                                  });
-    allowed = driveInAttendant ? false : isLatchAllowed(set.get());
+    const bool allowed = !driveInAttendant && isLatchAllowed(set.get());
     setEnumItemsHook(allowed ? EnumItemsHook() : ParamHooks::staticHook({0}));
     refreshProperties();
 }

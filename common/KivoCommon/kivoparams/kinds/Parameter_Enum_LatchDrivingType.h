@@ -5,7 +5,7 @@
 namespace Kivo {
 
 // The latched driving type (stored 164): latching is offered only where
-// the drive function's input allows it; elsewhere only item 0.
+// the drive function's input allows it; elsewhere only the value 0.
 //
 // Thread affinity: that of its parameter set (the engine thread).
 class Parameter_Enum_LatchDrivingType : public Parameter_Enum

@@ -32,6 +32,12 @@ constexpr uint8_t newFunctionFlags = 0x02;
 
 constexpr uint32_t notSupported = Enums::NavOperationIssues_NOT_SUPPORTED;
 
+// The issue, which blocks the edit.
+uint32_t blocked(uint32_t issue)
+{
+    return issue | notSupported;
+}
+
 uint32_t blocking(uint32_t issues)
 {
     return issues != 0 ? issues | notSupported : 0;
@@ -157,9 +163,9 @@ std::optional<uint8_t> UserNavManager::functionTypeIndex(uint8_t prefix) const
 uint32_t UserNavManager::issuesAddProfile(uint8_t, UserProfileTable::ProfilePosition position) const
 {
     if (!isFlexible())
-        return Enums::NavOperationIssues_PROFILE_CONSTRAINT_VIOLATION | notSupported;
+        return blocked(Enums::NavOperationIssues_PROFILE_CONSTRAINT_VIOLATION);
     if (position.id != 0 && !m_table.findProfile(position.id))
-        return Enums::NavOperationIssues_POSITION_DOES_NOT_EXIST | notSupported;
+        return blocked(Enums::NavOperationIssues_POSITION_DOES_NOT_EXIST);
     return 0;
 }
 
@@ -167,12 +173,12 @@ uint32_t UserNavManager::issuesDeleteProfile(uint8_t id) const
 {
     const UserProfileTable::Profile* profile = m_table.findProfile(id);
     if (!profile)
-        return Enums::NavOperationIssues_OPERAND_DOES_NOT_EXIST | notSupported;
+        return blocked(Enums::NavOperationIssues_OPERAND_DOES_NOT_EXIST);
     const bool flexible = isFlexible();
     if (flexible && m_owner->hasMetaProfile868257AtPrefix3() && (id == 1 || id == 2))
-        return Enums::NavOperationIssues_PROFILE_CANNOT_DELETE_FIRST_TWO_PROFILES | notSupported;
+        return blocked(Enums::NavOperationIssues_PROFILE_CANNOT_DELETE_FIRST_TWO_PROFILES);
     if (!flexible)
-        return Enums::NavOperationIssues_PROFILE_CONSTRAINT_VIOLATION | notSupported;
+        return blocked(Enums::NavOperationIssues_PROFILE_CONSTRAINT_VIOLATION);
     uint32_t issues = 0;
     if (m_table.profiles().size() == 1)
         issues |= Enums::NavOperationIssues_PROFILE_CANNOT_DELETE_LAST;
@@ -186,7 +192,7 @@ uint32_t UserNavManager::issuesDeleteProfile(uint8_t id) const
 uint32_t UserNavManager::issuesAddFunction(uint8_t, UserProfileTable::FunctionPosition position, Purpose purpose) const
 {
     if (!positionExists(position))
-        return Enums::NavOperationIssues_POSITION_DOES_NOT_EXIST | notSupported;
+        return blocked(Enums::NavOperationIssues_POSITION_DOES_NOT_EXIST);
     // A function of no known purpose would have no parameters at all.
     if (!isKnownPurpose(purpose))
         return notSupported;
@@ -244,7 +250,7 @@ uint32_t UserNavManager::issuesDuplicateFunction(uint8_t sourceId, uint8_t newId
         else if (profileId == 1 && source->purpose != Enums::Purpose_Drive)
             issues |= Enums::NavOperationIssues_PROFILE_CONSTRAINT_VIOLATION;
         else if (profileId == 2 && source->purpose != Enums::Purpose_Actuators)
-            return Enums::NavOperationIssues_PROFILE_CONSTRAINT_VIOLATION | notSupported;
+            return blocked(Enums::NavOperationIssues_PROFILE_CONSTRAINT_VIOLATION);
     }
     if (source->purpose == Enums::Purpose_Actuators
         && m_table.nextPrefixForPurpose(Enums::Purpose_Actuators) > maximumSeatingPrefix)
@@ -274,15 +280,15 @@ uint32_t UserNavManager::issuesDeleteFunction(uint8_t id) const
 {
     const UserProfileTable::Function* function = m_table.findFunction(id);
     if (!function)
-        return Enums::NavOperationIssues_OPERAND_DOES_NOT_EXIST | notSupported;
+        return blocked(Enums::NavOperationIssues_OPERAND_DOES_NOT_EXIST);
     if (isRestricted()) {
         const UserProfileTable::Profile* profile = m_table.profileContainingFunction(id);
         if (profile && profile->id == 1 && function->purpose == Enums::Purpose_Drive
             && countPurpose(*profile, Enums::Purpose_Drive) < 2)
-            return Enums::NavOperationIssues_PROFILE_MINIMUM_DRIVE_FUNCTIONS_FOR_FIRST_PROFILE | notSupported;
+            return blocked(Enums::NavOperationIssues_PROFILE_MINIMUM_DRIVE_FUNCTIONS_FOR_FIRST_PROFILE);
         if (profile && profile->id == 2 && function->purpose == Enums::Purpose_Actuators
             && countPurpose(*profile, Enums::Purpose_Actuators) < 2)
-            return Enums::NavOperationIssues_PROFILE_MINIMUM_SEATING_FUNCTIONS_FOR_SECOND_PROFILE | notSupported;
+            return blocked(Enums::NavOperationIssues_PROFILE_MINIMUM_SEATING_FUNCTIONS_FOR_SECOND_PROFILE);
     }
     return 0;
 }

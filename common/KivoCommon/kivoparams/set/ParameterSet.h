@@ -293,7 +293,7 @@ public:
     // Navigation transactions. The create functions may be called from any
     // thread: the sequence is prepared on the set's thread (the caller
     // waits, refused while the engine waits for the user, at most
-    // NavTransactionSequence's time-out) and belongs to the caller; null
+    // BlockingInvoker's time-out) and belongs to the caller; null
     // when no sequence can be prepared.
     QObject* createAddProfileSequence(uint positionUid);
     QObject* createAddFunctionSequence(uint positionUid, Kivo::Purpose purpose);
@@ -342,13 +342,6 @@ public slots:
                           bool joystickShapeCalibrationActive, int32_t activeFunctionStatus);
 
 private:
-    // A parameter's data changed: its dependents follow it, then its
-    // modified and invalid membership and the state flags.
-    void parameterDataChanged(Parameter& changed, const Kivo::ParameterProperties& changes);
-    // The steps of populate after the stored values.
-    void addDerivedChannelParameters(KivoQDX& qdx);
-    bool addDerivedParameters(bool warn);
-    void scrubRules(KivoQDX& qdx);
     // Propagation and navigation transactions (their own files).
     void updateDependents(const std::vector<PId>& ids, Parameter* changed, const ParameterPropertyRoles& roles);
     std::shared_ptr<Parameter> createEntityParameter(const std::shared_ptr<Store::MetaParameter>& meta,
@@ -361,6 +354,13 @@ private:
     template<typename Operation, typename Provider>
     int registerNavTransaction(Provider& provider, const typename Operation::Arguments& arguments, uint32_t& issues);
 
+    // A parameter's data changed: its dependents follow it, then its
+    // modified and invalid membership and the state flags.
+    void parameterDataChanged(Parameter& changed, const Kivo::ParameterProperties& changes);
+    // The steps of populate after the stored values.
+    void addDerivedChannelParameters(KivoQDX& qdx);
+    bool addDerivedParameters(bool warn);
+    void scrubRules(KivoQDX& qdx);
     void replaceParameters(Parameters&& list);
     void dependOnEveryInstance(const std::vector<PId>& dependents, std::initializer_list<uint32_t> baseIds);
     void registerFinaliseDependencies();

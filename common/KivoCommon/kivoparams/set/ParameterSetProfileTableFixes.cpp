@@ -1,6 +1,7 @@
 // Decoding the user profile table while a set is populated, the automatic
 // fixes applied then, and their report to the user.
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "KivoCommon/kivoparams/set/PendingEngineRequest.h"
 #include "KivoCommon/kivoparams/set/SetLookups.h"
 
 #include "KivoCommon/LogCategories.h"
@@ -129,6 +130,9 @@ void ParameterSet::reportAppliedFixes()
     if (m_profileInputFlagFixApplied)
         lines << translated("gui.dialog.fixes.profile_input_flag");
     uint answer = 0; // not read: the dialog only informs
+    // The receivers wait for the user: blocking calls into this thread are
+    // refused meanwhile.
+    const PendingEngineRequest waiting;
     emit askQuestion(translated("gui.dialog.fixes.info_title"), lines.join(QStringLiteral("<br/><br/>")),
                      QStringList{translated("gui.button.ack")}, 0, answer, 2);
 }

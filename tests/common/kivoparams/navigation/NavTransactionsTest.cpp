@@ -60,7 +60,7 @@ TEST(NavTransactionsFixed, AProfileAddOutsideFlexibleNavigationIsShownButBlocked
     KivoTest::NavigationSet nav(twoProfiles(), Navigation::Fixed);
     const auto sequence = sequenceOf(nav.set->createAddProfileSequence(nav.profileUid(1)));
     ASSERT_TRUE(sequence);
-    EXPECT_EQ(sequence->issues(), Enums::NavOperationIssues_PROFILE_CONSTRAINT_VIOLATION | notSupported);
+    EXPECT_EQ(sequence->issues(), uint(Enums::NavOperationIssues_PROFILE_CONSTRAINT_VIOLATION) | notSupported);
     EXPECT_EQ(sequence->issues(), 16385u);
     EXPECT_FALSE(sequence->isSupported());
     const std::vector<uint8_t> before = profileIds(nav.table());

@@ -15,7 +15,7 @@ namespace KivoTest {
 
 namespace {
 
-KivoComms::Blobs::NapiTableData tableFor(Navigation navigation)
+KivoComms::Blobs::NapiTableData tableFor(Navigation navigation, const std::vector<KivoComms::Blobs::NapiData>& napis)
 {
     KivoComms::Blobs::NapiVector vector;
     for (const auto& [name, version] : std::initializer_list<std::pair<uint32_t, uint8_t>>{
@@ -25,6 +25,14 @@ KivoComms::Blobs::NapiTableData tableFor(Navigation navigation)
         vector.push_back({KivoComms::Blobs::NapiName(11), 3});
     else if (navigation == Navigation::Constrained)
         vector.push_back({KivoComms::Blobs::NapiName(11), 2});
+    for (const KivoComms::Blobs::NapiData& napi : napis) {
+        const auto same = std::find_if(vector.begin(), vector.end(),
+                                       [&napi](const KivoComms::Blobs::NapiData& n) { return n.name == napi.name; });
+        if (same != vector.end())
+            *same = napi;
+        else
+            vector.push_back(napi);
+    }
     return tableOf({vector});
 }
 
@@ -40,10 +48,11 @@ Kivo::UserProfileTable::Function functionOf(uint8_t id, int32_t purpose, uint8_t
     return function;
 }
 
-NavigationSet::NavigationSet(std::vector<Kivo::UserProfileTable::Profile> profiles, Navigation navigation)
+NavigationSet::NavigationSet(std::vector<Kivo::UserProfileTable::Profile> profiles, Navigation navigation,
+                             const std::vector<KivoComms::Blobs::NapiData>& extraNapis)
 {
     sampleQdx();
-    const KivoComms::Blobs::NapiTableData napis = tableFor(navigation);
+    const KivoComms::Blobs::NapiTableData napis = tableFor(navigation, extraNapis);
     set = Kivo::ParameterSet::create(napis);
     if (!set)
         throw std::runtime_error("the sample has no metadata for the navigation set");

@@ -19,8 +19,10 @@ Kivo::UserProfileTable::Function functionOf(uint8_t id, int32_t purpose, uint8_t
 class NavigationSet
 {
 public:
+    // napis replace the NAPIs of the same name (or join the table).
     explicit NavigationSet(std::vector<Kivo::UserProfileTable::Profile> profiles,
-                           Navigation navigation = Navigation::Flexible);
+                           Navigation navigation = Navigation::Flexible,
+                           const std::vector<KivoComms::Blobs::NapiData>& napis = {});
 
     Kivo::UserProfileTable& table() const { return set->userNavManager().userProfileTable(); }
     // The tree uid of the profile's or function's node; 0 when it has none.

@@ -163,9 +163,11 @@ TEST(ParameterLinks, ANewTableValueMovesTheFunctionInputLinkToTheNewInput)
     const std::shared_ptr<Kivo::Store::MetaParameter> latch = set.store().findMetaParameter(stored(164, 0));
     ASSERT_TRUE(latch);
     latch->definition.profileId = CommonDefs::MetaProfileId_Drive_Function;
-    for (PId id : {stored(209, 3), stored(209, 4), stored(164, 1)})
-        if (!set.findParameter(id))
+    for (PId id : {stored(209, 3), stored(209, 4), stored(164, 1)}) {
+        if (!set.findParameter(id)) {
             ASSERT_TRUE(set.addParameterById(id));
+        }
+    }
     nav.table().setEntryValue(1, 3);
     set.finalise();
     EXPECT_TRUE(set.dependencies().dependsOn(stored(164, 1), stored(209, 3)));

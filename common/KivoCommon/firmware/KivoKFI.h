@@ -1,0 +1,48 @@
+#pragma once
+
+#include "KivoCommon/files/KivoSQL.h"
+#include "KivoCommon/firmware/Firmware.h"
+
+#include <QString>
+#include <QVariantHash>
+
+#include <memory>
+
+// A firmware image file (".kfiz"): one firmware set, each image a zlib
+// stream, and requirements that apply to every image of the file. Opened
+// read-only through the encrypted document base; never written.
+//
+// Reading fills a table dictionary under "requirement" and "firmware" (rows
+// with camelCase keys; the rev column comes as "revision", "engSample" only
+// when the file has the column). readFirmware() turns it into a firmware set
+// ordered by ascending image type; every image names the file as its source.
+// A file that cannot give whole images gives an empty set: a damaged or
+// empty image stream, an image above ImageCompression::maxImageSize when
+// inflated, or more than ImageCompression::maxImagesPerFile images, so that
+// no caller ever installs an empty or cut image. errorText() says why.
+//
+// Thread affinity: the one thread that creates, uses and destroys it.
+class KivoKFI : public KivoSQL
+{
+    Q_OBJECT
+public:
+    explicit KivoKFI(const QString& path);
+
+    QString path() const { return m_path; }
+
+    bool readTables(QVariantHash& tables);
+    // The record of one image row with its inflated bytes; null (and the
+    // reason in *error) when the stream does not give a whole, non-empty image.
+    static std::unique_ptr<Kivo::FirmwareRecord> firmwareFromRow(const QVariantHash& row, QString* error = nullptr);
+    // Empty for every kind of failure.
+    Kivo::FirmwareSet readFirmware();
+    // Why the last readFirmware() gave an empty set; empty after a success.
+    QString errorText() const { return m_error; }
+
+    // Firmware image files come from outside and are only read.
+    bool writeTables(const QVariantHash& tables) override;
+
+private:
+    const QString m_path;
+    QString m_error;
+};

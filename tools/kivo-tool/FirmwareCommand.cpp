@@ -1,0 +1,92 @@
+// kivo-tool fw: firmware image files and the firmware catalogue by hand.
+//   fw scan <folder>
+//       reads every "*.kfiz" of the folder (by name) as the catalogue does and
+//       prints, per file, "file <name>", then one line per image (type,
+//       application, version, market release or engineering sample, start
+//       address) and per requirement (hardware variant, hardware versions,
+//       lowest installed version); a file that gives no images is listed as
+//       "unusable <name>: <reason>", one that repeats an earlier set as
+//       "duplicate <name>". Last "catalogue <n> sets (<m> empty)": the
+//       unusable files make one empty set, which no query selects. Exit 1 when the folder
+//       does not exist.
+#include "FirmwareLines.h"
+#include "ToolCommand.h"
+
+#include "KivoCommon/firmware/KivoFirmwareEngine.h"
+#include "KivoCommon/firmware/KivoKFI.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+
+#include <algorithm>
+
+namespace {
+
+const char* const kUsage = "fw scan <folder>";
+
+void printSet(const Kivo::FirmwareSet& set, QTextStream& out)
+{
+    for (const auto& image : set)
+        out << "  " << FirmwareLines::image(*image) << "\n";
+    // Every image of a file carries the same requirements.
+    for (const auto& req : set.front()->requirements())
+        out << "  " << FirmwareLines::requirement(*req) << "\n";
+    if (set.front()->requirements().empty())
+        out << "  no requirement (fits no module)\n";
+}
+
+int scan(const QStringList& args, QTextStream& out)
+{
+    const QString folder = ToolArgs::at(args, 1, "folder");
+    if (args.size() > 2)
+        throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(2)));
+    const QDir dir(folder);
+    if (!dir.exists()) {
+        out << "no such folder " << QDir::toNativeSeparators(folder) << "\n";
+        return 1;
+    }
+    Kivo::FirmwareSetList seen;
+    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.kfiz")},
+                                                  QDir::Files | QDir::Readable | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo& file : files) {
+        KivoKFI reader(file.absoluteFilePath());
+        const Kivo::FirmwareSet set = reader.readFirmware();
+        if (set.empty()) {
+            out << "unusable " << file.fileName() << ": " << reader.errorText() << "\n";
+            continue;
+        }
+        const bool duplicate = std::any_of(seen.begin(), seen.end(), [&set](const Kivo::FirmwareSet& earlier) {
+            return KivoFirmwareEngine::isDuplicate(earlier, set);
+        });
+        out << (duplicate ? "duplicate " : "file ") << file.fileName() << "\n";
+        if (!duplicate) {
+            printSet(set, out);
+            seen.push_back(set);
+        }
+    }
+    // The listing above says what the catalogue's debug lines would.
+    QLoggingCategory::setFilterRules(QStringLiteral("log.kivo_common.debug=false"));
+    KivoFirmwareEngine catalogue;
+    catalogue.scanFolders({dir.absolutePath()});
+    const auto sets = catalogue.activeFirmwareSets();
+    const auto empty =
+        std::count_if(sets->begin(), sets->end(), [](const Kivo::FirmwareSet& set) { return set.empty(); });
+    out << "catalogue " << sets->size() << " sets (" << empty << " empty)\n";
+    return 0;
+}
+
+int run(const QStringList& args, QTextStream& out)
+{
+    const QString action = ToolArgs::at(args, 0, "action (scan)");
+    if (action == QLatin1String("scan"))
+        return scan(args, out);
+    throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
+}
+
+const ToolCommandRegistration registration({
+    QStringLiteral("fw"),
+    QString::fromLatin1(kUsage),
+    run,
+});
+
+} // namespace
