@@ -52,7 +52,8 @@ std::unique_ptr<VirtualIOSelectionNode> buildFull(const ParameterSet_ParameterIn
     tree->prune([&qdx, &set](const VirtualIOSelectionNode& node) {
         if (node.data().id < 0 || node.data().id > 0xFFFF)
             return false;
-        const std::optional<KivoQDX::NapiChannel> channel = qdx.outputSelectionNodeNapiChannel(uint16_t(node.data().id));
+        const std::optional<KivoQDX::NapiChannel> channel =
+            qdx.outputSelectionNodeNapiChannel(uint16_t(node.data().id));
         return channel
             && !channelOfTypeUsesPrefix(set, KivoComms::Blobs::NapiName(channel->napiTypeId), channel->prefix);
     });

@@ -11,7 +11,8 @@ TEST(VirtualId, LinkIdsAreTheRangeF800ToFFFD)
     {
         uint16_t id;
         bool link;
-    } cases[] = {{0xF800, true}, {0xFFFD, true}, {0xFA00, true}, {0xF7FF, false}, {0xFFFE, false}, {0xFFFF, false}, {0, false}};
+    } cases[] = {{0xF800, true},  {0xFFFD, true},  {0xFA00, true}, {0xF7FF, false},
+                 {0xFFFE, false}, {0xFFFF, false}, {0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(isLinkId(c.id), c.link);
