@@ -93,6 +93,30 @@
         <source>In the future</source>
         <translation>In der Zukunft</translation>
     </message>
+    <message id="gui.button.ack">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="gui.dialog.fixes.info_title">
+        <source>Configuration corrected</source>
+        <translation>Konfiguration korrigiert</translation>
+    </message>
+    <message id="gui.dialog.fixes.common_body">
+        <source>The configuration read contained inconsistencies that were corrected automatically. Write the configuration to the chair to keep the corrections.</source>
+        <translation>Die gelesene Konfiguration enthielt Unstimmigkeiten, die automatisch korrigiert wurden. Schreiben Sie die Konfiguration in den Rollstuhl, um die Korrekturen zu übernehmen.</translation>
+    </message>
+    <message id="gui.dialog.fixes.follow_profile">
+        <source>Functions that follow the input of their profile now use that input.</source>
+        <translation>Funktionen, die der Eingabe ihres Profils folgen, verwenden jetzt diese Eingabe.</translation>
+    </message>
+    <message id="gui.dialog.fixes.removed_redundant_profile">
+        <source>The second profile is not supported by this chair and was removed.</source>
+        <translation>Das zweite Profil wird von diesem Rollstuhl nicht unterstützt und wurde entfernt.</translation>
+    </message>
+    <message id="gui.dialog.fixes.profile_input_flag">
+        <source>Functions of the first two profiles that use the profile input are now marked as following it.</source>
+        <translation>Funktionen der ersten beiden Profile, die die Profileingabe verwenden, sind jetzt als ihr folgend markiert.</translation>
+    </message>
     <message id="gui.general.unknown">
         <source>Unknown</source>
         <translation>Unbekannt</translation>

@@ -93,6 +93,30 @@
         <source>In the future</source>
         <translation>In the future</translation>
     </message>
+    <message id="gui.button.ack">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="gui.dialog.fixes.info_title">
+        <source>Configuration corrected</source>
+        <translation>Configuration corrected</translation>
+    </message>
+    <message id="gui.dialog.fixes.common_body">
+        <source>The configuration read contained inconsistencies that were corrected automatically. Write the configuration to the chair to keep the corrections.</source>
+        <translation>The configuration read contained inconsistencies that were corrected automatically. Write the configuration to the chair to keep the corrections.</translation>
+    </message>
+    <message id="gui.dialog.fixes.follow_profile">
+        <source>Functions that follow the input of their profile now use that input.</source>
+        <translation>Functions that follow the input of their profile now use that input.</translation>
+    </message>
+    <message id="gui.dialog.fixes.removed_redundant_profile">
+        <source>The second profile is not supported by this chair and was removed.</source>
+        <translation>The second profile is not supported by this chair and was removed.</translation>
+    </message>
+    <message id="gui.dialog.fixes.profile_input_flag">
+        <source>Functions of the first two profiles that use the profile input are now marked as following it.</source>
+        <translation>Functions of the first two profiles that use the profile input are now marked as following it.</translation>
+    </message>
     <message id="gui.general.unknown">
         <source>Unknown</source>
         <translation>Unknown</translation>

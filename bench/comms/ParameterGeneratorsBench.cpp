@@ -4,9 +4,11 @@
 // seconds; these stay within a few milliseconds.
 #include "comms/generators/ParamsSearchV2Generator.h"
 #include "comms/generators/WriteParamsGenerator.h"
+#include "comms/generators/WriteParamsGeneratorV3.h"
 #include "comms/link/Connection.h"
 #include "comms/link/KivoTransaction.h"
 #include "comms/messages/Messages.h"
+#include "comms/messages/ProgrammingStatus.h"
 #include "comms/messages/ParameterStoreChairSide.h"
 #include "comms/messages/TimeStamp.h"
 
@@ -30,7 +32,8 @@ using namespace KivoComms;
 void quietLogs()
 {
     QLoggingCategory::setFilterRules(
-        QStringLiteral("log.transport.debug=false\nlog.kivo_common.debug=false\nlog.comms.debug=false"));
+        QStringLiteral("log.transport.debug=false\nlog.kivo_common.debug=false\nlog.comms.debug=false\n"
+                       "log.write_params_generator.debug=false"));
 }
 
 // 10,000 scalars of 40 functions in a shuffled order, some of them twice.
@@ -145,8 +148,60 @@ void writeRunFor5000(benchmark::State& state)
     state.counters["packets"] = benchmark::Counter(double(packets) / double(state.iterations()));
 }
 
+// The V3 write's setup for the same set (goal: under 50 ms): the wanted
+// directory on construction, then the plan against an empty store and the
+// scalar chunks, as a full write makes them.
+void v3SetupFor5000(benchmark::State& state)
+{
+    quietLogs();
+    const std::shared_ptr<Kivo::ParameterSet> set = setOf5000();
+    const std::shared_ptr<Kivo::Connection> connection = writeConnection();
+    WriteOptions full;
+    full.fullWrite = true;
+    uint64_t parameters = 0;
+    for (auto _ : state) {
+        WriteParamsGeneratorV3 generator(connection, set, full);
+        if (!generator.setup())
+            state.SkipWithError("the write was refused");
+        parameters = generator.numberOfParameters();
+    }
+    state.counters["parameters"] = double(parameters);
+}
+
+// The whole V3 full write, each packet encoded and answered at once.
+void v3RunFor5000(benchmark::State& state)
+{
+    quietLogs();
+    const std::shared_ptr<Kivo::ParameterSet> set = setOf5000();
+    const std::shared_ptr<Kivo::Connection> connection = writeConnection();
+    WriteOptions full;
+    full.fullWrite = true;
+    int64_t packets = 0;
+    for (auto _ : state) {
+        auto transaction = std::make_shared<KivoTransaction>();
+        transaction->setGenerator(std::make_unique<WriteParamsGeneratorV3>(connection, set, full));
+        transaction->markRunning();
+        while (std::unique_ptr<Packet> packet = transaction->nextPacket()) {
+            const SendType* request = packet->request.get();
+            benchmark::DoNotOptimize(packet->toRaw(request));
+            if (request->type == WriteParamsV2::Type)
+                packet->fromRaw(packet.get(), WriteParamsReply::Type, {1, 0}, request);
+            else
+                packet->fromRaw(packet.get(), ProgrammingStatus::Type, {0}, request);
+            transaction->handleReply(std::move(packet));
+            ++packets;
+        }
+        if (transaction->error() != 0)
+            state.SkipWithError("the write failed");
+        transaction->finish(true);
+    }
+    state.counters["packets"] = benchmark::Counter(double(packets) / double(state.iterations()));
+}
+
 } // namespace
 
+BENCHMARK(v3SetupFor5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(v3RunFor5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(bulkReadProcessing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(writeListsFor5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(writeRunFor5000)->Unit(benchmark::kMillisecond);

@@ -3,10 +3,13 @@
 // chair's answer, taken as it arrives. With the link model a physical link
 // (30 ms per exchange, 1 Mbit/s) is added; model_ratio is the run's real time
 // over the time the model alone takes for the same exchanges (1.0: the link
-// code adds nothing).
+// code adds nothing). The program read is the read road without the engine:
+// the ladder, the store information and the bulk read of the sample chair,
+// and the set populated from them.
 #include "simulator/ChairStreamEndpoint.h"
 #include "simulator/SimulatedChair.h"
 
+#include "comms/generators/ChairProgramReader.h"
 #include "comms/generators/FUGGenerator.h"
 #include "comms/link/StreamConnection.h"
 #include "comms/messages/Messages.h"
@@ -98,7 +101,37 @@ void plainUpgrade(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(image.size()));
 }
 
+void programRead(benchmark::State& state)
+{
+    const LinkModel model = state.range(0) ? LinkModel::of(std::chrono::milliseconds(30), 1000000) : LinkModel::none();
+    Loopback link(model);
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    const std::size_t before = link.chair->requestCount();
+    const std::chrono::microseconds modelBefore = link.chair->modelledLinkTime();
+    std::chrono::steady_clock::duration spent{0};
+    int failed = 0;
+    for (auto _ : state) {
+        ChairProgramReader reader(*link.connection);
+        const auto start = std::chrono::steady_clock::now();
+        // The sample chair's store is no complete program: populate's
+        // answer does not matter here, only that every stage ran.
+        const bool read = reader.readSystem() && (reader.read() || !reader.values().scalars.empty());
+        spent += std::chrono::steady_clock::now() - start;
+        failed += read ? 0 : 1;
+    }
+    const double exchanges = double(link.chair->requestCount() - before);
+    const std::chrono::microseconds modelled = link.chair->modelledLinkTime() - modelBefore;
+    if (modelled.count() > 0) {
+        state.counters["model_ms"] = double(modelled.count()) / 1000.0 / double(state.iterations());
+        state.counters["model_ratio"]
+            = double(std::chrono::duration_cast<std::chrono::microseconds>(spent).count()) / double(modelled.count());
+    }
+    state.counters["exchanges"] = exchanges / double(state.iterations());
+    state.counters["failed"] = failed;
+}
+
 } // namespace
 
+BENCHMARK(programRead)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(heartbeats)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(plainUpgrade)->Args({256, 0})->Args({64, 1})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,8 +1,8 @@
 #include "comms/generators/WriteParamsGenerator.h"
 
+#include "comms/generators/WriteStamp.h"
 #include "comms/generators/WriteVersionRule.h"
 #include "comms/link/Connection.h"
-#include "comms/messages/AccessCertificateMessages.h"
 #include "comms/messages/ProgrammingStatus.h"
 #include "comms/messages/TimeStamp.h"
 
@@ -381,17 +381,6 @@ void WriteParamsGenerator::addBlobPacket(uint16_t total, uint8_t flags, uint32_t
     }
 }
 
-ByteVector WriteParamsGenerator::newStamp() const
-{
-    ByteVector stamp = TimeStamp::now().encode();
-    const auto certificate = m_connection->lockedCertificate();
-    if (certificate && *certificate) {
-        const ByteVector identity = certificateId(**certificate);
-        stamp.insert(stamp.end(), identity.begin(), identity.end());
-    }
-    return stamp;
-}
-
 ByteVector WriteParamsGenerator::finalValue(const Kivo::PId& id) const
 {
     switch (id.baseId()) {
@@ -400,9 +389,9 @@ ByteVector WriteParamsGenerator::finalValue(const Kivo::PId& id) const
     case OriginStampBaseId:
         if (m_options.keepOriginStamp && !m_options.renewOriginStamp && !m_keptOriginStamp.empty())
             return m_keptOriginStamp;
-        return newStamp();
+        return makeWriteStamp(m_connection.get());
     default:
-        return newStamp();
+        return makeWriteStamp(m_connection.get());
     }
 }
 

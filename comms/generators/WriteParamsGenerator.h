@@ -86,7 +86,6 @@ private:
     void addScalarPacket(uint16_t total, uint8_t flags, std::vector<ScalarParameter> pairs);
     void addBlobPacket(uint16_t total, uint8_t flags, uint32_t id, ByteVector bytes);
     ByteVector finalValue(const Kivo::PId& id) const;
-    ByteVector newStamp() const;
     bool useV2() const;
     // The n items just sent, as the set records them.
     void reportWritten(std::size_t count) const;

@@ -48,21 +48,7 @@ std::string hexId(const Kivo::PId& id)
     return text;
 }
 
-class IdentifierCore : public KivoCoreAPI
-{
-public:
-    explicit IdentifierCore(QString identifier)
-        : m_identifier(std::move(identifier))
-    {
-    }
-    QString dataDirectory() const override { return QString(); }
-    QString applicationIdentifier() const override { return m_identifier; }
-    QStringList firmwareDirectories() const override { return {}; }
-    QString firmwareDirectory() const override { return QString(); }
-
-private:
-    QString m_identifier;
-};
+using KivoTest::IdentifierCore;
 
 class WriteParamsGeneratorTest : public ::testing::Test
 {

@@ -12,18 +12,41 @@
 //                                     mode, calls back after its reboot, its
 //                                     link is taken over and the handshake is
 //                                     asked again
+//   chair read <address> [--profile <chair profile .json>] [--tree] [--values]
+//                                  -> connects, asks the handshake, the node
+//                                     list and each node's version (the nodes
+//                                     of a new system), reads the chair's
+//                                     program into a parameter set, installs
+//                                     it in the system (validation) and builds
+//                                     its tree. One progress line per stage on
+//                                     stderr; with --values the values read,
+//                                     one line each by full id ("0xPPIIIIII
+//                                     0xVVVVVVVV", "0xPPIIIIII blob <hex>"),
+//                                     with --tree the tree's outline, two
+//                                     spaces per level, on stdout. --profile
+//                                     gives the simulated chair that profile.
 // The simulated machine has one radio and the sample chair's access key
 // (00:0B:CE:20:00:01), unpaired. Exits with 1 when the chair is not found,
-// does not connect or does not answer, or when a BlueZ radio cannot be used.
+// does not connect or does not answer, or when a BlueZ radio cannot be used;
+// a read that fails says why in one line on stderr.
 #include "ToolCommand.h"
 #include "ToolKit.h"
 
 #include "simulator/ChairRadioDevice.h"
 #include "simulator/SimulatedChair.h"
 
+#include "comms/generators/ChairProgramReader.h"
 #include "comms/link/KivoTransportManager.h"
 #include "comms/messages/Messages.h"
 #include "comms/messages/PayloadText.h"
+
+#include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/kinds/ParameterProperties.h"
+#include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "KivoCommon/kivoparams/tree/TreeNodeData.h"
+#include "KivoCommon/kivoparams/tree/TreeNodeSource.h"
+#include "KivoCommon/kivoparams/tree/TreeSource.h"
+#include "KivoCommon/system/System.h"
 
 #include "bluetooth/bluez/BlueZBtKit.h"
 #include "bluetooth/power/KeepAwake.h"
@@ -36,6 +59,8 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -59,10 +84,11 @@ std::shared_ptr<KivoBluetooth::BtKit> radioKit(const std::shared_ptr<KivoBluetoo
 class ChairMachine
 {
 public:
-    explicit ChairMachine(ToolKit::Kind kind)
+    explicit ChairMachine(ToolKit::Kind kind,
+                          const KivoChairSim::ChairProfile& profile = KivoChairSim::ChairProfile::sample())
         : m_sim(kind == ToolKit::Kind::Simulated ? KivoBluetooth::SimBtKit::withDefaultRadio() : nullptr)
         , m_kit(radioKit(m_sim))
-        , m_chair(m_sim ? std::make_shared<KivoChairSim::SimulatedChair>() : nullptr)
+        , m_chair(m_sim ? std::make_shared<KivoChairSim::SimulatedChair>(profile) : nullptr)
         , m_device(m_sim ? KivoChairSim::ChairRadioDevice::plugIn(m_sim, m_chair) : nullptr)
         , m_stack(KivoBluetooth::BtStackSetup{m_kit, nullptr, std::make_shared<KivoBluetooth::KeepAwake>(nullptr)})
         , m_manager(KivoTransportManager::create(m_stack.task()))
@@ -257,28 +283,38 @@ bool reboot(ChairMachine& machine, KivoWheelchairConnection& connection, StateWa
     return handshake(connection, out);
 }
 
-int info(ToolKit::Kind kit, const QString& address, bool rebootToo, QTextStream& out)
+// Finds the chair at the address in the list the user picks from (a key found
+// by it may be paired) and connects; null, with the reason on report, when
+// either fails.
+std::shared_ptr<KivoWheelchairConnection> connectTo(KivoTransportManager& manager, const QString& address,
+                                                    StateWatch& states, QTextStream& report)
 {
-    ChairMachine machine(kit);
-    if (machine.reportUnavailable(out))
-        return 1;
-    KivoTransportManager& manager = machine.manager();
-    // The list the user picks from; a key found by it may be paired.
     KivoWheelchair chair;
     for (const KivoWheelchair& found : manager.discoverDevices(KivoWheelchair::Bluetooth, false))
         if (addressOf(found).compare(address, Qt::CaseInsensitive) == 0)
             chair = found;
     if (chair.address.empty()) {
-        out << "no chair found at " << address << "\n";
-        return 1;
+        report << "no chair found at " << address << "\n";
+        return nullptr;
     }
-    StateWatch states; // outlives the connection it hears
     const std::shared_ptr<KivoWheelchairConnection> connection = manager.getConnection(chair);
     if (!connection || !connection->connect(states.callback()) || !states.waitFor(State::Connected)) {
-        out << "not connected\n";
-        return 1;
+        report << "not connected\n";
+        return nullptr;
     }
-    out << "connected: " << addressOf(chair) << " " << shown(chair.name) << "\n";
+    report << "connected: " << addressOf(chair) << " " << shown(chair.name) << "\n";
+    return connection;
+}
+
+int info(ToolKit::Kind kit, const QString& address, bool rebootToo, QTextStream& out)
+{
+    ChairMachine machine(kit);
+    if (machine.reportUnavailable(out))
+        return 1;
+    StateWatch states; // outlives the connection it hears
+    const std::shared_ptr<KivoWheelchairConnection> connection = connectTo(machine.manager(), address, states, out);
+    if (!connection)
+        return 1;
     const bool answered = ladder(*connection, out) && (!rebootToo || reboot(machine, *connection, states, out));
     if (!answered)
         out << "the chair did not answer\n";
@@ -287,11 +323,95 @@ int info(ToolKit::Kind kit, const QString& address, bool rebootToo, QTextStream&
     return answered ? 0 : 1;
 }
 
+
+QString hex32(uint32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", value);
+    return QString::fromLatin1(text);
+}
+
+// The set's stored values by full id.
+void printValues(const Kivo::ParameterSet& set, QTextStream& out)
+{
+    std::vector<std::shared_ptr<Kivo::Parameter>> stored;
+    for (const std::shared_ptr<Kivo::Parameter>& parameter : set.parameters())
+        if (!parameter->pid().isVirtual())
+            stored.push_back(parameter);
+    std::stable_sort(stored.begin(), stored.end(),
+                     [](const auto& a, const auto& b) { return a->pid().fullId() < b->pid().fullId(); });
+    for (const std::shared_ptr<Kivo::Parameter>& parameter : stored) {
+        out << hex32(parameter->pid().fullId());
+        if (parameter->pid().isBlob())
+            out << " blob " << parameter->blobValue().toHex().toUpper() << "\n";
+        else
+            out << " " << hex32(uint32_t(parameter->wordValue().raw())) << "\n";
+    }
+}
+
+QString nodeName(const Kivo::TreeNodeSource& node)
+{
+    if (!node.data())
+        return QString();
+    const Kivo::ParameterProperties properties = node.data()->properties();
+    const auto name = properties.find(Kivo::ParameterPropertyRole::Name);
+    return name == properties.end() ? QString() : name->second.toString();
+}
+
+std::size_t printTree(const Kivo::TreeNodeSource& node, int depth, QTextStream* out)
+{
+    std::size_t count = 1;
+    if (out)
+        *out << QString(2 * depth, QLatin1Char(' ')) << nodeName(node) << "\n";
+    for (const auto& child : node.children())
+        count += printTree(*child, depth + 1, out);
+    return count;
+}
+
+int readProgram(ToolKit::Kind kit, const QString& address, const KivoChairSim::ChairProfile& profile, bool tree,
+                bool values, QTextStream& out)
+{
+    QTextStream err(stderr);
+    ChairMachine machine(kit, profile);
+    if (machine.reportUnavailable(err))
+        return 1;
+    StateWatch states; // outlives the connection it hears
+    const std::shared_ptr<KivoWheelchairConnection> connection = connectTo(machine.manager(), address, states, err);
+    if (!connection)
+        return 1;
+    ChairProgramReader reader(*connection, [&err](const QString& line) { err << line << "\n" << Qt::flush; });
+    std::shared_ptr<Kivo::ParameterSet> set;
+    const std::shared_ptr<Kivo::System> system = reader.readSystem();
+    if (system)
+        set = reader.read();
+    connection->disconnect();
+    states.waitFor(State::Disconnected);
+    if (!set) {
+        err << "read failed: " << reader.failure() << "\n";
+        return 1;
+    }
+    system->setParameterSet(set);
+    const Kivo::ParameterSet::WellFormed wellFormed = set->firstWellFormednessIssue();
+    err << "validation: " << set->invalidParameters().size() << " invalid parameters, "
+        << (wellFormed == Kivo::ParameterSet::WellFormed::Ok ? QStringLiteral("well formed")
+                                                            : QStringLiteral("not well formed (%1)").arg(int(wellFormed)))
+        << "\n";
+    const std::shared_ptr<Kivo::TreeSource> source = system->treeSource();
+    const Kivo::TreeNodeSource* root = source ? source->root() : nullptr;
+    err << "tree: " << (root ? printTree(*root, 0, nullptr) : 0) << " nodes\n";
+    if (values)
+        printValues(*set, out);
+    if (tree && root)
+        for (const auto& child : root->children())
+            printTree(*child, 0, &out);
+    return 0;
+}
+
 int run(const QStringList& given, QTextStream& out)
 {
     QStringList args = given;
     const ToolKit::Kind kit = ToolKit::take(args);
-    const QString action = ToolArgs::at(args, 0, "action (scan or info)");
+    const QString action = ToolArgs::at(args, 0, "action (scan, info or read)");
     std::function<int()> work;
     if (action == QLatin1String("scan")) {
         bool full = false;
@@ -312,16 +432,42 @@ int run(const QStringList& given, QTextStream& out)
             rebootToo = true;
         }
         work = [&out, kit, address, rebootToo] { return info(kit, address, rebootToo, out); };
+    } else if (action == QLatin1String("read")) {
+        const QString address = ToolArgs::at(args, 1, "chair address");
+        if (QBluetoothAddress(address).isNull())
+            throw ToolUsageError(QStringLiteral("not a Bluetooth address: %1").arg(address));
+        bool tree = false;
+        bool values = false;
+        KivoChairSim::ChairProfile profile = KivoChairSim::ChairProfile::sample();
+        for (int i = 2; i < args.size(); ++i) {
+            if (args.at(i) == QLatin1String("--tree")) {
+                tree = true;
+            } else if (args.at(i) == QLatin1String("--values")) {
+                values = true;
+            } else if (args.at(i) == QLatin1String("--profile")) {
+                const QString path = ToolArgs::at(args, ++i, "chair profile");
+                if (kit != ToolKit::Kind::Simulated)
+                    throw ToolUsageError(QStringLiteral("--profile is for the simulated chair only"));
+                QString error;
+                const std::optional<KivoChairSim::ChairProfile> loaded
+                    = KivoChairSim::ChairProfile::fromFile(path, &error);
+                if (!loaded)
+                    throw ToolUsageError(QStringLiteral("not a chair profile: %1").arg(error));
+                profile = *loaded;
+            } else {
+                throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(i)));
+            }
+        }
+        work = [&out, kit, address, profile, tree, values] {
+            return readProgram(kit, address, profile, tree, values, out);
+        };
     } else {
         throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
     }
     // The layers' debug lines would bury the results; the simulated radio needs
     // no system Bluetooth daemon (main.cpp drops Qt's uncategorised warning
     // that none runs, these rules Qt Bluetooth's own categories).
-    QLoggingCategory::setFilterRules(QStringLiteral("log.wcl.debug=false\nlog.bluetooth.debug=false\n"
-                                                    "log.transport.bt.debug=false\nlog.transport.debug=false\n"
-                                                    "log.comms.debug=false\nkivo.chairsim.info=false\n"
-                                                    "qt.bluetooth*=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\nkivo.chairsim.info=false\nqt.bluetooth*=false"));
     return work();
 }
 
@@ -329,6 +475,7 @@ const ToolCommandRegistration registration({
     QStringLiteral("chair"),
     QStringLiteral("chair scan [--full]               (chairs in reach of the simulated radio)\n"
                    "chair info <address> [--reboot]   (handshake, heartbeat, nodes and versions)\n"
+                   "chair read <address> [--profile <chair profile .json>] [--tree] [--values]  (the program into a set and its tree)\n"
                    "chair <action> ... --kit bluez|simulated  (the radio; default: the Bluetooth/Kit setting)"),
     run,
 });

@@ -39,6 +39,22 @@ void TestParameterSet::removeAndForget(const std::shared_ptr<Kivo::Parameter>& p
     parameters.erase(std::remove(parameters.begin(), parameters.end(), parameter), parameters.end());
 }
 
+int32_t TestParameterSet::minimumFor(const Kivo::Parameter& parameter, Kivo::ScalarValue& out) const
+{
+    if (parameter.parameterSet().get() != this)
+        return 6;
+    out = parameter.metaData().minimum;
+    return 2;
+}
+
+int32_t TestParameterSet::maximumFor(const Kivo::Parameter& parameter, Kivo::ScalarValue& out) const
+{
+    if (parameter.parameterSet().get() != this)
+        return 6;
+    out = parameter.metaData().maximum;
+    return 2;
+}
+
 std::shared_ptr<Kivo::Store::MetaParameter> TestParameterSet::addMetaParameter(Kivo::ParameterDefinition definition)
 {
     auto meta = std::make_shared<Kivo::Store::MetaParameter>(&store(), std::move(definition));

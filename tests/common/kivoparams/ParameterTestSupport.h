@@ -31,6 +31,10 @@ public:
     KivoComms::Blobs::NapiTableData napiTable() const override { return table; }
     QByteArray napiTableBytes() const override { return table.encode(); }
     const std::vector<std::shared_ptr<Kivo::Parameter>>& parameterList() const override { return parameters; }
+    // Like a set without limit rules: the definition's limit (status 2) for
+    // its own parameters, 6 for others.
+    int32_t minimumFor(const Kivo::Parameter& parameter, Kivo::ScalarValue& out) const override;
+    int32_t maximumFor(const Kivo::Parameter& parameter, Kivo::ScalarValue& out) const override;
 
     // A record owned by this set's store.
     std::shared_ptr<Kivo::Store::MetaParameter> addMetaParameter(Kivo::ParameterDefinition definition);

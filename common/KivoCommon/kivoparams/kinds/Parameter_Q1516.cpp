@@ -44,10 +44,23 @@ double Parameter_Q1516::scaledDisplay(ScalarValue value) const
 
 // --- limits and validation ---------------------------------------------------
 
+Parameter_Q1516::Limits Parameter_Q1516::limitsFromSet() const
+{
+    Limits limits{metaData().minimum, metaData().maximum, false};
+    const std::shared_ptr<ParameterSet_ParameterInterface> set = parameterSet();
+    if (!set)
+        return limits;
+    // Each status-2 answer writes its limit; any other leaves the definition's.
+    const bool minimumKnown = set->minimumFor(*this, limits.minimum) == 2;
+    const bool maximumKnown = set->maximumFor(*this, limits.maximum) == 2;
+    limits.determined = minimumKnown && maximumKnown;
+    return limits;
+}
+
 std::pair<ScalarValue, ScalarValue> Parameter_Q1516::effectiveLimits() const
 {
-    // The definition's limits until the set offers narrower ones.
-    return {metaData().minimum, metaData().maximum};
+    const Limits limits = limitsFromSet();
+    return {limits.minimum, limits.maximum};
 }
 
 bool Parameter_Q1516::isInEffectiveRange(ScalarValue value) const
@@ -197,8 +210,11 @@ void Parameter_Q1516::fillValueProperties(Kivo::ParameterProperties& properties,
 
 void Parameter_Q1516::doPropertiesHook(Kivo::ParameterProperties& properties) const
 {
-    const auto [minimum, maximum] = effectiveLimits();
-    fillValueProperties(properties, minimum, maximum);
+    const Limits limits = limitsFromSet();
+    // A limit the set cannot determine: the definition's serves, shown as not valid.
+    if (parameterSet() && !limits.determined)
+        updatePropertyIfChanged(properties, Role::Valid, false);
+    fillValueProperties(properties, limits.minimum, limits.maximum);
     const ScalarValue written = writtenWordValue();
     updatePropertyIfChanged(properties, Role::RawValue,
                             QStringLiteral("%1 (%2)").arg(QString::number(wordValue().raw()),

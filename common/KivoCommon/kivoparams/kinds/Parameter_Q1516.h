@@ -39,7 +39,8 @@ public:
     virtual void setFromRaw(ScalarData& result, int raw);
     virtual void setFromDouble(ScalarData& result, double value);
 
-    // (minimum, maximum) the value is kept within.
+    // (minimum, maximum) the value is kept within: the definition's limits,
+    // each replaced by the set's when the set determines it.
     std::pair<ScalarValue, ScalarValue> effectiveLimits() const;
     // Within the effective limits, give or take one raw unit.
     bool isInEffectiveRange(ScalarValue value) const;
@@ -54,6 +55,13 @@ public:
     static double roundHalfUp(double x);
 
 private:
+    struct Limits
+    {
+        ScalarValue minimum;
+        ScalarValue maximum;
+        bool determined = false; // the set gave both
+    };
+    Limits limitsFromSet() const;
     // round half up (display number × 10^decimals).
     double scaledDisplay(ScalarValue value) const;
     double scaledDisplay(double displayNumber) const;

@@ -98,9 +98,10 @@ UserNavManager::UserNavManager(ParameterSet_ParameterInterface* owner, std::vect
     : m_owner(owner)
     , m_table(std::move(profiles))
 {
-    // The blob first, then the transactions made for the old table are spent.
-    connect(&m_table, &UserProfileTable::changed, this, &UserNavManager::updateBlob);
-    connect(&m_table, &UserProfileTable::changed, this, [this] { invalidateTransactions(); });
+    // The blob first, then the transactions made for the old table are spent;
+    // both before the edit returns, whichever thread the set was moved to.
+    connect(&m_table, &UserProfileTable::changed, this, &UserNavManager::updateBlob, Qt::DirectConnection);
+    connect(&m_table, &UserProfileTable::changed, this, [this] { invalidateTransactions(); }, Qt::DirectConnection);
 }
 
 std::shared_ptr<Parameter> UserNavManager::tableParameter() const

@@ -124,6 +124,7 @@ bool ParameterSet::addParameter(const std::shared_ptr<Parameter>& parameter, Tre
 {
     if (!add(parameter))
         return false;
+    std::lock_guard<std::recursive_mutex> locker(mutex());
     if (!m_treeBuilder || !m_treeSource)
         return true;
     return m_treeBuilder->insertParameterNode(*m_treeSource, parameter, parent);
@@ -257,13 +258,22 @@ std::shared_ptr<Parameter> ParameterSet::findParameter(PId id) const
     return position ? m_parameters[*position] : nullptr;
 }
 
+std::shared_ptr<TreeSource> ParameterSet::treeSource() const
+{
+    std::lock_guard<std::recursive_mutex> locker(mutex());
+    return m_treeSource;
+}
+
 bool ParameterSet::buildTree(bool withParameters)
 {
     // A tree belongs to a set that shared pointers own; its builders read the set.
-    m_treeSource = std::make_shared<TreeSource>(std::weak_ptr<ParameterSet>(shared_from_this()));
+    auto tree = std::make_shared<TreeSource>(std::weak_ptr<ParameterSet>(shared_from_this()));
+    // One structural step: GUI-thread readers of the tree see it whole.
+    std::lock_guard<std::recursive_mutex> locker(mutex());
+    m_treeSource = tree;
     if (!m_treeBuilder)
         return true;
-    return m_treeBuilder->build(*m_treeSource, withParameters ? m_parameters : Parameters());
+    return m_treeBuilder->build(*tree, withParameters ? m_parameters : Parameters());
 }
 
 void ParameterSet::trackState(const std::shared_ptr<Parameter>& parameter)

@@ -145,7 +145,7 @@ public:
 
     // Tree: made afresh by buildTree and filled by the installed builder
     // (the parameter tree building unless another is set).
-    std::shared_ptr<TreeSource> treeSource() const override { return m_treeSource; }
+    std::shared_ptr<TreeSource> treeSource() const override;
     void setTreeBuilder(std::shared_ptr<ParameterTreeBuilder> builder) { m_treeBuilder = std::move(builder); }
     bool buildTree(bool withParameters);
 
@@ -201,6 +201,10 @@ public:
     Q_INVOKABLE void decrement(uint uid);
     // The parameter shown at that tree node; null without one. Any thread.
     std::shared_ptr<Parameter> treeParameterForUid(uint uid) const;
+    // The user function shown at that tree node is the target of a
+    // force-to-function rule output. Answers on the calling thread (the
+    // views ask from theirs); false for any other node.
+    Q_INVOKABLE bool hasForceToFunctionRuleForThisFunction(uint uid) const;
 
     // Limits (status 2 written to out, 4 none found and out untouched, 6 the
     // parameter is not this set's), the clamp and the position defaults.

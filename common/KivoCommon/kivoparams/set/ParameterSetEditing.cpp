@@ -1,10 +1,14 @@
 // The value invokables the views call by tree uid or id: from another
-// thread each re-posts itself to the set's thread and returns at once.
+// thread each re-posts itself to the set's thread and returns at once. The
+// force-to-function query answers on the caller's thread instead.
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/set/SetLookups.h"
+#include "KivoCommon/kivoparams/tree/TreeNodeData.h"
 #include "KivoCommon/kivoparams/tree/TreeNodeSource.h"
 #include "KivoCommon/kivoparams/tree/TreeSource.h"
+#include "KivoCommon/qdx/KivoQDX.h"
 
 #include <QMetaObject>
 #include <QThread>
@@ -35,6 +39,25 @@ std::shared_ptr<Parameter> ParameterSet::treeParameterForUid(uint uid) const
     const std::lock_guard<std::recursive_mutex> lock(mutex());
     const TreeNodeSource* node = m_treeSource ? m_treeSource->nodeByUid(uid) : nullptr;
     return node ? node->parameter() : nullptr;
+}
+
+bool ParameterSet::hasForceToFunctionRuleForThisFunction(uint uid) const
+{
+    uint8_t functionId = 0;
+    QByteArray rules;
+    {
+        // The node and the rules blob are read under the mutex; the query runs on the copies.
+        const std::lock_guard<std::recursive_mutex> lock(mutex());
+        const TreeNodeSource* node = m_treeSource ? m_treeSource->nodeByUid(uid) : nullptr;
+        const auto* entity = node ? dynamic_cast<const TreeNodeData_NavEntity*>(node->data()) : nullptr;
+        // A profile's entity id is no function id.
+        if (!entity || !entity->isFunction())
+            return false;
+        functionId = entity->entityId();
+        if (const std::shared_ptr<Parameter> blob = findParameter(PId(rulesBlobId, 1, false)))
+            rules = blob->blobValue();
+    }
+    return KivoQDX::instance().ruleFunctionOutputUserFunctions(rules, functionId);
 }
 
 void ParameterSet::setParameterValue(uint uid, const QVariant& value)

@@ -10,7 +10,7 @@
 #include "KivoCommon/kivoparams/set/NapiVersions.h"
 #include "KivoCommon/kivoparams/validation/ValidationRunners.h"
 
-#include <QCoreApplication>
+#include <QtGlobal>
 #include <QStringList>
 
 #include <algorithm>
@@ -24,9 +24,10 @@ constexpr uint32_t profileInputId = 2008;
 constexpr int32_t followsProfileFlag = 2;
 constexpr std::array<uint32_t, 5> functionMetaProfiles{412550, 455241, 946445, 971423, 993777};
 
-QString translated(const char* key)
+// The program's texts are keyed by translation id.
+QString translated(const char* id)
 {
-    return QCoreApplication::translate("gui", key);
+    return qtTrId(id);
 }
 
 } // namespace

@@ -5,12 +5,14 @@
 #include "KivoCommon/kivoparams/kinds/Parameter_Q1516_SeatingSpeed.h"
 #include "KivoCommon/kivoparams/kinds/Parameter_Q1516_SettleTime.h"
 #include "tests/common/kivoparams/ParameterTestSupport.h"
+#include "tests/common/kivoparams/set/SetValuesTestSupport.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
 using Kivo::Parameter_Q1516;
 using Kivo::ParameterPropertyRole;
@@ -414,4 +416,137 @@ TEST(Parameter_Q1516, TheNumberKindsInheritTheBehaviour)
         SCOPED_TRACE("linear limit");
         expectNumberBehaviour<Kivo::Parameter_Q1516_ActuatorLinearLimit>();
     }
+}
+
+namespace {
+
+// A number (70, 1) in a real set: 0 .. 100 by 0.1, its maximum narrowed by
+// the partner (71, 1) to the partner's value less one step.
+struct NarrowedNumber
+{
+    explicit NarrowedNumber(std::optional<double> partner)
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        number = std::make_shared<Parameter_Q1516>(m.define(Kivo::PId(70, 1, false), 0.0, 100.0, 0.1));
+        number->setPrefix(1);
+        number->setWordValue(word(raw(1.0)));
+        EXPECT_TRUE(m.set->add(number));
+        m.define(Kivo::PId(71, 1, false), 0.0, 100.0, 0.1);
+        if (partner)
+            EXPECT_TRUE(m.put(Kivo::PId(71, 1, false), *partner));
+        m.set->finalise();
+    }
+
+    KivoTest::MeasuredSet m;
+    std::shared_ptr<Parameter_Q1516> number;
+};
+
+} // namespace
+
+TEST(Parameter_Q1516, TheSetsLimitsBoundTheValueAndWhatIsShown)
+{
+    NarrowedNumber n(5.03); // maximum 4.93, shown as 4.9
+    Parameter_Q1516& p = *n.number;
+    const int32_t maximum = raw(4.93);
+    EXPECT_EQ(p.effectiveLimits().second, word(maximum));
+    EXPECT_EQ(p.effectiveLimits().first, word(raw(0.0)));
+    EXPECT_EQ(p.property(Role::MaxValue).toDouble(), 4.9);
+    EXPECT_TRUE(p.property(Role::Valid).toBool());
+
+    const struct
+    {
+        QVariant offered;
+        int32_t stored;
+        Validity validity;
+    } cases[] = {
+        {QVariant(QStringLiteral("4.9")), maximum, Validity::Valid}, // the shown maximum is the set's word
+        {QVariant(4.9), maximum, Validity::Valid},
+        {QVariant(QStringLiteral("4.8")), raw(4.8), Validity::Valid},
+        {QVariant(QStringLiteral("5.0")), raw(5.0), Validity::OutOfRange}, // within the definition, not the set
+        {QVariant(maximum + 1), maximum + 1, Validity::Valid},
+        {QVariant(maximum + 2), maximum + 2, Validity::OutOfRange},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offered.toString().toStdString());
+        p.setWordValue(word(raw(1.0)));
+        p.setValue(c.offered);
+        EXPECT_EQ(p.wordValue(), word(c.stored));
+        EXPECT_EQ(p.validity(), c.validity);
+    }
+
+    // A step onto the shown maximum lands on the set's word, and no further.
+    p.setWordValue(word(raw(4.8)));
+    p.increment();
+    EXPECT_EQ(p.wordValue(), word(maximum));
+    EXPECT_FALSE(p.property(Role::CanBeIncremented).toBool());
+    p.increment();
+    EXPECT_EQ(p.wordValue(), word(maximum));
+}
+
+TEST(Parameter_Q1516, ALimitTheSetCannotDetermineLeavesTheDefinitionsAndShowsNotValid)
+{
+    NarrowedNumber n(std::nullopt); // the partner is missing: status 4
+    Parameter_Q1516& p = *n.number;
+    EXPECT_EQ(p.effectiveLimits().second, word(raw(100.0)));
+    EXPECT_EQ(p.property(Role::MaxValue).toDouble(), 100.0);
+    p.setValue(QVariant(QStringLiteral("50")));
+    EXPECT_EQ(p.wordValue(), word(raw(50.0)));
+    EXPECT_EQ(p.validity(), Validity::Valid); // the value check uses the definition's limit
+    EXPECT_FALSE(p.property(Role::Valid).toBool());
+
+    // Once the partner is there, the limit holds again and so does Valid.
+    ASSERT_TRUE(n.m.put(Kivo::PId(71, 1, false), 60.0));
+    n.m.set->finalise();
+    EXPECT_EQ(p.effectiveLimits().second, word(raw(59.9)));
+    EXPECT_TRUE(p.property(Role::Valid).toBool());
+}
+
+TEST(Parameter_Q1516, ASettleTimeIsReadOnlyWhileARuleCellOrTheInputTypeOfItsChannelIs)
+{
+    using Kivo::ControlIO::Parameter_Q1516_SettleTime;
+    const auto derived = [](uint32_t id, uint8_t prefix) { return Kivo::PId(id, prefix, true); };
+    KivoTest::MeasuredSet m;
+    const auto settle = std::make_shared<Parameter_Q1516_SettleTime>(m.define(Kivo::PId(163, 2, false), 0.0, 5000.0));
+    settle->setPrefix(2);
+    settle->setWordValue(word(raw(100.0)));
+    ASSERT_TRUE(m.set->add(settle));
+    const auto firstCell = m.put(derived(100041, 2), 0.0);
+    const auto lateCell = m.put(derived(100106, 2), 0.0);
+    const auto otherChannel = m.put(derived(100041, 3), 0.0);
+    const auto inputType = m.put(derived(100036, 2), 0.0);
+    ASSERT_TRUE(firstCell && lateCell && otherChannel && inputType);
+    // A cell of the 100100 range counts from the start.
+    lateCell->emitDataChanged({{Role::RuleCellIsRestricted, QVariant(true)}});
+    otherChannel->setReadOnly(true);
+    m.set->finalise();
+    EXPECT_TRUE(settle->ruleCellLocked());
+    EXPECT_FALSE(settle->inputTypeReadOnly());
+    EXPECT_TRUE(settle->property(Role::ReadOnly).toBool());
+
+    const auto report = [&](const std::shared_ptr<KivoTest::TestParameter>& changed, Kivo::ParameterPropertyRoles roles) {
+        settle->update(changed.get(), &roles);
+        settle->refreshProperties();
+        return settle->property(Role::ReadOnly).toBool();
+    };
+    // The lift is seen only through the roles that matter.
+    lateCell->emitDataChanged({{Role::RuleCellIsRestricted, QVariant(false)}});
+    EXPECT_TRUE(report(lateCell, {Role::DisplayValue}));
+    EXPECT_FALSE(report(lateCell, {Role::RuleCellIsRestricted}));
+    // A read-only cell locks too; one of another channel does not.
+    EXPECT_FALSE(report(otherChannel, {Role::ReadOnly}));
+    firstCell->setReadOnly(true);
+    EXPECT_TRUE(report(firstCell, {Role::ReadOnly}));
+    firstCell->setReadOnly(false);
+    EXPECT_FALSE(report(firstCell, {Role::ReadOnly}));
+    // The input type, by its ReadOnly alone; the set passes its changes on.
+    inputType->emitDataChanged({{Role::RuleCellIsRestricted, QVariant(true)}});
+    EXPECT_FALSE(settle->property(Role::ReadOnly).toBool());
+    inputType->setReadOnly(true);
+    EXPECT_TRUE(settle->property(Role::ReadOnly).toBool());
+    EXPECT_TRUE(report(inputType, {Role::ReadOnly}));
+    EXPECT_TRUE(settle->inputTypeReadOnly());
+    EXPECT_FALSE(settle->ruleCellLocked());
+    // Still a number.
+    settle->setValue(QVariant(QStringLiteral("250")));
+    EXPECT_EQ(settle->wordValue(), word(raw(250.0)));
 }

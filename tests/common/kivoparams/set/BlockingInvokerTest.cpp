@@ -1,5 +1,6 @@
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/kinds/Parameter_Enum.h"
+#include "KivoCommon/kivoparams/navigation/NavTransactionSequence.h"
 #include "KivoCommon/kivoparams/set/BlockingInvoker.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/kivoparams/set/PendingEngineRequest.h"
@@ -158,10 +159,21 @@ protected:
 
 TEST_F(SetOnEngineThread, SequencesArePreparedOnTheSetsThread)
 {
-    std::unique_ptr<QObject> sequence(nav.set->createAddProfileSequence(nav.profileUid(1)));
+    std::unique_ptr<QObject> made(nav.set->createAddProfileSequence(nav.profileUid(1)));
+    auto* sequence = qobject_cast<Kivo::NavTransactionSequence*>(made.get());
     ASSERT_TRUE(sequence);
     EXPECT_EQ(sequence->thread(), QThread::currentThread());
     EXPECT_TRUE(nav.set->areTransactionsSupported({}));
+    ASSERT_TRUE(sequence->isSupported());
+
+    // Executed there later; this thread goes on at once.
+    std::atomic<int> executed{0};
+    QObject::connect(nav.set.get(), &Kivo::ParameterSet::transactionsExecuted, [&executed] { ++executed; });
+    sequence->execute();
+    BlockingInvoker::invoke(nav.set.get(), [] {});
+    EXPECT_EQ(executed.load(), 1);
+    EXPECT_EQ(nav.table().profiles().size(), 2u);
+    EXPECT_EQ(nav.profilesFromBlob().size(), 2u);
 }
 
 TEST_F(SetOnEngineThread, BlockingCallsReturnWhileTheEngineWaitsForAnAnswer)

@@ -1,8 +1,13 @@
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/qdx/ParameterDefinitionCache.h"
+#include "tests/common/kivoparams/set/FakeParameterSetOwner.h"
 #include "tests/common/kivoparams/set/SetValuesTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+#include <vector>
 
 using Kivo::PId;
 using Kivo::ScalarValue;
@@ -192,4 +197,77 @@ TEST(ParameterSetLimits, ANegativeDefaultKeepsTheModeBits)
     EXPECT_EQ((word >> 16) & 0xFFu, 1u);
     EXPECT_EQ(word >> 24, 0x12u);
     EXPECT_NE(word & 0xFFFFu, 0u);
+}
+
+TEST(ParameterSetLimits, FactoryValuesOfTheSystemBoundTheModuleLimits)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t id;
+        bool maximum;
+        std::vector<std::pair<uint32_t, double>> neighbours; // at prefix 1
+        std::map<int32_t, double> factory;                   // hardware parameter -> value
+        int32_t status;
+        double limit;
+    };
+    const Case cases[] = {
+        {"12: total less 14, under the ceiling", 12, true, {{14, 30.0}}, {{1, 80.0}, {2, 100.0}}, 2, 70.0},
+        {"12: the ceiling wins", 12, true, {{14, 30.0}}, {{1, 60.0}, {2, 100.0}}, 2, 60.0},
+        {"12: without its partner", 12, true, {}, {{1, 60.0}, {2, 100.0}}, 4, 0.0},
+        {"14: never below 0", 14, true, {{12, 120.0}}, {{2, 100.0}}, 2, 0.0},
+        {"16: never below 0", 16, true, {}, {{3, -5.0}}, 2, 0.0},
+        {"16: the factory value", 16, true, {}, {{3, 42.0}}, 2, 42.0},
+        {"16: no factory value", 16, true, {}, {}, 4, 0.0},
+        {"28: the smallest of three", 28, true, {{29, 30.0}, {52, 20.0}}, {}, 2, 20.0},
+        {"175: the smaller speed", 175, true, {{110, 8.0}, {142, 6.0}}, {}, 2, 6.0},
+        {"228: per count, rounded up to hundredths", 228, false, {{205, 10.0}, {206, 3.0}}, {}, 2, 3.34},
+        {"228: a count of 0 keeps the definition's", 228, false, {{205, 10.0}, {206, 0.0}}, {}, 2, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KivoTest::MeasuredSet m;
+        auto owner = std::make_shared<KivoTest::FakeParameterSetOwner>();
+        owner->nodeList = std::vector<Kivo::ParameterSetOwner::NodeFacts>{{1, 10, 1, {}, {}, {}}};
+        owner->hardwareParameters = c.factory;
+        m.set->setSystem(owner);
+        m.define(stored(c.id), 0.0, 500.0);
+        const auto p = m.put(stored(c.id), c.id == 205 ? 10.0 : 1.0);
+        for (const auto& [id, value] : c.neighbours) {
+            if (id != c.id)
+                m.put(stored(id), value);
+        }
+        m.set->finalise();
+        const Limit limit = c.maximum ? maximumOf(*m.set, *p) : minimumOf(*m.set, *p);
+        EXPECT_EQ(limit.status, c.status);
+        EXPECT_EQ(limit.value, c.status == 2 ? ScalarValue::fromDouble(c.limit) : untouched);
+    }
+}
+
+TEST(ParameterSetLimits, AShown205IsRaisedToTheChannelsFactoryMinimumAndAHiddenOneIsNot)
+{
+    KivoTest::MeasuredSet m;
+    auto owner = std::make_shared<KivoTest::FakeParameterSetOwner>();
+    owner->nodeList = std::vector<Kivo::ParameterSetOwner::NodeFacts>{};
+    owner->hardwareParameters = {{100, 7.0}}; // no node serves the channel: the default
+    m.set->setSystem(owner);
+    m.define(stored(205), 0.0, 500.0);
+    const auto p = m.put(stored(205), 10.0);
+    m.set->finalise();
+    for (const bool shown : {false, true}) {
+        p->setVisible(shown);
+        const Limit limit = minimumOf(*m.set, *p);
+        EXPECT_EQ(limit.status, 2) << shown;
+        EXPECT_EQ(limit.value, ScalarValue::fromDouble(shown ? 7.0 : 0.0)) << shown;
+    }
+    owner->hardwareParameters.clear(); // the factory value cannot be had
+    EXPECT_EQ(minimumOf(*m.set, *p).status, 4);
+}
+
+TEST(ParameterSetLimits, ModuleLimitsNeedTheSystem)
+{
+    KivoTest::MeasuredSet m; // no owner: no factory values
+    const auto p16 = m.put(stored(16), 1.0);
+    m.set->finalise();
+    EXPECT_EQ(maximumOf(*m.set, *p16).status, 4);
 }

@@ -1,9 +1,11 @@
 #include "KivoCommon/AccessLevels.h"
 #include "KivoCommon/kivoparams/navigation/UserNavManager.h"
+#include "KivoCommon/kivoparams/set/MarketReleases.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/kivoparams/tree/TreeSource.h"
 #include "tests/common/kivoparams/set/SetTestSupport.h"
 #include "tests/common/kivoparams/set/SetValuesTestSupport.h"
+#include "tests/fixtures/chair/ChairValueGenerator.h"
 #include "tests/sqlext/RulesFixtures.h"
 
 #include <QCoreApplication>
@@ -238,4 +240,40 @@ TEST(ParameterSetValueRules, EditsByTreeUidRunOnTheSetsThread)
     QCoreApplication::processEvents();
     EXPECT_EQ(parameter->offered.size(), offered + 4); // both ran, in order
     EXPECT_EQ(parameter->wordValue(), ScalarValue::fromRaw(30));
+}
+
+TEST(ParameterSetValueRules, ForceToFunctionAnswersForTheFunctionNodeOnTheCallersThread)
+{
+    using namespace RulesFixtures;
+    // A chair as read: profile 1 holds the drive function 1.
+    bool populated = false;
+    const std::shared_ptr<Kivo::ParameterSet> set =
+        KivoTest::populatedSet(Kivo::Napis::vosk2NapiTable(), {}, nullptr, &populated);
+    ASSERT_TRUE(set && populated);
+    const std::shared_ptr<Kivo::Parameter> rules = set->findParameter(stored(0x800008));
+    ASSERT_TRUE(rules);
+    const Kivo::TreeNodeSource* root = set->treeSource()->root();
+    const Kivo::TreeNodeSource* forced = Kivo::TreeNodeSource::findNavEntity(root, 1, true);
+    const Kivo::TreeNodeSource* profile = Kivo::TreeNodeSource::findNavEntity(root, 1, false);
+    ASSERT_TRUE(forced && profile);
+
+    // 29954 forces user function 2, 29953 function 1.
+    rules->setBlobValue(blobOf(model({andRule(29954, {plain(1028)})})));
+    EXPECT_FALSE(set->hasForceToFunctionRuleForThisFunction(forced->uid()));
+    rules->setBlobValue(blobOf(model({andRule(29953, {plain(1028)})})));
+    EXPECT_TRUE(set->hasForceToFunctionRuleForThisFunction(forced->uid()));
+    // Profile 1 shares its id with the forced function, but is no function.
+    EXPECT_FALSE(set->hasForceToFunctionRuleForThisFunction(profile->uid()));
+    EXPECT_FALSE(set->hasForceToFunctionRuleForThisFunction(root->uid()));
+    EXPECT_FALSE(set->hasForceToFunctionRuleForThisFunction(0xFFFFFF));
+
+    // From the views' thread the answer comes at once, without the event loop.
+    bool fromOtherThread = false;
+    std::thread gui([&] { fromOtherThread = set->hasForceToFunctionRuleForThisFunction(forced->uid()); });
+    gui.join();
+    EXPECT_TRUE(fromOtherThread);
+
+    // Without rules nothing is forced.
+    rules->setBlobValue(blobOf(model({})));
+    EXPECT_FALSE(set->hasForceToFunctionRuleForThisFunction(forced->uid()));
 }

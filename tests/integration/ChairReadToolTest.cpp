@@ -1,0 +1,215 @@
+// kivo-tool chair read, run as a user runs it: the simulated chair on the
+// simulated radio, found, paired and connected through the transport manager,
+// its program read into a set that is installed in a system with its tree.
+#include "tests/simulator/WriteTestSupport.h"
+#include "tests/tools/ToolRunner.h"
+
+#include "simulator/ParameterStore.h"
+
+#include "KivoCommon/kivoparams/set/MarketReleases.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+const QString Chair = QStringLiteral("00:0B:CE:20:00:01");
+
+QString hex32(uint32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", value);
+    return QString::fromLatin1(text);
+}
+
+QString hexBytes(const KivoComms::ByteVector& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())).toHex().toUpper();
+}
+
+// The sample chair's profile document with another store in it.
+QJsonObject storeJson(const KivoChairSim::StoreProfile& store)
+{
+    QJsonArray objects;
+    for (const KivoChairSim::StoreObject& object : store.objects) {
+        QJsonArray ids;
+        for (uint32_t id : object.baseIds)
+            ids.append(int(id));
+        QJsonArray functions;
+        for (uint8_t function : object.functions)
+            functions.append(int(function));
+        objects.append(QJsonObject{{"napi", object.napiName},
+                                   {"version", object.napiVersion},
+                                   {"kind", object.kind},
+                                   {"ids", ids},
+                                   {"functions", functions}});
+    }
+    QJsonObject scalars;
+    for (const auto& [id, value] : store.scalars)
+        scalars.insert(hex32(id), hex32(value));
+    QJsonObject blobs;
+    for (const auto& [id, bytes] : store.blobs)
+        blobs.insert(hex32(id), hexBytes(bytes));
+    return QJsonObject{{"capacity", int(store.capacity)},
+                       {"directoryVersion", QJsonArray{store.directoryVersionMajor, store.directoryVersionMinor}},
+                       {"objects", objects},
+                       {"scalars", scalars},
+                       {"blobs", blobs}};
+}
+
+QString writeProfile(const QTemporaryDir& folder, const KivoChairSim::StoreProfile& store)
+{
+    QFile sample(QStringLiteral(KIVO_SOURCE_DIR "/simulator/profiles/sample-chair.json"));
+    EXPECT_TRUE(sample.open(QIODevice::ReadOnly));
+    QJsonObject document = QJsonDocument::fromJson(sample.readAll()).object();
+    document.insert(QStringLiteral("store"), storeJson(store));
+    const QString path = folder.filePath(QStringLiteral("chair.json"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(document).toJson());
+    return path;
+}
+
+QStringList errLines(const ToolResult& result)
+{
+    QString err = result.err;
+    if (err.endsWith(QLatin1Char('\n')))
+        err.chop(1);
+    return err.split(QLatin1Char('\n'));
+}
+
+class ChairReadToolTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        program = KivoTest::chairWithProgram(Kivo::Napis::vosk2NapiTable());
+        profilePath = writeProfile(folder, program.store);
+    }
+
+    ToolResult read(const QStringList& options)
+    {
+        return runKivoTool(QStringList{"chair", "read", Chair, "--profile", profilePath} + options, 120000);
+    }
+
+    QTemporaryDir folder;
+    KivoChairSim::ChairProfile program;
+    QString profilePath;
+};
+
+} // namespace
+
+TEST_F(ChairReadToolTest, TheValuesReadAreTheChairsOneLineEachByFullId)
+{
+    const ToolResult r = read({"--values"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const KivoChairSim::ParameterStore store(program.store);
+    const QStringList lines = r.lines();
+    ASSERT_GT(lines.size(), 50);
+    uint32_t previous = 0;
+    int scalars = 0;
+    for (const QString& line : lines) {
+        SCOPED_TRACE(line.toStdString());
+        const QStringList fields = line.split(QLatin1Char(' '));
+        ASSERT_GE(fields.size(), 2);
+        bool ok = false;
+        const uint32_t id = fields[0].toUInt(&ok, 16);
+        ASSERT_TRUE(ok && fields[0] == hex32(id));
+        EXPECT_LE(previous, id);
+        previous = id;
+        if (fields[1] == QLatin1String("blob")) {
+            // Empty bytes read as the kind's default; others as the chair has them.
+            const std::optional<KivoComms::ByteVector> held = store.blob(id);
+            ASSERT_TRUE(held);
+            if (!held->empty())
+                EXPECT_EQ(fields.value(2), hexBytes(*held));
+        } else {
+            ++scalars;
+            EXPECT_EQ(fields[1], hex32(store.scalar(id).value_or(0xDEADBEEF)));
+        }
+    }
+    EXPECT_GT(scalars, 50);
+    // One progress line per stage, with counts.
+    const QStringList stages = errLines(r);
+    const QStringList starts{"connected: ", "interface: ", "nodes: 4",  "store: ",      "directory: ",
+                             "read: ",      "set: ",       "validation: ", "tree: "};
+    ASSERT_EQ(stages.size(), starts.size()) << r.err.toStdString();
+    for (int i = 0; i < starts.size(); ++i)
+        EXPECT_TRUE(stages[i].startsWith(starts[i])) << stages[i].toStdString();
+}
+
+TEST_F(ChairReadToolTest, TheTreeIsPrintedAsAnOutlineOfTheSamplesMenus)
+{
+    const ToolResult r = read({"--tree"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = r.lines();
+    ASSERT_GT(lines.size(), 3);
+    QStringList menus;
+    for (const QString& line : lines)
+        if (!line.startsWith(QLatin1Char(' ')))
+            menus << line;
+    // Texts are translation ids: the tool loads no translations.
+    for (const char* menu : {"Home", "gui.menu_name.functions", "gui.menu_name.chair_log", "gui.menu_name.modules"})
+        EXPECT_TRUE(menus.contains(QLatin1String(menu))) << menu;
+    EXPECT_TRUE(lines.contains(QStringLiteral("        Forward speed")));
+    int depth = 0;
+    for (const QString& line : lines) {
+        const int indent = int(line.size() - line.trimmed().size());
+        EXPECT_EQ(indent % 2, 0) << line.toStdString();
+        EXPECT_LE(indent / 2, depth + 1) << line.toStdString();
+        depth = indent / 2;
+    }
+}
+
+TEST_F(ChairReadToolTest, AChairThatCannotBeReadEndsWithOneLine)
+{
+    KivoChairSim::StoreProfile garbage = program.store;
+    garbage.blobs[KivoChairSim::StoreProfile::NapiTableId] = {0x01, 0x02, 0x05};
+    QTemporaryDir other;
+    const QString garbagePath = writeProfile(other, garbage);
+    const struct
+    {
+        const char* what;
+        QStringList args;
+        QString last;
+    } cases[] = {
+        {"no chair in reach", {"chair", "read", "00:0B:CE:20:00:09"}, "no chair found at 00:0B:CE:20:00:09"},
+        {"a NAPI table that does not decode",
+         {"chair", "read", Chair, "--profile", garbagePath},
+         "read failed: the chair's NAPI table does not decode"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolResult r = runKivoTool(c.args, 120000);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        EXPECT_EQ(errLines(r).last(), c.last);
+    }
+}
+
+TEST(ChairReadTool, ArgumentsAreCheckedFirst)
+{
+    const struct
+    {
+        QStringList args;
+        const char* message;
+    } cases[] = {
+        {{"read"}, "missing chair address"},
+        {{"read", "chair"}, "not a Bluetooth address: chair"},
+        {{"read", "00:0B:CE:20:00:01", "--profile"}, "missing chair profile"},
+        {{"read", "00:0B:CE:20:00:01", "--profile", "/nonexistent/chair.json"}, "not a chair profile"},
+        {{"read", "00:0B:CE:20:00:01", "--all"}, "unexpected argument: --all"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        expectUsageError(runKivoTool(QStringList{"chair"} + c.args), QString::fromLatin1(c.message));
+    }
+}
