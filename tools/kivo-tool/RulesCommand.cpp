@@ -5,11 +5,20 @@
 //   rules [--db <file>] check <rules hex> [<napi table hex> [<user navigation hex>]]
 //                                                     every validation check and its result
 //   rules [--db <file>] tree <input|output> [<napi table hex>]   a selection tree, indented
+//   rules [--db <file>] set-trees <napi table hex> <user navigation hex>
+//       -> the full, event and falling-edge output trees of a parameter set of
+//          that NAPI table and user profile table, holding every stored
+//          parameter of its NAPIs (profiled ones at each function prefix)
 // An empty rules blob is written as "" (no rules).
 #include "QdxToolActions.h"
 
 #include "KivoCommon/NapiTableData.h"
+#include "KivoCommon/kivoparams/navigation/UserNavManager.h"
+#include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "KivoCommon/kivoparams/tree/VirtualIOSelectionNode.h"
 #include "KivoCommon/qdx/KivoQDX.h"
+
+#include <algorithm>
 
 #include <QMetaEnum>
 
@@ -126,9 +135,64 @@ int tree(KivoQDX& qdx, const QStringList& args, QTextStream& out)
     return 0;
 }
 
+// The stored parameters a chair of the set's NAPIs would hold: profiled
+// ones at every function prefix of the table, the others at prefix 1.
+void addStoredParameters(Kivo::ParameterSet& set)
+{
+    uint8_t prefixes = 1;
+    for (const Kivo::UserProfileTable::Profile& profile : set.userNavManager().userProfileTable().profiles())
+        for (const Kivo::UserProfileTable::Function& function : profile.functions)
+            prefixes = std::max(prefixes, function.prefix);
+    std::vector<Kivo::PId> ids;
+    {
+        const auto store = set.lockedStore();
+        for (const auto& napi : store->napis) {
+            if (!napi)
+                continue;
+            for (const auto& meta : napi->metaParameters) {
+                if (!meta || meta->definition.isVirtual)
+                    continue;
+                for (uint8_t prefix = 1; prefix <= (meta->definition.profiled ? prefixes : 1); ++prefix)
+                    ids.emplace_back(meta->definition.id, prefix, false);
+            }
+        }
+    }
+    const Util::UniqueUpdater finaliser = set.uniqueFinaliser();
+    for (const Kivo::PId& id : ids)
+        set.addParameterById(id);
+}
+
+int setTrees(KivoQDX&, const QStringList& args, QTextStream& out)
+{
+    const QByteArray napis = blobArgument(args, 0, "NAPI table hex");
+    const QByteArray userNavigation = blobArgument(args, 1, "user navigation hex");
+    if (!Kivo::UserProfileTable().fromBytes(userNavigation))
+        throw ToolUsageError(QStringLiteral("not a user profile table: %1").arg(args.at(1)));
+    const std::shared_ptr<Kivo::ParameterSet> set = Kivo::ParameterSet::createFromNapiTableBytes(napis);
+    if (!set) {
+        out << "no parameter set for that NAPI table\n";
+        return 1;
+    }
+    if (!set->userNavManager().userProfileTable().fromBytes(userNavigation))
+        return 1; // decoded above already
+    addStoredParameters(*set);
+    out << "full\n";
+    printTree(set->getFullVOSNTreeForParamSet(), 1, out);
+    out << "event\n";
+    printTree(set->getEventVOSNTreeForParamSet(), 1, out);
+    out << "falling edge\n";
+    printTree(set->getFallingEdgeEventVOSNTreeForParamSet(), 1, out);
+    return 0;
+}
+
 int run(const QStringList& arguments, QTextStream& out)
 {
-    return runQdxToolAction("rules", {{"list", &list, 1}, {"patterns", &patterns, 1}, {"check", &check, 3}, {"tree", &tree, 2}},
+    return runQdxToolAction("rules",
+                            {{"list", &list, 1},
+                             {"patterns", &patterns, 1},
+                             {"check", &check, 3},
+                             {"tree", &tree, 2},
+                             {"set-trees", &setTrees, 2}},
                             arguments, out);
 }
 
@@ -137,7 +201,8 @@ const ToolCommandRegistration registration({
     QStringLiteral("rules [--db <file>] list <rules hex>\n"
                    "rules [--db <file>] patterns <rules hex>\n"
                    "rules [--db <file>] check <rules hex> [<napi table hex> [<user navigation hex>]]\n"
-                   "rules [--db <file>] tree <input|output> [<napi table hex>]"),
+                   "rules [--db <file>] tree <input|output> [<napi table hex>]\n"
+                   "rules [--db <file>] set-trees <napi table hex> <user navigation hex>"),
     run,
 });
 

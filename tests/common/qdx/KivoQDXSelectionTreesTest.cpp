@@ -73,7 +73,7 @@ TEST_F(SelectionTrees, FullTreeIsBuiltOnceWithEveryNodeInDisplayOrder)
 
     const VirtualIOSelectionNode& outputs = qdx->getVirtualIOSelectionNodeTree(VIDRole_Output);
     EXPECT_NE(&outputs, &inputs);
-    EXPECT_EQ(outputs.nodeCount(), 26u);
+    EXPECT_EQ(outputs.nodeCount(), 27u); // with the seating step of sample-selection.sql
     EXPECT_EQ(childIds(*findNode(outputs, 14)), (std::vector<int32_t>{140, 141}));
 }
 

@@ -33,6 +33,21 @@ const std::vector<std::pair<int32_t, InputMapEntry>>& inputMap()
     return map;
 }
 
+int32_t optionTableKey(int32_t inputType)
+{
+    const InputMapEntry* entry = entryOf(inputType);
+    return entry ? entry->defaultPortMode : 0;
+}
+
+int32_t inputTypeForPortMode(int32_t inputPortMode)
+{
+    for (const auto& [type, entry] : inputMap()) {
+        if (std::find(entry.portModes.begin(), entry.portModes.end(), inputPortMode) != entry.portModes.end())
+            return type;
+    }
+    return 0;
+}
+
 std::vector<int32_t> inputMapList(int32_t inputType)
 {
     const InputMapEntry* entry = entryOf(inputType);

@@ -23,6 +23,11 @@ struct InputMapEntry
 // By input type, ascending.
 const std::vector<std::pair<int32_t, InputMapEntry>>& inputMap();
 
+// The default port mode of the input type (the key of its option-table
+// defaults); 0 without an entry.
+int32_t optionTableKey(int32_t inputType);
+// The first input type, ascending, whose port modes hold the mode; 0 when none does.
+int32_t inputTypeForPortMode(int32_t inputPortMode);
 // The input port modes of the input type; empty without an entry.
 std::vector<int32_t> inputMapList(int32_t inputType);
 // The variants it requires; empty without an entry or requirement.

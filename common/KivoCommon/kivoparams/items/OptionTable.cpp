@@ -1,10 +1,31 @@
 #include "KivoCommon/kivoparams/items/OptionTable.h"
 
+#include <algorithm>
+
 namespace Kivo::ControlIO {
 
 namespace {
 
 constexpr Option none = std::nullopt;
+
+using OptionField = Option OptionRow::*;
+
+bool offersOption(int32_t inputPortMode, uint8_t value, OptionField field)
+{
+    const auto& rows = optionTable();
+    return std::any_of(rows.begin(), rows.end(), [&](const OptionRow& row) {
+        return row.inputPortMode == inputPortMode && row.*field == value;
+    });
+}
+
+Option firstOption(int32_t inputPortMode, OptionField field)
+{
+    for (const OptionRow& row : optionTable()) {
+        if (row.inputPortMode == inputPortMode && (row.*field).has_value())
+            return row.*field;
+    }
+    return none;
+}
 
 } // namespace
 
@@ -61,6 +82,36 @@ std::optional<int32_t> findOptionRow(int32_t inputType, Option failSafe, Option 
             return row.inputPortMode;
     }
     return std::nullopt;
+}
+
+bool isFailSafeOption(int32_t inputPortMode, uint8_t value)
+{
+    return offersOption(inputPortMode, value, &OptionRow::failSafe);
+}
+
+bool isStabilityCheckingOption(int32_t inputPortMode, uint8_t value)
+{
+    return offersOption(inputPortMode, value, &OptionRow::stabilityChecking);
+}
+
+bool isNormallyClosedOption(int32_t inputPortMode, uint8_t value)
+{
+    return offersOption(inputPortMode, value, &OptionRow::normallyClosed);
+}
+
+Option failSafeDefault(int32_t inputPortMode)
+{
+    return firstOption(inputPortMode, &OptionRow::failSafe);
+}
+
+Option stabilityCheckingDefault(int32_t inputPortMode)
+{
+    return firstOption(inputPortMode, &OptionRow::stabilityChecking);
+}
+
+Option normallyClosedDefault(int32_t inputPortMode)
+{
+    return firstOption(inputPortMode, &OptionRow::normallyClosed);
 }
 
 } // namespace Kivo::ControlIO

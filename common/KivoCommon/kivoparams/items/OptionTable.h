@@ -30,4 +30,15 @@ const std::vector<OptionRow>& optionTable();
 std::optional<int32_t> findOptionRow(int32_t inputType, Option failSafe, Option stabilityChecking,
                                      Option normallyClosed);
 
+// Some row of that port mode has the option present and equal to value.
+bool isFailSafeOption(int32_t inputPortMode, uint8_t value);
+bool isStabilityCheckingOption(int32_t inputPortMode, uint8_t value);
+bool isNormallyClosedOption(int32_t inputPortMode, uint8_t value);
+
+// The option of the first row of that port mode that has it present;
+// absent when no such row does.
+Option failSafeDefault(int32_t inputPortMode);
+Option stabilityCheckingDefault(int32_t inputPortMode);
+Option normallyClosedDefault(int32_t inputPortMode);
+
 } // namespace Kivo::ControlIO

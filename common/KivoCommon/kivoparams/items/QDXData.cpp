@@ -1,5 +1,7 @@
 #include "KivoCommon/kivoparams/items/QDXData.h"
 
+#include "KivoCommon/qdx/ImpliedDerivedParameters.h"
+
 namespace Kivo::ControlIO::QDXData {
 
 namespace {
@@ -54,6 +56,11 @@ unsigned slotGroup(uint32_t slot)
 {
     const SlotEntry* entry = find(slot);
     return entry ? entry->band : 0;
+}
+
+std::vector<uint32_t> impliedDerivedParameters()
+{
+    return impliedDerivedParameterIds();
 }
 
 } // namespace Kivo::ControlIO::QDXData

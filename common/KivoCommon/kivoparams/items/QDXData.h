@@ -33,4 +33,7 @@ unsigned slotGroup(uint32_t slot);
 // versions of the slot; a slot without them is left out).
 std::vector<uint32_t> slotsForInputType(uint32_t inputType, const KivoComms::Blobs::NapiTableData& napiTable);
 
+// A copy of the derived parameters that the control-I/O NAPI implies ({2}).
+std::vector<uint32_t> impliedDerivedParameters();
+
 } // namespace Kivo::ControlIO::QDXData

@@ -7,11 +7,13 @@
 #include "KivoCommon/kivoparams/kinds/Parameter_Enum.h"
 #include "KivoCommon/kivoparams/kinds/Parameter_Enum_FunctionPrimaryInput.h"
 #include "KivoCommon/kivoparams/kinds/Parameter_UserNavigationFlag.h"
+#include "KivoCommon/kivoparams/navigation/FunctionNameInput.h"
 #include "KivoCommon/kivoparams/set/NapiVersions.h"
 #include "KivoCommon/kivoparams/set/ParameterSet_ParameterInterface.h"
 #include "KivoCommon/kivoparams/tree/TreeNodeData.h"
 #include "KivoCommon/kivoparams/tree/TreeNodeSource.h"
 #include "KivoCommon/kivoparams/tree/TreeSource.h"
+#include "KivoCommon/qdx/UserNavigationVirtualBaseIds.h"
 
 #include <algorithm>
 #include <utility>
@@ -110,6 +112,33 @@ std::shared_ptr<Parameter> UserNavManager::tableParameter() const
 void UserNavManager::setFunctionField3ForAll(uint8_t value)
 {
     m_table.setAudibleCueIdentifierForAll(value);
+}
+
+uint8_t UserNavManager::functionField3(int32_t purpose, uint8_t prefix) const
+{
+    return m_table.audibleCueIdentifier(purpose, prefix);
+}
+
+void UserNavManager::setFunctionField3(int32_t purpose, uint8_t prefix, uint8_t value)
+{
+    m_table.setAudibleCueIdentifier(purpose, prefix, value);
+}
+
+void UserNavManager::setFunctionFlagAndValue(uint8_t functionId, bool on, uint8_t value)
+{
+    const Util::UniqueUpdater batch = m_table.uniqueChangeSignaller();
+    m_table.setFlag(followsProfileFlag, functionId, on);
+    m_table.setEntryValue(functionId, value);
+}
+
+void UserNavManager::removeSecondProfile()
+{
+    const std::optional<std::size_t> at = m_table.locateProfile(2);
+    if (!at)
+        return;
+    while (!m_table.profiles()[*at].functions.empty())
+        m_table.removeFunction({*at, 0});
+    m_table.removeProfile(*at);
 }
 
 void UserNavManager::updateBlob()
@@ -409,6 +438,10 @@ void UserNavManager::executeAddFunction(uint8_t newId, UserProfileTable::Functio
         }
     }
     attachFunctionParameters(function, target);
+    if (flexible)
+        refreshDerivedParameters();
+    if (!data.name.isNull())
+        writeFunctionName(purpose, function.prefix, data.name);
 }
 
 void UserNavManager::executeDuplicateFunction(uint8_t sourceId, uint8_t newId)
@@ -474,10 +507,19 @@ void UserNavManager::executeDuplicationFromTemplate(uint8_t newId, UserProfileTa
     const std::optional<UserProfileTable::FunctionLocation> at = m_table.functionInsertionPoint(position);
     if (!at)
         return;
+    // The uid comes from the user interface: only a function node of the
+    // template profile names a template (a profile node's id is no function id).
     const TreeNodeData_NavEntity* entity = m_owner->navEntity(data.input);
-    const UserProfileTable::Function* found = entity ? m_table.findFunction(entity->entityId()) : nullptr;
-    if (!found)
+    const UserProfileTable::Function* found =
+        entity && entity->isFunction() && m_table.profileOfFunction(entity->entityId()) == templateProfile
+            ? m_table.findFunction(entity->entityId())
+            : nullptr;
+    if (!found) {
+        qCWarning(logKivoCommon()).noquote()
+            << kivoTag("Kivo::UserNavManager::executeDuplicationFromTemplate", __LINE__) << "tree uid" << data.input
+            << "names no function of the template profile";
         return;
+    }
     const UserProfileTable::Function source = *found;
     const UserProfileTable::Profile target = m_table.profiles()[at->profile];
     UserProfileTable::Function copy = source;
@@ -492,6 +534,42 @@ void UserNavManager::executeDuplicationFromTemplate(uint8_t newId, UserProfileTa
             m_table.setEntryValue(newId, *inputType);
     }
     attachFunctionParameters(copy, target);
+    // The name belongs to the copy's own purpose: the drive name blob at the
+    // copy's prefix may be another function's.
+    if (!data.name.isNull())
+        writeFunctionName(copy.purpose, copy.prefix, data.name);
+}
+
+void UserNavManager::writeFunctionName(int32_t purpose, uint8_t prefix, const QByteArray& name)
+{
+    const uint32_t nameId = functionNameBaseId(purpose);
+    const std::shared_ptr<Parameter> parameter = nameId != 0 ? m_owner->findParameter(PId(nameId, prefix, false))
+                                                             : nullptr;
+    if (!parameter)
+        return;
+    if (!isAcceptableFunctionName(name, parameter->metaData())) {
+        qCWarning(logKivoCommon()).noquote() << kivoTag("Kivo::UserNavManager::writeFunctionName", __LINE__)
+                                             << "a function name of" << name.size()
+                                             << "bytes that is no UTF-8 or longer than"
+                                             << functionNameByteLimit(parameter->metaData()) << "is refused";
+        return;
+    }
+    parameter->setBlobValue(name);
+}
+
+bool UserNavManager::refreshDerivedParameters()
+{
+    for (uint32_t id : userNavigationVirtualBaseIds()) {
+        for (const std::shared_ptr<Parameter>& parameter : m_owner->parametersForVirtualBaseId(id)) {
+            if (auto* flag = dynamic_cast<Parameter_UserNavigationFlag*>(parameter.get()))
+                flag->syncFromTable();
+            else if (auto* input = dynamic_cast<Parameter_Enum_FunctionPrimaryInput*>(parameter.get()))
+                input->syncFromTable();
+            else
+                return false;
+        }
+    }
+    return true;
 }
 
 bool UserNavManager::attachFunctionParameters(const UserProfileTable::Function& function,

@@ -40,6 +40,16 @@ public:
 
     // The 3-bit field (the audible cue identifier) of every function entry.
     void setFunctionField3ForAll(uint8_t value);
+    // The same field of the function of that purpose at that prefix (0 when
+    // there is none); the value is masked to its three bits.
+    uint8_t functionField3(int32_t purpose, uint8_t prefix) const;
+    void setFunctionField3(int32_t purpose, uint8_t prefix, uint8_t value);
+    // Flag 2 and the entry value (masked to six bits) of the function, with
+    // one change of the table.
+    void setFunctionFlagAndValue(uint8_t functionId, bool on, uint8_t value);
+    // Takes the first profile 2 and its functions out of the table, nothing
+    // else (no tree, no parameters).
+    void removeSecondProfile();
 
     // The checks (Enums::NavOperationIssues; every non-zero answer has
     // NOT_SUPPORTED).
@@ -70,6 +80,9 @@ public:
     // its functions'; false at the first missing or mistyped parameter.
     bool attachFunctionParameters(const UserProfileTable::Function& function, const UserProfileTable::Profile& profile);
     bool attachProfileParameters(const UserProfileTable::Profile& profile);
+    // Every user-navigation parameter of the set takes the table's state;
+    // false at the first one that is no derived parameter.
+    bool refreshDerivedParameters();
 
 public slots:
     // Writes the table into its blob parameter; nothing without one, and
@@ -84,6 +97,9 @@ private:
     const UserProfileTable::Profile* targetProfile(UserProfileTable::FunctionPosition position) const;
     TreeNodeSource* entityTreeNode(int kind, uint8_t id) const;
     void removeEntityNode(TreeNodeSource* node, int32_t metaProfileId, uint8_t prefix);
+    // Writes a name the user typed into the function-name blob of the
+    // purpose at the prefix; a name the blob cannot hold is refused (logged).
+    void writeFunctionName(int32_t purpose, uint8_t prefix, const QByteArray& name);
 
     ParameterSet_ParameterInterface* m_owner;
     UserProfileTable m_table;

@@ -7,7 +7,8 @@
 // 0xF800..0xFFFD are links between rules: never a row of the database,
 // never on a channel, and their own base id.
 //
-// Value types and free functions, reentrant.
+// Value types and free functions, reentrant (baseId asks the metadata
+// database on the caller's thread).
 namespace Kivo::ControlIO {
 
 enum VIDRole : uint8_t {
@@ -49,5 +50,17 @@ constexpr unsigned slotIndex(unsigned position, unsigned band)
 {
     return position + 6 * band;
 }
+
+// The offset of a channel's pair of rule cells 100076 and 100077 among
+// their virtual inputs: 2 x prefix - 1, one less for 100076. With the 868
+// the cells add, each prefix owns the inputs 866 + 2 x prefix and 867 + 2 x prefix.
+constexpr unsigned ruleCellIdOffset(uint32_t parameterBaseId, uint8_t prefix)
+{
+    return 2u * prefix - 1u - (parameterBaseId == 100076 ? 1u : 0u);
+}
+
+// The base id the metadata database records for the virtual input or
+// output; a link id is its own base id.
+uint16_t baseId(VirtualId id);
 
 } // namespace Kivo::ControlIO

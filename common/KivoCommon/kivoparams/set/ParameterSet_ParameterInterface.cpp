@@ -2,7 +2,10 @@
 
 #include "KivoCommon/kivoparams/set/NapiVersions.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/rules/OutputSelectionTrees.h"
 #include "KivoCommon/kivoparams/tree/TreeSource.h"
+#include "KivoCommon/kivoparams/tree/VirtualIOSelectionNode.h"
+#include "KivoCommon/qdx/KivoQDX.h"
 
 #include <mutex>
 
@@ -212,6 +215,47 @@ int ParameterSet_ParameterInterface::navigationGeneration() const
     if (!hasNewVersion(table, 8))
         return 0;
     return hasNewVersion(table, 11) ? 2 : 1;
+}
+
+const VirtualIOSelectionNode& ParameterSet_ParameterInterface::getFullVOSNTreeForParamSet() const
+{
+    using Kind = SelectionTreeCache::Kind;
+    if (const VirtualIOSelectionNode* cached = m_selectionTrees.tree(Kind::Full))
+        return *cached;
+    return *m_selectionTrees.store(Kind::Full, OutputSelectionTrees::buildFull(*this, KivoQDX::instance()));
+}
+
+const VirtualIOSelectionNode& ParameterSet_ParameterInterface::getEventVOSNTreeForParamSet() const
+{
+    using Kind = SelectionTreeCache::Kind;
+    if (const VirtualIOSelectionNode* cached = m_selectionTrees.tree(Kind::Event))
+        return *cached;
+    const VirtualIOSelectionNode& full = getFullVOSNTreeForParamSet();
+    return *m_selectionTrees.store(Kind::Event, OutputSelectionTrees::buildEvent(full, KivoQDX::instance()));
+}
+
+const VirtualIOSelectionNode& ParameterSet_ParameterInterface::getFallingEdgeEventVOSNTreeForParamSet() const
+{
+    using Kind = SelectionTreeCache::Kind;
+    if (const VirtualIOSelectionNode* cached = m_selectionTrees.tree(Kind::FallingEdgeEvent))
+        return *cached;
+    const VirtualIOSelectionNode& full = getFullVOSNTreeForParamSet();
+    return *m_selectionTrees.store(Kind::FallingEdgeEvent,
+                                   OutputSelectionTrees::buildFallingEdgeEvent(full, KivoQDX::instance()));
+}
+
+const VirtualIOSelectionNode& ParameterSet_ParameterInterface::outputSelectionTree(bool useFullTree, bool byBaseId,
+                                                                                  uint32_t parameterBaseId) const
+{
+    if (useFullTree)
+        return getFullVOSNTreeForParamSet();
+    // Four slots of a switch input take the falling-edge tree while the
+    // channel's stop-driving-and-seating pattern is on.
+    const bool fallingEdge = parameterBaseId == 100069 || parameterBaseId == 100070 || parameterBaseId == 100072
+                             || parameterBaseId == 100073;
+    if (byBaseId && fallingEdge)
+        return getFallingEdgeEventVOSNTreeForParamSet();
+    return getEventVOSNTreeForParamSet();
 }
 
 bool channelOfTypeUsesPrefix(const ParameterSet_ParameterInterface& set, KivoComms::Blobs::NapiName napiName,

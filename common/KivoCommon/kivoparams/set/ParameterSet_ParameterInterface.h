@@ -25,6 +25,7 @@ class TreeNodeData_NavEntity;
 class TreeNodeSource;
 class TreeSource;
 class UserProfileTable_ParameterInterface;
+class VirtualIOSelectionNode;
 
 // The parameter set as its parameters see it: other parameters, the NAPI
 // table, modules of the chair, the tree, membership. Parameters hold it by
@@ -147,6 +148,15 @@ public:
 
     // The cached output selection trees; any parameter change empties them.
     SelectionTreeCache& selectionTrees() const { return m_selectionTrees; }
+    // The output selection trees of the rule cells, built on first use into
+    // that cache (OutputSelectionTrees). A reference stays good only until
+    // the next parameter change: callers that keep or change a tree copy it.
+    const VirtualIOSelectionNode& getFullVOSNTreeForParamSet() const;
+    const VirtualIOSelectionNode& getEventVOSNTreeForParamSet() const;
+    const VirtualIOSelectionNode& getFallingEdgeEventVOSNTreeForParamSet() const;
+    // The full tree when useFullTree; the falling-edge tree when byBaseId
+    // and the base id is 100069, 100070, 100072 or 100073; else the event tree.
+    const VirtualIOSelectionNode& outputSelectionTree(bool useFullTree, bool byBaseId, uint32_t parameterBaseId) const;
 
     // How the user navigation of the chair is organised, from the NAPI
     // table under the set's mutex: 0 without NAPI 8 at version 3 or later,

@@ -76,4 +76,36 @@ size_t VirtualIOSelectionNode::nodeCount() const
     return count;
 }
 
+const VirtualIOSelectionNode* VirtualIOSelectionNode::findNode(const Predicate& matches) const
+{
+    if (matches(*this))
+        return this;
+    for (const auto& child : m_children) {
+        if (const VirtualIOSelectionNode* found = child->findNode(matches))
+            return found;
+    }
+    return nullptr;
+}
+
+VirtualIOSelectionNode* VirtualIOSelectionNode::findNode(const Predicate& matches)
+{
+    return const_cast<VirtualIOSelectionNode*>(std::as_const(*this).findNode(matches));
+}
+
+void VirtualIOSelectionNode::removeChildrenIf(const Predicate& matches)
+{
+    m_children.erase(std::remove_if(m_children.begin(), m_children.end(),
+                                    [&matches](const std::unique_ptr<VirtualIOSelectionNode>& child) {
+                                        return matches(*child);
+                                    }),
+                     m_children.end());
+}
+
+void VirtualIOSelectionNode::prune(const Predicate& matches)
+{
+    for (auto& child : m_children)
+        child->prune(matches);
+    removeChildrenIf(matches);
+}
+
 } // namespace Kivo

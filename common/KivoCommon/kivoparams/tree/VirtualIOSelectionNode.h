@@ -2,7 +2,10 @@
 
 #include "KivoCommon/kivoparams/tree/VirtualIOSelectionNodeData.h"
 
+#include <QString>
+
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,8 +27,11 @@ public:
     VirtualIOSelectionNode& operator=(const VirtualIOSelectionNode& other);
     ~VirtualIOSelectionNode();
 
+    using Predicate = std::function<bool(const VirtualIOSelectionNode&)>;
+
     const VirtualIOSelectionNodeData& data() const { return m_data; }
     const VirtualIOSelectionNode* parent() const { return m_parent; }
+    void setName(const QString& name) { m_data.name = name; }
 
     // Adds a child made from data, placed after every child whose display
     // order is not greater; returns it.
@@ -37,6 +43,17 @@ public:
     size_t childCount() const { return m_children.size(); }
     // This node and all its descendants.
     size_t nodeCount() const;
+
+    // Depth first, pre-order: this node when it matches, else the first
+    // match in the children's subtrees, children in order; null when none.
+    const VirtualIOSelectionNode* findNode(const Predicate& matches) const;
+    VirtualIOSelectionNode* findNode(const Predicate& matches);
+    // Destroys the direct children that match; the others keep their order.
+    void removeChildrenIf(const Predicate& matches);
+    // Post-order: every child's subtree first, then removeChildrenIf here.
+    // A node is judged after its own subtree was pruned, so a category
+    // emptied by the pass can go in the same pass; this node itself stays.
+    void prune(const Predicate& matches);
 
 private:
     void copyChildrenOf(const VirtualIOSelectionNode& other);

@@ -38,6 +38,23 @@ TEST(InputMap, SwitchTypesThreeAndFourHaveNoPortModesOrVariants)
     EXPECT_TRUE(inputMapSecondList(10).empty());
 }
 
+TEST(InputMap, DefaultPortModeAndTheTypeOfAPortMode)
+{
+    EXPECT_EQ(optionTableKey(9), 3);
+    EXPECT_EQ(optionTableKey(11), 24);
+    EXPECT_EQ(optionTableKey(3), 0); // no input type of the map
+    const struct
+    {
+        int32_t mode;
+        int32_t type;
+    } cases[] = {{18, 2}, {7, 2}, {20, 9}, {0, 0}, {24, 11}, {25, 0}, {-1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        EXPECT_EQ(inputTypeForPortMode(c.mode), c.type);
+    }
+    EXPECT_EQ(QDXData::impliedDerivedParameters(), (std::vector<uint32_t>{2}));
+}
+
 TEST(InputMap, SlotsOfATypeAreThoseTheChairsNapisCarry)
 {
     using Slots = std::vector<uint32_t>;

@@ -32,3 +32,39 @@ TEST(OptionTable, FirstRowWhoseOptionsMatchExactly)
     }
     EXPECT_EQ(Kivo::ControlIO::optionTable().size(), 36u);
 }
+
+TEST(OptionTable, OptionsAndDefaultsOfAPortMode)
+{
+    using namespace Kivo::ControlIO;
+    // Row 10 is the first row of mode 3 with a fail-safe value; row 8 has
+    // the normally-closed one.
+    EXPECT_EQ(failSafeDefault(3), Option(0));
+    EXPECT_EQ(normallyClosedDefault(3), Option(0));
+    EXPECT_EQ(stabilityCheckingDefault(7), Option(1)); // row 6, after row 5 without one
+    EXPECT_EQ(failSafeDefault(8), Option(1));
+    EXPECT_EQ(failSafeDefault(12), Option());         // row 1 has none
+    EXPECT_EQ(stabilityCheckingDefault(99), Option()); // no row at all
+
+    const struct
+    {
+        bool (*lookup)(int32_t, uint8_t);
+        int32_t mode;
+        uint8_t value;
+        bool offered;
+    } cases[] = {
+        {isFailSafeOption, 12, 0, false}, // the option does not apply to mode 12
+        {isFailSafeOption, 3, 0, true},
+        {isFailSafeOption, 3, 1, false},
+        {isFailSafeOption, 8, 1, true},
+        {isStabilityCheckingOption, 7, 1, true},
+        {isStabilityCheckingOption, 7, 0, false},
+        {isStabilityCheckingOption, 18, 0, true},
+        {isNormallyClosedOption, 4, 1, true},
+        {isNormallyClosedOption, 4, 0, false},
+        {isNormallyClosedOption, 5, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << int(c.value));
+        EXPECT_EQ(c.lookup(c.mode, c.value), c.offered);
+    }
+}

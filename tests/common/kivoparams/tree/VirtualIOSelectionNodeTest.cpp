@@ -67,3 +67,69 @@ TEST(VirtualIOSelectionNode, CopyTakesTheWholeSubtreeAndStandsAlone)
     EXPECT_EQ(childIds(root), (std::vector<int32_t>{101, 100, 102}));
     EXPECT_EQ(root.childPointers().front()->parent(), &root);
 }
+
+namespace {
+
+// 1 { 10 { 100 (vio), 101 }, 11 { 110 { } }, 12 (vio) }
+VirtualIOSelectionNode sampleTree()
+{
+    VirtualIOSelectionNode root(node(1, 0));
+    VirtualIOSelectionNode* first = root.addChild(node(10, 1));
+    VirtualIOSelectionNodeData leaf = node(100, 1);
+    leaf.vio = 14;
+    first->addChild(leaf);
+    first->addChild(node(101, 2));
+    root.addChild(node(11, 2))->addChild(node(110, 1));
+    VirtualIOSelectionNodeData output = node(12, 3);
+    output.vio = 35;
+    root.addChild(output);
+    return root;
+}
+
+bool isCategory(const VirtualIOSelectionNode& candidate)
+{
+    return !candidate.data().vio;
+}
+
+} // namespace
+
+TEST(VirtualIOSelectionNode, FindNodeIsDepthFirstPreOrder)
+{
+    VirtualIOSelectionNode root = sampleTree();
+    EXPECT_EQ(root.findNode(isCategory), &root);
+    const VirtualIOSelectionNode* firstOutput =
+        root.findNode([](const VirtualIOSelectionNode& candidate) { return candidate.data().vio.has_value(); });
+    ASSERT_TRUE(firstOutput);
+    EXPECT_EQ(firstOutput->data().id, 100); // before 12, which is nearer the root
+    EXPECT_EQ(root.findNode([](const VirtualIOSelectionNode& candidate) { return candidate.data().id == 7; }),
+              nullptr);
+    root.findNode([](const VirtualIOSelectionNode& candidate) { return candidate.data().id == 110; })
+        ->setName(QStringLiteral("renamed"));
+    EXPECT_EQ(root.childPointers()[1]->childPointers()[0]->data().name, QStringLiteral("renamed"));
+}
+
+TEST(VirtualIOSelectionNode, RemoveChildrenIfTouchesOnlyDirectChildren)
+{
+    VirtualIOSelectionNode root = sampleTree();
+    root.removeChildrenIf(isCategory);
+    EXPECT_EQ(childIds(root), (std::vector<int32_t>{12}));
+    EXPECT_EQ(root.nodeCount(), 2u);
+}
+
+TEST(VirtualIOSelectionNode, PruneJudgesEachNodeAfterItsSubtreeAndKeepsTheRoot)
+{
+    VirtualIOSelectionNode root = sampleTree();
+    const auto emptyCategory = [](const VirtualIOSelectionNode& candidate) {
+        return candidate.childCount() == 0 && !candidate.data().vio;
+    };
+    root.prune(emptyCategory);
+    // 101 and 110 go, and with 110 its parent 11, emptied in the same pass.
+    EXPECT_EQ(childIds(root), (std::vector<int32_t>{10, 12}));
+    EXPECT_EQ(childIds(*root.childPointers()[0]), (std::vector<int32_t>{100}));
+
+    VirtualIOSelectionNode lone(node(1, 0));
+    lone.prune(emptyCategory); // a childless root matches, but stays
+    EXPECT_EQ(lone.nodeCount(), 1u);
+    root.prune([](const VirtualIOSelectionNode&) { return true; });
+    EXPECT_EQ(root.nodeCount(), 1u);
+}

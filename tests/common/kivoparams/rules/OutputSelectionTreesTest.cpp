@@ -1,0 +1,101 @@
+#include "KivoCommon/Enums.h"
+#include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "KivoCommon/kivoparams/tree/VirtualIOSelectionNode.h"
+#include "tests/common/kivoparams/set/NavigationSetSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using Kivo::VirtualIOSelectionNode;
+using KivoTest::functionOf;
+
+namespace {
+
+// Node ids depth first, pre-order.
+std::vector<int32_t> idsOf(const VirtualIOSelectionNode& tree)
+{
+    std::vector<int32_t> ids{tree.data().id};
+    for (const VirtualIOSelectionNode* child : tree.childPointers()) {
+        const std::vector<int32_t> below = idsOf(*child);
+        ids.insert(ids.end(), below.begin(), below.end());
+    }
+    return ids;
+}
+
+// Function 1 drives in profile 1; function 2 (output 29954, node 121) is a
+// template. The sample's output tree (sample.sql, sample-selection.sql):
+//   10 seating: 100..103 motions 1..4 (state), 104 a step (event), all on
+//      motion channels 1..4; the set has motion channels 1 and 2 only
+//   11 positions (channels the set lacks)   13 lighting (the same)
+//   12 functions: 120 function 1, 121 function 2
+//   14 control I/O (state only): 140 {1400, 1401}, 141 {1410, no parameters}
+//   15 drive: 150 horn (event), 151 drive inhibit, 152 chair angle (state)
+class OutputSelectionTrees : public ::testing::Test
+{
+protected:
+    KivoTest::NavigationSet nav{{{1, 0x01, {functionOf(1, Enums::Purpose_Drive, 1)}},
+                                 {254, 0x00, {functionOf(2, Enums::Purpose_Drive, 2)}}}};
+    std::shared_ptr<Kivo::ParameterSet> set = nav.set;
+};
+
+} // namespace
+
+TEST_F(OutputSelectionTrees, TheFullTreeKeepsWhatTheConfigurationCanUse)
+{
+    // Node 121 goes although function 2 exists: it is a template; the
+    // channel rule takes motions 3 and 4, positions and lighting, and their
+    // emptied categories; 1410's channel carries no parameters, so it stays.
+    EXPECT_EQ(idsOf(set->getFullVOSNTreeForParamSet()),
+              (std::vector<int32_t>{1, 10, 100, 101, 104, 12, 120, 14, 140, 1400, 1401, 141, 1410, 15, 150, 151, 152}));
+}
+
+TEST_F(OutputSelectionTrees, EventTreesDropStateOnlyOutputsAndMotionChannels)
+{
+    // The state-only control-I/O category is gone with all its subgroups.
+    EXPECT_EQ(idsOf(set->getEventVOSNTreeForParamSet()), (std::vector<int32_t>{1, 10, 104, 12, 120, 15, 150}));
+    // The step fires on an event but lies on a motion channel.
+    EXPECT_EQ(idsOf(set->getFallingEdgeEventVOSNTreeForParamSet()), (std::vector<int32_t>{1, 12, 120, 15, 150}));
+}
+
+TEST_F(OutputSelectionTrees, ARuleCellGetsItsTreeByActivationAndSlot)
+{
+    const VirtualIOSelectionNode* full = &set->getFullVOSNTreeForParamSet();
+    const VirtualIOSelectionNode* event = &set->getEventVOSNTreeForParamSet();
+    const VirtualIOSelectionNode* fallingEdge = &set->getFallingEdgeEventVOSNTreeForParamSet();
+    const struct
+    {
+        bool useFullTree;
+        bool byBaseId;
+        uint32_t baseId;
+        const VirtualIOSelectionNode* tree;
+    } cases[] = {
+        {false, true, 100069, fallingEdge}, {false, true, 100070, fallingEdge}, {false, true, 100072, fallingEdge},
+        {false, true, 100073, fallingEdge}, {false, true, 100071, event},       {false, true, 100068, event},
+        {false, false, 100072, event},      {true, true, 100072, full},         {true, false, 100041, full},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.useFullTree << c.byBaseId << " " << c.baseId);
+        EXPECT_EQ(&set->outputSelectionTree(c.useFullTree, c.byBaseId, c.baseId), c.tree);
+    }
+}
+
+TEST_F(OutputSelectionTrees, TreesAreCachedUntilAParameterChanges)
+{
+    const VirtualIOSelectionNode* event = &set->getEventVOSNTreeForParamSet();
+    EXPECT_EQ(&set->getEventVOSNTreeForParamSet(), event);
+    EXPECT_FALSE(set->getEventVOSNTreeForParamSet().findNode(
+        [](const VirtualIOSelectionNode& node) { return node.data().id == 121; }));
+
+    // Function 2 leaves the template for profile 1: the table's blob
+    // parameter changes, and the next request builds the trees again.
+    const Kivo::UserProfileTable::Function function = *nav.table().findFunction(2);
+    nav.table().removeFunction(*nav.table().locateFunction(2));
+    nav.table().insertFunction({0, 1}, function);
+    EXPECT_TRUE(set->selectionTrees().isEmpty());
+    for (const VirtualIOSelectionNode* tree :
+         {&set->getFullVOSNTreeForParamSet(), &set->getEventVOSNTreeForParamSet(),
+          &set->getFallingEdgeEventVOSNTreeForParamSet()}) {
+        EXPECT_TRUE(tree->findNode([](const VirtualIOSelectionNode& node) { return node.data().id == 121; }));
+    }
+}
