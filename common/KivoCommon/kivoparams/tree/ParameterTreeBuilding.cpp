@@ -264,7 +264,7 @@ TreeNodeSource::UID ParameterTreeBuilding::addChannel(TreeSource& tree, CommonDe
     const MenuOrder order(qdx().metaProfileSortOrders());
     const auto& siblings = root->children();
     const auto after = std::find_if(siblings.begin(), siblings.end(),
-                                    [&](const NodePtr& child) { return order.less(menuId, menuKey(child)); });
+                                    [&, id = menuId](const NodePtr& child) { return order.less(id, menuKey(child)); });
     const UID added = menu->childCount() > 0 ? menu->children().front()->uid() : 0;
     return tree.insertSubtree(root, std::move(menu), size_t(after - siblings.begin())) ? added : 0;
 }
