@@ -115,9 +115,9 @@ ValidationRuleResult cannotMixWuzWithNonWuzVectors(const NapiTableData& napi, co
     };
     for (const auto& [release, wuzIds] : pairs) {
         const bool allOfRelease =
-            !napi.vectors.empty() && std::all_of(napi.vectors.begin(), napi.vectors.end(), [&](const NapiVector& v) {
-                return releases.isMarketRelease(v, release);
-            });
+            !napi.vectors.empty()
+            && std::all_of(napi.vectors.begin(), napi.vectors.end(),
+                           [&, name = release](const NapiVector& v) { return releases.isMarketRelease(v, name); });
         if (!allOfRelease)
             continue;
         bool wuz = false;
