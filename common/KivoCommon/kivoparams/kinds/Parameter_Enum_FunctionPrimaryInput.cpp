@@ -48,8 +48,11 @@ void Parameter_Enum_FunctionPrimaryInput::relabelProfileInputItem(const Paramete
     if (profileItem == items.end())
         return;
     const EnumItem* choice = profileInput.currentItem();
-    profileItem->label = qtTrId("qdx.user_input.profile_user_input")
-                             .arg(choice ? choice->label : QStringLiteral("?"), 0, QLatin1Char(' '));
+    // Without a translation loaded the text is the bare id, which has no %1.
+    const QString text = qtTrId("qdx.user_input.profile_user_input");
+    profileItem->label = text.contains(QLatin1String("%1"))
+                             ? text.arg(choice ? choice->label : QStringLiteral("?"), 0, QLatin1Char(' '))
+                             : text;
     replaceAllItems(std::move(items));
 }
 

@@ -195,10 +195,17 @@ void ParameterSet::registerFinaliseDependencies()
     const Parameters all = m_parameters;
     for (const std::shared_ptr<Parameter>& parameter : all)
         registerConstraintDependencies(parameter);
-    const UserProfileTable& table = m_userNavManager->userProfileTable();
-    for (const UserProfileTable::Profile& profile : table.profiles())
+    // A copy: binding the flag parameters may touch the table's owner.
+    const std::vector<UserProfileTable::Profile> profiles = m_userNavManager->userProfileTable().profiles();
+    const bool bindsNavigation = supportsMinimumNAPI(KivoComms::Blobs::NapiName(11), 3);
+    for (const UserProfileTable::Profile& profile : profiles) {
+        if (bindsNavigation)
+            m_userNavManager->attachProfileParameters(profile);
         for (const UserProfileTable::Function& function : profile.functions)
             registerFunctionPurposeDependency(function, profile);
+    }
+    if (bindsNavigation)
+        m_userNavManager->refreshDerivedParameters();
     registerStaticDependencies();
 }
 

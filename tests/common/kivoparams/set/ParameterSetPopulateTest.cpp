@@ -1,4 +1,5 @@
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/kinds/Parameter_UserNavigationFlag.h"
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
 #include "KivoCommon/kivoparams/set/ParameterRows.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
@@ -356,4 +357,18 @@ TEST(ParameterRows, RowsBecomeRecordsInOrder)
     EXPECT_EQ(Kivo::blobParameterValuesFromRows(blobRows),
               (std::vector<BlobParameter>{{0x01800001, {'a', 'b'}}, {0x01800002, {}}}));
     EXPECT_TRUE(Kivo::scalarParameterValuesFromRows({}).empty());
+}
+
+TEST(PopulateNavigation, TheProfilesFlagParametersAreBoundToTheTable)
+{
+    KivoTest::sampleQdx();
+    bool ok = false;
+    const std::shared_ptr<ParameterSet> set = KivoTest::populatedSet(KivoTest::sampleChairNapiTable(), {}, nullptr, &ok);
+    ASSERT_TRUE(set);
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(set->supportsMinimumNAPI(KivoComms::Blobs::NapiName(11), 3)) << "the sample chair's navigation";
+    const auto* flag =
+        dynamic_cast<const Kivo::Parameter_UserNavigationFlag*>(set->findParameter(PId(100003, 1, true)).get());
+    ASSERT_TRUE(flag);
+    EXPECT_TRUE(flag->isAttached());
 }
