@@ -15,13 +15,14 @@ TEST(MigrateTool, ListsChecksAndRunsTheMigrations)
 {
     const ToolResult list = migrate({QStringLiteral("list")});
     ASSERT_EQ(list.exitCode, 0) << list.err.toStdString();
-    EXPECT_EQ(list.lines().size(), 8);
-    EXPECT_EQ(list.lines().value(0), QStringLiteral("6.2: Convert the configuration to release 6.2? %2"));
+    EXPECT_EQ(list.lines().size(), 12);
+    EXPECT_EQ(list.lines().value(0), QStringLiteral("7.2: Convert the configuration to release 7.2? %2"));
 
     // The 4.2 program of modules A and B (sample-upgrades.sql).
     const ToolResult check = migrate({QStringLiteral("check"), QStringLiteral("2042"), QStringLiteral("2044")});
     ASSERT_EQ(check.exitCode, 0) << check.err.toStdString();
     EXPECT_TRUE(check.lines().contains(QStringLiteral("6.2 yes")));
+    EXPECT_TRUE(check.lines().contains(QStringLiteral("7.2 yes")));
     EXPECT_TRUE(check.lines().contains(QStringLiteral("3.4 no")));
 
     const ToolResult run =
