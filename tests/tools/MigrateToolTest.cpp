@@ -33,6 +33,24 @@ TEST(MigrateTool, ListsChecksAndRunsTheMigrations)
                            "vector 1:1 8:1 13:1 20:1 22:3 (5.1)"}));
 
     EXPECT_EQ(migrate({QStringLiteral("run"), QStringLiteral("4.3"), QStringLiteral("2044")}).exitCode, 1);
+
+    const ToolResult chain =
+        migrate({QStringLiteral("run"), QStringLiteral("7.2"), QStringLiteral("2042"), QStringLiteral("2044")});
+    ASSERT_EQ(chain.exitCode, 0) << chain.err.toStdString();
+    EXPECT_TRUE(chain.lines().value(0).endsWith(QStringLiteral("(7.2)"))) << chain.out.toStdString();
+}
+
+TEST(MigrateTool, OffersTheTargetsOfADocument)
+{
+    // The tool's set holds no values: without a system name nothing is
+    // offered, and without rules the 6.0 set check refuses from 6.0 on.
+    const ToolResult unnamed = migrate({QStringLiteral("offer"), QStringLiteral("2042")});
+    ASSERT_EQ(unnamed.exitCode, 0) << unnamed.err.toStdString();
+    EXPECT_EQ(unnamed.lines().mid(unnamed.lines().size() - 2), QStringList({"offered: ", "chosen: none"}));
+    const ToolResult limited = migrate({QStringLiteral("offer"), QStringLiteral("--max"), QStringLiteral("5.1"),
+                                        QStringLiteral("2042")});
+    ASSERT_EQ(limited.exitCode, 0) << limited.err.toStdString();
+    EXPECT_EQ(limited.lines().mid(limited.lines().size() - 2), QStringList({"offered: 4.3 5.0 5.1", "chosen: 5.1"}));
 }
 
 TEST(MigrateTool, RefusesUnknownTargetsAndVectors)
