@@ -164,14 +164,15 @@ void ParameterSet::removeAndForget(const std::shared_ptr<Parameter>& parameter)
     // Keep it alive while the set lets go of it.
     const std::shared_ptr<Parameter> keep = parameter;
     removeParameter(keep);
+    // In place, with the index rebuilt at the next lookup: a NAPI that leaves
+    // the set removes its parameters one by one, and a new list with a new
+    // index for each would make that quadratic. keep outlives the lock.
+    std::lock_guard<std::recursive_mutex> locker(mutex());
     const auto it = std::find(m_parameters.begin(), m_parameters.end(), keep);
     if (it == m_parameters.end())
         return;
-    Parameters remaining;
-    remaining.reserve(m_parameters.size() - 1);
-    remaining.insert(remaining.end(), m_parameters.cbegin(), Parameters::const_iterator(it));
-    remaining.insert(remaining.end(), std::next(Parameters::const_iterator(it)), m_parameters.cend());
-    replaceParameters(std::move(remaining));
+    m_parameters.erase(it);
+    m_index.invalidate();
 }
 
 void ParameterSet::replaceParameters(Parameters&& list)
