@@ -380,3 +380,40 @@ TEST(LaterMigrations, AFirstVectorOfThePredecessorsReleaseSkipsThePredecessor)
     EXPECT_EQ(log.count("Doing migration"), 1);
     expectVectors(*set, {a71, b63});
 }
+
+TEST(MR72Migration, ChannelsOfInputType5GetTheirSlotsAndInput8BecomesNone)
+{
+    const std::shared_ptr<Kivo::ParameterSet> set = KivoTest::migrationSet({a71, b70});
+    ASSERT_TRUE(set);
+    const QByteArray rulesBefore = at(*set, 0x800008)->blobValue();
+    // Prefix 1: type 5 with rules; prefix 2: type 5 without; prefix 3: type 8;
+    // prefix 4: type 8 without a selection.
+    // A control input's settings hang off its port mode and advanced settings.
+    for (uint8_t p = 1; p <= 4; ++p) {
+        added(*set, 160, p, 0);
+        added(*set, 2, p, 0, true);
+        added(*set, 100075, p, 0, true);
+    }
+    added(*set, 100036, 1, 5, true);
+    added(*set, 100074, 1, 1, true);
+    added(*set, 100036, 2, 5, true);
+    added(*set, 100074, 2, 0, true);
+    added(*set, 100036, 3, 8, true);
+    added(*set, 100074, 3, 1, true);
+    added(*set, 100036, 4, 8, true);
+    if (const std::shared_ptr<Kivo::Parameter> none = at(*set, 100074, 4, true))
+        set->removeAndForget(none);
+    Kivo::MR72Migration().performMigration(*set);
+    for (uint8_t p : {1, 2, 3}) {
+        for (uint32_t id = 100100; id <= 100106; ++id)
+            EXPECT_EQ(bool(at(*set, id, p, true)), p != 3) << id << " at " << int(p);
+    }
+    EXPECT_EQ(rawOf(*set, 100036, 1, true), 5);
+    EXPECT_EQ(rawOf(*set, 100036, 3, true), 0);
+    EXPECT_EQ(rawOf(*set, 100036, 4, true), 0);
+    // Prefix 1's state inputs stop driving and seating while active.
+    const QByteArray rules = at(*set, 0x800008)->blobValue();
+    EXPECT_NE(rules, rulesBefore);
+    EXPECT_FALSE(rules.isEmpty());
+    EXPECT_EQ(ruleOutputs(rules).count(14), 1u);
+}
