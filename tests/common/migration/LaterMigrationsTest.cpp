@@ -13,6 +13,7 @@
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/qdx/KivoQDX.h"
+#include "KivoCommon/system/System.h"
 #include "tests/common/migration/MigrationTestSupport.h"
 #include "tests/sqlext/RulesFixtures.h"
 #include "tests/support/LogCapture.h"
@@ -416,4 +417,19 @@ TEST(MR72Migration, ChannelsOfInputType5GetTheirSlotsAndInput8BecomesNone)
     EXPECT_NE(rules, rulesBefore);
     EXPECT_FALSE(rules.isEmpty());
     EXPECT_EQ(ruleOutputs(rules).count(14), 1u);
+}
+
+TEST(LaterMigrations, RemoteChecksNameTheirTarget)
+{
+    KivoTest::sampleQdx();
+    const std::shared_ptr<Kivo::System> system = Kivo::System::create(); // no nodes
+    const std::pair<QString, QString> tags[] = {{"6.3", "@95"}, {"7.0", "@100"}, {"7.1", "@111"}, {"7.2", "@112"}};
+    for (const auto& [target, tag] : tags) {
+        const DebugLines lines;
+        EXPECT_FALSE(registered(target).remoteSystemIsMigratable(*system));
+        EXPECT_EQ(lines.capture.count(QStringLiteral("%1 Migration to %2 not supported: system does not support %2 vector")
+                                          .arg(tag, target)),
+                  1)
+            << lines.capture.joined().toStdString();
+    }
 }
