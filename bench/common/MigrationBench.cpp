@@ -1,15 +1,17 @@
-// The migration chain from 4.2 to 6.2 on a program of benchmark size: the
-// chair-value generator's 4.2 program of two modules (tests/fixtures/qdx/
-// sample-upgrades.sql) with 40 functions, grown by its profiled definitions
-// at every further channel prefix, which gives about 8,700 parameters (the
-// scaled database's own NAPI types belong to no market release, so a
-// migration would drop them with their parameters). Goal: the chain under
-// 0.7 s; the run on a copy of the set, with the copy and its installation,
-// is measured beside it. "after" counts the parameters the chain leaves.
+// The migration chains from 4.2 to 6.2 and to 7.2 on a program of benchmark
+// size: the chair-value generator's 4.2 program of two modules (tests/
+// fixtures/qdx/sample-upgrades.sql, sample-upgrades7.sql) with 40 functions,
+// grown by its profiled definitions at every further channel prefix until
+// it holds 20,000 parameters (the scaled database's own NAPI types belong to
+// no market release, so a migration would drop them with their parameters).
+// Goals: the chain to 6.2 under 0.7 s, the chain to 7.2 under 1 s; the run on
+// a copy of the set, with the copy and its installation, is measured beside
+// them. "after" counts the parameters a chain leaves.
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/migration/MR62Migration.h"
+#include "KivoCommon/migration/MR72Migration.h"
 #include "KivoCommon/migration/MigrationRun.h"
 #include "KivoCommon/system/System.h"
 #include "tests/fixtures/chair/ChairValueGenerator.h"
@@ -22,7 +24,7 @@
 
 namespace {
 
-constexpr std::size_t programSize = 20000; // not reached: prefixes end at 254
+constexpr std::size_t programSize = 20000;
 
 std::shared_ptr<Kivo::ParameterSet> benchmarkProgram()
 {
@@ -46,7 +48,7 @@ std::shared_ptr<Kivo::ParameterSet> benchmarkProgram()
     return set;
 }
 
-void BM_MigrationChain42To62(benchmark::State& state)
+void runChain(benchmark::State& state, const Migration& migration)
 {
     std::size_t parameters = 0;
     std::shared_ptr<Kivo::ParameterSet> set;
@@ -60,13 +62,24 @@ void BM_MigrationChain42To62(benchmark::State& state)
         }
         parameters = set->parameters().size();
         state.ResumeTiming();
-        Kivo::MR62Migration().performMigration(*set);
+        migration.performMigration(*set);
         benchmark::DoNotOptimize(set->napiTable());
         state.counters["after"] = double(set->parameters().size());
     }
     state.counters["parameters"] = double(parameters);
 }
+
+void BM_MigrationChain42To62(benchmark::State& state)
+{
+    runChain(state, Kivo::MR62Migration());
+}
 BENCHMARK(BM_MigrationChain42To62)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_MigrationChain42To72(benchmark::State& state)
+{
+    runChain(state, Kivo::MR72Migration());
+}
+BENCHMARK(BM_MigrationChain42To72)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_MigrationRunOnACopy(benchmark::State& state)
 {

@@ -15,13 +15,14 @@ TEST(MigrateTool, ListsChecksAndRunsTheMigrations)
 {
     const ToolResult list = migrate({QStringLiteral("list")});
     ASSERT_EQ(list.exitCode, 0) << list.err.toStdString();
-    EXPECT_EQ(list.lines().size(), 8);
-    EXPECT_EQ(list.lines().value(0), QStringLiteral("6.2: Convert the configuration to release 6.2? %2"));
+    EXPECT_EQ(list.lines().size(), 12);
+    EXPECT_EQ(list.lines().value(0), QStringLiteral("7.2: Convert the configuration to release 7.2? %2"));
 
     // The 4.2 program of modules A and B (sample-upgrades.sql).
     const ToolResult check = migrate({QStringLiteral("check"), QStringLiteral("2042"), QStringLiteral("2044")});
     ASSERT_EQ(check.exitCode, 0) << check.err.toStdString();
     EXPECT_TRUE(check.lines().contains(QStringLiteral("6.2 yes")));
+    EXPECT_TRUE(check.lines().contains(QStringLiteral("7.2 yes")));
     EXPECT_TRUE(check.lines().contains(QStringLiteral("3.4 no")));
 
     const ToolResult run =
@@ -32,6 +33,24 @@ TEST(MigrateTool, ListsChecksAndRunsTheMigrations)
                            "vector 1:1 8:1 13:1 20:1 22:3 (5.1)"}));
 
     EXPECT_EQ(migrate({QStringLiteral("run"), QStringLiteral("4.3"), QStringLiteral("2044")}).exitCode, 1);
+
+    const ToolResult chain =
+        migrate({QStringLiteral("run"), QStringLiteral("7.2"), QStringLiteral("2042"), QStringLiteral("2044")});
+    ASSERT_EQ(chain.exitCode, 0) << chain.err.toStdString();
+    EXPECT_TRUE(chain.lines().value(0).endsWith(QStringLiteral("(7.2)"))) << chain.out.toStdString();
+}
+
+TEST(MigrateTool, OffersTheTargetsOfADocument)
+{
+    // The tool's set holds no values: without a system name nothing is
+    // offered, and without rules the 6.0 set check refuses from 6.0 on.
+    const ToolResult unnamed = migrate({QStringLiteral("offer"), QStringLiteral("2042")});
+    ASSERT_EQ(unnamed.exitCode, 0) << unnamed.err.toStdString();
+    EXPECT_EQ(unnamed.lines().mid(unnamed.lines().size() - 2), QStringList({"offered: ", "chosen: none"}));
+    const ToolResult limited = migrate({QStringLiteral("offer"), QStringLiteral("--max"), QStringLiteral("5.1"),
+                                        QStringLiteral("2042")});
+    ASSERT_EQ(limited.exitCode, 0) << limited.err.toStdString();
+    EXPECT_EQ(limited.lines().mid(limited.lines().size() - 2), QStringList({"offered: 4.3 5.0 5.1", "chosen: 5.1"}));
 }
 
 TEST(MigrateTool, RefusesUnknownTargetsAndVectors)

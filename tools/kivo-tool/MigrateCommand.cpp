@@ -2,12 +2,17 @@
 //   migrate list                                the migrations, newest first, with their question
 //   migrate check <vector id>...                which migrations take a table of catalogue vectors
 //   migrate run <target> <vector id>...         migrates a new set of those vectors and prints its table
+//   migrate offer [--max <version>] <vector id>...
+//                                               the targets offered for a document of those vectors,
+//                                               oldest first, and the one chosen (at the tool's access level)
 #include "ToolCommand.h"
 
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/migration/Migration.h"
+#include "KivoCommon/migration/MigrationAvailability.h"
 #include "KivoCommon/migration/MigrationRegistry.h"
+#include "KivoCommon/system/System.h"
 
 namespace {
 
@@ -81,15 +86,41 @@ int run(const QStringList& args, QTextStream& out)
     return 0;
 }
 
+int offer(const QStringList& args, QTextStream& out)
+{
+    int first = 1;
+    QString maximum;
+    if (args.value(1) == QLatin1String("--max")) {
+        maximum = ToolArgs::at(args, 2, "maximum version");
+        first = 3;
+    }
+    const KivoComms::Blobs::NapiTableData table = tableFrom(args, first);
+    const std::shared_ptr<Kivo::ParameterSet> set = Kivo::ParameterSet::create(table);
+    if (!set) {
+        out << "no parameter set for that table\n";
+        return 1;
+    }
+    set->populate({}, {}, KivoComms::Blobs::CentralDirectory(), 0);
+    const std::shared_ptr<Kivo::System> system = Kivo::System::create();
+    system->setIsFile(true);
+    system->setParameterSet(set);
+    out << "offered: " << availableMigrations(*system, maximum).join(QLatin1Char(' ')) << "\n";
+    const Migration* chosen = findMigrationForSystem(*system, maximum, !maximum.isEmpty());
+    out << "chosen: " << (chosen ? chosen->targetVersion() : QStringLiteral("none")) << "\n";
+    return 0;
+}
+
 int runGroup(const QStringList& args, QTextStream& out)
 {
-    const QString action = ToolArgs::at(args, 0, "action (list, check, run)");
+    const QString action = ToolArgs::at(args, 0, "action (list, check, run, offer)");
     if (action == QLatin1String("list"))
         return list(out);
     if (action == QLatin1String("check"))
         return check(args, out);
     if (action == QLatin1String("run"))
         return run(args, out);
+    if (action == QLatin1String("offer"))
+        return offer(args, out);
     throw ToolUsageError(QStringLiteral("unknown migrate action: %1").arg(action));
 }
 
@@ -97,7 +128,8 @@ const ToolCommandRegistration registration({
     QStringLiteral("migrate"),
     QStringLiteral("migrate list\n"
                    "migrate check <vector id>...\n"
-                   "migrate run <target version> <vector id>..."),
+                   "migrate run <target version> <vector id>...\n"
+                   "migrate offer [--max <version>] <vector id>..."),
     runGroup,
 });
 

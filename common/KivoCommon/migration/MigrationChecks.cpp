@@ -29,6 +29,24 @@ bool hasGyroNapi(const KivoComms::Blobs::NapiTableData& table)
     });
 }
 
+bool isAllOneRelease(const KivoComms::Blobs::NapiTableData& table, const QStringList& releases)
+{
+    return std::any_of(releases.begin(), releases.end(),
+                       [&table](const QString& release) { return isAllRelease(table, release); });
+}
+
+bool isVectorOf(const KivoComms::Blobs::NapiVector& vector, const std::vector<int32_t>& ids)
+{
+    const int32_t id = Napis::marketReleaseId(vector);
+    return id != 0 && std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+bool hasVectorOf(const KivoComms::Blobs::NapiTableData& table, const std::vector<int32_t>& ids)
+{
+    return std::any_of(table.vectors.begin(), table.vectors.end(),
+                       [&ids](const KivoComms::Blobs::NapiVector& vector) { return isVectorOf(vector, ids); });
+}
+
 bool tableIsMigratable(const KivoComms::Blobs::NapiTableData& table, const QStringList& acceptedReleases,
                        const TableRefusals& refusals)
 {

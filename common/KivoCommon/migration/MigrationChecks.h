@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <vector>
+
 namespace Kivo {
 class System;
 }
@@ -17,6 +20,12 @@ namespace Kivo::MigrationChecks {
 // Every vector belongs to the release (true for a table without vectors).
 bool isAllRelease(const KivoComms::Blobs::NapiTableData& table, const QString& release);
 bool hasGyroNapi(const KivoComms::Blobs::NapiTableData& table);
+// The table is all of one of the releases.
+bool isAllOneRelease(const KivoComms::Blobs::NapiTableData& table, const QStringList& releases);
+// The vector's catalogue id is one of the ids (the WUZ vector lists).
+bool isVectorOf(const KivoComms::Blobs::NapiVector& vector, const std::vector<int32_t>& ids);
+// Some vector of the table is one of them.
+bool hasVectorOf(const KivoComms::Blobs::NapiTableData& table, const std::vector<int32_t>& ids);
 
 // The table check of the migrations to 5.0 and later: an all-4.2 table needs
 // a gyro NAPI; otherwise the table must be all of one accepted release.

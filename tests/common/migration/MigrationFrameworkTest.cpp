@@ -48,7 +48,7 @@ TEST(MigrationRegistry, ListsTheMigrationsNewestFirst)
     QStringList targets;
     for (const Migration* migration : migrationRegistry())
         targets << migration->targetVersion();
-    EXPECT_EQ(targets, QStringList({"6.2", "6.1", "6.0", "5.1.10", "5.1", "5.0", "4.3", "3.4"}));
+    EXPECT_EQ(targets, QStringList({"7.2", "7.1", "7.0", "6.3", "6.2", "6.1", "6.0", "5.1.10", "5.1", "5.0", "4.3", "3.4"}));
     EXPECT_EQ(&migrationRegistry(), &migrationRegistry());
 }
 

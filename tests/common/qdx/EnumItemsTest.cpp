@@ -136,7 +136,7 @@ TEST_F(EnumItems, NapiVersionsNeedASingleNapiType)
     const KivoQDX::ParameterNapiVersions unknown = qdx->parameterNapiVersions(999999);
     EXPECT_EQ(unknown.type, 0);
     EXPECT_TRUE(unknown.versions.empty());
-    EXPECT_EQ(qdx->parameterNapiVersions(163).versions, (std::vector<uint8_t>{1, 2, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(qdx->parameterNapiVersions(163).versions, (std::vector<uint8_t>{1, 2, 5, 6, 7, 8, 9, 10, 11, 12}));
 }
 
 TEST(EnumItem, TravelsInQVariantUnderItsNames)

@@ -31,7 +31,7 @@ TEST(QdxThreads, ConcurrentLookupsOnOneConnectionGiveConsistentAnswers)
                 case 2: {
                     KivoQDX::Rows rows;
                     wrong += qdx.sqlQuery(QStringLiteral("SELECT count(*) AS n FROM napi"), rows) != KivoQDX::OK
-                        || rows.value(0).value(QStringLiteral("n")).toInt() != 65;
+                        || rows.value(0).value(QStringLiteral("n")).toInt() != 85;
                     break;
                 }
                 default:

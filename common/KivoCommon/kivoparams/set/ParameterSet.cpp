@@ -164,8 +164,9 @@ void ParameterSet::removeAndForget(const std::shared_ptr<Parameter>& parameter)
     // Keep it alive while the set lets go of it.
     const std::shared_ptr<Parameter> keep = parameter;
     removeParameter(keep);
-    // In place, and the index rebuilt at the next lookup: a cascade removing
-    // hundreds of parameters must not copy and index the list each time.
+    // In place, with the index rebuilt at the next lookup: a NAPI that leaves
+    // the set removes its parameters one by one, and a new list with a new
+    // index for each would make that quadratic. keep outlives the lock.
     std::lock_guard<std::recursive_mutex> locker(mutex());
     const auto it = std::find(m_parameters.begin(), m_parameters.end(), keep);
     if (it == m_parameters.end())

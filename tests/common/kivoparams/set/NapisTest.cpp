@@ -83,7 +83,7 @@ TEST(MarketReleases, CatalogueLookupsCompareVectorsAsMultisets)
     EXPECT_TRUE(isKnownMarketReleaseTable(tableOf({})));
     EXPECT_TRUE(isKnownMarketReleaseTable(tableOf({shuffled, catalogueVector(1)})));
     EXPECT_FALSE(isKnownMarketReleaseTable(tableOf({shuffled, repeated})));
-    EXPECT_EQ(napiVectorIdsForMarketRelease(QStringLiteral("6.2")), (std::set<int32_t>{2070, 2071, 2072, 2073, 806409, 806410}));
+    EXPECT_EQ(napiVectorIdsForMarketRelease(QStringLiteral("6.2")), (std::set<int32_t>{2070, 2071, 2072, 2073, 2074, 806409, 806410, 1415478}));
     EXPECT_TRUE(napiVectorIdsForMarketRelease(QStringLiteral("9.9")).empty());
     EXPECT_EQ(catalogue().vectors.at(806412).marketReleaseName, QStringLiteral("v ?"));
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "KivoCommon/migration/Migration.h"
+
+namespace Kivo {
+
+// Converts a program of 4.2 to 6.3 to 7.0 (through 6.3 first when needed);
+// the set check is that of the 6.0 migration.
+// Immutable; the migration framework's threading holds (see Migration).
+class MR70Migration : public Migration
+{
+public:
+    explicit MR70Migration(QString target = QStringLiteral("7.0"));
+
+    bool napiTableIsMigratable(const KivoComms::Blobs::NapiTableData& table) const override;
+    bool parameterSetIsMigratable(const ParameterSet& set) const override;
+    bool remoteSystemIsMigratable(const System& system) const override;
+    bool isWithinVersion(const QString& maximum) const override;
+    QString confirmationMessage() const override;
+    void performMigration(ParameterSet& set) const override;
+    QString targetVersion() const override;
+
+private:
+    QString m_target;
+};
+
+} // namespace Kivo
