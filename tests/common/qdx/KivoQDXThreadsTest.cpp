@@ -16,10 +16,15 @@ TEST(QdxThreads, ConcurrentLookupsOnOneConnectionGiveConsistentAnswers)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     KivoQDX qdx(KivoTest::sampleQdxPath());
     ASSERT_TRUE(qdx.isOpen());
+    // The answer of one thread alone, so the sample can grow without this test.
+    KivoQDX::Rows alone;
+    ASSERT_EQ(qdx.sqlQuery(QStringLiteral("SELECT count(*) AS n FROM napi"), alone), KivoQDX::OK);
+    const int napis = alone.value(0).value(QStringLiteral("n")).toInt();
+    ASSERT_GT(napis, 0);
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([&qdx, &wrong, t] {
+        threads.emplace_back([&qdx, &wrong, t, napis] {
             for (int i = 0; i < 150; ++i) {
                 switch ((i + t) % 4) {
                 case 0:
@@ -31,7 +36,7 @@ TEST(QdxThreads, ConcurrentLookupsOnOneConnectionGiveConsistentAnswers)
                 case 2: {
                     KivoQDX::Rows rows;
                     wrong += qdx.sqlQuery(QStringLiteral("SELECT count(*) AS n FROM napi"), rows) != KivoQDX::OK
-                        || rows.value(0).value(QStringLiteral("n")).toInt() != 85;
+                        || rows.value(0).value(QStringLiteral("n")).toInt() != napis;
                     break;
                 }
                 default:
