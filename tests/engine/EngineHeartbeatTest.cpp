@@ -344,3 +344,43 @@ TEST_F(EngineHeartbeat, KeysWithoutAClockInterfaceAreNotAsked)
     rig.engine().setConnectionRecord(nullptr);
     EXPECT_FALSE(onEngine([](KivoEngine* e) { return e->syncClock(); }));
 }
+
+TEST_F(EngineHeartbeat, AFailedBeatIsRetriedAndSyncRequestsAreServedBesideAFastPeriodicRun)
+{
+    ASSERT_TRUE(connect());
+    ASSERT_TRUE(onEngine([](KivoEngine* e) { return e->performHandshake() && e->startHeartbeat(); }));
+    chair->addFault(KivoChairSim::ChairFault::silence(Heartbeat::Type).times(2));
+    const std::size_t beats = chair->requestCount(Heartbeat::Type);
+    EXPECT_TRUE(waitUntil([&] { return chair->requestCount(Heartbeat::Type) >= beats + 5; }));
+    EXPECT_TRUE(rig.engine().isConnected());
+
+    // A streaming transaction every 50 ms, as live diagnostics runs one.
+    const auto link = rig.engine().connection();
+    auto stream = std::make_shared<KivoTransaction>(std::make_unique<Heartbeat>());
+    stream->setClock(link->sharedClock());
+    KivoTransaction::Schedule fast;
+    fast.mode = KivoTransaction::Schedule::Periodic;
+    fast.periodMs = 50;
+    stream->setPeriodic(fast);
+    link->enqueue(stream);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const int64_t start = radioMs();
+        const bool served = onEngine([](KivoEngine* e) {
+            return static_cast<bool>(isReplyOk(e->connection()->sync_transaction<ReadTime>()));
+        });
+        EXPECT_TRUE(served);
+        EXPECT_LT(radioMs() - start, 1000);
+    }
+    link->dequeue(stream);
+}
+
+TEST_F(EngineHeartbeat, AHeartbeatOnRequestFeedsTheHandlingButIsNotStored)
+{
+    ASSERT_TRUE(connect());
+    EXPECT_FALSE(onEngine([](KivoEngine* e) { return e->requestHeartbeat(); }));
+    ASSERT_TRUE(onEngine([](KivoEngine* e) { return e->performHandshake(); }));
+    EXPECT_TRUE(onEngine([](KivoEngine* e) { return e->requestHeartbeat(); }));
+    EXPECT_TRUE(rig.engine().chairPowered());
+    EXPECT_FALSE(*rig.engine().connectionRecord()->lockedHeartbeatReply());
+}

@@ -175,3 +175,41 @@ TEST(EngineUserFunctionStatus, TheChairsValueOr1WhenNoneCame)
     rig.runTask([&](KivoEngine* e) { empty = e->userFunctionStatus(5); });
     EXPECT_EQ(empty, 1);
 }
+
+TEST(EngineUserFunctionStatus, TheHeartbeatAsksOnlyWhenTheActiveFunctionChangesOrIsFlagged)
+{
+    EngineRig rig(false);
+    auto chair = std::make_shared<KivoChairSim::SimulatedChair>();
+    rig.plugInChair(chair);
+    rig.start();
+    ASSERT_TRUE(rig.connectChair());
+    auto system = Kivo::System::create();
+    auto node = KivoTest::node(1, 1001, 10);
+    node->setNapiData(
+        std::make_shared<const Kivo::NodeNapis>(Kivo::NodeNapis{{Blobs::NapiData{Blobs::NapiName(11), 3}}}));
+    system->addNode(node);
+    system->setParameterSet(Kivo::ParameterSet::createEmpty());
+    rig.engine().setRemoteSystem(system);
+    rig.engine().setConnectionRecord(record(2, 2));
+
+    struct Beat
+    {
+        bool valid;
+        int function;
+        bool refresh;
+        std::size_t asked;
+    };
+    const Beat beats[] = {
+        {true, 3, false, 1}, {true, 3, false, 1}, {true, 4, false, 2},
+        {true, 4, true, 3},  {false, 5, true, 3}, {true, 4, false, 3},
+    };
+    for (const Beat& b : beats) {
+        HeartbeatStateInfo state;
+        state.activeFunctionValid = b.valid;
+        state.activeUserFunction = b.function;
+        state.userFunctionRefresh = b.refresh;
+        rig.runTask([state](KivoEngine* e) { e->newHeartbeatData(state, false, false); });
+        EXPECT_EQ(chair->requestCount(RequestUserFunctionStatus::Type), b.asked);
+    }
+    EXPECT_EQ(rig.engine().lastActiveUserFunction(), 4);
+}
