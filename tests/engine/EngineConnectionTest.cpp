@@ -193,3 +193,21 @@ TEST_F(EngineConnection, IncomingChairsAreDecidedOnTheEngineThread)
     EXPECT_EQ(log.messages(QtWarningMsg).filter(QStringLiteral("no address expected")).size(), 1);
     EXPECT_FALSE(rig.engine().connection());
 }
+
+TEST_F(EngineConnection, TheDeviceSearchShowsItsProgressAndForgettingNeedsAKnownDevice)
+{
+    rig.engine().enqueue(QueueItem::make(QStringLiteral("deviceSearch"), 0, QueueNotify::NOTIFY));
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("finished deviceSearch ok 0")));
+    EXPECT_EQ(rig.count(QStringLiteral("progressStart KivoEngine.status.searching_for_bluetooth_devices 0")), 1);
+    EXPECT_EQ(rig.count(QStringLiteral("progressUpdate 100")), 1);
+
+    rig.engine().enqueue(QueueItem::make(QStringLiteral("forgetDevice"), 0, QueueNotify::NOTIFY,
+                                         QStringLiteral("0A:0B:0C:0D:0E:44")));
+    EXPECT_TRUE(rig.waitFor(QStringLiteral("finished forgetDevice failed 12")));
+
+    rig.engine().enqueue(QueueItem::make(QStringLiteral("doBenchmark"), 0, QueueNotify::NOTIFY, uint(64), uint(0)));
+    EXPECT_TRUE(rig.waitFor(QStringLiteral("finished doBenchmark failed 21")));
+    ASSERT_TRUE(rig.connectChair());
+    rig.engine().enqueue(QueueItem::make(QStringLiteral("doBenchmark"), 0, QueueNotify::NOTIFY, uint(64), uint(0)));
+    EXPECT_TRUE(rig.waitFor(QStringLiteral("finished doBenchmark ok 0")));
+}
