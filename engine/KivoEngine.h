@@ -221,6 +221,9 @@ public:
     bool requestHeartbeat();
     // True when the flag changed; any thread.
     bool setChairPowered(bool powered);
+    // Queued by the heartbeat handling; engine thread.
+    Q_INVOKABLE void newHeartbeatData(const KivoComms::HeartbeatStateInfo& state, bool isFirst,
+                                      bool powerStateChanged);
     void newPowerState();
     bool syncClock();
     bool chairPowered() const { return m_chairPowered.load(); }
@@ -268,8 +271,6 @@ public slots:
     bool forgetDevice(const QString& macAddress);
     bool doBenchmark(uint size, uint latency);
     bool setLiveUpdate(bool muteSignals, bool state);
-    // Queued by the heartbeat handling; engine thread.
-    void newHeartbeatData(const KivoComms::HeartbeatStateInfo& state, bool isFirst, bool powerStateChanged);
     bool closeAll(bool closeRemote = true);
     // The parameter set's question, answered on the asking thread.
     void onAskQuestionRequested(const QString& title, const QString& message, const QStringList& options,
