@@ -221,6 +221,8 @@ int runLink(const QStringList& args, QTextStream& out)
             step("heartbeat on request", engine->requestHeartbeat());
             out << "powered " << (engine->chairPowered() ? "yes" : "no") << "\n";
         }
+        // The close reports its own outcome, not that of the steps before.
+        engine->clearTaskError();
         step("closed", engine->disconnectRemoteConnection(false));
         exitCode = ok ? 0 : 1;
     }));
