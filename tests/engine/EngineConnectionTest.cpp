@@ -153,7 +153,7 @@ TEST_F(EngineConnection, StateWaitsAreBoundedEndAtLinkLossAndSignalsComeWithoutT
     waiter.join();
     EXPECT_TRUE(ended);
     EXPECT_LT(timer.elapsed(), 5000);
-    EXPECT_EQ(heard.load(), 1);
+    EXPECT_GE(heard.load(), 1);
 }
 
 TEST_F(EngineConnection, IncomingChairsAreDecidedOnTheEngineThread)

@@ -270,7 +270,7 @@ TEST_F(EngineHeartbeat, PowerLossSwitchesLiveUpdateOffAndPowerOnQueuesOneResume)
     rig.engine().handleHeartbeatReply(beat(1, false));
     ASSERT_TRUE(waitUntil([&] { return !rig.engine().liveUpdateEnabled(); }));
     EXPECT_TRUE(rig.engine().resumeLiveUpdate());
-    EXPECT_EQ(int(AccessLevels::instance()->currentAccessLevel()), withoutKey);
+    EXPECT_TRUE(waitUntil([&] { return int(AccessLevels::instance()->currentAccessLevel()) == withoutKey; }));
 
     rig.engine().handleHeartbeatReply(beat(1, true));
     EXPECT_EQ(rig.engine().powerCycleState(), 2);
@@ -291,7 +291,8 @@ TEST_F(EngineHeartbeat, PowerLossBeforeTheSecondBeatKeepsTheResumeFlag)
     rig.engine().setRemoteSystem(system);
     rig.engine().setConnectionRecord(record(2));
     ASSERT_TRUE(onEngine([](KivoEngine* e) { return e->setLiveUpdate(false, true); }));
-    rig.engine().handleHeartbeatReply(beat(1));
+    // Powered when the record's first beat reports the power gone.
+    rig.engine().setChairPowered(true);
     rig.engine().handleHeartbeatReply(beat(1, false));
     ASSERT_TRUE(waitUntil([&] { return !rig.engine().liveUpdateEnabled(); }));
     EXPECT_FALSE(rig.engine().resumeLiveUpdate());
