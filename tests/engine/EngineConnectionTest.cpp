@@ -192,6 +192,16 @@ TEST_F(EngineConnection, IncomingChairsAreDecidedOnTheEngineThread)
     rig.runTask([](KivoEngine*) {});
     EXPECT_EQ(log.messages(QtWarningMsg).filter(QStringLiteral("no address expected")).size(), 1);
     EXPECT_FALSE(rig.engine().connection());
+
+    // With a user to ask: taken only after a yes.
+    rig.engine().setCliMode(false);
+    rig.answerDialogs({{1, 0}});
+    for (int round = 0; round < 2; ++round) {
+        rig.engine().incomingConnectionHandler({})(foreign);
+        rig.runTask([](KivoEngine*) {});
+    }
+    EXPECT_EQ(rig.count(QStringLiteral("question gui.dialog.accept_incoming_chair.title")), 2);
+    EXPECT_EQ(log.messages().filter(QStringLiteral("not confirmed")).size(), 1);
 }
 
 TEST_F(EngineConnection, TheDeviceSearchShowsItsProgressAndForgettingNeedsAKnownDevice)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+using KivoBluetooth::SimInquiryPlan;
 using KivoComms::KivoWheelchair;
 
 namespace {
@@ -155,23 +156,53 @@ TEST_F(RecentDevices, AConnectionWithoutALevelRecordsOnlyTheSerial)
 TEST_F(RecentDevices, ASearchReportsSteppedProgressThen100AndIsBounded)
 {
     RadioRig radio;
-    radio.addKey(QBluetoothAddress(QStringLiteral("0A:0B:0C:0D:0E:0A")), QStringLiteral("Chair K"), true);
+    const QBluetoothAddress key(QStringLiteral("0A:0B:0C:0D:0E:0A"));
+    radio.addKey(key, QStringLiteral("Chair K"), true);
+    // The start-up inquiry ends at once; the search never ends by itself.
+    radio.kit->queueInquiry(SimInquiryPlan{{key}, 0, 0});
+    radio.kit->queueInquiry(SimInquiryPlan{{key}, 0, 1000000000});
     const auto manager = KivoComms::KivoTransportManager::create(radio.task(), radio.linkClock);
     RecentDevicesModel model(manager);
-    model.setScanBoundMs(3000);
+    ASSERT_TRUE(model.findByAddress(QStringLiteral("0a:0b:0c:0d:0e:0a")));
+    model.setScanBoundMs(1500);
     std::vector<std::pair<int, bool>> reports;
     QElapsedTimer timer;
     timer.start();
     model.scan([&reports](int percent, bool ok) { reports.emplace_back(percent, ok); });
-    EXPECT_LT(timer.elapsed(), 3000 + 1500);
-    ASSERT_FALSE(reports.empty());
-    EXPECT_EQ(reports.back().first, 100);
+    EXPECT_GE(timer.elapsed(), 1500);
+    EXPECT_LT(timer.elapsed(), 1500 + 1500);
+    ASSERT_GE(reports.size(), 3u);
+    EXPECT_EQ(reports.back(), std::make_pair(100, false));
     for (std::size_t i = 0; i + 1 < reports.size(); ++i) {
         EXPECT_EQ(reports[i].first, static_cast<int>(double(i) * 1.25));
-        EXPECT_LE(reports[i].first, 98);
         EXPECT_TRUE(reports[i].second);
     }
-    if (reports.back().second)
-        EXPECT_TRUE(model.findByAddress(QStringLiteral("0a:0b:0c:0d:0e:0a")));
+    manager->shutdown();
+}
+
+TEST_F(RecentDevices, ASearchThatEndsReportsItsOutcomeAndItsFindsStayUnsaved)
+{
+    RadioRig radio;
+    const QBluetoothAddress key(QStringLiteral("0A:0B:0C:0D:0E:0B"));
+    radio.addKey(key, QStringLiteral("Chair L"), true);
+    radio.kit->queueInquiry(SimInquiryPlan{{}, 0, 0});
+    radio.kit->queueInquiry(SimInquiryPlan{{key}, 0, 5000});
+    const auto manager = KivoComms::KivoTransportManager::create(radio.task(), radio.linkClock);
+    RecentDevicesModel model(manager);
+    EXPECT_FALSE(model.findByAddress(QStringLiteral("0A:0B:0C:0D:0E:0B")));
+    std::vector<std::pair<int, bool>> reports;
+    // The inquiry's time passes while the progress is shown.
+    model.scan([&](int percent, bool ok) {
+        reports.emplace_back(percent, ok);
+        if (percent < 100)
+            radio.advance(2000);
+    });
+    ASSERT_GE(reports.size(), 2u);
+    EXPECT_LE(reports.size(), 6u);
+    EXPECT_EQ(reports.back(), std::make_pair(100, true));
+    const auto found = model.findByAddress(QStringLiteral("0a:0b:0c:0d:0e:0b"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->status(), 2);
+    EXPECT_TRUE(storedArray().isEmpty());
     manager->shutdown();
 }
