@@ -221,3 +221,23 @@ TEST_F(EngineConnection, TheDeviceSearchShowsItsProgressAndForgettingNeedsAKnown
     rig.engine().enqueue(QueueItem::make(QStringLiteral("doBenchmark"), 0, QueueNotify::NOTIFY, uint(64), uint(0)));
     EXPECT_TRUE(rig.waitFor(QStringLiteral("finished doBenchmark ok 0")));
 }
+
+TEST_F(EngineConnection, AMutedDisconnectEmitsNoProgressAndRestoresTheMuteFlag)
+{
+    ASSERT_TRUE(rig.connectChair());
+    bool mutedAfter = true;
+    rig.runTask([&mutedAfter](KivoEngine* e) {
+        e->setMuted(false);
+        e->disconnectRemoteConnection(true);
+        e->startGenericProgress();
+        mutedAfter = e->muted();
+    });
+    EXPECT_FALSE(mutedAfter);
+    EXPECT_FALSE(rig.engine().connection());
+    EXPECT_EQ(rig.count(QStringLiteral("progressStart KivoEngine.status.generic_action 1")), 1);
+
+    // Without a link only live update goes off.
+    bool ok = false;
+    rig.runTask([&ok](KivoEngine* e) { ok = e->disconnectRemoteConnection(false); });
+    EXPECT_TRUE(ok);
+}

@@ -385,3 +385,15 @@ TEST_F(EngineHeartbeat, AHeartbeatOnRequestFeedsTheHandlingButIsNotStored)
     EXPECT_TRUE(rig.engine().chairPowered());
     EXPECT_FALSE(*rig.engine().connectionRecord()->lockedHeartbeatReply());
 }
+
+TEST_F(EngineHeartbeat, PowerLossWhileReadingQueuesADisconnectInstead)
+{
+    rig.runTask([](KivoEngine* e) { e->recreateRemoteSystem({"Chair A", "00:11:22:33:44:55", 2, 0}); });
+    rig.engine().setConnectionRecord(record());
+    rig.engine().setDisconnectOnPowerOff(true);
+    BusyEngine busy(rig.engine());
+    rig.engine().handleHeartbeatReply(beat(1, true));
+    rig.engine().handleHeartbeatReply(beat(2, false));
+    EXPECT_EQ(pending(rig.engine(), QStringLiteral("disconnectRemoteConnection")), 1);
+    EXPECT_EQ(pending(rig.engine(), QStringLiteral("readDiagnostics")), 0);
+}
