@@ -180,28 +180,32 @@ TEST_F(EngineConnection, IncomingChairsAreDecidedOnTheEngineThread)
     EXPECT_FALSE(rig.engine().connection());
 
     // The same address in other letters is the expected chair: nothing
-    // ignores it (no link came in, so none is taken).
-    const int ignored = log.messages().filter(QStringLiteral("ignoring connection from")).size();
+    // ignores it (no link came in, so none is taken). A foreign chair after
+    // it marks when the engine has decided both.
+    const auto ignoredCount = [&log] { return log.messages().filter(QStringLiteral("ignoring connection from")).size(); };
+    const int ignored = ignoredCount();
     handler({"Chair A", "0A:0B:0C:0D:0E:0F", KivoWheelchair::Bluetooth, 0});
-    rig.runTask([](KivoEngine*) {});
-    EXPECT_EQ(log.messages().filter(QStringLiteral("ignoring connection from")).size(), ignored);
+    handler(foreign);
+    ASSERT_TRUE(RadioRig::waitUntil([&] { return ignoredCount() == ignored + 1; }, 10000));
     EXPECT_EQ(rig.count(QStringLiteral("kskConnectedFromListen")), 0);
 
     // No address to compare with: refused in command-line mode.
+    const auto refusals = [&log] { return log.messages(QtWarningMsg).filter(QStringLiteral("no address expected")).size(); };
     rig.engine().incomingConnectionHandler({})(foreign);
-    rig.runTask([](KivoEngine*) {});
-    EXPECT_EQ(log.messages(QtWarningMsg).filter(QStringLiteral("no address expected")).size(), 1);
+    EXPECT_TRUE(RadioRig::waitUntil([&] { return refusals() == 1; }, 10000));
     EXPECT_FALSE(rig.engine().connection());
 
     // With a user to ask: taken only after a yes.
     rig.engine().setCliMode(false);
     rig.answerDialogs({{1, 0}});
-    for (int round = 0; round < 2; ++round) {
-        rig.engine().incomingConnectionHandler({})(foreign);
-        rig.runTask([](KivoEngine*) {});
-    }
-    EXPECT_EQ(rig.count(QStringLiteral("question gui.dialog.accept_incoming_chair.title")), 2);
+    rig.engine().incomingConnectionHandler({})(foreign);
+    rig.engine().incomingConnectionHandler({})(foreign);
+    EXPECT_TRUE(rig.waitForCount(QStringLiteral("question gui.dialog.accept_incoming_chair.title"), 2));
+    // The refusal without a yes is an "ignoring" line too.
+    handler(foreign);
+    ASSERT_TRUE(RadioRig::waitUntil([&] { return ignoredCount() == ignored + 3; }, 10000));
     EXPECT_EQ(log.messages().filter(QStringLiteral("not confirmed")).size(), 1);
+    EXPECT_EQ(refusals(), 1);
 }
 
 TEST_F(EngineConnection, TheDeviceSearchShowsItsProgressAndForgettingNeedsAKnownDevice)

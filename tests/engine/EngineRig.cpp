@@ -203,4 +203,11 @@ void EngineRig::runTask(std::function<void(KivoEngine*)> task, int notify)
         },
         QueuePriority::DEFAULT, notify));
     waitFor(marker);
+    // The marker comes from inside the task; an idle engine has also let the
+    // item go (so the next enqueue does not find it busy). Engines kept busy
+    // by other tasks end the wait at the bound.
+    QElapsedTimer timer;
+    timer.start();
+    while (!m_engine->currentTaskName().isEmpty() && timer.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }
