@@ -3,6 +3,7 @@
 #include "engine/EngineException.h"
 #include "engine/InvokeByName.h"
 #include "engine/NullTracing.h"
+#include "engine/RecentDevicesModel.h"
 #include "engine/ReportFileTracing.h"
 
 #include "KivoCommon/KivoCoreAPI.h"
@@ -43,6 +44,7 @@ KivoEngine::KivoEngine(QObject* parent)
 KivoEngine::~KivoEngine()
 {
     m_updateManager.reset();
+    m_recentDevices.reset();
     if (m_transportManager)
         m_transportManager->shutdown();
 }
@@ -60,6 +62,8 @@ void KivoEngine::registerMetaTypes()
     qRegisterMetaType<std::shared_ptr<QObject>>("std::shared_ptr<QObject>");
     qRegisterMetaType<TraceHeaders>("TraceHeaders");
     qRegisterMetaType<CommonDefs::DialogType>("CommonDefs::DialogType");
+    qRegisterMetaType<KivoComms::KivoWheelchair>("KivoComms::KivoWheelchair");
+    qRegisterMetaType<KivoComms::HeartbeatStateInfo>("KivoComms::HeartbeatStateInfo");
     qRegisterMetaType<std::function<void(int)>>("std::function<void(int)>");
     qRegisterMetaType<std::function<void()>>("std::function<void()>");
     qRegisterMetaType<std::function<void(QString)>>("std::function<void(QString)>");
@@ -87,6 +91,7 @@ void KivoEngine::setup()
     if (m_transportManager)
         m_transportManager->shutdown();
     m_transportManager = m_transportFactory ? m_transportFactory() : KivoComms::KivoTransportManager::create();
+    m_recentDevices = std::make_unique<RecentDevicesModel>(m_transportManager);
     startEngineLoop();
 }
 

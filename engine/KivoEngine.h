@@ -10,8 +10,11 @@
 
 #include "KivoCommon/CommonDefs.h"
 #include "KivoCommon/ReadyFlag.h"
+#include "comms/link/KivoWheelchair.h"
 #include "comms/messages/ByteVector.h"
+#include "comms/messages/HandshakeMessages.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -19,6 +22,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -26,6 +30,7 @@
 #include <vector>
 
 class QEventLoop;
+class RecentDevicesModel;
 class Tracing;
 class UpdateManager;
 
@@ -188,6 +193,60 @@ public:
     // Made once; main calls it when it makes the engine.
     UpdateManager* ensureUpdateManager();
 
+    // ---- link lifecycle (KivoEngineConnection.cpp)
+    // The link is up; any thread.
+    bool isConnected() const;
+    // The link state last reported (0 before the first report); any thread.
+    int connectionState() const { return m_connectionState.load(); }
+    // Blocks the calling (engine) thread until the link reports state, the
+    // link is lost (state 1) or timeoutMs pass; true when state was reached.
+    bool waitForConnectionState(int state, int timeoutMs = DefaultConnectionStateWaitMs);
+    // The link's state callback; any thread.
+    void connection_callback(int state);
+    // The recent device with that address (any letter case) as a chair;
+    // name and address empty when none is known.
+    KivoComms::KivoWheelchair chairForAddress(const QString& macAddress) const;
+    RecentDevicesModel* recentDevices() const { return m_recentDevices.get(); }
+    // What listening hands the transport manager: the handler runs the
+    // decision on the engine thread. An empty expected address takes a chair
+    // only after the user confirmed its address (never in command-line mode).
+    std::function<void(const KivoComms::KivoWheelchair&)> incomingConnectionHandler(
+        const KivoComms::KivoWheelchair& expected);
+
+    // ---- handshake, heartbeat, power and clock (KivoEngineHeartbeat.cpp)
+    bool performHandshake();
+    bool startHeartbeat();
+    // The engine thread (first beat) or the link's worker (periodic beats).
+    void handleHeartbeatReply(std::unique_ptr<KivoComms::HeartbeatReply> reply);
+    bool requestHeartbeat();
+    // True when the flag changed; any thread.
+    bool setChairPowered(bool powered);
+    // Queued by the heartbeat handling; engine thread.
+    Q_INVOKABLE void newHeartbeatData(const KivoComms::HeartbeatStateInfo& state, bool isFirst,
+                                      bool powerStateChanged);
+    void newPowerState();
+    bool syncClock();
+    bool chairPowered() const { return m_chairPowered.load(); }
+    int powerCycleState() const { return m_powerCycleState.load(); }
+    void setPowerCycleState(int state) { m_powerCycleState = state; }
+    bool resumeLiveUpdate() const { return m_resumeLiveUpdate.load(); }
+    bool disconnectOnPowerOff() const { return m_disconnectOnPowerOff.load(); }
+    void setDisconnectOnPowerOff(bool on) { m_disconnectOnPowerOff = on; }
+    int lastActiveUserFunction() const { return m_lastActiveUserFunction; }
+    // The computer's time for the clock check (the system clock when empty).
+    void setWallClock(std::function<QDateTime()> clock) { m_wallClock = std::move(clock); }
+    // How long the handshake waits after a programming-locked reply.
+    static constexpr int ProgrammingLockPauseMs = 1000;
+    static constexpr int HeartbeatPeriodMs = 1000;
+    static constexpr int DefaultConnectionStateWaitMs = 10000;
+
+    // ---- live update switch and user-function status (KivoEngineLiveUpdate.cpp)
+    bool liveUpdateEnabled() const { return m_liveUpdateEnabled.load(); }
+    bool supportsUserFunctionStatus() const;
+    int32_t userFunctionStatus(uint8_t id);
+    // A fresh remote system for the chair in entry 0.
+    void recreateRemoteSystem(const KivoComms::KivoWheelchair& chair);
+
     // The engine's meta-types, by the names its slots are written with.
     static void registerMetaTypes();
 
@@ -202,6 +261,16 @@ public slots:
     bool applicationWantsToClose();
     bool factoryCliWantsToClose(bool result = true);
     bool close(size_t handle, const TraceHeaders& headers = TraceHeaders());
+
+    // Link lifecycle tasks.
+    bool connectWithoutOpening(const QString& macAddress);
+    bool connectWithoutOpening(const KivoComms::KivoWheelchair& chair);
+    bool disconnectRemoteConnection(bool muteSignals);
+    void cleanupAfterDisconnect();
+    bool deviceSearch(const QString& message = QString());
+    bool forgetDevice(const QString& macAddress);
+    bool doBenchmark(uint size, uint latency);
+    bool setLiveUpdate(bool muteSignals, bool state);
     bool closeAll(bool closeRemote = true);
     // The parameter set's question, answered on the asking thread.
     void onAskQuestionRequested(const QString& title, const QString& message, const QStringList& options,
@@ -238,8 +307,14 @@ signals:
     void parameterUpdated();
     void transactionsExecuted();
     void connectionStateChanged();
+    void kskDisconnected();
+    void kskConnectedFromListen();
+
+private slots:
+    void awaitResumedConnection();
 
 private:
+    void takeIncomingChair(const KivoComms::KivoWheelchair& incoming, const KivoComms::KivoWheelchair& expected);
     void startEngineLoop();
     void runCurrentItem();
     void invokeCurrentItem();
@@ -283,6 +358,27 @@ private:
     std::shared_ptr<KivoComms::KivoTransportManager> m_transportManager;
     TransportFactory m_transportFactory;
     QElapsedTimer m_connectTimer;
+    // Guards the waits on m_connectionState; never held while a signal is
+    // emitted or the clean-up runs.
+    std::mutex m_connectionStateMutex;
+    std::condition_variable m_connectionStateChanged;
+    std::unique_ptr<RecentDevicesModel> m_recentDevices;
+
+    // Heartbeat and power.
+    std::atomic<bool> m_chairPowered{false};
+    std::atomic<int> m_powerCycleState{0};
+    std::atomic<bool> m_resumeLiveUpdate{false};
+    std::atomic<bool> m_disconnectOnPowerOff{false};
+    int m_lastActiveUserFunction = -1;
+    bool m_sipAndPuffCalibrationActive = false;
+    bool m_joystickShapeCalibrationActive = false;
+    std::function<QDateTime()> m_wallClock;
+
+    // Live update switch.
+    std::atomic<bool> m_liveUpdateEnabled{false};
+    std::mutex m_liveUpdateMutex;
+    bool m_liveUpdatePacketQueued = false;
+    bool m_liveUpdateChangedAgain = false;
 
     std::unique_ptr<UpdateManager> m_updateManager;
     std::shared_ptr<Tracing> m_tracing;

@@ -6,7 +6,10 @@
 
 #include "KivoCommon/CertificateCipherKey.h"
 
+#include <QDateTime>
+
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -44,9 +47,15 @@ struct ChairState
     int copyPolls = -1;
     // Tuning procedures started and not stopped, by tuning type.
     std::set<int> tuningRunning;
+    // The computer's time as the chair's clock sees it; the system clock
+    // when empty (tests pin it).
+    std::function<QDateTime()> wallClock;
+    // So many tool-version replies from now on report the programming lock.
+    int lockedToolVersionReplies = 0;
     // What the chair refused, newest last (also written to the log).
     std::vector<std::string> refusals;
 
+    QDateTime utcNow() const { return wallClock ? wallClock() : QDateTime::currentDateTimeUtc(); }
     // Logs and keeps a refusal.
     void refuse(const std::string& reason);
 };

@@ -21,6 +21,10 @@ HandlerResult toolVersion(ChairState& state, const ByteVector& payload)
     reply.firmwareUpgradeMode = state.chair.mode == RequestModeSwitch::FirmwareUpgradeMode;
     reply.powered = state.chair.powered;
     reply.programmingLock = state.chair.programmingLock;
+    if (state.lockedToolVersionReplies > 0) {
+        --state.lockedToolVersionReplies;
+        reply.programmingLock = true;
+    }
     return HandlerResult::answer(InterfaceVersion::Type, encodeReply(reply));
 }
 

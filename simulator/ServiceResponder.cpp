@@ -18,7 +18,7 @@ constexpr uint32_t MaxBenchmarkReply = 1 << 20;
 
 QDateTime chairNow(const ChairState& state)
 {
-    return QDateTime::currentDateTimeUtc().addMSecs(state.chair.clockOffsetMs);
+    return state.utcNow().addMSecs(state.chair.clockOffsetMs);
 }
 
 HandlerResult readTime(ChairState& state, const ByteVector&)
@@ -33,7 +33,7 @@ HandlerResult writeTime(ChairState& state, const ByteVector& payload)
     const std::optional<WriteTime> request = readRequest<WriteTime>(state, payload);
     if (!request)
         return refusedPayload(WriteTime::Type);
-    state.chair.clockOffsetMs = QDateTime::currentDateTimeUtc().msecsTo(request->time.toDateTime());
+    state.chair.clockOffsetMs = state.utcNow().msecsTo(request->time.toDateTime());
     return HandlerResult::generalStatus(WriteTime::Type, GenericStatusResponse::Success);
 }
 

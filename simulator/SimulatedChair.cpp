@@ -229,6 +229,24 @@ void SimulatedChair::setProgrammingLock(bool locked)
     m_state.chair.programmingLock = locked;
 }
 
+void SimulatedChair::lockNextToolVersionReplies(int count)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_state.lockedToolVersionReplies = count;
+}
+
+void SimulatedChair::setHeartbeat(const KivoComms::HeartbeatReply& heartbeat)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_state.chair.heartbeat = heartbeat;
+}
+
+void SimulatedChair::setWallClock(std::function<QDateTime()> clock)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_state.wallClock = std::move(clock);
+}
+
 void SimulatedChair::setClockOffsetMs(int64_t offsetMs)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -73,6 +73,12 @@ public:
     int mode() const;
     void setPowered(bool powered);
     void setProgrammingLock(bool locked);
+    // The next count tool-version replies report the programming lock.
+    void lockNextToolVersionReplies(int count);
+    // The fields of the heartbeat besides power and mode.
+    void setHeartbeat(const KivoComms::HeartbeatReply& heartbeat);
+    // The computer's time as the chair sees it (the system clock when empty).
+    void setWallClock(std::function<QDateTime()> clock);
     void setClockOffsetMs(int64_t offsetMs);
     int64_t clockOffsetMs() const;
     void setUnknownRequests(ChairProfile::UnknownRequests answer);

@@ -35,6 +35,9 @@ EngineRig::EngineRig(bool startNow)
     QObject::connect(e, &KivoEngine::readyForApplicationClose, e, [this](int r) { record(QStringLiteral("ready %1").arg(r)); }, direct);
     QObject::connect(e, &KivoEngine::documentClosed, e, [this](uint h) { record(QStringLiteral("closed %1").arg(h)); }, direct);
     QObject::connect(e, &KivoEngine::connectionStateChanged, e, [this] { record(QStringLiteral("connectionStateChanged")); }, direct);
+    QObject::connect(e, &KivoEngine::kskDisconnected, e, [this] { record(QStringLiteral("kskDisconnected")); }, direct);
+    QObject::connect(e, &KivoEngine::kskConnectedFromListen, e, [this] { record(QStringLiteral("kskConnectedFromListen")); }, direct);
+    QObject::connect(e, &KivoEngine::documentOpened, e, [this](uint h) { record(QStringLiteral("opened %1").arg(h)); }, direct);
     if (startNow)
         start();
 }
@@ -44,6 +47,30 @@ EngineRig::~EngineRig()
     stop();
     m_keptQuestions.clear();
     delete m_engine;
+    m_device.reset();
+}
+
+std::shared_ptr<KivoChairSim::ChairRadioDevice> EngineRig::plugInChair(
+    std::shared_ptr<KivoChairSim::SimulatedChair> chair)
+{
+    m_device = KivoChairSim::ChairRadioDevice::plugIn(m_radio.kit, std::move(chair));
+    return m_device;
+}
+
+KivoComms::KivoWheelchair EngineRig::chairRecord() const
+{
+    if (!m_device)
+        return {};
+    return {m_device->name().toStdString(), m_device->address().toString().toStdString(),
+            KivoComms::KivoWheelchair::Bluetooth, 0};
+}
+
+bool EngineRig::connectChair()
+{
+    bool ok = false;
+    const KivoComms::KivoWheelchair chair = chairRecord();
+    runTask([&ok, chair](KivoEngine* engine) { ok = engine->connectWithoutOpening(chair); });
+    return ok;
 }
 
 void EngineRig::start(bool openGate)
@@ -176,4 +203,11 @@ void EngineRig::runTask(std::function<void(KivoEngine*)> task, int notify)
         },
         QueuePriority::DEFAULT, notify));
     waitFor(marker);
+    // The marker comes from inside the task; an idle engine has also let the
+    // item go (so the next enqueue does not find it busy). Engines kept busy
+    // by other tasks end the wait at the bound.
+    QElapsedTimer timer;
+    timer.start();
+    while (!m_engine->currentTaskName().isEmpty() && timer.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }

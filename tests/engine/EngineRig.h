@@ -5,6 +5,9 @@
 #include "engine/KivoEngine.h"
 #include "engine/RecordingTracing.h"
 
+#include "simulator/ChairRadioDevice.h"
+#include "simulator/SimulatedChair.h"
+
 #include <QThread>
 
 #include <chrono>
@@ -37,6 +40,15 @@ public:
     ~EngineRig();
 
     KivoEngine& engine() { return *m_engine; }
+    RadioRig& radio() { return m_radio; }
+
+    // The simulated chair as a key in reach of the radio (before start, the
+    // start-up inquiry finds it); its chair record for the connect tasks.
+    std::shared_ptr<KivoChairSim::ChairRadioDevice> plugInChair(
+        std::shared_ptr<KivoChairSim::SimulatedChair> chair = std::make_shared<KivoChairSim::SimulatedChair>());
+    KivoComms::KivoWheelchair chairRecord() const;
+    // connectWithoutOpening with the chair record, as a task; its result.
+    bool connectChair();
     RecordingTracing& tracing() { return *m_tracing; }
 
     // Starts the thread and setup, waits until the loop has started; opens
@@ -63,6 +75,7 @@ public:
 
 private:
     RadioRig m_radio;
+    std::shared_ptr<KivoChairSim::ChairRadioDevice> m_device;
     std::shared_ptr<RecordingTracing> m_tracing;
     QThread m_thread;
     KivoEngine* m_engine;

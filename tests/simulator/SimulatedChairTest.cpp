@@ -319,3 +319,24 @@ TEST(SimulatedChair, LinkModelDelaysEachAnswerByLatencyAndBytes)
     const std::size_t bytes = frame(Heartbeat::Type).size() + outputs[0].bytes.size();
     EXPECT_EQ(outputs[0].delay, milliseconds(30) + microseconds(bytes * 8));
 }
+
+TEST(SimulatedChair, LockedToolVersionRepliesCountDownAndThePinnedClockHolds)
+{
+    SimulatedChair chair;
+    chair.lockNextToolVersionReplies(2);
+    EXPECT_TRUE(exchange(chair, ToolVersion())->programmingLock);
+    EXPECT_TRUE(exchange(chair, ToolVersion())->programmingLock);
+    EXPECT_FALSE(exchange(chair, ToolVersion())->programmingLock);
+
+    const QDateTime pinned = QDateTime::fromString(QStringLiteral("2026-03-01T10:00:00.250Z"), Qt::ISODateWithMs);
+    chair.setWallClock([pinned] { return pinned; });
+    chair.setClockOffsetMs(3001);
+    EXPECT_EQ(exchange(chair, ReadTime())->time.toDateTime(), pinned.addMSecs(3001));
+    ASSERT_TRUE(exchange(chair, WriteTime(TimeStamp::fromDateTime(pinned))));
+    EXPECT_EQ(chair.clockOffsetMs(), 0);
+
+    HeartbeatReply heartbeat;
+    heartbeat.diagnosticsSequence = 7;
+    chair.setHeartbeat(heartbeat);
+    EXPECT_EQ(exchange(chair, Heartbeat())->diagnosticsSequence, 7);
+}

@@ -47,3 +47,16 @@ TEST(EngineTool, UnknownTasksAndArgumentsAreUsageErrors)
     expectUsageError(runKivoTool({QStringLiteral("engine"), QStringLiteral("tasks"), QStringLiteral("x")}),
                      QStringLiteral("unexpected argument"));
 }
+
+TEST(EngineTool, LinkWalksTheChairsHandshakeHeartbeatAndClock)
+{
+    const ToolResult r = runKivoTool({QStringLiteral("engine"), QStringLiteral("link")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.lines(), (QStringList{"connect ok", "handshake ok", "heartbeat ok", "clock ok", "heartbeat on request ok",
+                                      "powered yes", "closed ok"}));
+
+    const ToolResult unknown =
+        runKivoTool({QStringLiteral("engine"), QStringLiteral("link"), QStringLiteral("0A:0B:0C:0D:0E:99")});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_EQ(unknown.lines(), (QStringList{"connect failed", "closed ok"}));
+}

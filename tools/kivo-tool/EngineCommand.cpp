@@ -1,6 +1,11 @@
 // kivo-tool engine: the engine's task queue by hand, in command-line mode.
 //   engine tasks
 //       the names of the tasks the queue runs, one signature a line.
+//   engine link [address]
+//       connects to the simulated chair (by default the one in reach),
+//       runs the handshake, starts the heartbeat, checks the chair clock,
+//       asks one heartbeat and closes the link, a line per step
+//       ("connect ok", "handshake ok", ..., "closed ok").
 //   engine <task> [arguments...]
 //       starts the engine over the simulated radio with its chair (no
 //       disclaimer: a command-line front end has nobody to agree), queues
@@ -35,6 +40,7 @@ constexpr int TaskLimitMs = 120000;
 
 const char* const kUsage =
     "engine tasks\n"
+    "engine link [address]\n"
     "engine <task> [arguments...]";
 
 // The engine's own slots that a queue item may name: not the loop's own
@@ -122,6 +128,7 @@ public:
     }
 
     KivoEngine& engine() { return m_engine; }
+    QString chairAddress() const { return m_device->address().toString(); }
 
     bool start()
     {
@@ -189,11 +196,56 @@ int runTask(const QStringList& args, QTextStream& out)
     return exitCode;
 }
 
+int runLink(const QStringList& args, QTextStream& out)
+{
+    if (args.size() > 2)
+        throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(2)));
+    EngineMachine machine;
+    if (!machine.start()) {
+        out << "the engine did not start\n";
+        return 1;
+    }
+    const QString address = args.size() > 1 ? args.at(1) : machine.chairAddress();
+    std::atomic<int> exitCode{-1};
+    // Printed from the engine thread; the tool's thread only waits.
+    machine.engine().enqueue(QueueItem::function([&out, &exitCode, address](KivoEngine* engine) {
+        const auto step = [&out](const char* name, bool ok) {
+            out << name << (ok ? " ok" : " failed") << "\n";
+            return ok;
+        };
+        bool ok = step("connect", engine->connectWithoutOpening(address));
+        ok = ok && step("handshake", engine->performHandshake());
+        ok = ok && step("heartbeat", engine->startHeartbeat());
+        if (ok) {
+            step("clock", engine->syncClock());
+            step("heartbeat on request", engine->requestHeartbeat());
+            out << "powered " << (engine->chairPowered() ? "yes" : "no") << "\n";
+        }
+        // The close reports its own outcome, not that of the steps before.
+        engine->clearTaskError();
+        step("closed", engine->disconnectRemoteConnection(false));
+        exitCode = ok ? 0 : 1;
+    }));
+    QElapsedTimer timer;
+    timer.start();
+    while (exitCode < 0 && timer.elapsed() < TaskLimitMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    if (exitCode < 0) {
+        out << "the link steps did not end within " << TaskLimitMs / 1000 << " s\n";
+        return 1;
+    }
+    return exitCode;
+}
+
 int run(const QStringList& args, QTextStream& out)
 {
     const QString sub = ToolArgs::at(args, 0, "task");
     if (sub == QLatin1String("tasks"))
         return listTasks(args, out);
+    if (sub == QLatin1String("link"))
+        return runLink(args, out);
     return runTask(args, out);
 }
 
