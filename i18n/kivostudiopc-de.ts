@@ -93,6 +93,14 @@
         <source>In the future</source>
         <translation>In der Zukunft</translation>
     </message>
+    <message id="gui.dialog.accept_incoming_chair.title">
+        <source>Chair calling in</source>
+        <translation>Stuhl meldet sich</translation>
+    </message>
+    <message id="gui.dialog.accept_incoming_chair.message">
+        <source>The chair %1 wants to connect. Accept it?</source>
+        <translation>Der Stuhl %1 möchte sich verbinden. Annehmen?</translation>
+    </message>
     <message id="gui.button.ack">
         <source>OK</source>
         <translation>OK</translation>

@@ -93,6 +93,14 @@
         <source>In the future</source>
         <translation>In the future</translation>
     </message>
+    <message id="gui.dialog.accept_incoming_chair.title">
+        <source>Chair calling in</source>
+        <translation>Chair calling in</translation>
+    </message>
+    <message id="gui.dialog.accept_incoming_chair.message">
+        <source>The chair %1 wants to connect. Accept it?</source>
+        <translation>The chair %1 wants to connect. Accept it?</translation>
+    </message>
     <message id="gui.button.ack">
         <source>OK</source>
         <translation>OK</translation>

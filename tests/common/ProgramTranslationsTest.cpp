@@ -35,6 +35,8 @@ const char* const programIds[] = {
     "KivoCommon.timestamp.fuzzy.older",
     "KivoCommon.timestamp.fuzzy.future",
     "gui.button.ack",
+    "gui.dialog.accept_incoming_chair.title",
+    "gui.dialog.accept_incoming_chair.message",
     "gui.dialog.fixes.info_title",
     "gui.dialog.fixes.common_body",
     "gui.dialog.fixes.follow_profile",
