@@ -95,11 +95,11 @@
     </message>
     <message id="gui.dialog.accept_incoming_chair.title">
         <source>Chair calling in</source>
-        <translation>Stuhl meldet sich</translation>
+        <translation>Rollstuhl meldet sich</translation>
     </message>
     <message id="gui.dialog.accept_incoming_chair.message">
         <source>The chair %1 wants to connect. Accept it?</source>
-        <translation>Der Stuhl %1 möchte sich verbinden. Annehmen?</translation>
+        <translation>Der Rollstuhl %1 möchte sich verbinden. Annehmen?</translation>
     </message>
     <message id="gui.button.ack">
         <source>OK</source>
