@@ -467,3 +467,26 @@ TEST_F(SystemImageReader, AFileOfManyDuplicateNodeRowsStaysBounded)
     EXPECT_EQ(nodes.back()->firmwareSlots().size(), 256u);
     EXPECT_EQ(nodes.back()->hardwareParameters().size(), 256u);
 }
+
+TEST_F(SystemImageReader, CopiedNodesKeepTheirHardwareParametersThroughAFile)
+{
+    const std::shared_ptr<Kivo::System> remote = Kivo::System::create();
+    const auto module = KivoTest::node(1, 100, 3);
+    remote->addNode(module);
+    module->addHardwareParameter(std::make_shared<Kivo::FactoryParameter>(std::make_pair(2u, 0x350000u)));
+    const std::shared_ptr<Kivo::System> document = KivoTest::fullImageSystem();
+    document->copyNonParameterInfoFrom(*remote);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("copied.kci"));
+    ASSERT_TRUE(document->writeToFile(path));
+    const std::shared_ptr<Kivo::System> read = Kivo::System::create();
+    ASSERT_TRUE(read->openFile(path));
+    ASSERT_EQ(read->nodes()->size(), 1u);
+    const std::shared_ptr<Kivo::Node> node = read->nodes()->at(0);
+    EXPECT_TRUE(Kivo::Node::isSameModule(*node, *module));
+    uint32_t value = 0;
+    ASSERT_TRUE(node->hardwareParameterValue(2, value));
+    EXPECT_EQ(value, 0x350000u);
+    EXPECT_EQ(node->hardwareParameter(2)->node(), node);
+}
