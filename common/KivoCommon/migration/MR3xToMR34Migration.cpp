@@ -61,7 +61,7 @@ bool IsSystemMigratable(const System& system, const QString& target)
 } // namespace
 
 MR3xToMR34Migration::MR3xToMR34Migration(QString target)
-    : m_target(std::move(target))
+    : Migration(std::move(target))
 {
 }
 
@@ -73,21 +73,6 @@ bool MR3xToMR34Migration::napiTableIsMigratable(const KivoComms::Blobs::NapiTabl
 bool MR3xToMR34Migration::remoteSystemIsMigratable(const System& system) const
 {
     return IsSystemMigratable(system, m_target);
-}
-
-bool MR3xToMR34Migration::isWithinVersion(const QString& maximum) const
-{
-    return MigrationChecks::isWithinVersion(m_target, maximum);
-}
-
-QString MR3xToMR34Migration::confirmationMessage() const
-{
-    return MigrationChecks::confirmationMessage(m_target);
-}
-
-QString MR3xToMR34Migration::targetVersion() const
-{
-    return m_target;
 }
 
 void MR3xToMR34Migration::performMigration(ParameterSet& set) const

@@ -130,7 +130,7 @@ void createUserInputs(ParameterSet& set, const std::vector<uint16_t>& inputs, co
 } // namespace
 
 MR42Or43Or50Or51Or5110ToMR60Migration::MR42Or43Or50Or51Or5110ToMR60Migration(QString target)
-    : m_target(std::move(target))
+    : Migration(std::move(target))
 {
 }
 
@@ -142,21 +142,6 @@ bool MR42Or43Or50Or51Or5110ToMR60Migration::napiTableIsMigratable(const KivoComm
 bool MR42Or43Or50Or51Or5110ToMR60Migration::remoteSystemIsMigratable(const System& system) const
 {
     return IsSystemMigratable(system, m_target);
-}
-
-bool MR42Or43Or50Or51Or5110ToMR60Migration::isWithinVersion(const QString& maximum) const
-{
-    return MigrationChecks::isWithinVersion(m_target, maximum);
-}
-
-QString MR42Or43Or50Or51Or5110ToMR60Migration::confirmationMessage() const
-{
-    return MigrationChecks::confirmationMessage(m_target);
-}
-
-QString MR42Or43Or50Or51Or5110ToMR60Migration::targetVersion() const
-{
-    return m_target;
 }
 
 bool MR42Or43Or50Or51Or5110ToMR60Migration::parameterSetIsMigratable(const ParameterSet& set) const

@@ -31,7 +31,7 @@ bool IsSystemMigratable(const System& system, const QString& target)
 } // namespace
 
 MR42Or43Or50ToMR51Migration::MR42Or43Or50ToMR51Migration(QString target)
-    : m_target(std::move(target))
+    : Migration(std::move(target))
 {
 }
 
@@ -43,21 +43,6 @@ bool MR42Or43Or50ToMR51Migration::napiTableIsMigratable(const KivoComms::Blobs::
 bool MR42Or43Or50ToMR51Migration::remoteSystemIsMigratable(const System& system) const
 {
     return IsSystemMigratable(system, m_target);
-}
-
-bool MR42Or43Or50ToMR51Migration::isWithinVersion(const QString& maximum) const
-{
-    return MigrationChecks::isWithinVersion(m_target, maximum);
-}
-
-QString MR42Or43Or50ToMR51Migration::confirmationMessage() const
-{
-    return MigrationChecks::confirmationMessage(m_target);
-}
-
-QString MR42Or43Or50ToMR51Migration::targetVersion() const
-{
-    return m_target;
 }
 
 void MR42Or43Or50ToMR51Migration::performMigration(ParameterSet& set) const

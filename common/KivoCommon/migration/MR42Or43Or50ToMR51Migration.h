@@ -13,13 +13,7 @@ public:
 
     bool napiTableIsMigratable(const KivoComms::Blobs::NapiTableData& table) const override;
     bool remoteSystemIsMigratable(const System& system) const override;
-    bool isWithinVersion(const QString& maximum) const override;
-    QString confirmationMessage() const override;
     void performMigration(ParameterSet& set) const override;
-    QString targetVersion() const override;
-
-private:
-    QString m_target;
 };
 
 } // namespace Kivo

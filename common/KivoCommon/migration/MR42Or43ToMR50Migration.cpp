@@ -140,7 +140,7 @@ void migrateUtilityFunctions(ParameterSet& set)
 } // namespace
 
 MR42Or43ToMR50Migration::MR42Or43ToMR50Migration(QString target)
-    : m_target(std::move(target))
+    : Migration(std::move(target))
 {
 }
 
@@ -152,21 +152,6 @@ bool MR42Or43ToMR50Migration::napiTableIsMigratable(const KivoComms::Blobs::Napi
 bool MR42Or43ToMR50Migration::remoteSystemIsMigratable(const System& system) const
 {
     return IsSystemMigratable(system, m_target);
-}
-
-bool MR42Or43ToMR50Migration::isWithinVersion(const QString& maximum) const
-{
-    return MigrationChecks::isWithinVersion(m_target, maximum);
-}
-
-QString MR42Or43ToMR50Migration::confirmationMessage() const
-{
-    return MigrationChecks::confirmationMessage(m_target);
-}
-
-QString MR42Or43ToMR50Migration::targetVersion() const
-{
-    return m_target;
 }
 
 void MR42Or43ToMR50Migration::performMigration(ParameterSet& set) const

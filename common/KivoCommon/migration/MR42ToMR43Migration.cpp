@@ -50,7 +50,7 @@ bool hasName(const KivoComms::Blobs::NapiVector& vector, uint32_t name)
 } // namespace
 
 MR42ToMR43Migration::MR42ToMR43Migration(QString target)
-    : m_target(std::move(target))
+    : Migration(std::move(target))
 {
 }
 
@@ -62,21 +62,6 @@ bool MR42ToMR43Migration::napiTableIsMigratable(const KivoComms::Blobs::NapiTabl
 bool MR42ToMR43Migration::remoteSystemIsMigratable(const System& system) const
 {
     return IsSystemMigratable(system, m_target);
-}
-
-bool MR42ToMR43Migration::isWithinVersion(const QString& maximum) const
-{
-    return MigrationChecks::isWithinVersion(m_target, maximum);
-}
-
-QString MR42ToMR43Migration::confirmationMessage() const
-{
-    return MigrationChecks::confirmationMessage(m_target);
-}
-
-QString MR42ToMR43Migration::targetVersion() const
-{
-    return m_target;
 }
 
 void MR42ToMR43Migration::performMigration(ParameterSet& set) const

@@ -64,7 +64,7 @@ bool hasSeatingAngleChannel(const KivoQDX::ModuleChannels& module)
 } // namespace
 
 MR61Migration::MR61Migration(QString target)
-    : m_target(std::move(target))
+    : Migration(std::move(target))
 {
 }
 
@@ -76,21 +76,6 @@ bool MR61Migration::napiTableIsMigratable(const KivoComms::Blobs::NapiTableData&
 bool MR61Migration::remoteSystemIsMigratable(const System& system) const
 {
     return IsSystemMigratable(system, m_target);
-}
-
-bool MR61Migration::isWithinVersion(const QString& maximum) const
-{
-    return MigrationChecks::isWithinVersion(m_target, maximum);
-}
-
-QString MR61Migration::confirmationMessage() const
-{
-    return MigrationChecks::confirmationMessage(m_target);
-}
-
-QString MR61Migration::targetVersion() const
-{
-    return m_target;
 }
 
 bool MR61Migration::parameterSetIsMigratable(const ParameterSet& set) const

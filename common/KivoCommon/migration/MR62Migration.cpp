@@ -31,7 +31,7 @@ bool IsSystemMigratable(const System& system, const QString& target)
 } // namespace
 
 MR62Migration::MR62Migration(QString target)
-    : m_target(std::move(target))
+    : Migration(std::move(target))
 {
 }
 
@@ -43,21 +43,6 @@ bool MR62Migration::napiTableIsMigratable(const KivoComms::Blobs::NapiTableData&
 bool MR62Migration::remoteSystemIsMigratable(const System& system) const
 {
     return IsSystemMigratable(system, m_target);
-}
-
-bool MR62Migration::isWithinVersion(const QString& maximum) const
-{
-    return MigrationChecks::isWithinVersion(m_target, maximum);
-}
-
-QString MR62Migration::confirmationMessage() const
-{
-    return MigrationChecks::confirmationMessage(m_target);
-}
-
-QString MR62Migration::targetVersion() const
-{
-    return m_target;
 }
 
 bool MR62Migration::parameterSetIsMigratable(const ParameterSet& set) const

@@ -32,7 +32,7 @@ constexpr std::pair<uint16_t, uint16_t> lightingPatterns[] = {
 } // namespace
 
 MR63Migration::MR63Migration(QString target)
-    : m_target(std::move(target))
+    : Migration(std::move(target))
 {
 }
 
@@ -81,21 +81,6 @@ bool MR63Migration::remoteSystemIsMigratable(const System& system) const
                                        << "Migration to" << m_target << "not supported: system does not support"
                                        << m_target << "vector";
     return false;
-}
-
-bool MR63Migration::isWithinVersion(const QString& maximum) const
-{
-    return MigrationChecks::isWithinVersion(m_target, maximum);
-}
-
-QString MR63Migration::confirmationMessage() const
-{
-    return MigrationChecks::confirmationMessage(m_target);
-}
-
-QString MR63Migration::targetVersion() const
-{
-    return m_target;
 }
 
 void MR63Migration::performMigration(ParameterSet& set) const

@@ -34,7 +34,7 @@ bool holdsNapi(const KivoComms::Blobs::NapiVector& vector, uint32_t name)
 } // namespace
 
 MR70Migration::MR70Migration(QString target)
-    : m_target(std::move(target))
+    : Migration(std::move(target))
 {
 }
 
@@ -82,21 +82,6 @@ bool MR70Migration::remoteSystemIsMigratable(const System& system) const
                                        << "Migration to" << m_target << "not supported: system does not support"
                                        << m_target << "vector";
     return false;
-}
-
-bool MR70Migration::isWithinVersion(const QString& maximum) const
-{
-    return MigrationChecks::isWithinVersion(m_target, maximum);
-}
-
-QString MR70Migration::confirmationMessage() const
-{
-    return MigrationChecks::confirmationMessage(m_target);
-}
-
-QString MR70Migration::targetVersion() const
-{
-    return m_target;
 }
 
 void MR70Migration::performMigration(ParameterSet& set) const

@@ -23,7 +23,7 @@ constexpr uint32_t utilityNapi = 24;
 } // namespace
 
 MR71Migration::MR71Migration(QString target)
-    : m_target(std::move(target))
+    : Migration(std::move(target))
 {
 }
 
@@ -79,21 +79,6 @@ bool MR71Migration::remoteSystemIsMigratable(const System& system) const
                                        << "Migration to" << m_target << "not supported: system does not support"
                                        << m_target << "vector";
     return false;
-}
-
-bool MR71Migration::isWithinVersion(const QString& maximum) const
-{
-    return MigrationChecks::isWithinVersion(m_target, maximum);
-}
-
-QString MR71Migration::confirmationMessage() const
-{
-    return MigrationChecks::confirmationMessage(m_target);
-}
-
-QString MR71Migration::targetVersion() const
-{
-    return m_target;
 }
 
 void MR71Migration::performMigration(ParameterSet& set) const

@@ -46,7 +46,7 @@ uint32_t MR72Migration::packPositionChannel(ScalarValue sequenceOrder, uint32_t 
 }
 
 MR72Migration::MR72Migration(QString target)
-    : m_target(std::move(target))
+    : Migration(std::move(target))
 {
 }
 
@@ -105,21 +105,6 @@ bool MR72Migration::remoteSystemIsMigratable(const System& system) const
                                        << "Migration to" << m_target << "not supported: system does not support"
                                        << m_target << "vector";
     return false;
-}
-
-bool MR72Migration::isWithinVersion(const QString& maximum) const
-{
-    return MigrationChecks::isWithinVersion(m_target, maximum);
-}
-
-QString MR72Migration::confirmationMessage() const
-{
-    return MigrationChecks::confirmationMessage(m_target);
-}
-
-QString MR72Migration::targetVersion() const
-{
-    return m_target;
 }
 
 void MR72Migration::performMigration(ParameterSet& set) const

@@ -18,18 +18,12 @@ public:
     bool napiTableIsMigratable(const KivoComms::Blobs::NapiTableData& table) const override;
     bool parameterSetIsMigratable(const ParameterSet& set) const override;
     bool remoteSystemIsMigratable(const System& system) const override;
-    bool isWithinVersion(const QString& maximum) const override;
-    QString confirmationMessage() const override;
     void performMigration(ParameterSet& set) const override;
-    QString targetVersion() const override;
 
     // A position channel's word: the sequence order's low byte, the kind
     // (1 or 2), then the target's 16 bits (kind 1: the whole part of its
     // Q15.16 value; kind 2: the low half of its raw word).
     static uint32_t packPositionChannel(ScalarValue sequenceOrder, uint32_t kind, ScalarValue target);
-
-private:
-    QString m_target;
 };
 
 } // namespace Kivo

@@ -26,13 +26,20 @@ public:
     virtual bool parameterSetIsMigratable(const Kivo::ParameterSet& set) const;
     virtual bool remoteSystemIsMigratable(const Kivo::System& system) const = 0;
     // The target is not later than the release maximum.
-    virtual bool isWithinVersion(const QString& maximum) const = 0;
-    virtual QString confirmationMessage() const = 0;
+    virtual bool isWithinVersion(const QString& maximum) const;
+    // The question put to the user, naming the target.
+    virtual QString confirmationMessage() const;
     virtual void performMigration(Kivo::ParameterSet& set) const = 0;
     virtual QString targetVersion() const;
 
 protected:
     Migration() = default;
+    explicit Migration(QString target)
+        : m_target(std::move(target))
+    {
+    }
     Migration(const Migration&) = default;
     Migration& operator=(const Migration&) = default;
+
+    QString m_target;
 };
