@@ -167,7 +167,7 @@ findStopDrivingAndSeatingParameter(const ParameterSet_ParameterInterface& set, u
 
 bool isRuleCellPatternChange(const Parameter* changed, const ParameterPropertyRoles* roles)
 {
-    return isRuleCellChange(changed, roles, Role::RuleCellHasPatternTerm);
+    return isRuleCellChange(changed, roles, Role::RuleCellHasReadOnlyTerm);
 }
 
 bool isRuleCellRestrictionChange(const Parameter* changed, const ParameterPropertyRoles* roles)
