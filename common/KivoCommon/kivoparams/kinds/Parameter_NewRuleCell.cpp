@@ -529,7 +529,7 @@ void Parameter_NewRuleCell::updateChannelCellsLocked()
     const std::shared_ptr<ParameterSet_ParameterInterface> set = parameterSet();
     if (!set || cellKind() != 0)
         return;
-    const std::shared_ptr<Parameter_Enum_InputType> type = findChannelVirtualParameter100036(*set, pid().prefix());
+    const std::shared_ptr<Parameter_Enum_InputType> type = inputTypeOfChannel(*set, pid().prefix());
     constexpr uint32_t lockingInputType = 9;
     if (!type || type->wordValue().toUInt() != lockingInputType)
         return;
