@@ -246,11 +246,11 @@ TEST_F(StopDrivingAndSeating, ReadOnlyWhileASlotCellHoldsARestrictedOrReadOnlyTe
         // The relayed blob change gives every cell its full update.
         load(rulesWith({simple(thirdInput, c.output)}));
         ASSERT_EQ(cell(thirdSlot)->ruleTerms().size(), 1u);
-        EXPECT_TRUE(setting->hasRestrictedOrPatternCell());
+        EXPECT_TRUE(setting->hasRestrictedOrReadOnlyCell());
         EXPECT_EQ(setting->property(ParameterPropertyRole::ReadOnly), QVariant(true));
         // The horn is open to every user.
         load(rulesWith({simple(thirdInput, 14)}));
-        EXPECT_FALSE(setting->hasRestrictedOrPatternCell());
+        EXPECT_FALSE(setting->hasRestrictedOrReadOnlyCell());
         EXPECT_EQ(setting->property(ParameterPropertyRole::ReadOnly), QVariant(false));
     }
 }
@@ -326,7 +326,7 @@ TEST(StopDrivingAndSeatingAlone, RuleCellChangesAreThoseOfTheCellIds)
         SCOPED_TRACE(c.id);
         const auto parameter = set->addSample<Kivo::Parameter>(c.id, true, prefix);
         EXPECT_EQ(Kivo::ControlIO::isRuleCellValueChange(parameter.get(), &value), c.cell);
-        EXPECT_EQ(Kivo::ControlIO::isRuleCellPatternChange(parameter.get(), &pattern), c.cell);
+        EXPECT_EQ(Kivo::ControlIO::isRuleCellReadOnlyTermChange(parameter.get(), &pattern), c.cell);
         EXPECT_FALSE(Kivo::ControlIO::isRuleCellRestrictionChange(parameter.get(), &pattern));
         EXPECT_FALSE(Kivo::ControlIO::isRuleCellValueChange(parameter.get(), nullptr));
     }
