@@ -1,6 +1,7 @@
 #include "KivoCommon/AccessLevels.h"
 #include "KivoCommon/Enums.h"
 #include "KivoCommon/kivoparams/kinds/Parameter_NewRuleCell.h"
+#include "KivoCommon/kivoparams/rules/RuleTermEdits.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/qdx/KivoQDX.h"
 #include "tests/common/kivoparams/set/NavigationSetSupport.h"
@@ -253,4 +254,17 @@ TEST_F(RuleCell, ChoosingAGroupPicksTheFirstOutputNoSiblingUses)
     cell->setValue(act(RuleTermAction::ChooseTermEntry, 1, Enums::RuleCellList_OUTPUT_LIST1,
                        int32_t(group - angle.outputSelectionList1.begin())));
     EXPECT_EQ(cellPatterns(), KivoTest::patternsText({ifOn(5, 4096), ifOn(5, 4097)}));
+}
+
+TEST(RuleCellAttendantExclusion, NeedsAControlInputAnAttendantOutputAndTheAttendantProfile)
+{
+    // 29953 (force function 1) has base id 0x7500; the horn's is 14. Input
+    // 1024 lies on the control-I/O channel at prefix 1, 512 on a profile's.
+    KivoTest::NavigationSet withAttendant{{{1, 0x01, {functionOf(1, Enums::Purpose_Drive, 1)}}, {255, 0x00, {}}}};
+    KivoTest::NavigationSet without{{{1, 0x01, {functionOf(1, Enums::Purpose_Drive, 1)}}}};
+    using Kivo::ControlIO::attendantExclusionApplies;
+    EXPECT_TRUE(attendantExclusionApplies(*withAttendant.set, 1024, 29953));
+    EXPECT_FALSE(attendantExclusionApplies(*without.set, 1024, 29953));
+    EXPECT_FALSE(attendantExclusionApplies(*withAttendant.set, 1024, 14));
+    EXPECT_FALSE(attendantExclusionApplies(*withAttendant.set, 512, 29953));
 }
