@@ -9,11 +9,20 @@
 //       -> the full, event and falling-edge output trees of a parameter set of
 //          that NAPI table and user profile table, holding every stored
 //          parameter of its NAPIs (profiled ones at each function prefix)
+//   rules [--db <file>] term-add <rules hex> <input> <output> [<condition> [<context>]]
+//   rules [--db <file>] term-delete <rules hex> <input> <term>
+//   rules [--db <file>] term-condition <rules hex> <input> <term> <condition> [<context>]
+//   rules [--db <file>] term-output <rules hex> <input> <term> <output> [guarded]
+//       -> a rule cell's term edit on the input's patterns (terms counted in
+//          pattern order; condition 0 is none): the input's new patterns and
+//          the new blob. <context> is "guarded" (the attendant exclusion
+//          applies), "stop" (stop driving and seating is on) or "guarded,stop".
 // An empty rules blob is written as "" (no rules).
 #include "QdxToolActions.h"
 
 #include "KivoCommon/NapiTableData.h"
 #include "KivoCommon/kivoparams/navigation/UserNavManager.h"
+#include "KivoCommon/kivoparams/rules/RuleTermEdits.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/kivoparams/tree/VirtualIOSelectionNode.h"
 #include "KivoCommon/qdx/KivoQDX.h"
@@ -62,17 +71,21 @@ int list(KivoQDX& qdx, const QStringList& args, QTextStream& out)
     return 0;
 }
 
+void printPattern(const KivoQDX::RulePattern& pattern, QTextStream& out)
+{
+    const QString kind = KivoQdxRules::patternKindText(pattern.kind);
+    out << (kind.isEmpty() ? QStringLiteral("unknown") : kind) << " " << pattern.output << " <- " << pattern.input;
+    if (pattern.condition)
+        out << " if " << *pattern.condition;
+    for (uint16_t negated : pattern.negatedConditions)
+        out << " not " << negated;
+    out << "\n";
+}
+
 int patterns(KivoQDX& qdx, const QStringList& args, QTextStream& out)
 {
-    for (const KivoQDX::RulePattern& pattern : qdx.rulePatterns(blobArgument(args, 0, "rules hex"))) {
-        const QString kind = KivoQdxRules::patternKindText(pattern.kind);
-        out << (kind.isEmpty() ? QStringLiteral("unknown") : kind) << " " << pattern.output << " <- " << pattern.input;
-        if (pattern.condition)
-            out << " if " << *pattern.condition;
-        for (uint16_t negated : pattern.negatedConditions)
-            out << " not " << negated;
-        out << "\n";
-    }
+    for (const KivoQDX::RulePattern& pattern : qdx.rulePatterns(blobArgument(args, 0, "rules hex")))
+        printPattern(pattern, out);
     return 0;
 }
 
@@ -185,6 +198,97 @@ int setTrees(KivoQDX&, const QStringList& args, QTextStream& out)
     return 0;
 }
 
+// The edit's input, its patterns and the term the edit names.
+struct TermEditArguments
+{
+    QByteArray rules;
+    uint16_t input = 0;
+    Kivo::ControlIO::RulePatternSet patterns;
+};
+
+TermEditArguments termEditArguments(KivoQDX& qdx, const QStringList& args)
+{
+    TermEditArguments edit;
+    edit.rules = blobArgument(args, 0, "rules hex");
+    edit.input = uint16_t(toolNumber(args, 1, "input", 0xFFFF));
+    edit.patterns = Kivo::ControlIO::patternsOfInput(qdx, edit.rules, edit.input);
+    return edit;
+}
+
+const KivoQDX::RulePattern& termArgument(const TermEditArguments& edit, const QStringList& args, int index)
+{
+    const uint32_t term = toolNumber(args, index, "term", 0xFFFF);
+    if (term >= edit.patterns.size())
+        throw ToolUsageError(QStringLiteral("no term %1: the input has %2").arg(term).arg(edit.patterns.size()));
+    return *std::next(edit.patterns.begin(), long(term));
+}
+
+Kivo::ControlIO::TermAddContext contextArgument(const QStringList& args, int index)
+{
+    Kivo::ControlIO::TermAddContext context;
+    if (args.size() <= index)
+        return context;
+    for (const QString& word : args.at(index).split(QLatin1Char(','))) {
+        if (word == QLatin1String("guarded"))
+            context.guarded = true;
+        else if (word == QLatin1String("stop"))
+            context.stopDrivingAndSeatingEnabled = true;
+        else
+            throw ToolUsageError(QStringLiteral("unknown context: %1").arg(word));
+    }
+    return context;
+}
+
+int applyTermEdit(KivoQDX& qdx, const TermEditArguments& edit, const Kivo::ControlIO::RulePatternSet& after,
+                  QTextStream& out)
+{
+    const std::optional<QByteArray> blob = Kivo::ControlIO::replacePatterns(qdx, edit.rules, edit.patterns, after);
+    if (!blob) {
+        out << "the rules functions refused the edit; the blob stays as it was\n";
+        return 1;
+    }
+    for (const KivoQDX::RulePattern& pattern : after)
+        printPattern(pattern, out);
+    out << "blob " << (blob->isEmpty() ? QStringLiteral("\"\"") : QString::fromLatin1(blob->toHex())) << "\n";
+    return 0;
+}
+
+int termAdd(KivoQDX& qdx, const QStringList& args, QTextStream& out)
+{
+    const TermEditArguments edit = termEditArguments(qdx, args);
+    const uint16_t output = uint16_t(toolNumber(args, 2, "output", 0xFFFF));
+    const uint16_t condition = args.size() > 3 ? uint16_t(toolNumber(args, 3, "condition", 0xFFFF)) : 0;
+    return applyTermEdit(
+        qdx, edit, Kivo::ControlIO::withTermAdded(edit.patterns, output, edit.input, condition, contextArgument(args, 4)),
+        out);
+}
+
+int termDelete(KivoQDX& qdx, const QStringList& args, QTextStream& out)
+{
+    const TermEditArguments edit = termEditArguments(qdx, args);
+    return applyTermEdit(qdx, edit, Kivo::ControlIO::withTermRemoved(edit.patterns, termArgument(edit, args, 2)), out);
+}
+
+int termCondition(KivoQDX& qdx, const QStringList& args, QTextStream& out)
+{
+    const TermEditArguments edit = termEditArguments(qdx, args);
+    const KivoQDX::RulePattern term = termArgument(edit, args, 2);
+    const uint16_t condition = uint16_t(toolNumber(args, 3, "condition", 0xFFFF));
+    return applyTermEdit(
+        qdx, edit,
+        Kivo::ControlIO::withTermConditionChanged(edit.patterns, term, condition, contextArgument(args, 4)), out);
+}
+
+int termOutput(KivoQDX& qdx, const QStringList& args, QTextStream& out)
+{
+    const TermEditArguments edit = termEditArguments(qdx, args);
+    const KivoQDX::RulePattern term = termArgument(edit, args, 2);
+    const uint16_t output = uint16_t(toolNumber(args, 3, "output", 0xFFFF));
+    return applyTermEdit(
+        qdx, edit,
+        Kivo::ControlIO::withTermOutputChanged(edit.patterns, term, output, contextArgument(args, 4).guarded), out);
+}
+
 int run(const QStringList& arguments, QTextStream& out)
 {
     return runQdxToolAction("rules",
@@ -192,7 +296,11 @@ int run(const QStringList& arguments, QTextStream& out)
                              {"patterns", &patterns, 1},
                              {"check", &check, 3},
                              {"tree", &tree, 2},
-                             {"set-trees", &setTrees, 2}},
+                             {"set-trees", &setTrees, 2},
+                             {"term-add", &termAdd, 5},
+                             {"term-delete", &termDelete, 3},
+                             {"term-condition", &termCondition, 5},
+                             {"term-output", &termOutput, 5}},
                             arguments, out);
 }
 
@@ -202,7 +310,11 @@ const ToolCommandRegistration registration({
                    "rules [--db <file>] patterns <rules hex>\n"
                    "rules [--db <file>] check <rules hex> [<napi table hex> [<user navigation hex>]]\n"
                    "rules [--db <file>] tree <input|output> [<napi table hex>]\n"
-                   "rules [--db <file>] set-trees <napi table hex> <user navigation hex>"),
+                   "rules [--db <file>] set-trees <napi table hex> <user navigation hex>\n"
+                   "rules [--db <file>] term-add <rules hex> <input> <output> [<condition> [<context>]]\n"
+                   "rules [--db <file>] term-delete <rules hex> <input> <term>\n"
+                   "rules [--db <file>] term-condition <rules hex> <input> <term> <condition> [<context>]\n"
+                   "rules [--db <file>] term-output <rules hex> <input> <term> <output> [guarded]"),
     run,
 });
 

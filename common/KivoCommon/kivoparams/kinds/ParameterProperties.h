@@ -64,7 +64,7 @@ enum class ParameterPropertyRole : int32_t {
     NewRuleTermOutputList2CurrentIndex = 48,
     NewRuleTermOutputList3CurrentIndex = 49,
     RuleCellIsRestricted = 50,
-    RuleCellHasPatternTerm = 51, // no view role
+    RuleCellHasReadOnlyTerm = 51, // no view role
     SearchResult = 52,
     AdvancedParameterID = 53,    // uint
 };

@@ -48,10 +48,10 @@ bool anySlotCell(const ParameterSet_ParameterInterface& set, uint32_t inputType,
 
 } // namespace
 
-void Parameter_Enum_StopDrivingAndSeating::updateRestrictedOrPatternFlag(const ParameterSet_ParameterInterface& set,
+void Parameter_Enum_StopDrivingAndSeating::updateRestrictedOrReadOnlyFlag(const ParameterSet_ParameterInterface& set,
                                                                         const Parameter_Enum_InputType& type)
 {
-    m_hasRestrictedOrPatternCell = slotCellsHoldFixedTerm(set, type.currentItemValue(), pid().prefix());
+    m_hasRestrictedOrReadOnlyCell = slotCellsHoldFixedTerm(set, type.currentItemValue(), pid().prefix());
 }
 
 void Parameter_Enum_StopDrivingAndSeating::updateMotionOutputFlag(const ParameterSet_ParameterInterface& set,
@@ -81,10 +81,10 @@ void Parameter_Enum_StopDrivingAndSeating::doUpdateHook(Parameter* changed, cons
     if (!type)
         return;
     if (!changed) {
-        updateRestrictedOrPatternFlag(*set, *type);
+        updateRestrictedOrReadOnlyFlag(*set, *type);
         updateMotionOutputFlag(*set, *type);
-    } else if (isRuleCellRestrictionChange(changed, roles) || isRuleCellPatternChange(changed, roles)) {
-        updateRestrictedOrPatternFlag(*set, *type);
+    } else if (isRuleCellRestrictionChange(changed, roles) || isRuleCellReadOnlyTermChange(changed, roles)) {
+        updateRestrictedOrReadOnlyFlag(*set, *type);
     } else if (isRuleCellValueChange(changed, roles)) {
         updateMotionOutputFlag(*set, *type);
     }
@@ -154,7 +154,7 @@ void Parameter_Enum_StopDrivingAndSeating::doEnumPropertiesHook(ParameterPropert
     const std::shared_ptr<ParameterSet_ParameterInterface> set = parameterSet();
     if (!set)
         return;
-    updateBoolProperty(*this, properties, Role::ReadOnly, m_hasRestrictedOrPatternCell);
+    updateBoolProperty(*this, properties, Role::ReadOnly, m_hasRestrictedOrReadOnlyCell);
     updateBoolProperty(*this, properties, Role::Hidden, !applicableIfInputOptionEnabled(*this, *set));
 }
 
@@ -165,9 +165,9 @@ findStopDrivingAndSeatingParameter(const ParameterSet_ParameterInterface& set, u
         set.findParameter(PId(stopDrivingAndSeatingId, prefix, true)));
 }
 
-bool isRuleCellPatternChange(const Parameter* changed, const ParameterPropertyRoles* roles)
+bool isRuleCellReadOnlyTermChange(const Parameter* changed, const ParameterPropertyRoles* roles)
 {
-    return isRuleCellChange(changed, roles, Role::RuleCellHasPatternTerm);
+    return isRuleCellChange(changed, roles, Role::RuleCellHasReadOnlyTerm);
 }
 
 bool isRuleCellRestrictionChange(const Parameter* changed, const ParameterPropertyRoles* roles)

@@ -21,7 +21,7 @@ class Parameter_Enum_InputType;
 // clear (otherwise) the patterns.
 //
 // It is read-only while a slot cell holds a term the views cannot change
-// (an unsupported or a pattern term), offers 1 only while no slot cell of a
+// (a restricted or a read-only term), offers 1 only while no slot cell of a
 // type-9 input other than 100068 and 100071 drives a seating motion, and is
 // hidden where the channel's input options are.
 //
@@ -55,16 +55,16 @@ public:
     // ReadOnly and Hidden.
     void doEnumPropertiesHook(ParameterProperties& properties) const override;
 
-    bool hasRestrictedOrPatternCell() const { return m_hasRestrictedOrPatternCell; }
+    bool hasRestrictedOrReadOnlyCell() const { return m_hasRestrictedOrReadOnlyCell; }
     bool hasMotionOutputCell() const { return m_hasMotionOutputCell; }
 
 private:
-    void updateRestrictedOrPatternFlag(const ParameterSet_ParameterInterface& set,
+    void updateRestrictedOrReadOnlyFlag(const ParameterSet_ParameterInterface& set,
                                        const Parameter_Enum_InputType& type);
     void updateMotionOutputFlag(const ParameterSet_ParameterInterface& set, const Parameter_Enum_InputType& type);
     void chooseItemsHook();
 
-    bool m_hasRestrictedOrPatternCell = false;
+    bool m_hasRestrictedOrReadOnlyCell = false;
     bool m_hasMotionOutputCell = false;
 };
 
@@ -74,7 +74,7 @@ findStopDrivingAndSeatingParameter(const ParameterSet_ParameterInterface& set, u
 
 // Changes of a rule cell (derived 100041..100073, 100100..100106) that the
 // setting follows; false for a null parameter or roles.
-bool isRuleCellPatternChange(const Parameter* changed, const ParameterPropertyRoles* roles);     // role 51
+bool isRuleCellReadOnlyTermChange(const Parameter* changed, const ParameterPropertyRoles* roles); // role 51
 bool isRuleCellRestrictionChange(const Parameter* changed, const ParameterPropertyRoles* roles); // role 50
 bool isRuleCellValueChange(const Parameter* changed, const ParameterPropertyRoles* roles);       // role 17
 

@@ -78,8 +78,13 @@ bool containsPattern(const RulePatternSet& patterns, const RulePattern& pattern)
 
 RulePatternSet patternsOfInput(const QByteArray& rules, uint16_t input)
 {
+    return patternsOfInput(KivoQDX::instance(), rules, input);
+}
+
+RulePatternSet patternsOfInput(KivoQDX& qdx, const QByteArray& rules, uint16_t input)
+{
     RulePatternSet patterns;
-    for (const RulePattern& pattern : KivoQDX::instance().rulePatterns(rules)) {
+    for (const RulePattern& pattern : qdx.rulePatterns(rules)) {
         if (pattern.input == input)
             patterns.insert(pattern);
     }
@@ -152,7 +157,12 @@ RulePatternSet withStopPatternsCleared(const RulePatternSet& patterns, bool stat
 std::optional<QByteArray> replacePatterns(const QByteArray& rules, const RulePatternSet& before,
                                           const RulePatternSet& after)
 {
-    KivoQDX& qdx = KivoQDX::instance();
+    return replacePatterns(KivoQDX::instance(), rules, before, after);
+}
+
+std::optional<QByteArray> replacePatterns(KivoQDX& qdx, const QByteArray& rules, const RulePatternSet& before,
+                                          const RulePatternSet& after)
+{
     QByteArray blob = rules;
     const auto step = [&blob](const KivoQDX::RulesEditResult& edit, const char* what, const RulePattern& pattern) {
         if (edit.result == KivoQDX::OK)

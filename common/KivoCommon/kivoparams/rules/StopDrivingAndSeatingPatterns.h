@@ -23,6 +23,8 @@
 // the negated conditions 1, 2 and 768.
 //
 // Free functions, no state; they run on the parameter set's thread.
+class KivoQDX;
+
 namespace Kivo {
 class Parameter;
 class ParameterSet_ParameterInterface;
@@ -64,5 +66,9 @@ RulePatternSet withStopPatternsCleared(const RulePatternSet& patterns, bool stat
 // fails: half of a change must never become the chair's rules.
 std::optional<QByteArray> replacePatterns(const QByteArray& rules, const RulePatternSet& before,
                                           const RulePatternSet& after);
+// The same through a reader of its own (kivo-tool's --db).
+std::optional<QByteArray> replacePatterns(KivoQDX& qdx, const QByteArray& rules, const RulePatternSet& before,
+                                          const RulePatternSet& after);
+RulePatternSet patternsOfInput(KivoQDX& qdx, const QByteArray& rules, uint16_t input);
 
 } // namespace Kivo::ControlIO

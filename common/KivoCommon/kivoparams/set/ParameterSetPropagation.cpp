@@ -23,7 +23,7 @@ constexpr std::array<ParameterPropertyRole, 11> propagatingRoles{
     ParameterPropertyRole::DisplayValue,       ParameterPropertyRole::AccessLevel,
     ParameterPropertyRole::ValueRevision,      ParameterPropertyRole::PlaceHolderValue,
     ParameterPropertyRole::ValidationStatus,   ParameterPropertyRole::AllEnumItems,
-    ParameterPropertyRole::RuleCellIsRestricted, ParameterPropertyRole::RuleCellHasPatternTerm,
+    ParameterPropertyRole::RuleCellIsRestricted, ParameterPropertyRole::RuleCellHasReadOnlyTerm,
     ParameterPropertyRole::ReadOnly,           ParameterPropertyRole::SelectableEnumItems,
     ParameterPropertyRole::Dirty,
 };

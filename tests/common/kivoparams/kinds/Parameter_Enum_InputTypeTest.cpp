@@ -4,6 +4,7 @@
 #include "KivoCommon/kivoparams/kinds/Parameter_NewRuleCell.h"
 #include "tests/common/kivoparams/ChairSetSupport.h"
 #include "tests/common/kivoparams/HooksTestSupport.h"
+#include "tests/common/qdx/RulesTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -159,25 +160,28 @@ TEST_F(InputType, StopDrivingAndSeatingSupportByType)
 
 TEST_F(InputType, ReadOnlyWhileARuleCellOfItsSlotsHoldsATermTheViewsCannotChange)
 {
+    // The slot cell 100069 at prefix 2 owns input 1049. With NAPI 1 the drive
+    // outputs are offered: the horn (14) to every user, drive inhibit (35)
+    // only from OEM up; no selection node names 4098.
     const struct
     {
         const char* name;
         int32_t type;
         int itemLevel; // access level of the type's item
-        ParameterPropertyRole cellFlag;
+        uint16_t cellOutput; // 0: no rules
         bool expected;
     } cases[] = {
-        {"no cell holds a term", 9, 0, ParameterPropertyRole::Name, false},
-        {"a cell with a pattern term", 9, 0, ParameterPropertyRole::RuleCellHasPatternTerm, true},
-        {"a cell with an unsupported term", 9, 0, ParameterPropertyRole::RuleCellIsRestricted, true},
-        {"a type the channel does not offer, open to the user", 5, 0, ParameterPropertyRole::Name, false},
-        {"a type neither offered nor within the user's level", 5, Enums::AccessLevel_OEM,
-         ParameterPropertyRole::Name, true},
+        {"no cell holds a term", 9, 0, 0, false},
+        {"a cell with a term the user may change", 9, 0, 14, false},
+        {"a cell with a read-only term", 9, 0, 35, true},
+        {"a cell with a restricted term", 9, 0, 4098, true},
+        {"a type the channel does not offer, open to the user", 5, 0, 0, false},
+        {"a type neither offered nor within the user's level", 5, Enums::AccessLevel_OEM, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto caseSet = HooksTestSet::make();
-        caseSet->table = napiTable({{7, 5}});
+        caseSet->table = c.cellOutput != 0 ? napiTable({{1, 1}, {7, 5}}) : napiTable({{7, 5}});
         Kivo::ParameterDefinition definition = KivoTest::sampleDefinition(100036, true);
         for (Kivo::EnumItem& item : definition.enumItems)
             if (int32_t(item.value) == c.type)
@@ -185,10 +189,13 @@ TEST_F(InputType, ReadOnlyWhileARuleCellOfItsSlotsHoldsATermTheViewsCannotChange
         const TestChannel channel(*caseSet, 2, definition);
         const auto& type = channel.type;
         type->setValue(QVariant(c.type));
-        if (c.cellFlag != ParameterPropertyRole::Name) {
+        if (c.cellOutput != 0) {
             const auto cell = caseSet->findParameter(Kivo::PId(100069, 2, true));
             ASSERT_TRUE(cell);
-            cell->emitDataChanged({{c.cellFlag, true}});
+            const std::shared_ptr<Kivo::Parameter> rules = caseSet->findParameter(Kivo::PId(0x800008, 1, false));
+            ASSERT_TRUE(rules);
+            rules->setBlobValue(KivoTest::rulesWith(
+                {KivoTest::rulePattern(KivoQdxRules::RulePatternKind::Simple, c.cellOutput, 1049)}));
         }
         type->refreshProperties();
         EXPECT_EQ(type->property(ParameterPropertyRole::ReadOnly).toBool(), c.expected);

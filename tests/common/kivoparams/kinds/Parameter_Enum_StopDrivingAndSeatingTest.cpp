@@ -68,7 +68,7 @@ class StopDrivingAndSeating : public ::testing::Test
 protected:
     StopDrivingAndSeating()
     {
-        set->table = KivoTest::napiTable({{7, 5}, {8, 5}});
+        set->table = KivoTest::napiTable({{1, 1}, {7, 5}, {8, 5}});
         channel.type->setValue(QVariant(9));
         setting = Kivo::ControlIO::findStopDrivingAndSeatingParameter(*set, prefix);
         rules = set->findParameter(PId(0x800008, 1, false));
@@ -230,19 +230,27 @@ TEST_F(StopDrivingAndSeating, AFailedEditLeavesTheRulesAsTheyWere)
     EXPECT_EQ(setting->currentItemValue(), 0u);
 }
 
-TEST_F(StopDrivingAndSeating, ReadOnlyWhileASlotCellHoldsARestrictedOrPatternTerm)
+TEST_F(StopDrivingAndSeating, ReadOnlyWhileASlotCellHoldsARestrictedOrReadOnlyTerm)
 {
     EXPECT_EQ(setting->property(ParameterPropertyRole::ReadOnly), QVariant(false));
     const struct
     {
-        ParameterPropertyRole role;
-    } cases[] = {{ParameterPropertyRole::RuleCellHasPatternTerm}, {ParameterPropertyRole::RuleCellIsRestricted}};
+        const char* name;
+        uint16_t output;
+    } cases[] = {
+        {"an output no selection node names: restricted", 4098},
+        {"drive inhibit lies above the user's level: read-only", 35},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.role));
-        cell(thirdSlot)->emitDataChanged({{c.role, true}});
-        EXPECT_TRUE(setting->hasRestrictedOrPatternCell());
+        SCOPED_TRACE(c.name);
+        // The relayed blob change gives every cell its full update.
+        load(rulesWith({simple(thirdInput, c.output)}));
+        ASSERT_EQ(cell(thirdSlot)->ruleTerms().size(), 1u);
+        EXPECT_TRUE(setting->hasRestrictedOrReadOnlyCell());
         EXPECT_EQ(setting->property(ParameterPropertyRole::ReadOnly), QVariant(true));
-        cell(thirdSlot)->emitDataChanged({{c.role, false}});
+        // The horn is open to every user.
+        load(rulesWith({simple(thirdInput, 14)}));
+        EXPECT_FALSE(setting->hasRestrictedOrReadOnlyCell());
         EXPECT_EQ(setting->property(ParameterPropertyRole::ReadOnly), QVariant(false));
     }
 }
@@ -308,7 +316,7 @@ TEST(StopDrivingAndSeatingAlone, RuleCellChangesAreThoseOfTheCellIds)
 {
     auto set = KivoTest::HooksTestSet::make();
     const Kivo::ParameterPropertyRoles value{ParameterPropertyRole::ValueRevision};
-    const Kivo::ParameterPropertyRoles pattern{ParameterPropertyRole::RuleCellHasPatternTerm};
+    const Kivo::ParameterPropertyRoles pattern{ParameterPropertyRole::RuleCellHasReadOnlyTerm};
     const struct
     {
         uint32_t id;
@@ -318,7 +326,7 @@ TEST(StopDrivingAndSeatingAlone, RuleCellChangesAreThoseOfTheCellIds)
         SCOPED_TRACE(c.id);
         const auto parameter = set->addSample<Kivo::Parameter>(c.id, true, prefix);
         EXPECT_EQ(Kivo::ControlIO::isRuleCellValueChange(parameter.get(), &value), c.cell);
-        EXPECT_EQ(Kivo::ControlIO::isRuleCellPatternChange(parameter.get(), &pattern), c.cell);
+        EXPECT_EQ(Kivo::ControlIO::isRuleCellReadOnlyTermChange(parameter.get(), &pattern), c.cell);
         EXPECT_FALSE(Kivo::ControlIO::isRuleCellRestrictionChange(parameter.get(), &pattern));
         EXPECT_FALSE(Kivo::ControlIO::isRuleCellValueChange(parameter.get(), nullptr));
     }
