@@ -79,6 +79,7 @@ TEST(Translators, LanguageSettingChoosesTheDefaultLocale)
     // Without the setting: the system locale.
     EXPECT_EQ(installWith(QString()).name(), QLocale::system().name());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    removeTranslators(); // later tests of this process read untranslated ids
 }
 
 TEST(Translators, DatabaseTextsFollowTheInstalledLanguage)
@@ -89,6 +90,7 @@ TEST(Translators, DatabaseTextsFollowTheInstalledLanguage)
     EXPECT_EQ(qdx.translate(QStringLiteral("kpcd.parameter.name.10")), QStringLiteral("Vorwärtsgeschwindigkeit"));
     QSettings().remove(QStringLiteral("language"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    removeTranslators();
     EXPECT_EQ(qdx.translate(QStringLiteral("kpcd.parameter.name.10")), QStringLiteral("Forward speed"));
 }
 
@@ -102,6 +104,8 @@ TEST(Translators, ProgramTranslationWinsOverTheRegionalOne)
         GTEST_SKIP() << "lrelease is not available";
     installWith(QStringLiteral("de_DE"), program.path());
     EXPECT_EQ(QCoreApplication::translate("probe", "gui.probe"), QStringLiteral("program"));
+    removeTranslators();
+    EXPECT_EQ(QCoreApplication::translate("probe", "gui.probe"), QStringLiteral("gui.probe"));
 }
 
 TEST(ProgramFolder, EnvironmentVariableMovesItAndDatabasesFolderIsOptional)
