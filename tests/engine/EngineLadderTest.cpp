@@ -353,6 +353,9 @@ TEST_F(EngineLadder, AShortCertificateReplyGrantsNothing)
 TEST_F(EngineLadder, BusyAngleSensorsAreAskedAgainByAQueuedTask)
 {
     begin();
+    // Started before the task: the retry cannot come earlier than its delay.
+    QElapsedTimer waited;
+    waited.start();
     const Outcome outcome = climb([](KivoEngine* e) {
         e->init_normalMode(true);
         e->init_AngleSensorVersionInfo();
@@ -362,11 +365,9 @@ TEST_F(EngineLadder, BusyAngleSensorsAreAskedAgainByAQueuedTask)
     const size_t unread = std::count_if(nodes.begin(), nodes.end(), [](const auto& n) { return !n->isAngleSensorInfoRead(); });
     ASSERT_EQ(unread, 1u) << "the sample's busy-once node";
     const size_t before = chair->requests().size();
-    QElapsedTimer waited;
-    waited.start();
     while (versionRequests(before, KivoComms::VersionInformation::AngleSensorInfo) == 0 && waited.elapsed() < 8000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_GE(waited.elapsed(), KivoEngine::AngleSensorRetryMs - 200);
+    EXPECT_GE(waited.elapsed(), KivoEngine::AngleSensorRetryMs);
     EXPECT_EQ(versionRequests(before, KivoComms::VersionInformation::AngleSensorInfo), 1u);
     bool allRead = false;
     rig.runTask([&](KivoEngine* e) {
