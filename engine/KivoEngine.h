@@ -37,6 +37,7 @@ class UpdateManager;
 namespace Kivo {
 class Bundle;
 class Connection;
+class Node;
 class ParameterSet;
 class System;
 } // namespace Kivo
@@ -247,6 +248,41 @@ public:
     // A fresh remote system for the chair in entry 0.
     void recreateRemoteSystem(const KivoComms::KivoWheelchair& chair);
 
+    // ---- initialisation ladder (KivoEngineLadder.cpp)
+    // Each step first climbs the steps below it, then does its own work only
+    // when its result is not recorded yet for this connection record; a step
+    // that cannot finish throws EngineException from the task error state.
+    void init_minimum();
+    void init_power(int mode);
+    void init_nodeIds();
+    void init_versionInfo();
+    void init_normalMode(bool allowReboot);
+    void init_fugMode(bool allowReboot);
+    void init_versionInfoFeatures();
+    void init_versionInfoHardwareParams(int nodeId);
+    void init_versionInfoNAPI();
+    void init_versionInfoLiveDiagnostics();
+    void init_writeVersion();
+    void init_certificate();
+    void init_updateVersionInfoForNode(int nodeId);
+    void init_reboot(int mode);
+    // How long init_reboot waits for the chair to come back.
+    static constexpr int RebootWaitMs = 30000;
+    void setRebootWaitMs(int ms) { m_rebootWaitMs = ms; }
+    // How often the ladder's waits check that the link is still up.
+    static constexpr int LinkWatchMs = 1000;
+    // Delay of the angle-sensor retry task.
+    static constexpr int AngleSensorRetryMs = 5000;
+
+    // ---- node information (KivoEngineNodeInfo.cpp)
+    // 1 normal, 0 firmware upgrade, 254 a node cannot run normal mode, 255
+    // unknown. A node without firmware sets MissingFirmware or
+    // MissingFirmwareNoRecovery with its variant name and node id.
+    int getMode();
+    void getAssets(const std::shared_ptr<Kivo::Node>& node);
+    static bool isNodeMissingFirmware(const Kivo::Node& node);
+    bool firmwareMissing() const { return m_firmwareMissing.load(); }
+
     // The engine's meta-types, by the names its slots are written with.
     static void registerMetaTypes();
 
@@ -272,6 +308,11 @@ public slots:
     bool doBenchmark(uint size, uint latency);
     bool setLiveUpdate(bool muteSignals, bool state);
     bool closeAll(bool closeRemote = true);
+
+    // Node information.
+    bool getNapiInfo();
+    void getAngleSensorVersionInfo();
+    void init_AngleSensorVersionInfo();
     // The parameter set's question, answered on the asking thread.
     void onAskQuestionRequested(const QString& title, const QString& message, const QStringList& options,
                                 int defaultOption, uint& result, int type);
@@ -355,6 +396,8 @@ private:
     std::shared_ptr<KivoComms::KivoWheelchairConnection> m_connection;
     std::shared_ptr<Kivo::Connection> m_connectionRecord;
     std::atomic<int> m_connectionState{0};
+    // Disconnections reported by the link so far.
+    std::atomic<int> m_linkLosses{0};
     std::shared_ptr<KivoComms::KivoTransportManager> m_transportManager;
     TransportFactory m_transportFactory;
     QElapsedTimer m_connectTimer;
@@ -379,6 +422,10 @@ private:
     std::mutex m_liveUpdateMutex;
     bool m_liveUpdatePacketQueued = false;
     bool m_liveUpdateChangedAgain = false;
+
+    // Ladder and node information.
+    std::atomic<bool> m_firmwareMissing{false};
+    int m_rebootWaitMs = RebootWaitMs;
 
     std::unique_ptr<UpdateManager> m_updateManager;
     std::shared_ptr<Tracing> m_tracing;

@@ -64,6 +64,8 @@ void KivoEngine::connection_callback(int state)
     {
         std::lock_guard<std::mutex> lock(m_connectionStateMutex);
         m_connectionState = state;
+        if (state == KivoComms::KivoWheelchairConnection::Disconnected)
+            ++m_linkLosses;
     }
     m_connectionStateChanged.notify_all();
     // Nothing below runs under the state mutex: the clean-up and the

@@ -69,6 +69,7 @@ bool KivoEngine::performHandshake()
     record->chairName = link->chair().name;
     record->chairAddress = link->chair().address;
     record->version = versionOf(*reply);
+    record->interfaceReply = std::shared_ptr<const KivoComms::InterfaceVersion>(std::move(reply));
     setConnectionRecord(record);
     qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::performHandshake", 2640)
                                    << record->version->interfaceVersionText();

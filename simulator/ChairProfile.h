@@ -62,6 +62,8 @@ struct ChairProfile
     // Interface versions and the key node (bluetoothController); the flag
     // bits come from mode, powered and programmingLock.
     KivoComms::InterfaceVersion interface;
+    // An older key: the tool-version reply ends before the key-node byte.
+    bool interfaceWithoutKeyNode = false;
     int mode = 1; // 0 firmware-upgrade mode, 1 normal mode
     bool powered = true;
     bool programmingLock = false;

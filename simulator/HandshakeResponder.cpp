@@ -25,7 +25,10 @@ HandlerResult toolVersion(ChairState& state, const ByteVector& payload)
         --state.lockedToolVersionReplies;
         reply.programmingLock = true;
     }
-    return HandlerResult::answer(InterfaceVersion::Type, encodeReply(reply));
+    ByteVector bytes = encodeReply(reply);
+    if (state.chair.interfaceWithoutKeyNode)
+        bytes.pop_back();
+    return HandlerResult::answer(InterfaceVersion::Type, bytes);
 }
 
 HandlerResult nodeIds(ChairState& state, const ByteVector&)

@@ -59,6 +59,8 @@ public:
 
     // Set right after construction, from the tool-version reply.
     std::shared_ptr<Version> version;
+    // The tool-version reply itself: its flags and key-node byte.
+    std::shared_ptr<const KivoComms::InterfaceVersion> interfaceReply;
     // Read by atomic load, written by atomic exchange.
     std::atomic<int32_t> writeVersion{WriteVersionUnknown};
     std::shared_ptr<Node> keyNode;

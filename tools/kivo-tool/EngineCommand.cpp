@@ -6,6 +6,10 @@
 //       runs the handshake, starts the heartbeat, checks the chair clock,
 //       asks one heartbeat and closes the link, a line per step
 //       ("connect ok", "handshake ok", ..., "closed ok").
+//   engine ladder [address]
+//       connects, climbs the read's initialisation ladder and prints what
+//       it recorded: the mode, the key node, the write version and a line
+//       per node ("node <id> <variant name> <serial>"), then closes.
 //   engine <task> [arguments...]
 //       starts the engine over the simulated radio with its chair (no
 //       disclaimer: a command-line front end has nobody to agree), queues
@@ -16,12 +20,16 @@
 //       failed, 2 for an unknown task or arguments that do not convert.
 #include "ToolCommand.h"
 
+#include "engine/EngineException.h"
 #include "engine/KivoEngine.h"
 #include "engine/NullTracing.h"
 
 #include "bluetooth/power/KeepAwake.h"
 #include "bluetooth/sim/SimBtKit.h"
 #include "bluetooth/stack/QtWCLThread.h"
+#include "KivoCommon/system/Node.h"
+#include "KivoCommon/system/System.h"
+#include "comms/link/Connection.h"
 #include "comms/link/KivoTransportManager.h"
 #include "simulator/ChairRadioDevice.h"
 #include "simulator/SimulatedChair.h"
@@ -41,6 +49,7 @@ constexpr int TaskLimitMs = 120000;
 const char* const kUsage =
     "engine tasks\n"
     "engine link [address]\n"
+    "engine ladder [address]\n"
     "engine <task> [arguments...]";
 
 // The engine's own slots that a queue item may name: not the loop's own
@@ -239,6 +248,60 @@ int runLink(const QStringList& args, QTextStream& out)
     return exitCode;
 }
 
+int runLadder(const QStringList& args, QTextStream& out)
+{
+    if (args.size() > 2)
+        throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(2)));
+    EngineMachine machine;
+    if (!machine.start()) {
+        out << "the engine did not start\n";
+        return 1;
+    }
+    const QString address = args.size() > 1 ? args.at(1) : machine.chairAddress();
+    std::atomic<int> exitCode{-1};
+    machine.engine().enqueue(QueueItem::function([&out, &exitCode, address](KivoEngine* engine) {
+        bool ok = engine->connectWithoutOpening(address);
+        if (ok) {
+            try {
+                engine->init_normalMode(true);
+                engine->init_certificate();
+                engine->init_versionInfoHardwareParams(-1);
+                engine->init_versionInfoNAPI();
+                engine->init_AngleSensorVersionInfo();
+                engine->init_versionInfoLiveDiagnostics();
+                engine->init_writeVersion();
+            } catch (const EngineException& failure) {
+                failure.saveTo(engine);
+            }
+            ok = engine->taskSucceeded();
+        }
+        out << "ladder " << (ok ? "ok" : "failed") << " " << engine->taskErrorCode() << "\n";
+        if (const auto record = engine->connectionRecord()) {
+            out << "mode " << record->mode << "\n";
+            out << "key node " << (record->keyNode ? int(record->keyNode->nodeId()) : -1) << "\n";
+            out << "write version " << record->writeVersion.load() << "\n";
+        }
+        if (const auto system = engine->remoteSystem())
+            for (const auto& node : system->nodeSnapshot())
+                out << "node " << node->nodeId() << " " << node->variantName() << " " << node->serialNumberText()
+                    << "\n";
+        engine->clearTaskError();
+        engine->disconnectRemoteConnection(false);
+        exitCode = ok ? 0 : 1;
+    }));
+    QElapsedTimer timer;
+    timer.start();
+    while (exitCode < 0 && timer.elapsed() < TaskLimitMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    if (exitCode < 0) {
+        out << "the ladder did not end within " << TaskLimitMs / 1000 << " s\n";
+        return 1;
+    }
+    return exitCode;
+}
+
 int run(const QStringList& args, QTextStream& out)
 {
     const QString sub = ToolArgs::at(args, 0, "task");
@@ -246,6 +309,8 @@ int run(const QStringList& args, QTextStream& out)
         return listTasks(args, out);
     if (sub == QLatin1String("link"))
         return runLink(args, out);
+    if (sub == QLatin1String("ladder"))
+        return runLadder(args, out);
     return runTask(args, out);
 }
 
