@@ -134,7 +134,7 @@ void KivoEngine::getAngleSensorVersionInfo()
     if (unread) {
         // The retry is a task of its own: a timer sending requests could
         // run inside another task's wait.
-        QTimer::singleShot(AngleSensorRetryMs, this, [this] {
+        QTimer::singleShot(AngleSensorRetryMs, Qt::PreciseTimer, this, [this] {
             ENQUEUE_IN_ENGINE(this, "KivoEngine::getAngleSensorVersionInfo", 3500,
                               (QueueOptions{QueuePriority::REFRESH, QueueNotify::MUTE, QueueFlags::UNIQUE}),
                               getAngleSensorVersionInfo);
