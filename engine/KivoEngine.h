@@ -266,6 +266,11 @@ public:
     void init_certificate();
     void init_updateVersionInfoForNode(int nodeId);
     void init_reboot(int mode);
+    // The frame of the per-node version reads: init_versionInfo, nothing when
+    // the record's flag is set, a progress display (evenMuted: also in a
+    // muted task), read for each node, then the flag.
+    void readEachNodeOnce(std::atomic<bool> Kivo::Connection::*done, bool evenMuted,
+                          const std::function<void(Kivo::Node&)>& read);
     // How long init_reboot waits for the chair to come back.
     static constexpr int RebootWaitMs = 30000;
     void setRebootWaitMs(int ms) { m_rebootWaitMs = ms; }

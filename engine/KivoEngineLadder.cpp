@@ -277,95 +277,71 @@ void KivoEngine::init_fugMode(bool allowReboot)
     record->mode = 0;
 }
 
-void KivoEngine::init_versionInfoFeatures()
+void KivoEngine::readEachNodeOnce(std::atomic<bool> Kivo::Connection::*done, bool evenMuted,
+                                  const std::function<void(Kivo::Node&)>& read)
 {
     init_versionInfo();
     const auto record = connectionRecord();
     if (!record)
         throw EngineException(this);
-    if (record->featuresRead)
+    if ((*record).*done)
         return;
-    // Shown even in a muted task.
-    emit progressStart(qtTrId("KivoEngine.status.generic_action"), Spinner);
+    if (evenMuted)
+        emit progressStart(qtTrId("KivoEngine.status.generic_action"), Spinner);
+    else
+        startGenericProgress();
     const auto system = remoteSystem();
     if (!system)
         throw EngineException(this);
-    for (const auto& node : system->nodeSnapshot()) {
-        const auto reply = versionInfo(*this, node->nodeId(), KivoComms::VersionInformation::SystemFeatures);
+    for (const auto& node : system->nodeSnapshot())
+        read(*node);
+    (*record).*done = true;
+}
+
+void KivoEngine::init_versionInfoFeatures()
+{
+    readEachNodeOnce(&Kivo::Connection::featuresRead, true, [this](Kivo::Node& node) {
+        const auto reply = versionInfo(*this, node.nodeId(), KivoComms::VersionInformation::SystemFeatures);
         if (!KivoComms::isReplyOk(reply))
             throw EngineException(this);
-        node->setFeatureVersion(featureVersionOf(*reply));
-    }
-    record->featuresRead = true;
+        node.setFeatureVersion(featureVersionOf(*reply));
+    });
 }
 
 void KivoEngine::init_versionInfoHardwareParams(int nodeId)
 {
-    init_versionInfo();
-    const auto record = connectionRecord();
-    if (!record)
-        throw EngineException(this);
-    if (record->hardwareParametersRead)
-        return;
-    startGenericProgress();
-    const auto system = remoteSystem();
-    if (!system)
-        throw EngineException(this);
-    for (const auto& node : system->nodeSnapshot()) {
-        if (nodeId != -1 && node->nodeId() != nodeId)
-            continue;
-        const auto reply = versionInfo(*this, node->nodeId(), KivoComms::VersionInformation::HardwareParameters);
+    readEachNodeOnce(&Kivo::Connection::hardwareParametersRead, false, [this, nodeId](Kivo::Node& node) {
+        if (nodeId != -1 && node.nodeId() != nodeId)
+            return;
+        const auto reply = versionInfo(*this, node.nodeId(), KivoComms::VersionInformation::HardwareParameters);
         if (!KivoComms::isReplyOk(reply) || !reply->hardwareParameters)
             throw EngineException(this);
         for (const auto& parameter : KivoComms::toFactoryParameters(*reply->hardwareParameters))
-            node->addHardwareParameter(parameter);
-    }
-    record->hardwareParametersRead = true;
+            node.addHardwareParameter(parameter);
+    });
 }
 
 void KivoEngine::init_versionInfoNAPI()
 {
-    init_versionInfo();
-    const auto record = connectionRecord();
-    if (!record)
-        throw EngineException(this);
-    if (record->napiRead)
-        return;
-    startGenericProgress();
-    const auto system = remoteSystem();
-    if (!system)
-        throw EngineException(this);
-    for (const auto& node : system->nodeSnapshot()) {
-        if (!node->napiEntries().empty())
-            continue;
-        const auto reply = versionInfo(*this, node->nodeId(), KivoComms::VersionInformation::NapiInfo);
+    readEachNodeOnce(&Kivo::Connection::napiRead, false, [this](Kivo::Node& node) {
+        if (!node.napiEntries().empty())
+            return;
+        const auto reply = versionInfo(*this, node.nodeId(), KivoComms::VersionInformation::NapiInfo);
         if (!KivoComms::isReplyOk(reply) || !reply->napiInfo)
             throw EngineException(this);
-        node->setNapiData(KivoComms::toNodeNapis(*reply->napiInfo));
-    }
-    record->napiRead = true;
+        node.setNapiData(KivoComms::toNodeNapis(*reply->napiInfo));
+    });
 }
 
 void KivoEngine::init_versionInfoLiveDiagnostics()
 {
-    init_versionInfo();
-    const auto record = connectionRecord();
-    if (!record)
-        throw EngineException(this);
-    if (record->liveDiagnosticsRead)
-        return;
-    emit progressStart(qtTrId("KivoEngine.status.generic_action"), Spinner);
-    const auto system = remoteSystem();
-    if (!system)
-        throw EngineException(this);
-    for (const auto& node : system->nodeSnapshot()) {
-        const auto reply = versionInfo(*this, node->nodeId(), KivoComms::VersionInformation::LiveDiagnosticsInfo);
+    readEachNodeOnce(&Kivo::Connection::liveDiagnosticsRead, true, [this](Kivo::Node& node) {
+        const auto reply = versionInfo(*this, node.nodeId(), KivoComms::VersionInformation::LiveDiagnosticsInfo);
         if (!KivoComms::isReplyOk(reply))
             throw EngineException(this);
-        node->setLiveDiagnosticsInfo(reply->liveDiagnostics ? KivoComms::toLiveDiagnosticsInfo(*reply->liveDiagnostics)
-                                                            : nullptr);
-    }
-    record->liveDiagnosticsRead = true;
+        node.setLiveDiagnosticsInfo(reply->liveDiagnostics ? KivoComms::toLiveDiagnosticsInfo(*reply->liveDiagnostics)
+                                                           : nullptr);
+    });
 }
 
 void KivoEngine::init_AngleSensorVersionInfo()

@@ -157,6 +157,23 @@ private:
     KivoEngine m_engine;
 };
 
+// Serves the tool thread's events until the engine thread sets the exit
+// code, at most TaskLimitMs; then 1 with a line naming what did not end.
+int waitForExitCode(const std::atomic<int>& exitCode, QTextStream& out, const char* what)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (exitCode < 0 && timer.elapsed() < TaskLimitMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    if (exitCode < 0) {
+        out << what << " did not end within " << TaskLimitMs / 1000 << " s\n";
+        return 1;
+    }
+    return exitCode;
+}
+
 int runTask(const QStringList& args, QTextStream& out)
 {
     const QString task = args.at(0);
@@ -192,17 +209,7 @@ int runTask(const QStringList& args, QTextStream& out)
         return 1;
     }
     engine.enqueue(QueueItem::fromVariants(task, QueuePriority::DEFAULT, QueueNotify::NOTIFY, values));
-    QElapsedTimer timer;
-    timer.start();
-    while (exitCode < 0 && timer.elapsed() < TaskLimitMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    if (exitCode < 0) {
-        out << "the task did not end within " << TaskLimitMs / 1000 << " s\n";
-        return 1;
-    }
-    return exitCode;
+    return waitForExitCode(exitCode, out, "the task");
 }
 
 int runLink(const QStringList& args, QTextStream& out)
@@ -235,17 +242,7 @@ int runLink(const QStringList& args, QTextStream& out)
         step("closed", engine->disconnectRemoteConnection(false));
         exitCode = ok ? 0 : 1;
     }));
-    QElapsedTimer timer;
-    timer.start();
-    while (exitCode < 0 && timer.elapsed() < TaskLimitMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    if (exitCode < 0) {
-        out << "the link steps did not end within " << TaskLimitMs / 1000 << " s\n";
-        return 1;
-    }
-    return exitCode;
+    return waitForExitCode(exitCode, out, "the link steps");
 }
 
 int runLadder(const QStringList& args, QTextStream& out)
@@ -289,17 +286,7 @@ int runLadder(const QStringList& args, QTextStream& out)
         engine->disconnectRemoteConnection(false);
         exitCode = ok ? 0 : 1;
     }));
-    QElapsedTimer timer;
-    timer.start();
-    while (exitCode < 0 && timer.elapsed() < TaskLimitMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    if (exitCode < 0) {
-        out << "the ladder did not end within " << TaskLimitMs / 1000 << " s\n";
-        return 1;
-    }
-    return exitCode;
+    return waitForExitCode(exitCode, out, "the ladder");
 }
 
 int run(const QStringList& args, QTextStream& out)
