@@ -9,6 +9,7 @@
 #include "engine/Tracing.h"
 
 #include "KivoCommon/LogCategories.h"
+#include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/system/System.h"
 #include "comms/link/Connection.h"
 #include "comms/link/KivoTransaction.h"
