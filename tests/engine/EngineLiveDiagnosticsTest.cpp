@@ -77,7 +77,7 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 
-    // The W1 example: 3 bytes per entry after a 16-bit count.
+    // Two streams: 3 bytes each after a 16-bit count, no padding.
     const std::vector<KivoComms::LDStartSessionEntry> streams{{0x10, 0x0102}, {0x11, 0x0203}};
 };
 
