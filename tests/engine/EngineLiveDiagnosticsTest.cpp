@@ -199,6 +199,14 @@ TEST_F(EngineLiveDiagnostics, TheGuiThreadEntryPointsReadSnapshotsWhileTheEngine
     const auto offered = engine.availableStreamsForLDScreen(drive);
     EXPECT_FALSE(offered.empty());
     EXPECT_TRUE(engine.doesAnyNodeSupportLiveDiagnostics());
+    // The trace of a GUI-thread call is recorded on the engine thread.
+    settle();
+    ASSERT_FALSE(rig.tracing().transactions().empty());
+    const auto& trace = *rig.tracing().transactions().back();
+    EXPECT_EQ(trace.name(), QStringLiteral("available LD streams"));
+    EXPECT_EQ(trace.operation(), QStringLiteral("Drive"));
+    EXPECT_EQ(trace.tags().value(QStringLiteral("number available")), QString::number(offered.size()));
+    EXPECT_TRUE(trace.finished());
 
     // The engine thread drops and restores the record and the remote system
     // while this (GUI) thread uses the direct entry points.
