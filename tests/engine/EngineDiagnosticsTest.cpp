@@ -189,7 +189,12 @@ TEST_F(EngineDiagnostics, AResetIsDecidedBeforeTheChairIsTouched)
     profile.statistics[6] = 3;
     profile.statistics[33] = 9;
     begin(profile);
-    const auto set = KivoTest::populatedSet(KivoTest::sampleChairNapiTable());
+    // Made on the engine thread, where the chair's program lives.
+    std::shared_ptr<Kivo::ParameterSet> set;
+    run([&set](KivoEngine*) {
+        set = KivoTest::populatedSet(KivoTest::sampleChairNapiTable());
+        return true;
+    });
     ASSERT_TRUE(set);
     ASSERT_TRUE(set->findParameter(Kivo::PId(0xC00001, 1, false)));
     const struct
