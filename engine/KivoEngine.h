@@ -10,6 +10,7 @@
 
 #include "KivoCommon/CommonDefs.h"
 #include "KivoCommon/ReadyFlag.h"
+#include "comms/generators/WriteOptions.h"
 #include "comms/link/KivoWheelchair.h"
 #include "comms/messages/ByteVector.h"
 #include "comms/messages/HandshakeMessages.h"
@@ -45,6 +46,7 @@ class System;
 namespace KivoComms {
 class KivoTransportManager;
 class KivoWheelchairConnection;
+struct WriteParamsReply;
 } // namespace KivoComms
 
 // Logs the enqueue of an engine slot call as written, then enqueues it:
@@ -279,6 +281,38 @@ public:
     // Delay of the angle-sensor retry task.
     static constexpr int AngleSensorRetryMs = 5000;
 
+    // The key reports the chair powered, and so does the last heartbeat
+    // when one is recorded.
+    static bool countsAsPowered(Kivo::Connection& record);
+
+    // ---- program stamps and friendly name (KivoEngineStamps.cpp)
+    // Stamps the chair's program (now and the key's certificate identity,
+    // 5 or 25 bytes), then the tool's identifier unless the chair holds it
+    // already; true once the stamp is written and no identifier write
+    // failed. Leaves the task error state alone.
+    bool writeProgramModificationParameters(const KivoComms::HeartbeatStateInfo& state);
+    // One blob in one packet with the session's write version (2 or 3);
+    // null when nothing was sent or no reply came.
+    std::unique_ptr<KivoComms::WriteParamsReply> sendBlobParameter(const KivoComms::HeartbeatStateInfo& state,
+                                                                  int flags, uint32_t fullId,
+                                                                  std::vector<uint8_t> bytes);
+    // The name as the key takes it: at most 100 code points and 100 UTF-8
+    // bytes, cut at whole code points.
+    static QString fittedFriendlyName(const QString& name);
+    static constexpr int FriendlyNameMax = 100;
+
+    // ---- register-family controllers (KivoEngineRegisterFamily.cpp)
+    // Handshake and heartbeat only, no ladder: true when an unpowered chair
+    // answers the parameter table (and its certificate was read).
+    bool init_zephraSystem();
+    bool readZephraParameterTable(QByteArray& table);
+    // The program in one register read; null on failure (with a code but
+    // for a table that did not read). populated: populate's answer.
+    std::shared_ptr<Kivo::ParameterSet> readZephraProgram(bool& populated);
+    // The set's changed values in one register write, closed by its
+    // 0x3FF11E register (refused with GenericCommsError without one).
+    bool writeZephraProgram(const std::shared_ptr<Kivo::ParameterSet>& set, const KivoComms::WriteOptions& options);
+
     // ---- node information (KivoEngineNodeInfo.cpp)
     // 1 normal, 0 firmware upgrade, 254 a node cannot run normal mode, 255
     // unknown. A node without firmware sets MissingFirmware or
@@ -313,6 +347,8 @@ public slots:
     bool doBenchmark(uint size, uint latency);
     bool setLiveUpdate(bool muteSignals, bool state);
     bool closeAll(bool closeRemote = true);
+    // The key's friendly name (KivoEngineStamps.cpp).
+    bool setFriendlyName(const QString& name);
 
     // Node information.
     bool getNapiInfo();

@@ -128,6 +128,14 @@ void KivoEngine::init_minimum()
     }
 }
 
+bool KivoEngine::countsAsPowered(Kivo::Connection& record)
+{
+    if (!interfacePowered(record))
+        return false;
+    const auto beat = record.lockedHeartbeatReply();
+    return !*beat || (*beat)->power;
+}
+
 void KivoEngine::init_power(int mode)
 {
     init_minimum();
@@ -136,13 +144,7 @@ void KivoEngine::init_power(int mode)
         qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::init_power", 3024) << "mlc is null";
         throw EngineException(this);
     }
-    bool powered = interfacePowered(*record);
-    if (powered) {
-        const auto beat = record->lockedHeartbeatReply();
-        if (*beat)
-            powered = (*beat)->power;
-    }
-    if (powered)
+    if (countsAsPowered(*record))
         return;
     startGenericProgress();
     init_reboot(mode);

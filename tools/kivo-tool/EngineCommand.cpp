@@ -18,33 +18,22 @@
 //       <text>", "ready <result>" for a close request, "message <value>" for
 //       each command-line result). Exit 0 when the task succeeded, 1 when it
 //       failed, 2 for an unknown task or arguments that do not convert.
+#include "EngineMachine.h"
 #include "ToolCommand.h"
 
 #include "engine/EngineException.h"
 #include "engine/KivoEngine.h"
-#include "engine/NullTracing.h"
 
-#include "bluetooth/power/KeepAwake.h"
-#include "bluetooth/sim/SimBtKit.h"
-#include "bluetooth/stack/QtWCLThread.h"
 #include "KivoCommon/system/Node.h"
 #include "KivoCommon/system/System.h"
 #include "comms/link/Connection.h"
-#include "comms/link/KivoTransportManager.h"
-#include "simulator/ChairRadioDevice.h"
-#include "simulator/SimulatedChair.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMetaMethod>
-#include <QThread>
 
 #include <atomic>
 #include <memory>
 
 namespace {
-
-constexpr int TaskLimitMs = 120000;
 
 const char* const kUsage =
     "engine tasks\n"
@@ -104,74 +93,6 @@ QVariantList taskArguments(const QString& task, const QStringList& texts)
         return values;
     }
     throw ToolUsageError(QStringLiteral("no engine task %1 with %2 arguments").arg(task).arg(texts.size()));
-}
-
-// The simulated radio with the sample chair in reach, its stack, and the engine on its thread.
-class EngineMachine
-{
-public:
-    EngineMachine()
-        : m_sim(KivoBluetooth::SimBtKit::withDefaultRadio())
-        , m_chair(std::make_shared<KivoChairSim::SimulatedChair>())
-        , m_device(KivoChairSim::ChairRadioDevice::plugIn(m_sim, m_chair))
-        , m_stack(KivoBluetooth::BtStackSetup{m_sim, nullptr, std::make_shared<KivoBluetooth::KeepAwake>(nullptr)})
-    {
-        m_thread.setObjectName(QStringLiteral("thread_engine"));
-        m_engine.setShowDisclaimerOnStart(false);
-        m_engine.setTracing(std::make_shared<NullTracing>());
-        QtBluetoothWCLTask* task = m_stack.task();
-        m_engine.setTransportFactory([task] { return KivoComms::KivoTransportManager::create(task); });
-        m_engine.moveToThread(&m_thread);
-        QObject::connect(&m_thread, &QThread::started, &m_engine, &KivoEngine::setup);
-    }
-
-    ~EngineMachine()
-    {
-        m_engine.quit();
-        QElapsedTimer timer;
-        timer.start();
-        while (m_engine.isRunning() && timer.elapsed() < 10000)
-            QThread::msleep(5);
-        m_thread.quit();
-        m_thread.wait(10000);
-    }
-
-    KivoEngine& engine() { return m_engine; }
-    QString chairAddress() const { return m_device->address().toString(); }
-
-    bool start()
-    {
-        m_thread.start();
-        if (!m_engine.engineStarted().wait(std::chrono::seconds(10)))
-            return false;
-        m_engine.startGate().set();
-        return true;
-    }
-
-private:
-    std::shared_ptr<KivoBluetooth::SimBtKit> m_sim;
-    std::shared_ptr<KivoChairSim::SimulatedChair> m_chair;
-    std::shared_ptr<KivoChairSim::ChairRadioDevice> m_device;
-    QtWCLThread m_stack;
-    QThread m_thread;
-    KivoEngine m_engine;
-};
-
-// Serves the tool thread's events until the engine thread sets the exit
-// code, at most TaskLimitMs; then 1 with a line naming what did not end.
-int waitForExitCode(const std::atomic<int>& exitCode, QTextStream& out, const char* what)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (exitCode < 0 && timer.elapsed() < TaskLimitMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    if (exitCode < 0) {
-        out << what << " did not end within " << TaskLimitMs / 1000 << " s\n";
-        return 1;
-    }
-    return exitCode;
 }
 
 int runTask(const QStringList& args, QTextStream& out)
