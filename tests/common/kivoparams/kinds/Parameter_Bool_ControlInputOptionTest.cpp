@@ -216,3 +216,35 @@ TEST_F(ControlInputOptions, AnInputTypeTheChannelDoesNotOfferLocksTheOptions)
         EXPECT_TRUE(option->property(Role::ReadOnly).toBool()) << id;
     }
 }
+
+namespace {
+
+// A fail-safe option whose update reaches its value-changed hook, as a
+// cascade through the set can.
+class CascadingFailSafe : public Kivo::ControlIO::Parameter_Bool_FailSafe
+{
+public:
+    using Kivo::ControlIO::Parameter_Bool_FailSafe::Parameter_Bool_FailSafe;
+
+    void doUpdateHook(Kivo::Parameter*, const Kivo::ParameterPropertyRoles*) override { doValueChangedHook(); }
+};
+
+} // namespace
+
+TEST_F(ControlInputOptions, InsideAnUpdateCascadeNothingIsWritten)
+{
+    switchInput();
+    Kivo::TreeNodeSource* node = failSafe->treeNodeSource()->parent();
+    const std::shared_ptr<Kivo::Store::MetaParameter> meta = failSafe->metaParameter();
+    set->removeAndForget(failSafe);
+    const auto cascading = std::make_shared<CascadingFailSafe>(meta);
+    ASSERT_TRUE(cascading->setPId(100038, cio));
+    ASSERT_TRUE(set->addParameter(cascading, node));
+    set->finaliseParameters({cascading});
+    ASSERT_EQ(mode(), 5u);
+
+    // The port mode's change reaches the option, whose hook would set it back to 5.
+    portMode->setWordValue(ScalarValue::fromRaw(6));
+    EXPECT_EQ(mode(), 6u);
+    EXPECT_FALSE(parked());
+}
