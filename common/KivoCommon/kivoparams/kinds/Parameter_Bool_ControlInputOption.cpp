@@ -8,6 +8,7 @@
 #include "KivoCommon/kivoparams/kinds/Parameter_Enum_InputType.h"
 #include "KivoCommon/kivoparams/kinds/Parameter_NewRuleCell.h"
 #include "KivoCommon/kivoparams/set/ParameterSet_ParameterInterface.h"
+#include "KivoCommon/kivoparams/set/SetLookups.h"
 
 namespace Kivo::ControlIO {
 
@@ -62,10 +63,14 @@ void Parameter_Bool_ControlInputOption::doExtraPropertiesHook(Kivo::ParameterPro
     if (!set)
         return;
     const uint8_t prefix = pid().prefix();
-    const std::shared_ptr<Parameter_Enum_InputType> inputType = findChannelVirtualParameter100036(*set, prefix);
-    const uint32_t type = inputType->currentItemValue();
-    const bool locked = slotCellsHoldFixedTerm(*set, type, prefix);
-    updateBoolProperty(*this, properties, ParameterPropertyRole::ReadOnly, inputType->isSelectable(type) ? locked : true);
+    // Shown properties only: a channel whose input type is already gone
+    // (while it is taken apart) offers nothing to edit.
+    const auto inputType = std::dynamic_pointer_cast<Parameter_Enum_InputType>(
+        set->findParameter(PId(controlInputTypeId, prefix, true)));
+    const uint32_t type = inputType ? inputType->currentItemValue() : 0;
+    const bool editable = inputType && inputType->isSelectable(type);
+    updateBoolProperty(*this, properties, ParameterPropertyRole::ReadOnly,
+                       editable ? slotCellsHoldFixedTerm(*set, type, prefix) : true);
     updateBoolProperty(*this, properties, ParameterPropertyRole::Hidden, !applicableIfInputOptionEnabled(*this, *set));
 }
 

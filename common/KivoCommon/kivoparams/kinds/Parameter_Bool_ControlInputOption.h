@@ -26,7 +26,8 @@ namespace Kivo::ControlIO {
 //    hidden where the channel's input options are.
 //
 // The channel's input type (100036), port mode (virtual 2) and the rule
-// metadata (0x800009) must exist where a hook needs them: FailFast.
+// metadata (0x800009) must exist where a value or validity hook needs them:
+// FailFast. Without the input type the shown properties are read-only.
 //
 // Thread affinity: that of its parameter set (the engine thread).
 class Parameter_Bool_ControlInputOption : public Kivo::Parameter_Bool

@@ -215,6 +215,11 @@ TEST_F(ControlInputOptions, AnInputTypeTheChannelDoesNotOfferLocksTheOptions)
         ASSERT_TRUE(option) << id;
         EXPECT_TRUE(option->property(Role::ReadOnly).toBool()) << id;
     }
+    // Nor can anything be edited once the input type is gone.
+    switchInput();
+    set->removeAndForget(type);
+    EXPECT_NO_THROW(failSafe->refreshProperties());
+    EXPECT_TRUE(failSafe->property(Role::ReadOnly).toBool());
 }
 
 namespace {
