@@ -32,7 +32,8 @@ Parameter::ScalarData Parameter_Bool::doSetWordValueHook(const QVariant& value)
 void Parameter_Bool::doPropertiesHook(Kivo::ParameterProperties& properties) const
 {
     updateBoolProperty(*this, properties, ParameterPropertyRole::DisplayValue, wordValue().toBool());
-    updatePropertyIfChanged(properties, ParameterPropertyRole::DefaultValue, onOffText(metaData().defaultValue.toBool()));
+    updatePropertyIfChanged(properties, ParameterPropertyRole::DefaultValue,
+                            onOffText(metaData().defaultValue.toBool()));
     updateBoolProperty(*this, properties, ParameterPropertyRole::CanBeDefaulted, true);
     doExtraPropertiesHook(properties);
 }

@@ -84,9 +84,9 @@ std::optional<bool> Parameter_Bool_ControlInputOption::derivedValue(const Parame
 {
     const uint8_t prefix = pid().prefix();
     // Options made after the read start from the input type's own defaults.
-    const int32_t key = set.isPopulated()
-                            ? optionTableKey(int32_t(findChannelVirtualParameter100036(set, prefix)->currentItemValue()))
-                            : int32_t(channelVirtualParameter2Value(set, prefix));
+    const int32_t key =
+        set.isPopulated() ? optionTableKey(int32_t(findChannelVirtualParameter100036(set, prefix)->currentItemValue()))
+                          : int32_t(channelVirtualParameter2Value(set, prefix));
     const Option option = optionDefault(key);
     if (!option)
         return std::nullopt;

@@ -8,9 +8,11 @@ namespace {
 constexpr uint32_t normallyClosedId = 100040;
 } // namespace
 
-std::shared_ptr<Parameter_Bool_NormallyClosed> findNormallyClosedParameter(const Kivo::ParameterSet_ParameterInterface& set, uint8_t prefix)
+std::shared_ptr<Parameter_Bool_NormallyClosed>
+findNormallyClosedParameter(const Kivo::ParameterSet_ParameterInterface& set, uint8_t prefix)
 {
-    return std::dynamic_pointer_cast<Parameter_Bool_NormallyClosed>(set.findParameter(Kivo::PId(normallyClosedId, prefix, true)));
+    return std::dynamic_pointer_cast<Parameter_Bool_NormallyClosed>(
+        set.findParameter(Kivo::PId(normallyClosedId, prefix, true)));
 }
 
 } // namespace Kivo::ControlIO

@@ -28,7 +28,7 @@ protected:
 
 // The set's (100040, prefix, virtual) parameter; null when it has none or
 // one of another class.
-std::shared_ptr<Parameter_Bool_NormallyClosed> findNormallyClosedParameter(const Kivo::ParameterSet_ParameterInterface& set,
-                                                               uint8_t prefix);
+std::shared_ptr<Parameter_Bool_NormallyClosed>
+findNormallyClosedParameter(const Kivo::ParameterSet_ParameterInterface& set, uint8_t prefix);
 
 } // namespace Kivo::ControlIO

@@ -8,9 +8,11 @@ namespace {
 constexpr uint32_t stabilityCheckingId = 100039;
 } // namespace
 
-std::shared_ptr<Parameter_Bool_StabilityChecking> findStabilityCheckingParameter(const Kivo::ParameterSet_ParameterInterface& set, uint8_t prefix)
+std::shared_ptr<Parameter_Bool_StabilityChecking>
+findStabilityCheckingParameter(const Kivo::ParameterSet_ParameterInterface& set, uint8_t prefix)
 {
-    return std::dynamic_pointer_cast<Parameter_Bool_StabilityChecking>(set.findParameter(Kivo::PId(stabilityCheckingId, prefix, true)));
+    return std::dynamic_pointer_cast<Parameter_Bool_StabilityChecking>(
+        set.findParameter(Kivo::PId(stabilityCheckingId, prefix, true)));
 }
 
 } // namespace Kivo::ControlIO

@@ -24,8 +24,8 @@ std::optional<uint32_t> offeredItem(const QVariant& value)
 
 void writeSwitchTarget(Parameter& channel, uint32_t item)
 {
-    PositionWord::writeWord(channel,
-                            PositionWord::withTarget(channel.wordValue().toUInt(), PositionWord::switchKind, int32_t(item)));
+    const uint32_t word = channel.wordValue().toUInt();
+    PositionWord::writeWord(channel, PositionWord::withTarget(word, PositionWord::switchKind, int32_t(item)));
 }
 
 } // namespace

@@ -154,7 +154,8 @@ TEST_F(ControlInputOptions, OffIsValidOnlyWhileParkedWithPortModeZero)
         SCOPED_TRACE(c.name);
         Kivo::ControlIO::removeEntry(*metadata, cio);
         if (c.parkedEntry)
-            Kivo::ControlIO::setEntry(*metadata, cio, RuleMetadataEntry{ScalarValue::fromRaw(5), ScalarValue::fromRaw(1)});
+            Kivo::ControlIO::setEntry(*metadata, cio,
+                                      RuleMetadataEntry{ScalarValue::fromRaw(5), ScalarValue::fromRaw(1)});
         portMode->setWordValue(ScalarValue::fromRaw(c.portModeValue));
         EXPECT_EQ(enableKind->doValidateValueHook(set.get(), false), c.validity);
         EXPECT_EQ(enableKind->doValidateValueHook(set.get(), true), Validity::Valid);
@@ -191,7 +192,9 @@ TEST_F(ControlInputOptions, ARuleCellTheViewsCannotChangeLocksTheOptions)
     ASSERT_FALSE(slotIds.empty());
     const auto cell = Kivo::ControlIO::findRuleCell(*set, slotIds.front(), cio);
     ASSERT_TRUE(cell);
-    const auto readOnly = [](const std::shared_ptr<Kivo::Parameter>& p) { return p->property(Role::ReadOnly).toBool(); };
+    const auto readOnly = [](const std::shared_ptr<Kivo::Parameter>& p) {
+        return p->property(Role::ReadOnly).toBool();
+    };
 
     // The input drives an output no selection node names: a restricted term.
     const auto rules = set->findParameter(PId(0x800008, 1, false));

@@ -29,9 +29,15 @@ public:
     using Switch::Switch;
 
     void doValueChangedHook() override {}
-    void doUpdateWordValueHook(Kivo::Parameter::ScalarData&, Kivo::Parameter*, const Kivo::ParameterPropertyRoles*) override {}
+    void doUpdateWordValueHook(Kivo::Parameter::ScalarData&, Kivo::Parameter*,
+                               const Kivo::ParameterPropertyRoles*) override
+    {
+    }
     void doPropertiesHook(Kivo::ParameterProperties&) const override {}
-    Kivo::Validity doValidate(const Kivo::ParameterSet_ParameterInterface*) const override { return Kivo::Validity::Valid; }
+    Kivo::Validity doValidate(const Kivo::ParameterSet_ParameterInterface*) const override
+    {
+        return Kivo::Validity::Valid;
+    }
 
     Kivo::Parameter::ScalarData doSetWordValueHook(const QVariant& value) override
     {
