@@ -1,8 +1,11 @@
 #include "KivoCommon/Enums.h"
 #include "KivoCommon/kivoparams/kinds/Parameter_Blob_CIORules.h"
+#include "KivoCommon/kivoparams/kinds/Parameter_UserNavigationFlag.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/kivoparams/validation/Validation.h"
 #include "tests/common/kivoparams/set/NavigationSetSupport.h"
+#include "tests/fixtures/chair/ChairValueGenerator.h"
+#include "tests/support/SampleQdx.h"
 #include "tests/sqlext/RulesFixtures.h"
 #include "tests/support/LogCapture.h"
 
@@ -175,4 +178,36 @@ TEST_F(CioRules, TheStatusCarriesACounterOfTheEvaluationsWithIssues)
         EXPECT_EQ(rules->validationStatus().detail(), step.detail);
         EXPECT_EQ(rules->validity(), step.code == Enums::ValidationStatus_ValidStatus ? Validity::Valid : Validity::None);
     }
+}
+
+TEST(CioRulesNavigation, AChangeOfTheRulesBindsTheNavigationFlagsAgain)
+{
+    // A profile's flag 5 needs OEM while a rule forces one of its functions
+    // (output 29952 + id); it learns of it when the rules change.
+    KivoTest::sampleQdx();
+    const std::shared_ptr<Kivo::ParameterSet> set = KivoTest::populatedSet(KivoTest::sampleChairNapiTable());
+    ASSERT_TRUE(set);
+    const auto rules = std::dynamic_pointer_cast<Parameter_Blob_CIORules>(set->findParameter(PId(0x800008, 1, false)));
+    ASSERT_TRUE(rules);
+    std::shared_ptr<Kivo::Parameter_UserNavigationFlag> flag;
+    uint8_t function = 0;
+    for (const std::shared_ptr<Kivo::Parameter>& parameter : set->parameters()) {
+        const auto candidate = std::dynamic_pointer_cast<Kivo::Parameter_UserNavigationFlag>(parameter);
+        if (!candidate || !candidate->isAttached() || candidate->entityOrDefault().kind != 5)
+            continue;
+        const KivoSql::UserNavigationProfile* profile =
+            set->userProfileTable()->findProfile(candidate->entityOrDefault().id);
+        if (profile && !profile->functions.empty() && candidate->editableAccessLevel() < Enums::AccessLevel_OEM) {
+            flag = candidate;
+            function = profile->functions.front().id;
+            break;
+        }
+    }
+    ASSERT_TRUE(flag) << "a profile flag of a profile with functions";
+    rules->setBlobValue(blobOf(model({andRule(14, {plain(1024)})})));
+    EXPECT_EQ(flag->accessLevel(), int32_t(Enums::AccessLevel_Dealer));
+    rules->setBlobValue(blobOf(model({andRule(uint16_t(29952 + function), {plain(1024)})})));
+    EXPECT_EQ(flag->accessLevel(), int32_t(Enums::AccessLevel_OEM));
+    rules->setBlobValue(blobOf(model({andRule(14, {plain(1024)})})));
+    EXPECT_EQ(flag->accessLevel(), int32_t(Enums::AccessLevel_Dealer));
 }
