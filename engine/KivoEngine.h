@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ConfigurationLoadStatus.h"
 #include "engine/EngineError.h"
 #include "engine/PendingReplies.h"
 #include "engine/QueueItem.h"
@@ -10,12 +11,15 @@
 
 #include "KivoCommon/CommonDefs.h"
 #include "KivoCommon/ReadyFlag.h"
+#include "KivoCommon/system/WriteCompatibility.h"
+#include "comms/generators/WriteOptions.h"
 #include "comms/link/KivoWheelchair.h"
 #include "comms/messages/ByteVector.h"
 #include "comms/messages/HandshakeMessages.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -45,6 +49,7 @@ class System;
 namespace KivoComms {
 class KivoTransportManager;
 class KivoWheelchairConnection;
+struct WriteParamsReply;
 } // namespace KivoComms
 
 // Logs the enqueue of an engine slot call as written, then enqueues it:
@@ -279,6 +284,38 @@ public:
     // Delay of the angle-sensor retry task.
     static constexpr int AngleSensorRetryMs = 5000;
 
+    // The key reports the chair powered, and so does the last heartbeat
+    // when one is recorded.
+    static bool countsAsPowered(Kivo::Connection& record);
+
+    // ---- program stamps and friendly name (KivoEngineStamps.cpp)
+    // Stamps the chair's program (now and the key's certificate identity,
+    // 5 or 25 bytes), then the tool's identifier unless the chair holds it
+    // already; true once the stamp is written and no identifier write
+    // failed. Leaves the task error state alone.
+    bool writeProgramModificationParameters(const KivoComms::HeartbeatStateInfo& state);
+    // One blob in one packet with the session's write version (2 or 3);
+    // null when nothing was sent or no reply came.
+    std::unique_ptr<KivoComms::WriteParamsReply> sendBlobParameter(const KivoComms::HeartbeatStateInfo& state,
+                                                                  int flags, uint32_t fullId,
+                                                                  std::vector<uint8_t> bytes);
+    // The name as the key takes it: at most 100 code points and 100 UTF-8
+    // bytes, cut at whole code points.
+    static QString fittedFriendlyName(const QString& name);
+    static constexpr int FriendlyNameMax = 100;
+
+    // ---- register-family controllers (KivoEngineRegisterFamily.cpp)
+    // Handshake and heartbeat only, no ladder: true when an unpowered chair
+    // answers the parameter table (and its certificate was read).
+    bool init_zephraSystem();
+    bool readZephraParameterTable(QByteArray& table);
+    // The program in one register read; null on failure (with a code but
+    // for a table that did not read). populated: populate's answer.
+    std::shared_ptr<Kivo::ParameterSet> readZephraProgram(bool& populated);
+    // The set's changed values in one register write, closed by its
+    // 0x3FF11E register (refused with GenericCommsError without one).
+    bool writeZephraProgram(const std::shared_ptr<Kivo::ParameterSet>& set, const KivoComms::WriteOptions& options);
+
     // ---- node information (KivoEngineNodeInfo.cpp)
     // 1 normal, 0 firmware upgrade, 254 a node cannot run normal mode, 255
     // unknown. A node without firmware sets MissingFirmware or
@@ -290,6 +327,36 @@ public:
 
     // The engine's meta-types, by the names its slots are written with.
     static void registerMetaTypes();
+
+    // ---- write compatibility, store size and configuration status
+    // (KivoEngineChecks.cpp); the program read with a generator
+    // (KivoEngineGeneratorRead.cpp)
+    ConfigurationLoadStatus checkConfigurationStatus(const std::shared_ptr<Kivo::ParameterSet>& set) const;
+    // A store-size report ("centralDirectoryCount", "storeBlockCount") over
+    // the chair's limits; a report missing either count is not.
+    static bool storeSizeOverLimits(const QJsonObject& size);
+    static constexpr int MaxDirectoryEntries = 294;
+    static constexpr int MaxStoreBlocks = 446;
+    // Runs the generator in one transaction on the link, relaying its
+    // progress, and populates set (mode 3) from what it read. On false the
+    // task error code says why; a failed link or a wait that ran out (after
+    // waitLimitMs, or on link loss) also resets set. Engine thread.
+    template <typename Generator>
+    bool readProgramWithGenerator(std::unique_ptr<Generator> generator, std::shared_ptr<Kivo::ParameterSet>& set,
+                                  int waitLimitMs = ProgramReadWaitMs);
+    static constexpr int ProgramReadWaitMs = 120000;
+
+public slots:
+    // The answer (a Kivo::WriteCompatibility::Type) in the task result.
+    bool checkWritable(size_t handle);
+    Kivo::WriteCompatibility::Type checkWriteCompatibility(size_t handle);
+    Kivo::WriteCompatibility::Type checkPsetWriteCompatibility(std::shared_ptr<Kivo::ParameterSet> set);
+    // Tells the user when the document's program would overflow the chair's
+    // store; cliTaskMessage(bool oversized) in any case.
+    void checkIfConfigOversized(uint handle);
+    bool isConfigOverSized(std::shared_ptr<Kivo::ParameterSet> set);
+
+public:
 
 public slots:
     void setup();
@@ -313,6 +380,8 @@ public slots:
     bool doBenchmark(uint size, uint latency);
     bool setLiveUpdate(bool muteSignals, bool state);
     bool closeAll(bool closeRemote = true);
+    // The key's friendly name (KivoEngineStamps.cpp).
+    bool setFriendlyName(const QString& name);
 
     // Node information.
     bool getNapiInfo();

@@ -5,6 +5,7 @@
 #include "comms/messages/LogAndStatisticsMessages.h"
 #include "comms/messages/VersionInfoMessages.h"
 
+#include "simulator/RegisterBank.h"
 #include "simulator/StoreProfile.h"
 
 #include <QString>
@@ -82,6 +83,8 @@ struct ChairProfile
     KivoComms::HeartbeatReply heartbeat;
     std::vector<NodeProfile> nodes;
     StoreProfile store;
+    // A controller of the register family answers register reads and writes.
+    std::optional<RegisterBankProfile> registers;
     std::vector<ChairConfigSlot> chairConfigs;
     std::map<int, std::vector<KivoComms::EventRecord>> logs; // by log type
     std::vector<KivoComms::ErrorRecord> errors;
@@ -92,6 +95,9 @@ struct ChairProfile
 
     // The sample chair (profiles/sample-chair.json, built in).
     static const ChairProfile& sample();
+    // A register-family controller behind the same key (profiles/
+    // register-chair.json, built in) that matches the sample metadata.
+    static const ChairProfile& registerSample();
     // From a JSON document; nothing, with a reason in error, when it is not
     // a profile. Fields left out keep the values of a default-built profile.
     static std::optional<ChairProfile> fromJson(const QByteArray& json, QString* error);
