@@ -54,13 +54,10 @@ EngineRig::~EngineRig()
 
 void EngineRig::settleStep()
 {
-    QThread* stack = m_radio.task()->thread();
-    if (QThread::currentThread() == stack)
+    // Only the engine's own waits (the reboot wait): the links' steps settle
+    // their threads themselves, and must not wait for what they do.
+    if (QThread::currentThread() != &m_thread)
         return;
-    // Only the engine's own waits (the reboot wait) hold time for the threads
-    // that serve a chair calling in; a link thread's step must not wait for
-    // what that thread itself does.
-    const bool engineWait = QThread::currentThread() == &m_thread;
     const auto realWait = [](const std::function<bool()>& done) {
         QElapsedTimer elapsed;
         elapsed.start();
@@ -69,12 +66,12 @@ void EngineRig::settleStep()
     };
     // A service being set up is listed first; the stack takes calls on it
     // once it has handled what it was sent before.
-    const auto manager = engineWait ? m_engine->transportManager() : nullptr;
+    const auto manager = m_engine->transportManager();
     if (manager && manager->isListening(KivoComms::KivoWheelchair::Bluetooth))
         realWait([this] { return !m_radio.kit->listeningServices().isEmpty(); });
     for (int round = 0; round < StackRoundsPerStep; ++round)
-        flushThread(stack);
-    if (engineWait && m_device && m_device->callsIn() > m_callsTaken) {
+        flushThread(m_radio.task()->thread());
+    if (m_device && m_device->callsIn() > m_callsTaken) {
         realWait([this] { return m_engine->connectionState() == KivoComms::KivoWheelchairConnection::Connected; });
         m_callsTaken = m_device->callsIn();
     }

@@ -10,7 +10,6 @@
 
 #include <QThread>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -78,11 +77,11 @@ private:
     static constexpr int StackRoundsPerStep = 2;
     static constexpr int SettleBoundMs = 2000;
 
-    // Before each step of the link clock: virtual time moves only as fast as
-    // the Bluetooth stack delivers, and on the engine thread it waits (in
-    // real time, bounded) for the listening service to be up and for a chair
-    // that called in to be taken over. Otherwise a wait of the engine's own
-    // on the link clock would run past a chair's return.
+    // Before each step of the link clock taken on the engine thread: virtual
+    // time moves only as fast as the Bluetooth stack delivers, and it waits
+    // (in real time, bounded) for the listening service to be up and for a
+    // chair that called in to be taken over. Otherwise a wait of the
+    // engine's own on the link clock would run past a chair's return.
     void settleStep();
 
     RadioRig m_radio;
@@ -97,5 +96,5 @@ private:
     size_t m_nextAnswer = 0;
     std::vector<std::function<void(int)>> m_keptQuestions;
     int m_tasksRun = 0;
-    std::atomic<int> m_callsTaken{0};
+    int m_callsTaken = 0; // engine thread
 };
