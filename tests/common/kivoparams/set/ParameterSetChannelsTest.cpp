@@ -214,13 +214,23 @@ TEST_F(Channels, ModulesAreAddedAndDeletedWholeAndAnUnknownOneIsLeftAlone)
     };
     const std::size_t added = channelParameters();
     ASSERT_GT(added, 0u);
+    // Inputs that name the module's channels 1 and 2, and one that names channel 5.
+    const auto input = [this](uint32_t id) { return set->findParameter(stored(id, 1)); };
+    input(1001)->setWordValue(Kivo::ScalarValue::fromRaw(1));
+    input(1004)->setWordValue(Kivo::ScalarValue::fromRaw(2));
+    input(1010)->setWordValue(Kivo::ScalarValue::fromRaw(5));
 
     // A key the metadata does not list: the node and the parameters stay.
     EXPECT_EQ(set->deleteModuleChannel(CommonDefs::ZOR7xxModule, 7, uid), 0u);
     EXPECT_TRUE(set->treeSource()->nodeByUid(uid));
     EXPECT_EQ(channelParameters(), added);
 
+    EXPECT_EQ(input(1001)->wordValue().toUInt(), 1u);
+
     set->deleteModuleChannel(CommonDefs::ZOR7xxModule, 0, uid);
     EXPECT_FALSE(set->treeSource()->nodeByUid(uid));
     EXPECT_EQ(channelParameters(), 0u);
+    EXPECT_EQ(input(1001)->wordValue(), input(1001)->metaData().defaultValue);
+    EXPECT_EQ(input(1004)->wordValue(), input(1004)->metaData().defaultValue);
+    EXPECT_EQ(input(1010)->wordValue().toUInt(), 5u);
 }

@@ -207,7 +207,7 @@ TEST_F(Positions, GuiThreadQueriesRunBesideChannelChanges)
             (void)set->positionFlagSet(uid);
         }
     });
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 10; ++round) {
         const unsigned motion = set->addChannel(CommonDefs::Motion, 0);
         const unsigned added = set->addChannel(CommonDefs::Position, 0);
         EXPECT_NE(motion, 0u);
