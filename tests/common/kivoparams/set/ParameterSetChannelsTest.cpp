@@ -3,6 +3,7 @@
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/kivoparams/tree/TreeNodeSource.h"
 #include "KivoCommon/kivoparams/tree/TreeSource.h"
+#include "KivoCommon/kivoparams/set/MarketReleases.h"
 #include "tests/common/kivoparams/set/SetTestSupport.h"
 #include "tests/fixtures/chair/ChairValueGenerator.h"
 
@@ -233,4 +234,25 @@ TEST_F(Channels, ModulesAreAddedAndDeletedWholeAndAnUnknownOneIsLeftAlone)
     EXPECT_EQ(input(1001)->wordValue(), input(1001)->metaData().defaultValue);
     EXPECT_EQ(input(1004)->wordValue(), input(1004)->metaData().defaultValue);
     EXPECT_EQ(input(1010)->wordValue().toUInt(), 5u);
+}
+
+TEST_F(Channels, ANewControlIoChannelGetsItsSwitchAndInputType)
+{
+    // The 6.0 release's control-I/O NAPI (7 version 5) gives the module's inputs a port mode.
+    const auto older = KivoTest::populatedSet(Kivo::Napis::makeNapiTable(1, {3}));
+    ASSERT_TRUE(older);
+    ASSERT_NE(older->addChannel(CommonDefs::ZOR7xxModule, 0), 0u);
+    std::size_t shown = 0;
+    for (const std::shared_ptr<Kivo::Parameter>& portMode : older->parametersForVirtualBaseId(2)) {
+        const uint8_t prefix = portMode->pid().prefix();
+        ++shown;
+        const auto advanced = older->findParameter(PId(100075, prefix, true));
+        ASSERT_TRUE(advanced) << int(prefix);
+        EXPECT_TRUE(advanced->treeNodeSource()) << int(prefix);
+        EXPECT_TRUE(older->findParameter(PId(100036, prefix, true))) << int(prefix);
+        // The settle time sits under the channel's advanced settings.
+        if (const auto settle = older->findParameter(PId(163, prefix, false)); settle && settle->treeNodeSource())
+            EXPECT_EQ(settle->treeNodeSource()->parent(), advanced->treeNodeSource()) << int(prefix);
+    }
+    EXPECT_GE(shown, 2u);
 }
