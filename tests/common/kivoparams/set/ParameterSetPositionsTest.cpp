@@ -199,12 +199,16 @@ TEST_F(Positions, GuiThreadQueriesRunBesideChannelChanges)
     put(derived(100111, position), 1);
     offers({206});
     std::atomic<bool> done{false};
+    // The position the engine added last: the views ask about it while it is
+    // made and deleted.
+    std::atomic<unsigned> latest{uid};
     std::thread gui([&] {
         while (!done.load()) {
+            const unsigned asked = latest.load();
             (void)set->getNextChannelPrefix(CommonDefs::Motion);
             (void)set->getNextChannelPrefix(CommonDefs::Position);
-            (void)set->canUpdatePosition(uid);
-            (void)set->positionFlagSet(uid);
+            (void)set->canUpdatePosition(asked);
+            (void)set->positionFlagSet(asked);
         }
     });
     for (int round = 0; round < 10; ++round) {
@@ -212,6 +216,7 @@ TEST_F(Positions, GuiThreadQueriesRunBesideChannelChanges)
         const unsigned added = set->addChannel(CommonDefs::Position, 0);
         EXPECT_NE(motion, 0u);
         EXPECT_NE(added, 0u);
+        latest = added;
         set->deleteChannel(CommonDefs::Position, added);
         set->deleteChannel(CommonDefs::Motion, motion);
     }
