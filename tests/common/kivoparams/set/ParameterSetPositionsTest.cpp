@@ -127,10 +127,11 @@ TEST_F(Positions, EachTakingPartActuatorGetsItsTargetFromItsStream)
     put(stored(690, 1), 3);
     put(stored(691, 1), 3);
     put(derived(100111, position), 2);
-    // Actuator 15 is angle-controlled from source 261 (stream 252).
-    put(stored(690, 15), 1);
-    put(stored(691, 15), 261);
-    put(derived(100121, position), 1);
+    // Actuator 17 (one of the three without stored position parameters) is
+    // angle-controlled from source 261 (stream 252).
+    put(stored(690, 17), 1);
+    put(stored(691, 17), 261);
+    put(derived(100123, position), 1);
     int issues = 0;
     const std::vector<Kivo::PositionUpdateEntry> entries =
         set->computePositionUpdate(uid, {{3, 252}, {7, 206}, {9, 206}}, issues);
@@ -141,7 +142,7 @@ TEST_F(Positions, EachTakingPartActuatorGetsItsTargetFromItsStream)
     EXPECT_EQ(entries[0].target, derived(100151, position));
     EXPECT_EQ(entries[1].nodeId, 3);
     EXPECT_EQ(entries[1].streamId, 252);
-    EXPECT_EQ(entries[1].target, derived(100141, position));
+    EXPECT_EQ(entries[1].target, derived(100143, position));
 }
 
 TEST_F(Positions, TheUsersLevelAndThePositionsFlagsDecideWhoMayTeach)
