@@ -287,7 +287,13 @@ bool ParameterSet::buildTree(bool withParameters)
     m_treeSource = tree;
     if (!m_treeBuilder)
         return true;
-    return m_treeBuilder->build(*tree, withParameters ? m_parameters : Parameters());
+    const bool built = m_treeBuilder->build(*tree, withParameters ? m_parameters : Parameters());
+    if (withParameters) {
+        // The control-I/O channels' own switches, which no chair holds.
+        ensureChannelVirtualParameters();
+        placeSettleTimeParameters();
+    }
+    return built;
 }
 
 void ParameterSet::trackState(const std::shared_ptr<Parameter>& parameter)

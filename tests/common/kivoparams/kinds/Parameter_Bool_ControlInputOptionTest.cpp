@@ -29,7 +29,7 @@ namespace {
 constexpr uint8_t cio = 1; // a control-I/O channel with switch inputs
 
 // A VOSK2 chair as read (the input port mode of channel 1 is 1), with the
-// channel's advanced settings and input type added as the tree builds them.
+// channel's advanced settings and input type the tree building added.
 class ControlInputOptions : public ::testing::Test
 {
 protected:
@@ -42,13 +42,10 @@ protected:
         portMode = Kivo::ControlIO::findChannelVirtualParameter2(*set, cio);
         stored = set->findParameter(PId(160, cio, false));
         metadata = Kivo::ControlIO::findRuleMetadataParameter(*set);
-        Kivo::TreeNodeSource* group = portMode->treeNodeSource()->parent();
-        advanced = set->createParameter(100075, cio);
-        type = std::dynamic_pointer_cast<Kivo::ControlIO::Parameter_Enum_InputType>(set->createParameter(100036, cio));
+        advanced = set->findParameter(PId(100075, cio, true));
+        type = std::dynamic_pointer_cast<Kivo::ControlIO::Parameter_Enum_InputType>(
+            set->findParameter(PId(100036, cio, true)));
         EXPECT_TRUE(advanced && type);
-        EXPECT_TRUE(set->addParameter(advanced, group));
-        EXPECT_TRUE(set->addParameter(type, group));
-        set->finaliseParameters({advanced, type});
     }
 
     // A switch input (type 1): the enable switch and the fail-safe option.

@@ -216,8 +216,8 @@ TEST_F(RuleCell, ListsFollowTheDepthOfTheCurrentOutput)
         std::vector<int32_t> indexes;
     } cases[] = {
         // Group 14 lies above the user's level: only the term that uses it keeps it.
-        {"third level: control-I/O output 4096", 0, {4, 1, 2}, {2, 0, 0}},
-        {"second level: the horn", 1, {3, 2, 0}, {2, 0, -1}},
+        {"third level: control-I/O output 4096", 0, {5, 1, 2}, {3, 0, 0}},
+        {"second level: the horn", 1, {4, 2, 0}, {3, 0, -1}},
         {"no node names 4098", 2, {1, 0, 0}, {0, -1, -1}},
     };
     for (const auto& c : cases) {

@@ -45,18 +45,21 @@ protected:
 TEST_F(OutputSelectionTrees, TheFullTreeKeepsWhatTheConfigurationCanUse)
 {
     // Node 121 goes although function 2 exists: it is a template; the
-    // channel rule takes motions 3 and 4, positions and lighting, and their
+    // channel rule takes motions 3 and 4, position 3 and lighting, and their
     // emptied categories; 1410's channel carries no parameters, so it stays.
     EXPECT_EQ(idsOf(set->getFullVOSNTreeForParamSet()),
-              (std::vector<int32_t>{1, 10, 100, 101, 104, 12, 120, 14, 140, 1400, 1401, 141, 1410, 15, 150, 151, 152}));
+              (std::vector<int32_t>{1, 10, 100, 101, 104, 11, 110, 111, 12, 120, 14, 140, 1400, 1401, 141, 1410, 15,
+                                    150, 151, 152}));
 }
 
 TEST_F(OutputSelectionTrees, EventTreesDropStateOnlyOutputsAndMotionChannels)
 {
     // The state-only control-I/O category is gone with all its subgroups.
-    EXPECT_EQ(idsOf(set->getEventVOSNTreeForParamSet()), (std::vector<int32_t>{1, 10, 104, 12, 120, 15, 150}));
+    EXPECT_EQ(idsOf(set->getEventVOSNTreeForParamSet()),
+              (std::vector<int32_t>{1, 10, 104, 11, 110, 111, 12, 120, 15, 150}));
     // The step fires on an event but lies on a motion channel.
-    EXPECT_EQ(idsOf(set->getFallingEdgeEventVOSNTreeForParamSet()), (std::vector<int32_t>{1, 12, 120, 15, 150}));
+    EXPECT_EQ(idsOf(set->getFallingEdgeEventVOSNTreeForParamSet()),
+              (std::vector<int32_t>{1, 11, 110, 111, 12, 120, 15, 150}));
 }
 
 TEST_F(OutputSelectionTrees, ARuleCellGetsItsTreeByActivationAndSlot)
