@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ConfigurationLoadStatus.h"
 #include "engine/EngineError.h"
 #include "engine/PendingReplies.h"
 #include "engine/QueueItem.h"
@@ -10,6 +11,7 @@
 
 #include "KivoCommon/CommonDefs.h"
 #include "KivoCommon/ReadyFlag.h"
+#include "KivoCommon/system/WriteCompatibility.h"
 #include "comms/generators/WriteOptions.h"
 #include "comms/link/KivoWheelchair.h"
 #include "comms/messages/ByteVector.h"
@@ -17,6 +19,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -324,6 +327,36 @@ public:
 
     // The engine's meta-types, by the names its slots are written with.
     static void registerMetaTypes();
+
+    // ---- write compatibility, store size and configuration status
+    // (KivoEngineChecks.cpp); the program read with a generator
+    // (KivoEngineGeneratorRead.cpp)
+    ConfigurationLoadStatus checkConfigurationStatus(const std::shared_ptr<Kivo::ParameterSet>& set) const;
+    // A store-size report ("centralDirectoryCount", "storeBlockCount") over
+    // the chair's limits; a report missing either count is not.
+    static bool storeSizeOverLimits(const QJsonObject& size);
+    static constexpr int MaxDirectoryEntries = 294;
+    static constexpr int MaxStoreBlocks = 446;
+    // Runs the generator in one transaction on the link, relaying its
+    // progress, and populates set (mode 3) from what it read. On false the
+    // task error code says why; a failed link or a wait that ran out (after
+    // waitLimitMs, or on link loss) also resets set. Engine thread.
+    template <typename Generator>
+    bool readProgramWithGenerator(std::unique_ptr<Generator> generator, std::shared_ptr<Kivo::ParameterSet>& set,
+                                  int waitLimitMs = ProgramReadWaitMs);
+    static constexpr int ProgramReadWaitMs = 120000;
+
+public slots:
+    // The answer (a Kivo::WriteCompatibility::Type) in the task result.
+    bool checkWritable(size_t handle);
+    Kivo::WriteCompatibility::Type checkWriteCompatibility(size_t handle);
+    Kivo::WriteCompatibility::Type checkPsetWriteCompatibility(std::shared_ptr<Kivo::ParameterSet> set);
+    // Tells the user when the document's program would overflow the chair's
+    // store; cliTaskMessage(bool oversized) in any case.
+    void checkIfConfigOversized(uint handle);
+    bool isConfigOverSized(std::shared_ptr<Kivo::ParameterSet> set);
+
+public:
 
 public slots:
     void setup();

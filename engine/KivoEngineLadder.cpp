@@ -6,6 +6,7 @@
 
 #include "engine/EngineException.h"
 #include "engine/RecentDevicesModel.h"
+#include "engine/TransactionRun.h"
 
 #include "KivoCommon/AccessLevels.h"
 #include "KivoCommon/LogCategories.h"
@@ -64,53 +65,13 @@ int keyNodeId(const Kivo::Connection& record)
     return record.interfaceReply->bluetoothController;
 }
 
-// Where a transaction's finished callback (on the link's worker) finds the
-// loop to quit; cleared before the loop goes away.
-struct LoopHandle
-{
-    std::mutex mutex;
-    QEventLoop* loop = nullptr;
-
-    void quit()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (loop)
-            QMetaObject::invokeMethod(loop, "quit", Qt::QueuedConnection);
-    }
-};
-
 // Queues the transaction and waits until it finished or the link is down
 // (checked every LinkWatchMs); a transaction left waiting is withdrawn.
 bool runTransaction(KivoEngine& engine, const std::shared_ptr<KivoComms::KivoWheelchairConnection>& link,
                     const std::shared_ptr<KivoComms::KivoTransaction>& transaction)
 {
-    if (!link || !link->isConnected())
-        return false;
-    QEventLoop loop;
-    auto handle = std::make_shared<LoopHandle>();
-    handle->loop = &loop;
-    auto finished = std::make_shared<std::atomic<bool>>(false);
-    transaction->setOnFinished([handle, finished](KivoComms::KivoTransaction&) {
-        *finished = true;
-        handle->quit();
-    });
-    QTimer watch;
-    watch.setInterval(KivoEngine::LinkWatchMs);
-    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
-        if (!engine.isConnected() || !link->isConnected())
-            loop.quit();
-    });
-    watch.start();
-    link->enqueue(transaction);
-    if (!*finished)
-        loop.exec();
-    {
-        std::lock_guard<std::mutex> lock(handle->mutex);
-        handle->loop = nullptr;
-    }
-    if (!*finished)
-        link->dequeue(transaction);
-    return *finished && transaction->state() == KivoComms::KivoTransaction::Finished
+    return runAndWait(engine, link, transaction) == TransactionEnd::Finished
+           && transaction->state() == KivoComms::KivoTransaction::Finished
            && transaction->error() == KivoComms::KivoTransaction::NoError;
 }
 

@@ -10,6 +10,12 @@
 //       connects, climbs the read's initialisation ladder and prints what
 //       it recorded: the mode, the key node, the write version and a line
 //       per node ("node <id> <variant name> <serial>"), then closes.
+//   engine check [address]
+//       connects, climbs the ladder, reads the chair's program with the
+//       parameter-search generator over the store's directory into the
+//       chair's system and prints the checks of it: "read ok <parameters>",
+//       "status <word>", "oversized yes|no", "writable <answer>" and
+//       "compatibility <answer>" (Kivo::WriteCompatibility values).
 //   engine <task> [arguments...]
 //       starts the engine over the simulated radio with its chair (no
 //       disclaimer: a command-line front end has nobody to agree), queues
@@ -24,9 +30,12 @@
 #include "engine/EngineException.h"
 #include "engine/KivoEngine.h"
 
+#include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/system/Node.h"
 #include "KivoCommon/system/System.h"
+#include "comms/generators/ParamsSearchV2Generator.h"
 #include "comms/link/Connection.h"
+#include "simulator/SimulatedChair.h"
 
 #include <QMetaMethod>
 
@@ -39,6 +48,7 @@ const char* const kUsage =
     "engine tasks\n"
     "engine link [address]\n"
     "engine ladder [address]\n"
+    "engine check [address]\n"
     "engine <task> [arguments...]";
 
 // The engine's own slots that a queue item may name: not the loop's own
@@ -210,6 +220,57 @@ int runLadder(const QStringList& args, QTextStream& out)
     return waitForExitCode(exitCode, out, "the ladder");
 }
 
+int runCheck(const QStringList& args, QTextStream& out)
+{
+    if (args.size() > 2)
+        throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(2)));
+    EngineMachine machine;
+    if (!machine.start()) {
+        out << "the engine did not start\n";
+        return 1;
+    }
+    const QString address = args.size() > 1 ? args.at(1) : machine.chairAddress();
+    // The chair's store as the store information read would find it: its
+    // NAPI table (empty when it does not decode) and its directory.
+    const KivoChairSim::ParameterStore store = machine.chair().store();
+    const auto napiBytes = store.blob(KivoChairSim::StoreProfile::NapiTableId);
+    const KivoComms::Blobs::NapiTableData table =
+        (napiBytes ? KivoComms::Blobs::NapiTableData::decode(napiBytes->data(), napiBytes->size()) : std::nullopt)
+            .value_or(KivoComms::Blobs::NapiTableData());
+    const KivoComms::Blobs::CentralDirectory directory = store.directory();
+    std::atomic<int> exitCode{-1};
+    machine.engine().enqueue(QueueItem::function([&out, &exitCode, address, table, directory](KivoEngine* engine) {
+        bool ok = engine->connectWithoutOpening(address);
+        if (ok) {
+            try {
+                engine->init_normalMode(true);
+                engine->init_versionInfoNAPI();
+            } catch (const EngineException& failure) {
+                failure.saveTo(engine);
+            }
+            ok = engine->taskSucceeded();
+        }
+        const std::shared_ptr<Kivo::System> system = engine->remoteSystem();
+        std::shared_ptr<Kivo::ParameterSet> set = ok && system ? Kivo::ParameterSet::create(table) : nullptr;
+        ok = set && engine->readProgramWithGenerator(std::make_unique<KivoComms::ParamsSearchV2Generator>(directory), set);
+        if (!ok) {
+            out << "read failed " << engine->taskErrorCode() << "\n";
+        } else {
+            system->setParameterSet(set);
+            out << "read ok " << set->parameters().size() << "\n";
+            out << "status " << configurationLoadStatusWord(engine->checkConfigurationStatus(set)) << "\n";
+            out << "oversized " << (engine->isConfigOverSized(set) ? "yes" : "no") << "\n";
+            ok = engine->checkWritable(system->handle());
+            out << "writable " << (ok ? engine->taskResult().toString() : QStringLiteral("failed")) << "\n";
+            out << "compatibility " << engine->checkWriteCompatibility(system->handle()) << "\n";
+        }
+        engine->clearTaskError();
+        engine->disconnectRemoteConnection(false);
+        exitCode = ok ? 0 : 1;
+    }));
+    return waitForExitCode(exitCode, out, "the check");
+}
+
 int run(const QStringList& args, QTextStream& out)
 {
     const QString sub = ToolArgs::at(args, 0, "task");
@@ -219,6 +280,8 @@ int run(const QStringList& args, QTextStream& out)
         return runLink(args, out);
     if (sub == QLatin1String("ladder"))
         return runLadder(args, out);
+    if (sub == QLatin1String("check"))
+        return runCheck(args, out);
     return runTask(args, out);
 }
 

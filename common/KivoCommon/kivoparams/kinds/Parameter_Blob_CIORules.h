@@ -2,6 +2,9 @@
 
 #include "KivoCommon/kivoparams/kinds/Parameter_Blob.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace Kivo {
 
 // The control-input rules blob (stored 0x800008), checked against the set's rules.
@@ -17,6 +20,12 @@ public:
         : Parameter_Blob(std::move(metaParameter))
     {
     }
+
+    // The issue codes of the last evaluation of the rules; empty until then.
+    std::vector<int32_t> issues() const { return m_issues; }
+
+protected:
+    std::vector<int32_t> m_issues;
 };
 
 } // namespace Kivo
