@@ -67,6 +67,9 @@ void KivoEngine::registerMetaTypes()
     qRegisterMetaType<std::function<void(int)>>("std::function<void(int)>");
     qRegisterMetaType<std::function<void()>>("std::function<void()>");
     qRegisterMetaType<std::function<void(QString)>>("std::function<void(QString)>");
+    qRegisterMetaType<KivoComms::TypeOfLog>("KivoComms::TypeOfLog");
+    qRegisterMetaType<std::vector<KivoComms::LDValue>>("std::vector<KivoComms::LDValue>");
+    qRegisterMetaType<std::vector<KivoComms::LDStartSessionEntry>>("std::vector<KivoComms::LDStartSessionEntry>");
 }
 
 void KivoEngine::setTransportFactory(TransportFactory factory)

@@ -2,6 +2,7 @@
 
 #include "engine/ConfigurationLoadStatus.h"
 #include "engine/EngineError.h"
+#include "engine/LDStreamSelection.h"
 #include "engine/PendingReplies.h"
 #include "engine/QueueItem.h"
 #include "engine/TaskQueue.h"
@@ -16,6 +17,7 @@
 #include "comms/link/KivoWheelchair.h"
 #include "comms/messages/ByteVector.h"
 #include "comms/messages/HandshakeMessages.h"
+#include "comms/messages/LogAndStatisticsMessages.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -47,6 +49,7 @@ class System;
 } // namespace Kivo
 
 namespace KivoComms {
+class KivoTransaction;
 class KivoTransportManager;
 class KivoWheelchairConnection;
 struct WriteParamsReply;
@@ -390,6 +393,51 @@ public slots:
     // The parameter set's question, answered on the asking thread.
     void onAskQuestionRequested(const QString& title, const QString& message, const QStringList& options,
                                 int defaultOption, uint& result, int type);
+
+    // ---- diagnostics, logs, statistics, chair-configuration names and live
+    // diagnostics (KivoEngineDiagnostics.cpp, KivoEngineChairConfigs.cpp,
+    // KivoEngineLiveDiagnostics.cpp)
+public slots:
+    bool readDiagnostics(bool muteSignals);
+    bool readLog(bool muteSignals, KivoComms::TypeOfLog logType);
+    bool readStatistics();
+    bool resetStats(QString group, bool quiet);
+    bool resetStats(QString group);
+    bool clearLog(bool quiet = false);
+    bool readChairConfigs();
+    // Any thread: they read only the snapshots of the documents and the
+    // session record, and the GUI thread calls them directly.
+    std::vector<KivoComms::LDStartSessionEntry> availableStreamsForLDScreen(
+        std::map<LD_Dictionary, StreamInfo> streams);
+    bool doesAnyNodeSupportLiveDiagnostics();
+    std::vector<KivoComms::LDStartSessionEntry> activeChairAngleLDStreams();
+    bool setupLDSession(std::vector<KivoComms::LDStartSessionEntry> toStream);
+    bool startLiveDiagnosticsSession(std::vector<KivoComms::LDStartSessionEntry> ldStreams);
+    std::vector<KivoComms::LDValue> requestLDvalues();
+    bool stopLDSession();
+
+public:
+    bool isLiveDiagnosticsSessionActive() const;
+    static QString ldScreenName(int screen);
+    // The finish callback of the streaming transaction (the link's worker).
+    void handleLDReply(KivoComms::KivoTransaction& transaction);
+    static constexpr int LDPollPeriodMs = 50;
+    // Below this level the statistics reset and the log clear are refused.
+    static constexpr int DiagnosticsResetAccessLevel = 16;
+
+Q_SIGNALS:
+    // One poll's values in reply order and the chair time in seconds; emitted
+    // on the link's worker thread (streaming) or the caller's.
+    void newLDValues(std::vector<KivoComms::LDValue> data, double timestamp);
+
+private:
+    // The error setters only on the engine thread: the GUI thread calls the
+    // live-diagnostics entry points directly and learns from the result.
+    void setLDTaskErrorCode(int code);
+    // The dealer-data stamp of a reset statistics group, then a read of the
+    // statistics (resetStats's last steps).
+    bool writeResetStamp(uint32_t fullId);
+    // ---- end of diagnostics
 
 signals:
     void notifyQueueLoop();

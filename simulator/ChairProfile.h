@@ -46,7 +46,7 @@ struct NodeProfile
 
 struct ChairConfigSlot
 {
-    int slot = 0;
+    int slot = 1; // 1 to 8
     std::string name;
 };
 

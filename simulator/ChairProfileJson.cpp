@@ -28,7 +28,7 @@
 //                    minor, revision], "variant", "hardwareVersion", "year",
 //                    "month", "serial" } ], "angleSensorsBusyOnce",
 //                "firmwareGranularity": [alignment, multiple] } ],
-//   "chairConfigs": [ { "slot", "name" } ],
+//   "chairConfigs": [ { "slot" (1-8), "name" } ],
 //   "logs": { "<log type>": [ { "time", "variant", "key", "year", "month",
 //             "serial", "address", "code", "subcode", "state", "data": hex } ] },
 //   "errors": [ { "code", "subcode", "address" } ],
@@ -369,7 +369,7 @@ void readChair(ProfileJsonReader& in, const QJsonObject& root, ChairProfile& pro
         const QString path = at(QStringLiteral("chairConfigs"), i);
         const QJsonObject item = in.object(configs.at(i), path);
         ChairConfigSlot slot;
-        in.read(item, "slot", path, slot.slot, 0, 7);
+        in.read(item, "slot", path, slot.slot, 1, 8);
         in.readText(item, "name", path, slot.name);
         profile.chairConfigs.push_back(slot);
     }
