@@ -96,6 +96,59 @@ void KivoEngine::recreateRemoteSystem(const KivoComms::KivoWheelchair& chair)
     m_lastActiveUserFunction = -1;
 }
 
+bool KivoEngine::connect(const QString& macAddress, bool load)
+{
+    qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::connect", 1700) << "connect";
+    m_connectTimer.start();
+    const KivoComms::KivoWheelchair chair = chairForAddress(macAddress);
+    if (chair.name.empty()) {
+        qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::connect", 1705)
+                                       << "could not find a chair based on the mac address provided";
+        setTaskFailed();
+        return false;
+    }
+    return connect(chair, load);
+}
+
+bool KivoEngine::connect(const KivoComms::KivoWheelchair& chair, bool load)
+{
+    qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::connect", 1715) << "connect";
+    if (!m_connectTimer.isValid())
+        m_connectTimer.start();
+    if (!connectWithoutOpening(chair))
+        return false;
+    const std::shared_ptr<Kivo::System> remote = remoteSystem();
+    const uint handle = remote ? remote->handle() : 0;
+    emit documentOpened(handle);
+    if (load && !read(handle, ReadOptions{}, TraceHeaders())) {
+        switch (taskErrorCode()) {
+        case EngineError::None:
+        case EngineError::ConnectedStoreIsIncompatible:
+        case EngineError::ReadFailedDecodeError:
+        case EngineError::ReadFailedParameterError:
+        case EngineError::ReadFailedEmptyStore:
+        case EngineError::MissingFirmware:
+        case EngineError::ReadFailedKSKTooOld:
+        case EngineError::NoWriteVersion:
+            // The chair is there; what it holds could not be used.
+            setTaskFailed();
+            break;
+        default:
+            disconnectRemoteConnection(true);
+            emit documentClosed(handle);
+            if (taskErrorCode() != EngineError::ProgrammingLock
+                && taskErrorCode() != EngineError::MissingFirmwareNoRecovery)
+                setTaskErrorCode(EngineError::ConnectFailed);
+            break;
+        }
+        return false;
+    }
+    qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::connect", 1745) << "total connect time: "
+                                      << m_connectTimer.elapsed() << " ms";
+    m_connectTimer.invalidate();
+    return taskSucceeded();
+}
+
 bool KivoEngine::connectWithoutOpening(const QString& macAddress)
 {
     qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::connectWithoutOpening", 1750) << "connectWithoutOpening";
