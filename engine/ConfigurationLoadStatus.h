@@ -33,7 +33,7 @@ struct ConfigurationParameterFacts
     std::vector<int32_t> ruleIssues;
 };
 
-// The rules parameter: issue 1, 2 or 3 is TooManyRules, else 11 is
+// The rules parameter: the codes 1, 2 or 3 among its issues are TooManyRules, else 11 is
 // Unreachable, else an invalid value is RulesInvalid. The user profile table
 // is not judged. Any other invalid parameter above the access level is
 // NonEditable, or Unreachable at once when out of range. The last finding

@@ -500,9 +500,6 @@ private:
     // The error setters only on the engine thread: the GUI thread calls the
     // live-diagnostics entry points directly and learns from the result.
     void setLDTaskErrorCode(int code);
-    // The dealer-data stamp of a reset statistics group, then a read of the
-    // statistics (resetStats's last steps).
-    bool writeResetStamp(uint32_t fullId);
     // ---- end of diagnostics
 
 signals:

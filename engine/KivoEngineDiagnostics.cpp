@@ -19,6 +19,7 @@
 #include "comms/link/KivoWheelchairConnection.h"
 #include "comms/messages/AccessCertificateMessages.h"
 #include "comms/messages/NodeRecordAdapters.h"
+#include "comms/messages/ParameterStoreMessages.h"
 
 #include <algorithm>
 
@@ -67,6 +68,7 @@ uint32_t dealerDataParameterOf(const QString& group)
 }
 
 constexpr uint8_t DealerDataPrefix = 1;
+constexpr int StampWriteFlags = KivoComms::WriteFirstPacket | KivoComms::WriteLastPacket | KivoComms::WriteBlob;
 
 } // namespace
 
@@ -289,10 +291,29 @@ bool KivoEngine::resetStats(QString group, bool quiet)
         }
         stamp->setBlobValue(Kivo::makeDealerDataTimestamp(identity ? &*identity : nullptr));
     }
-    if (!writeResetStamp(Kivo::PId::fullId(stampId, DealerDataPrefix))) {
+    // The chair's program records the change, then the group's stamp goes out.
+    init_writeVersion();
+    const auto writing = connectionRecord();
+    if (!writing) {
+        setTaskFailed();
+        return false;
+    }
+    KivoComms::HeartbeatStateInfo state;
+    {
+        const auto last = writing->lockedHeartbeatReply();
+        if (*last)
+            state = (*last)->stateInfo();
+    }
+    if (!writeProgramModificationParameters(state)) {
+        setTaskFailed();
+        return false;
+    }
+    const QByteArray blob = stamp->blobValue();
+    const auto reply = sendBlobParameter(state, StampWriteFlags, Kivo::PId::fullId(stampId, DealerDataPrefix),
+                                         std::vector<uint8_t>(blob.begin(), blob.end()));
+    if (!KivoComms::isReplyOk(reply)) {
         stamp->clearWrittenValue();
-        if (taskSucceeded())
-            setTaskFailed();
+        setTaskFailed();
         return false;
     }
     stamp->markWritten();

@@ -44,7 +44,9 @@ bool KivoEngine::readProgramWithGenerator(std::unique_ptr<Generator> generator,
 
     const TransactionEnd end = runAndWait(*this, connection(), transaction, waitLimitMs);
     if (end != TransactionEnd::Finished) {
-        // The worker may still hold the transaction; it lets it go when done.
+        // The worker may still hold the transaction; it lets it go when done,
+        // without telling this read any more.
+        transaction->setReplyHandler({});
         qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::readProgramWithGenerator", 3644)
                                          << (end == TransactionEnd::LinkLost ? "the link went down during the read"
                                                                              : "the read did not end in time");

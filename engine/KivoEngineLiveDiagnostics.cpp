@@ -6,9 +6,11 @@
 // touch the task error state only when they run on the engine thread.
 #include "engine/KivoEngine.h"
 
+#include "engine/QueueOptions.h"
 #include "engine/Tracing.h"
 
 #include "KivoCommon/LogCategories.h"
+#include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/system/System.h"
 #include "comms/link/Connection.h"
 #include "comms/link/KivoTransaction.h"
@@ -43,7 +45,7 @@ std::vector<KivoComms::LDStartSessionEntry> KivoEngine::availableStreamsForLDScr
         return {};
     const QString screen = ldScreenName(streams.begin()->second.screen);
     // The tracing belongs to the engine thread: a call from the GUI thread
-    // hands its record over.
+    // hands its record over as a muted task of the engine's queue.
     const auto trace = [this, screen](int count) {
         const auto transaction
             = m_tracing->startTransaction(QStringLiteral("available LD streams"), screen, QString());
@@ -56,7 +58,8 @@ std::vector<KivoComms::LDStartSessionEntry> KivoEngine::availableStreamsForLDScr
         if (QThread::currentThread() == thread())
             trace(count);
         else
-            QMetaObject::invokeMethod(this, [trace, count] { trace(count); }, Qt::QueuedConnection);
+            enqueue(QueueItem::function([trace, count](KivoEngine*) { trace(count); }, QueuePriority::REFRESH,
+                                        QueueNotify::MUTE));
     };
     if (!connectionRecord()) {
         qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::availableStreamsForLDScreen", 6520) << "no mlc connection";

@@ -18,15 +18,15 @@ bool hasAngleSensorOnPort(const Kivo::Node& node, uint8_t port)
 }
 
 // A channel whose sensor type is known and is not the streaming one.
-bool linearSensorCannotStream(const Kivo::ParameterSet* set, uint8_t channel)
+bool linearSensorCannotStream(const Kivo::ParameterSet_ParameterInterface* set, uint8_t channel)
 {
     if (!set)
         return false;
-    const auto parameter = set->findParameter(Kivo::PId(LDStreamSelection::LinearSensorTypeBaseId, channel, false));
+    const auto parameter = set->findParameter(Kivo::PId(LDStreamSelection::LinearSensorTypeBaseId, channel, true));
     return parameter && parameter->writtenWordValue().toUInt() != LDStreamSelection::StreamingLinearSensorType;
 }
 
-bool keeps(const StreamInfo& info, const Kivo::Node& node, const Kivo::ParameterSet* set)
+bool keeps(const StreamInfo& info, const Kivo::Node& node, const Kivo::ParameterSet_ParameterInterface* set)
 {
     if (info.channelReason != LDStreamSelection::SensorKind)
         return true;
@@ -52,7 +52,7 @@ void forEachOfferedStream(const LDStreamSelection::Nodes& nodes, Visit visit)
 } // namespace
 
 LDStreamSelection::Entries LDStreamSelection::available(const std::map<LD_Dictionary, StreamInfo>& wanted,
-                                                        const Nodes& nodes, const Kivo::ParameterSet* set)
+                                                        const Nodes& nodes, const Kivo::ParameterSet_ParameterInterface* set)
 {
     Entries entries;
     if (wanted.empty())

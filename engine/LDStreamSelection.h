@@ -13,7 +13,7 @@
 
 namespace Kivo {
 class Node;
-class ParameterSet;
+class ParameterSet_ParameterInterface;
 } // namespace Kivo
 
 // Which live-diagnostics streams the chair's modules can deliver: for a
@@ -33,15 +33,15 @@ public:
 
     // The channel reason of the streams that measure a fitted sensor.
     static constexpr int SensorKind = 8;
-    // The linear-sensor type parameter, one per channel (prefix = channel),
-    // and the type whose sensor streams.
+    // The linear-sensor type parameter, derived once per channel (prefix =
+    // channel), and the type whose sensor streams.
     static constexpr uint32_t LinearSensorTypeBaseId = 100036;
     static constexpr uint32_t StreamingLinearSensorType = 11;
 
     // The wanted streams the modules offer, by node id then stream id, each
     // once. set may be null (no program read).
     static Entries available(const std::map<LD_Dictionary, StreamInfo>& wanted, const Nodes& nodes,
-                             const Kivo::ParameterSet* set);
+                             const Kivo::ParameterSet_ParameterInterface* set);
     static bool anyNodeStreams(const Nodes& nodes);
     // In module order, then the module's own order; not sorted.
     static Entries chairAngleStreams(const Nodes& nodes);

@@ -151,6 +151,7 @@ TEST_F(EngineChecks, WritabilityAndCompatibilityOfADocument)
         EXPECT_EQ(w.answer, QVariant(c.writable));
         EXPECT_EQ(w.compatibility, c.compatibility);
         EXPECT_EQ(remote->parameterSet(), remoteSet);
+        EXPECT_EQ(file->parameterSet()->validationSystem(), file->setOwner());
     }
 
     // The chair's own program is judged by the chair's modules alone.

@@ -1,12 +1,11 @@
 // The diagnostics reads, the statistics reset, the log clear and the chair
 // configuration slots against the simulated chair.
-#include "EngineRig.h"
+#include "ConnectedChair.h"
 
 #include "tests/common/system/SystemTestSupport.h"
 #include "tests/fixtures/chair/ChairValueGenerator.h"
 #include "tests/support/LogCapture.h"
 
-#include "engine/EngineException.h"
 
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
@@ -33,81 +32,9 @@ KivoComms::EventRecord event(uint8_t code)
     return record;
 }
 
-// The sample chair with a main module (variant group 0) that reports the
-// chair-configuration and log features at these versions.
-ChairProfile withFeatures(uint8_t chairConfigs, uint8_t log)
+class EngineDiagnostics : public ::testing::Test, protected ConnectedChair
 {
-    ChairProfile profile = ChairProfile::sample();
-    KivoChairSim::NodeProfile main = profile.nodes.back();
-    main.id = 4;
-    main.name.hardwareVariant = 20;
-    main.name.serial = 80004;
-    main.version.moduleType = 20;
-    main.version.hardwareVariant = 20;
-    main.features = {{1, chairConfigs}, {2, log}};
-    profile.nodes.push_back(main);
-    return profile;
-}
-
-struct Outcome
-{
-    bool result = false;
-    int code = 0;
-    QString text;
-};
-
-// The engine connected to a simulated chair, the ladder climbed to normal
-// mode with the key's certificate.
-struct ConnectedChair
-{
-    void begin(ChairProfile profile = withFeatures(1, 2))
-    {
-        chair = std::make_shared<SimulatedChair>(std::move(profile));
-        rig.plugInChair(chair);
-        rig.start();
-        ASSERT_TRUE(rig.connectChair());
-        const Outcome ladder = run([](KivoEngine* e) {
-            e->init_normalMode(true);
-            e->init_certificate();
-            e->init_versionInfoFeatures();
-            return e->taskSucceeded();
-        });
-        ASSERT_TRUE(ladder.result) << ladder.code;
-    }
-
-    Outcome run(const std::function<bool(KivoEngine*)>& task)
-    {
-        Outcome outcome;
-        rig.runTask([&](KivoEngine* e) {
-            try {
-                outcome.result = task(e);
-            } catch (const EngineException& failure) {
-                failure.saveTo(e);
-                outcome.result = false;
-            }
-            outcome.code = e->taskErrorCode();
-            outcome.text = e->taskErrorString();
-        });
-        return outcome;
-    }
-
-    // Lets the follow-up tasks the engine queued for itself run: they come
-    // before a task of the default priority.
-    void settle()
-    {
-        rig.runTask([](KivoEngine*) {});
-    }
-
-    std::vector<SimulatedChair::Request> requests(uint8_t type, size_t from = 0) const
-    {
-        std::vector<SimulatedChair::Request> found;
-        const auto all = chair->requests();
-        for (size_t i = from; i < all.size(); ++i)
-            if (all[i].type == type)
-                found.push_back(all[i]);
-        return found;
-    }
-
+protected:
     // The number of statistic ids in each request of that type.
     std::vector<int> idCounts(uint8_t type, size_t from = 0) const
     {
@@ -116,8 +43,6 @@ struct ConnectedChair
             counts.push_back(request.payload.empty() ? -1 : request.payload.front());
         return counts;
     }
-
-    std::shared_ptr<Kivo::System> remote() { return rig.engine().remoteSystem(); }
 
     // Parameter writes (either write version) of the blob 0xC00001, prefix 1.
     std::vector<SimulatedChair::Request> stampWrites(size_t from) const
@@ -131,13 +56,6 @@ struct ConnectedChair
                     found.push_back(request);
         return found;
     }
-
-    EngineRig rig{false};
-    std::shared_ptr<SimulatedChair> chair;
-};
-
-class EngineDiagnostics : public ::testing::Test, protected ConnectedChair
-{
 };
 
 std::vector<int> codesOf(const Container<Kivo::SystemLog>& log)
@@ -271,7 +189,12 @@ TEST_F(EngineDiagnostics, AResetIsDecidedBeforeTheChairIsTouched)
     profile.statistics[6] = 3;
     profile.statistics[33] = 9;
     begin(profile);
-    const auto set = KivoTest::populatedSet(KivoTest::sampleChairNapiTable());
+    // Made on the engine thread, where the chair's program lives.
+    std::shared_ptr<Kivo::ParameterSet> set;
+    run([&set](KivoEngine*) {
+        set = KivoTest::populatedSet(KivoTest::sampleChairNapiTable());
+        return true;
+    });
     ASSERT_TRUE(set);
     ASSERT_TRUE(set->findParameter(Kivo::PId(0xC00001, 1, false)));
     const struct

@@ -110,6 +110,15 @@ QVariantList taskArguments(const QString& task, const QStringList& texts)
     throw ToolUsageError(QStringLiteral("no engine task %1 with %2 arguments").arg(task).arg(texts.size()));
 }
 
+// The chair's store as the store information read would find it: its NAPI
+// table (empty when it does not decode).
+KivoComms::Blobs::NapiTableData storeNapiTable(const KivoChairSim::ParameterStore& store)
+{
+    const auto bytes = store.blob(KivoChairSim::StoreProfile::NapiTableId);
+    const auto table = bytes ? KivoComms::Blobs::NapiTableData::decode(bytes->data(), bytes->size()) : std::nullopt;
+    return table.value_or(KivoComms::Blobs::NapiTableData());
+}
+
 int runTask(const QStringList& args, QTextStream& out)
 {
     const QString task = args.at(0);
@@ -235,13 +244,8 @@ int runCheck(const QStringList& args, QTextStream& out)
         return 1;
     }
     const QString address = args.size() > 1 ? args.at(1) : machine.chairAddress();
-    // The chair's store as the store information read would find it: its
-    // NAPI table (empty when it does not decode) and its directory.
     const KivoChairSim::ParameterStore store = machine.chair().store();
-    const auto napiBytes = store.blob(KivoChairSim::StoreProfile::NapiTableId);
-    const KivoComms::Blobs::NapiTableData table =
-        (napiBytes ? KivoComms::Blobs::NapiTableData::decode(napiBytes->data(), napiBytes->size()) : std::nullopt)
-            .value_or(KivoComms::Blobs::NapiTableData());
+    const KivoComms::Blobs::NapiTableData table = storeNapiTable(store);
     const KivoComms::Blobs::CentralDirectory directory = store.directory();
     std::atomic<int> exitCode{-1};
     machine.engine().enqueue(QueueItem::function([&out, &exitCode, address, table, directory](KivoEngine* engine) {

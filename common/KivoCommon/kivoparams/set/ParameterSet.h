@@ -213,7 +213,7 @@ public:
     // Snaps Q15.16 values lying within one raw unit of a limit onto it.
     virtual void clampToLimits();
     // Position channel word: value bits 0-15, mode bits 16-23, top byte kept.
-    uint32_t modeDependentDefault(PId id, uint32_t raw, std::optional<uint8_t> mode = std::nullopt) const;
+    uint32_t modeDependentDefault(PId id, uint32_t raw, std::optional<uint8_t> mode = std::nullopt) const override;
 
     // Read-only and visibility rules of 1003 and 1103 by access level.
     void apply1003Rule(const Parameter& parameter);

@@ -181,6 +181,11 @@ std::shared_ptr<Parameter_Enum> ParameterSet_ParameterInterface::functionEnumPar
 
 void ParameterSet_ParameterInterface::removeAndForget(const std::shared_ptr<Parameter>&) {}
 
+uint32_t ParameterSet_ParameterInterface::modeDependentDefault(PId, uint32_t raw, std::optional<uint8_t>) const
+{
+    return raw;
+}
+
 int32_t ParameterSet_ParameterInterface::minimumFor(const Parameter&, ScalarValue&) const
 {
     return 6;

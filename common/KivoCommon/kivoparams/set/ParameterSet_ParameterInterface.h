@@ -104,6 +104,9 @@ public:
     virtual void removeParameter(const std::shared_ptr<Parameter>& parameter);
     // removeParameter, then erases it from the set's list.
     virtual void removeAndForget(const std::shared_ptr<Parameter>& parameter);
+    // The raw word of a position word (stored 1141 to 1153) reset for a
+    // position control type, the sequence order of raw kept; raw itself here.
+    virtual uint32_t modeDependentDefault(PId id, uint32_t raw, std::optional<uint8_t> mode) const;
     // The effective limits of a parameter of the set: 2 written to out, 4
     // none could be determined, 6 not a parameter of this set (the answer here).
     virtual int32_t minimumFor(const Parameter& parameter, ScalarValue& out) const;
