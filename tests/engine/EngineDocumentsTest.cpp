@@ -209,8 +209,7 @@ TEST_F(EngineOpen, ATroubledProgramIsToldAndFailsOnlyWhenAskedTo)
         });
         EXPECT_EQ(outcome.ok, c.ok);
         EXPECT_EQ(outcome.code, c.code);
-        if (c.code)
-            EXPECT_EQ(outcome.data.toString(), c.path);
+        EXPECT_EQ(outcome.data.toString(), c.code ? c.path : QString());
         EXPECT_EQ(outcome.documents, 2u);
         EXPECT_EQ(local.count(QStringLiteral("notification %1").arg(c.notification)), notes + 1);
         EXPECT_EQ(local.count(QStringLiteral("opened %1").arg(outcome.handle)), 1);

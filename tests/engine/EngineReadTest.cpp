@@ -186,8 +186,8 @@ TEST(EngineRead, AReadThatCannotBeginLeavesTheDocumentAsItWas)
     // Unsaved changes and the user says Cancel: the read ends, yet it counts
     // as attempted, and the power-off flag is back as it was.
     ASSERT_TRUE(session.run([](KivoEngine* e) { return e->read(e->remoteSystem()->handle()); }).ok);
+    // The receiver gives the default answer, Cancel.
     session.rig.engine().setCliMode(false);
-    session.rig.answerDialogs({{1}});
     bool powerOffFlagAfter = false;
     const Outcome cancelled = session.run([&](KivoEngine* e) {
         e->remoteSystem()->parameterSet()->setModified(true);
@@ -268,8 +268,9 @@ TEST(EngineRead, TheStoreInformationDecidesHowTheProgramIsSearched)
             continue;
         EXPECT_EQ(useDirectory, c.useDirectory);
         EXPECT_EQ(bool(read), c.directoryRead);
-        if (read)
+        if (read) {
             EXPECT_EQ(read->data, directory);
+        }
         EXPECT_EQ(table, c.vosk1 ? Kivo::Napis::vosk1NapiTable() : *KivoComms::Blobs::NapiTableData::decode(napi.data(), napi.size()));
     }
 }
@@ -393,4 +394,77 @@ TEST(EngineRead, ConnectReadsAtOnceAndKeepsTheLinkOnlyForAChairThatIsThere)
     EXPECT_FALSE(rig.engine().connection());
     for (const QString& line : rig.log())
         EXPECT_FALSE(line.startsWith(QLatin1String("opened ")));
+}
+
+TEST(EngineRead, AFileDocumentTakesTheChairsProgramAndTheRestOfTheChair)
+{
+    ReadSession session;
+    ASSERT_TRUE(session.connected);
+    const auto document = Kivo::System::create();
+    document->setIsFile(true);
+    const Outcome outcome = session.run([&](KivoEngine* e) {
+        e->addDocument(document);
+        return e->read(document->handle());
+    });
+    ASSERT_TRUE(outcome.ok) << outcome.code;
+    ASSERT_TRUE(document->parameterSet());
+    expectStoreValues(*document->parameterSet(), session.chair->store());
+    const auto remote = session.rig.engine().remoteSystem();
+    EXPECT_FALSE(remote->parameterSet());
+    EXPECT_EQ(document->nodeSnapshot().size(), remote->nodeSnapshot().size());
+    EXPECT_FALSE(document->nodeSnapshot().empty());
+    EXPECT_EQ(session.rig.count(QStringLiteral("read %1").arg(document->handle())), 1);
+
+    // Without a remote document there is no chair to read from.
+    const Outcome noRemote = session.run([](KivoEngine* e) {
+        e->setRemoteSystem(nullptr);
+        return e->readRemote();
+    });
+    EXPECT_FALSE(noRemote.ok);
+    EXPECT_EQ(noRemote.code, EngineError::ReadFailedNotConnected);
+}
+
+TEST(EngineRead, AReadProgramWithInvalidValuesIsToldOrKeptAside)
+{
+    // Out of range: one the dealer may edit, one above the dealer's level.
+    constexpr uint32_t Visible = 0x0100000A;
+    constexpr uint32_t Hidden = 0x01000015;
+    const struct
+    {
+        const char* what;
+        std::vector<uint32_t> outOfRange;
+        bool ok;
+        int code;
+        const char* tag;
+        bool installed;
+        int notifications;
+    } cases[] = {
+        {"nothing to report", {}, true, 0, nullptr, true, 0},
+        {"an editable invalid value", {Visible}, true, 0, "Invalid", true, 1},
+        {"a hidden invalid value", {Visible, Hidden}, false, EngineError::ConnectedStoreIsIncompatible,
+         "Unreachable or incompatible store", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChairProfile profile = ChairProfile::sample();
+        for (const uint32_t id : c.outOfRange)
+            profile.store.scalars[id] = 0x7FFFFFFF;
+        ReadSession session(profile);
+        ASSERT_TRUE(session.connected);
+        session.rig.engine().setCliMode(false);
+        const Outcome outcome = session.run([](KivoEngine* e) { return e->read(e->remoteSystem()->handle()); });
+        EXPECT_EQ(outcome.ok, c.ok);
+        EXPECT_EQ(outcome.code, c.code);
+        // The document comes either way.
+        EXPECT_EQ(session.rig.count(QStringLiteral("read %1").arg(outcome.handle)), 1);
+        const auto remote = session.rig.engine().remoteSystem();
+        EXPECT_EQ(bool(remote->parameterSet()), c.installed);
+        EXPECT_EQ(bool(remote->invalidParameterSet()), !c.installed);
+        EXPECT_EQ(session.rig.count(QStringLiteral("notification KivoEngine.configuration.invalid_on_load.title")),
+                  c.notifications);
+        const auto& transactions = session.rig.tracing().transactions();
+        ASSERT_FALSE(transactions.empty());
+        const auto tags = transactions.back()->tags();
+        EXPECT_EQ(tags.value(QStringLiteral("Unsupported parameter")), c.tag ? QString::fromLatin1(c.tag) : QString());
+    }
 }
