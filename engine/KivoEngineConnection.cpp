@@ -17,6 +17,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <chrono>
@@ -115,6 +116,8 @@ bool KivoEngine::connect(const KivoComms::KivoWheelchair& chair, bool load)
     qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::connect", 1715) << "connect";
     if (!m_connectTimer.isValid())
         m_connectTimer.start();
+    // The next connect times itself afresh, however this one ends.
+    const auto resetTimer = qScopeGuard([this] { m_connectTimer.invalidate(); });
     if (!connectWithoutOpening(chair))
         return false;
     const std::shared_ptr<Kivo::System> remote = remoteSystem();
@@ -145,7 +148,6 @@ bool KivoEngine::connect(const KivoComms::KivoWheelchair& chair, bool load)
     }
     qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::connect", 1745) << "total connect time: "
                                       << m_connectTimer.elapsed() << " ms";
-    m_connectTimer.invalidate();
     return taskSucceeded();
 }
 
