@@ -66,6 +66,11 @@ struct ChairProfile
     // An older key: the tool-version reply ends before the key-node byte.
     bool interfaceWithoutKeyNode = false;
     int mode = 1; // 0 firmware-upgrade mode, 1 normal mode
+    // How long the chair is away after a mode switch (it reboots).
+    int rebootMs = 500;
+    // Its application does not start: a switch to normal mode reboots it
+    // into firmware-upgrade mode again.
+    bool staysInFirmwareUpgradeMode = false;
     bool powered = true;
     bool programmingLock = false;
     // Chair clock minus the computer's, in milliseconds.

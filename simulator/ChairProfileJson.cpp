@@ -5,7 +5,8 @@
 // {
 //   "name": "Sample chair",
 //   "mode": "normal" | "firmwareUpgrade",
-//   "powered": true, "programmingLock": false, "clockOffsetMs": 0,
+//   "powered": true, "programmingLock": false, "clockOffsetMs": 0, "rebootMs": 500,
+//   "staysInFirmwareUpgradeMode": false,
 //   "unknownRequests": "status" | "silence",
 //   "interface": { "protocol", "connectionManagement", "modeSwitch",
 //                  "firmwareUpgrade", "programming", "diagnostics",
@@ -344,6 +345,8 @@ void readChair(ProfileJsonReader& in, const QJsonObject& root, ChairProfile& pro
     in.readBool(root, "programmingLock", QStringLiteral("chair"), profile.programmingLock);
     in.read(root, "clockOffsetMs", QStringLiteral("chair"), profile.clockOffsetMs, -(int64_t(1) << 40),
             int64_t(1) << 40);
+    in.read(root, "rebootMs", QStringLiteral("chair"), profile.rebootMs, 0, 24 * 3600 * 1000);
+    in.readBool(root, "staysInFirmwareUpgradeMode", QStringLiteral("chair"), profile.staysInFirmwareUpgradeMode);
     const QString unknown = root.value(QLatin1String("unknownRequests")).toString(QStringLiteral("status"));
     if (unknown == QLatin1String("status"))
         profile.unknownRequests = ChairProfile::UnknownRequests::GeneralStatus;

@@ -153,6 +153,12 @@ TEST(ChairProfile, FieldsLeftOutKeepTheirDefaults)
     EXPECT_EQ(profile->node(7)->version.hardwareVariant, 60);
     EXPECT_TRUE(profile->store.objects.empty());
     EXPECT_FALSE(profile->registers);
+    EXPECT_EQ(profile->rebootMs, 500);
+    EXPECT_FALSE(profile->staysInFirmwareUpgradeMode);
+    const auto slow = ChairProfile::fromJson(R"({"rebootMs": 60000, "staysInFirmwareUpgradeMode": true})", &error);
+    ASSERT_TRUE(slow) << error.toStdString();
+    EXPECT_EQ(slow->rebootMs, 60000);
+    EXPECT_TRUE(slow->staysInFirmwareUpgradeMode);
 }
 
 TEST(ChairProfile, RefusedProfilesNameTheField)

@@ -79,3 +79,26 @@ TEST(EngineTool, CheckReadsTheChairsProgramAndJudgesIt)
     ASSERT_FALSE(unknown.lines().isEmpty());
     EXPECT_TRUE(unknown.lines().last().startsWith(QLatin1String("read failed"))) << unknown.out.toStdString();
 }
+
+TEST(EngineTool, LadderReachesNormalModeAndSwitchesAChairInFirmwareUpgradeModeOnce)
+{
+    const struct
+    {
+        QStringList args;
+        QString switches;
+    } cases[] = {
+        {{"engine", "ladder"}, "mode switches 0"},
+        {{"engine", "ladder", "--firmware-upgrade-mode"}, "mode switches 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const ToolResult r = runKivoTool(c.args);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QStringList lines = r.lines();
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_EQ(lines.at(0), QStringLiteral("ladder ok 0"));
+        EXPECT_EQ(lines.at(1), QStringLiteral("mode 1"));
+        EXPECT_TRUE(lines.contains(QStringLiteral("node 16 Access key E23001001")));
+        EXPECT_EQ(lines.last(), c.switches);
+    }
+}

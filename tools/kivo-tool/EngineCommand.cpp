@@ -6,10 +6,13 @@
 //       runs the handshake, starts the heartbeat, checks the chair clock,
 //       asks one heartbeat and closes the link, a line per step
 //       ("connect ok", "handshake ok", ..., "closed ok").
-//   engine ladder [address]
+//   engine ladder [--firmware-upgrade-mode] [address]
 //       connects, climbs the read's initialisation ladder and prints what
 //       it recorded: the mode, the key node, the write version and a line
-//       per node ("node <id> <variant name> <serial>"), then closes.
+//       per node ("node <id> <variant name> <serial>"), then closes. With
+//       --firmware-upgrade-mode the simulated chair starts in that mode, so
+//       the ladder switches it to normal mode and climbs again once it is
+//       back; "mode switches <n>" counts the switches the chair saw.
 //   engine check [address]
 //       connects, climbs the ladder, reads the chair's program with the
 //       parameter-search generator over the store's directory into the
@@ -38,6 +41,7 @@
 #include "KivoCommon/system/System.h"
 #include "comms/generators/ParamsSearchV2Generator.h"
 #include "comms/link/Connection.h"
+#include "comms/messages/HandshakeMessages.h"
 #include "simulator/SimulatedChair.h"
 
 #include <QMetaMethod>
@@ -50,7 +54,7 @@ namespace {
 const char* const kUsage =
     "engine tasks\n"
     "engine link [address]\n"
-    "engine ladder [address]\n"
+    "engine ladder [--firmware-upgrade-mode] [address]\n"
     "engine check [address]\n"
     "engine read <address> [--profile <chair profile .json>] [--save <file.kci>] [--key <key string>] [--values]\n"
     "engine open <file.kci> [--key <key string>] [--values]\n"
@@ -190,11 +194,14 @@ int runLink(const QStringList& args, QTextStream& out)
     return waitForExitCode(exitCode, out, "the link steps");
 }
 
-int runLadder(const QStringList& args, QTextStream& out)
+int runLadder(QStringList args, QTextStream& out)
 {
+    KivoChairSim::ChairProfile profile = KivoChairSim::ChairProfile::sample();
+    if (args.removeAll(QStringLiteral("--firmware-upgrade-mode")) > 0)
+        profile.mode = 0;
     if (args.size() > 2)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(2)));
-    EngineMachine machine;
+    EngineMachine machine(profile);
     if (!machine.start()) {
         out << "the engine did not start\n";
         return 1;
@@ -231,7 +238,9 @@ int runLadder(const QStringList& args, QTextStream& out)
         engine->disconnectRemoteConnection(false);
         exitCode = ok ? 0 : 1;
     }));
-    return waitForExitCode(exitCode, out, "the ladder");
+    const int code = waitForExitCode(exitCode, out, "the ladder");
+    out << "mode switches " << machine.chair().requestCount(KivoComms::RequestModeSwitch::Type) << "\n";
+    return code;
 }
 
 int runCheck(const QStringList& args, QTextStream& out)

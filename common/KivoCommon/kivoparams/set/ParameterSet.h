@@ -255,6 +255,7 @@ public:
     // User navigation: the manager owns the decoded user profile table.
     UserNavManager& userNavManager() const { return *m_userNavManager; }
     UserProfileTable_ParameterInterface* userProfileTable() const override;
+    void reattachNavigationParameters() override;
 
     // Change propagation and navigation links. A parameter's change reaches
     // its dependents through parameterDataChanged, nested at most
