@@ -334,6 +334,17 @@ TEST(EngineRead, RebootAndReadClosesTheLinkOnlyWhenTheReadEndedBeforeTheDocument
         EXPECT_EQ(session.rig.engine().isConnected(), c.linkKept);
         EXPECT_EQ(session.rig.count(QStringLiteral("read %1").arg(outcome.handle)), c.linkKept ? 1 : 0);
     }
+
+    // A chair read before is rebooted into normal mode first, then read again.
+    ChairProfile rebooting = ChairProfile::sample();
+    rebooting.rebootMs = 500;
+    ReadSession session(rebooting);
+    ASSERT_TRUE(session.connected);
+    ASSERT_TRUE(session.run([](KivoEngine* e) { return e->read(e->remoteSystem()->handle()); }).ok);
+    const Outcome again = session.run([](KivoEngine* e) { return e->rebootAndRead(); });
+    EXPECT_TRUE(again.ok) << again.code;
+    EXPECT_EQ(session.chair->requestCount(KivoComms::RequestModeSwitch::Type), 1u);
+    EXPECT_EQ(session.rig.count(QStringLiteral("read %1").arg(again.handle)), 2);
 }
 
 TEST(EngineRead, ConnectReadsAtOnceAndKeepsTheLinkOnlyForAChairThatIsThere)
