@@ -61,6 +61,7 @@ void KivoEngine::registerMetaTypes()
     qRegisterMetaType<std::shared_ptr<Kivo::Node>>("std::shared_ptr<Kivo::Node>");
     qRegisterMetaType<std::shared_ptr<QObject>>("std::shared_ptr<QObject>");
     qRegisterMetaType<TraceHeaders>("TraceHeaders");
+    qRegisterMetaType<KivoEngine::ReadOptions>("KivoEngine::ReadOptions");
     qRegisterMetaType<CommonDefs::DialogType>("CommonDefs::DialogType");
     qRegisterMetaType<KivoComms::KivoWheelchair>("KivoComms::KivoWheelchair");
     qRegisterMetaType<KivoComms::HeartbeatStateInfo>("KivoComms::HeartbeatStateInfo");

@@ -11,6 +11,8 @@
 #include "engine/TraceSpan.h"
 
 #include "KivoCommon/CommonDefs.h"
+#include "KivoCommon/NapiTableData.h"
+#include "KivoCommon/ParameterRecords.h"
 #include "KivoCommon/ReadyFlag.h"
 #include "KivoCommon/system/WriteCompatibility.h"
 #include "comms/generators/WriteOptions.h"
@@ -33,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class QEventLoop;
@@ -328,6 +331,69 @@ public:
     static bool isNodeMissingFirmware(const Kivo::Node& node);
     bool firmwareMissing() const { return m_firmwareMissing.load(); }
 
+    // ---- documents and the read of a chair's program (KivoEngineDocuments.cpp,
+    // KivoEngineRead.cpp)
+    // What a read brings, in this order; the overloads without it read all.
+    struct ReadOptions
+    {
+        bool program = true;
+        bool diagnostics = true;
+        bool statistics = true;
+        bool chairConfigs = true;
+    };
+    // Opens a configuration image as a document (an open path gives its
+    // document again); openedHandle, when given, takes the handle.
+    bool open(const QString& fname, uint* openedHandle, bool treatInvalidAsError = false);
+    // The chair's program: programRead is true only when the search ran to
+    // its end; the set may be null, or present while programRead is false.
+    std::shared_ptr<Kivo::ParameterSet> readKivoProgram(bool& programRead);
+    // The NAPI table, store layout and central directory in one request;
+    // useCentralDirectory goes in as a wish and comes out as the answer.
+    bool readParameterStore(bool& useCentralDirectory, KivoComms::Blobs::NapiTableData& napiTable,
+                            std::vector<uint8_t>& napiTableBytes, KivoComms::ScalarParameter& storeLayout,
+                            std::optional<KivoComms::BlobParameter>& centralDirectory);
+    // Installs a read (or reloaded) set in the system, or keeps it aside as
+    // unusable; the set's WellFormed value goes to the task result.
+    bool useNewParameterSet(const std::shared_ptr<Kivo::System>& system, const std::shared_ptr<Kivo::ParameterSet>& pset,
+                            bool programRead, bool withCurrentSet);
+    // The diagnostics, statistics and chair configurations the options ask for.
+    bool readNonParameterInfo(const std::shared_ptr<Kivo::System>& system, const ReadOptions& options);
+    // The store information's ids.
+    static constexpr uint32_t StoreLayoutId = 0x01000320;
+    static constexpr uint32_t SystemNameBaseId = 0x800001;
+    // WellFormed's value for a program that was not read.
+    static constexpr int ProgramNotRead = 4;
+    // How long openWithLock tries for the user-interface lock.
+    static constexpr int OpenLockWaitMs = 50;
+
+public slots:
+    bool open(const QString& fname);
+    bool openTreatsInvalidAsError(const QString& fname);
+    // A file handed over from outside (a second instance): only an existing
+    // regular file of a known document kind is opened.
+    bool openWithLock(const QString& fname);
+    bool reloadDocument(uint handle);
+    bool read(size_t handle, KivoEngine::ReadOptions options, const TraceHeaders& headers);
+    bool read(size_t handle, KivoEngine::ReadOptions options);
+    bool read(size_t handle);
+    bool readRemote(KivoEngine::ReadOptions options);
+    bool readRemote();
+    bool rebootAndRead();
+    // Connects and, with load, reads the chair at once (KivoEngineConnection.cpp).
+    bool connect(const QString& macAddress, bool load);
+    bool connect(const KivoComms::KivoWheelchair& chair, bool load);
+
+public:
+    using QObject::connect;
+
+private:
+    // Acts on the configuration status of a set just installed by a read.
+    void reportLoadStatus(const std::shared_ptr<Kivo::System>& system, const std::shared_ptr<Kivo::ParameterSet>& pset,
+                          const std::shared_ptr<TraceSpan>& transaction);
+
+public:
+    // ---- end of documents and the read
+
     // The engine's meta-types, by the names its slots are written with.
     static void registerMetaTypes();
 
@@ -584,6 +650,7 @@ auto KivoEngine::withCleanErrorState(F&& step) -> decltype(step())
     }
 }
 
+Q_DECLARE_METATYPE(KivoEngine::ReadOptions)
 Q_DECLARE_METATYPE(std::function<void(int)>)
 Q_DECLARE_METATYPE(std::function<void()>)
 Q_DECLARE_METATYPE(std::function<void(QString)>)

@@ -40,6 +40,8 @@ EngineRig::EngineRig(bool startNow)
     QObject::connect(e, &KivoEngine::kskDisconnected, e, [this] { record(QStringLiteral("kskDisconnected")); }, direct);
     QObject::connect(e, &KivoEngine::kskConnectedFromListen, e, [this] { record(QStringLiteral("kskConnectedFromListen")); }, direct);
     QObject::connect(e, &KivoEngine::documentOpened, e, [this](uint h) { record(QStringLiteral("opened %1").arg(h)); }, direct);
+    QObject::connect(e, &KivoEngine::documentRead, e, [this](uint h) { record(QStringLiteral("read %1").arg(h)); }, direct);
+    QObject::connect(e, &KivoEngine::cliTaskMessage, e, [this](QVariant m) { record(QStringLiteral("message %1").arg(m.toString())); }, direct);
     if (startNow)
         start();
 }

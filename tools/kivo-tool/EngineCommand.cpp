@@ -19,6 +19,8 @@
 //       chair's system and prints the checks of it: "read ok <parameters>",
 //       "status <word>", "oversized yes|no", "writable <answer>" and
 //       "compatibility <answer>" (Kivo::WriteCompatibility values).
+//   engine read <address> ..., engine open <file.kci> ...
+//       the read and the open tasks with their outcome (EngineDocumentCommands.cpp).
 //   engine <task> [arguments...]
 //       starts the engine over the simulated radio with its chair (no
 //       disclaimer: a command-line front end has nobody to agree), queues
@@ -27,6 +29,7 @@
 //       <text>", "ready <result>" for a close request, "message <value>" for
 //       each command-line result). Exit 0 when the task succeeded, 1 when it
 //       failed, 2 for an unknown task or arguments that do not convert.
+#include "EngineDocumentCommands.h"
 #include "EngineMachine.h"
 #include "ToolCommand.h"
 
@@ -53,6 +56,8 @@ const char* const kUsage =
     "engine link [address]\n"
     "engine ladder [--firmware-upgrade-mode] [address]\n"
     "engine check [address]\n"
+    "engine read <address> [--profile <chair profile .json>] [--save <file.kci>] [--key <key string>] [--values]\n"
+    "engine open <file.kci> [--key <key string>] [--values]\n"
     "engine <task> [arguments...]";
 
 // The engine's own slots that a queue item may name: not the loop's own
@@ -295,6 +300,10 @@ int run(const QStringList& args, QTextStream& out)
         return runLadder(args, out);
     if (sub == QLatin1String("check"))
         return runCheck(args, out);
+    if (sub == QLatin1String("read"))
+        return runEngineRead(args, out);
+    if (sub == QLatin1String("open"))
+        return runEngineOpen(args, out);
     return runTask(args, out);
 }
 
