@@ -3,8 +3,6 @@
 // the write of the changed values in one register write.
 #include "EngineRig.h"
 
-#include "engine/EngineException.h"
-
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/kivoparams/values/ScalarValue.h"
@@ -32,11 +30,7 @@ constexpr uint32_t Acceleration = 0x013FF102;
 constexpr uint32_t Commit = 0x013FF11E;
 constexpr uint32_t SystemName = 0x013FF080;
 
-struct Outcome
-{
-    bool failed = false;
-    int code = 0;
-};
+using Outcome = EngineRig::TaskOutcome;
 
 // The engine connected to a simulated chair (the register chair unless told).
 class RegisterSession
@@ -46,34 +40,14 @@ public:
         : chair(std::make_shared<SimulatedChair>(std::move(profile)))
         , rig(false)
     {
-        rig.plugInChair(chair);
-        rig.start();
-        connected = rig.connectChair();
+        connected = rig.startWith(chair);
     }
 
-    // The steps as one task; a thrown failure is stored as the task loop would.
-    Outcome run(const std::function<void(KivoEngine*)>& steps)
-    {
-        Outcome outcome;
-        rig.runTask([&](KivoEngine* e) {
-            try {
-                steps(e);
-            } catch (const EngineException& failure) {
-                failure.saveTo(e);
-            }
-            outcome = {e->taskFailed(), e->taskErrorCode()};
-        });
-        return outcome;
-    }
+    Outcome run(const std::function<void(KivoEngine*)>& steps) { return rig.runSteps(steps); }
 
     std::vector<SimulatedChair::Request> requestsOf(uint8_t type, size_t from = 0) const
     {
-        std::vector<SimulatedChair::Request> found;
-        const auto requests = chair->requests();
-        for (size_t i = from; i < requests.size(); ++i)
-            if (requests[i].type == type)
-                found.push_back(requests[i]);
-        return found;
+        return ::requestsOf(*chair, type, from);
     }
 
     std::shared_ptr<SimulatedChair> chair;
