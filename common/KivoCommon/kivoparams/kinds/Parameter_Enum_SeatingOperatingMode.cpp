@@ -46,8 +46,7 @@ void Parameter_Enum_SeatingOperatingMode::writePairs(uint32_t mode, int active)
         pairs.write(used[0], ScalarValue::fromRaw(int32_t(row->second[0])));
         pairs.write(used[1], ScalarValue::fromRaw(int32_t(row->second[1])));
     }
-    pairs.write(unused[0], ScalarValue::fromRaw(int32_t(notInUse)));
-    pairs.write(unused[1], ScalarValue::fromRaw(int32_t(notInUse)));
+    pairs.writeNotInUse(unused);
 }
 
 void Parameter_Enum_SeatingOperatingMode::doUpdateWordValueHook(ScalarData& data, Parameter*,
@@ -96,12 +95,7 @@ Validity Parameter_Enum_SeatingOperatingMode::doValidate(const ParameterSet_Para
     if (!type)
         return Validity::ControlledNotFound;
     if (*type == 2) {
-        for (const SeatingPairs::Pair& pair : SeatingPairs::operatingMode) {
-            for (uint32_t baseId : pair) {
-                if (const std::shared_ptr<Parameter> stored = pairs.stored(baseId))
-                    stored->validate(nullptr);
-            }
-        }
+        pairs.validateStored(SeatingPairs::operatingMode);
         return Validity::Valid;
     }
     if (*type > 1)
@@ -118,12 +112,7 @@ Validity Parameter_Enum_SeatingOperatingMode::doValidate(const ParameterSet_Para
         mapped = mapped || row.second == values;
     if (!mapped)
         return Validity::ControlledMappingError;
-    for (uint32_t baseId : unused) {
-        const std::shared_ptr<Parameter> other = pairs.stored(baseId);
-        if (other && other->wordValue().toUInt() != notInUse)
-            return Validity::ControlledInconsistent;
-    }
-    return Validity::Valid;
+    return pairs.holdsNotInUse(unused) ? Validity::Valid : Validity::ControlledInconsistent;
 }
 
 } // namespace Kivo

@@ -40,12 +40,21 @@ public:
 
     std::shared_ptr<Parameter> stored(uint32_t baseId) const;
     std::shared_ptr<Parameter> derived(uint32_t virtualBaseId) const;
+    // The first stored parameter of the pair in use; null with another input
+    // type or without it.
+    std::shared_ptr<Parameter> firstInUse(const std::array<Pair, 2>& concern) const;
     // The stored ids of both pairs at the prefix.
     std::vector<PId> ids(const std::array<Pair, 2>& concern) const;
     // Any stored parameter of the concern is dirty.
     bool anyModified(const std::array<Pair, 2>& concern) const;
     // Writes through the parameter's own setWordValue; a missing one is skipped.
     void write(uint32_t baseId, ScalarValue value) const;
+    // Writes notInUse to both of the pair.
+    void writeNotInUse(const Pair& pair) const;
+    // Every stored parameter of the pair that exists holds notInUse.
+    bool holdsNotInUse(const Pair& pair) const;
+    // Validates each stored parameter of the concern on its own (without the set).
+    void validateStored(const std::array<Pair, 2>& concern) const;
 
 private:
     const ParameterSet_ParameterInterface* m_set;
