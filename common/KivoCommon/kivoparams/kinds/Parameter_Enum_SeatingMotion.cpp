@@ -71,19 +71,11 @@ void Parameter_Enum_SeatingMotion::doPropertiesHook(ParameterProperties& propert
 
 Validity Parameter_Enum_SeatingMotion::doValidate(const ParameterSet_ParameterInterface* set) const
 {
-    if (!set)
-        return Validity::Orphan;
     const SeatingPairs pairs(set, pid().prefix());
-    const std::optional<uint32_t> type = pairs.inputType();
-    if (!type)
-        return Validity::ControlledNotFound;
-    if (*type == 2) {
-        pairs.validateStored(SeatingPairs::motion);
-        return Validity::Valid;
-    }
-    if (*type > 1)
-        return Validity::Valid;
-    const SeatingPairs::Pair& used = SeatingPairs::motion[*type];
+    if (const std::optional<Validity> early = pairs.validityWithoutPair(SeatingPairs::motion))
+        return *early;
+    const size_t active = size_t(*pairs.activeIndex());
+    const SeatingPairs::Pair& used = SeatingPairs::motion[active];
     std::shared_ptr<Parameter> selectors[2];
     for (size_t i = 0; i < 2; ++i) {
         selectors[i] = pairs.stored(used[i]);
@@ -94,7 +86,7 @@ Validity Parameter_Enum_SeatingMotion::doValidate(const ParameterSet_ParameterIn
     }
     if (selectors[0]->wordValue() != selectors[1]->wordValue())
         return Validity::ControlledInconsistent;
-    return pairs.holdsNotInUse(SeatingPairs::motion[1 - *type]) ? Validity::Valid : Validity::ControlledInconsistent;
+    return pairs.holdsNotInUse(SeatingPairs::motion[1 - active]) ? Validity::Valid : Validity::ControlledInconsistent;
 }
 
 } // namespace Kivo

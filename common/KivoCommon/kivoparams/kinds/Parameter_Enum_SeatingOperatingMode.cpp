@@ -88,20 +88,12 @@ void Parameter_Enum_SeatingOperatingMode::doPropertiesHook(ParameterProperties& 
 
 Validity Parameter_Enum_SeatingOperatingMode::doValidate(const ParameterSet_ParameterInterface* set) const
 {
-    if (!set)
-        return Validity::Orphan;
     const SeatingPairs pairs(set, pid().prefix());
-    const std::optional<uint32_t> type = pairs.inputType();
-    if (!type)
-        return Validity::ControlledNotFound;
-    if (*type == 2) {
-        pairs.validateStored(SeatingPairs::operatingMode);
-        return Validity::Valid;
-    }
-    if (*type > 1)
-        return Validity::Valid;
-    const SeatingPairs::Pair& used = SeatingPairs::operatingMode[*type];
-    const SeatingPairs::Pair& unused = SeatingPairs::operatingMode[1 - *type];
+    if (const std::optional<Validity> early = pairs.validityWithoutPair(SeatingPairs::operatingMode))
+        return *early;
+    const size_t active = size_t(*pairs.activeIndex());
+    const SeatingPairs::Pair& used = SeatingPairs::operatingMode[active];
+    const SeatingPairs::Pair& unused = SeatingPairs::operatingMode[1 - active];
     const std::shared_ptr<Parameter> first = pairs.stored(used[0]);
     const std::shared_ptr<Parameter> second = pairs.stored(used[1]);
     if (!first || !second)

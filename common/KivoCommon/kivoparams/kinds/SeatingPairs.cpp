@@ -82,6 +82,20 @@ bool SeatingPairs::holdsNotInUse(const Pair& pair) const
     return true;
 }
 
+std::optional<Validity> SeatingPairs::validityWithoutPair(const std::array<Pair, 2>& concern) const
+{
+    if (!m_set)
+        return Validity::Orphan;
+    const std::optional<uint32_t> type = inputType();
+    if (!type)
+        return Validity::ControlledNotFound;
+    if (*type == 2)
+        validateStored(concern);
+    if (*type > 1)
+        return Validity::Valid;
+    return std::nullopt;
+}
+
 void SeatingPairs::validateStored(const std::array<Pair, 2>& concern) const
 {
     for (const Pair& pair : concern) {

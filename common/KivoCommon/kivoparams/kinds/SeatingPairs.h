@@ -2,6 +2,7 @@
 
 #include "KivoCommon/kivoparams/values/PId.h"
 #include "KivoCommon/kivoparams/values/ScalarValue.h"
+#include "KivoCommon/kivoparams/values/Validity.h"
 
 #include <array>
 #include <cstdint>
@@ -53,10 +54,15 @@ public:
     void writeNotInUse(const Pair& pair) const;
     // Every stored parameter of the pair that exists holds notInUse.
     bool holdsNotInUse(const Pair& pair) const;
-    // Validates each stored parameter of the concern on its own (without the set).
-    void validateStored(const std::array<Pair, 2>& concern) const;
+    // The validity of a derived parameter of the concern that does not hang on
+    // the pair in use: Orphan without a set, ControlledNotFound without the
+    // input type, Valid with a type other than 0 and 1 (type 2 first validates
+    // each stored parameter on its own); none with type 0 or 1.
+    std::optional<Validity> validityWithoutPair(const std::array<Pair, 2>& concern) const;
 
 private:
+    void validateStored(const std::array<Pair, 2>& concern) const;
+
     const ParameterSet_ParameterInterface* m_set;
     uint8_t m_prefix;
 };
