@@ -32,15 +32,19 @@ constexpr uint32_t SystemName = 0x013FF080;
 
 using Outcome = EngineRig::TaskOutcome;
 
-// The engine connected to a simulated chair (the register chair unless told).
+// The engine connected to a simulated chair (the register chair unless told),
+// the fault, if any, set on the chair once connected.
 class RegisterSession
 {
 public:
-    explicit RegisterSession(ChairProfile profile = ChairProfile::registerSample())
+    explicit RegisterSession(ChairProfile profile = ChairProfile::registerSample(),
+                             const std::optional<ChairFault>& fault = std::nullopt)
         : chair(std::make_shared<SimulatedChair>(std::move(profile)))
         , rig(false)
     {
         connected = rig.startWith(chair);
+        if (fault)
+            chair->addFault(*fault);
     }
 
     Outcome run(const std::function<void(KivoEngine*)>& steps) { return rig.runSteps(steps); }
@@ -88,10 +92,8 @@ TEST(EngineRegisterFamily, SetUpClimbsNoLadderAndReadsOnlyAnUnpoweredChairsTable
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RegisterSession session(c.profile);
+        RegisterSession session(c.profile, c.fault);
         ASSERT_TRUE(session.connected);
-        if (c.fault)
-            session.chair->addFault(*c.fault);
         const size_t before = session.chair->requests().size();
         bool result = !c.result;
         const Outcome outcome = session.run([&](KivoEngine* e) { result = e->init_zephraSystem(); });
@@ -174,10 +176,8 @@ TEST(EngineRegisterFamily, ReadFailuresAndOddTables)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RegisterSession session(c.profile);
+        RegisterSession session(c.profile, c.fault);
         ASSERT_TRUE(session.connected);
-        if (c.fault)
-            session.chair->addFault(*c.fault);
         std::shared_ptr<Kivo::ParameterSet> set;
         bool populated = true;
         const Outcome outcome = session.run([&](KivoEngine* e) {
@@ -277,10 +277,8 @@ TEST(EngineRegisterFamily, AWriteThatCannotBeClosedOrIsNotConfirmedFails)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RegisterSession session;
+        RegisterSession session(ChairProfile::registerSample(), c.fault);
         ASSERT_TRUE(session.connected);
-        if (c.fault)
-            session.chair->addFault(*c.fault);
         bool written = true;
         const Outcome outcome = session.run([&](KivoEngine* e) {
             if (!c.withoutSession)
