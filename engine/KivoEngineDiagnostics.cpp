@@ -22,6 +22,7 @@
 #include "comms/messages/ParameterStoreMessages.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -50,9 +51,19 @@ private:
     const bool m_wasMuted;
 };
 
-bool hasStatisticsInterface(const Kivo::Connection& record)
+// How a statistics task ends before it asks anything: failed without a
+// connection record, done when the chair has no statistics interface; none
+// when it may ask.
+std::optional<bool> statisticsTaskEnd(KivoEngine& engine)
 {
-    return record.version && record.version->hasStatisticsInterface();
+    const auto record = engine.connectionRecord();
+    if (!record) {
+        engine.setTaskErrorCode(EngineError::GenericCommsError);
+        return false;
+    }
+    if (!record->version || !record->version->hasStatisticsInterface())
+        return engine.taskSucceeded();
+    return std::nullopt;
 }
 
 // The blob parameter that records when a statistics group was last reset
@@ -173,13 +184,8 @@ bool KivoEngine::readLog(bool muteSignals, KivoComms::TypeOfLog logType)
 bool KivoEngine::readStatistics()
 {
     qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::readStatistics", 6105) << "KivoEngine::readStatistics";
-    const auto record = connectionRecord();
-    if (!record) {
-        setTaskErrorCode(EngineError::GenericCommsError);
-        return false;
-    }
-    if (!hasStatisticsInterface(*record))
-        return taskSucceeded();
+    if (const std::optional<bool> ended = statisticsTaskEnd(*this))
+        return *ended;
     // The chair answers at most 16 ids per request; an empty list still asks once.
     std::vector<std::vector<uint16_t>> chunks = KivoComms::statisticIdBatches(Kivo::Statistic::allStatisticIds());
     if (chunks.empty())
@@ -222,13 +228,8 @@ bool KivoEngine::resetStats(QString group, bool quiet)
         refusal.saveTo(this);
         return false;
     }
-    const auto record = connectionRecord();
-    if (!record) {
-        setTaskErrorCode(EngineError::GenericCommsError);
-        return false;
-    }
-    if (!hasStatisticsInterface(*record))
-        return taskSucceeded();
+    if (const std::optional<bool> ended = statisticsTaskEnd(*this))
+        return *ended;
     if (!quiet) {
         const int answer = askQuestion(QString(), qtTrId("gui.screens.chair_log.reset_stats_dialog").arg(group),
                                        {qtTrId("gui.screens.chair_log.confirmation.yes"),

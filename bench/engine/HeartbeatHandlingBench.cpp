@@ -5,7 +5,8 @@
 // exchange is not); budget below 1 ms a beat, 0.1 % of the 1000 ms period.
 // queue_growth is the number of tasks left queued after the 1,000 beats (0:
 // a chair whose diagnostics do not change queues nothing).
-#include "simulator/ChairStreamEndpoint.h"
+#include "ChairStreamLink.h"
+
 #include "simulator/SimulatedChair.h"
 
 #include "engine/KivoEngine.h"
@@ -34,11 +35,8 @@ void heartbeatHandling(benchmark::State& state)
     QLoggingCategory::setFilterRules(
         QStringLiteral("log.comms.debug=false\nlog.transport.debug=false\nlog.engine.debug=false"));
     auto chair = std::make_shared<KivoChairSim::SimulatedChair>();
-    KivoChairSim::ChairStreamEndpoint endpoint(chair);
-    endpoint.runOnOwnThread();
-    auto link = std::make_shared<StreamConnection>(std::weak_ptr<IncomingLinkBroker>(),
-                                                   KivoWheelchair{"bench", "bench", 0, 0}, endpoint.connector());
-    link->startWorker();
+    ChairStreamLink stream(chair);
+    const std::shared_ptr<StreamConnection>& link = stream.link();
     link->connect({});
 
     KivoEngine engine;
@@ -79,7 +77,7 @@ void heartbeatHandling(benchmark::State& state)
         benchmark::Counter::OneK::kIs1000);
     state.counters["queue_growth"] = double(queued);
     state.SetItemsProcessed(int64_t(state.iterations()) * beats);
-    link.reset();
+    stream.close();
 }
 
 } // namespace

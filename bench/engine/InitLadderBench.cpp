@@ -11,7 +11,8 @@
 // minus those exchanges (the engine's own share; budget 50 ms at 0 ms
 // latency); expected_ms, requests x the round trip; ratio, the ladder over
 // expected_ms (budget 1.10 at a 30 ms round trip).
-#include "simulator/ChairStreamEndpoint.h"
+#include "ChairStreamLink.h"
+
 #include "simulator/LinkModel.h"
 #include "simulator/SimulatedChair.h"
 
@@ -72,12 +73,9 @@ void initLadder(benchmark::State& state)
     const auto roundTrip = std::chrono::milliseconds(state.range(0));
     auto chair = std::make_shared<KivoChairSim::SimulatedChair>();
     chair->setLinkModel(KivoChairSim::LinkModel::of(roundTrip, 0));
-    KivoChairSim::ChairStreamEndpoint endpoint(chair);
-    endpoint.runOnOwnThread();
     const KivoWheelchair chairRecord{"bench", "bench", 0, 0};
-    auto link = std::make_shared<StreamConnection>(std::weak_ptr<IncomingLinkBroker>(), chairRecord,
-                                                   endpoint.connector());
-    link->startWorker();
+    ChairStreamLink stream(chair, chairRecord);
+    const std::shared_ptr<StreamConnection>& link = stream.link();
 
     KivoEngine engine;
     engine.setConnection(link);

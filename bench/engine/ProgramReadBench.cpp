@@ -11,7 +11,8 @@
 // populated and code (the sample metadata makes no consistent program of 32
 // functions, so the populate at the end refuses it with code 22; its cost
 // is in the time all the same).
-#include "simulator/ChairStreamEndpoint.h"
+#include "ChairStreamLink.h"
+
 #include "simulator/SimulatedChair.h"
 
 #include "engine/KivoEngine.h"
@@ -72,11 +73,8 @@ void programReadAtTheLimit(benchmark::State& state)
     const auto roundTrip = std::chrono::milliseconds(state.range(0));
     auto chair = std::make_shared<KivoChairSim::SimulatedChair>(storeAtTheLimit());
     chair->setLinkModel(KivoChairSim::LinkModel::of(roundTrip, 0));
-    KivoChairSim::ChairStreamEndpoint endpoint(chair);
-    endpoint.runOnOwnThread();
-    auto link = std::make_shared<StreamConnection>(std::weak_ptr<IncomingLinkBroker>(),
-                                                   KivoWheelchair{"bench", "bench", 0, 0}, endpoint.connector());
-    link->startWorker();
+    ChairStreamLink stream(chair);
+    const std::shared_ptr<StreamConnection>& link = stream.link();
     link->connect({});
 
     KivoEngine engine;
@@ -125,7 +123,7 @@ void programReadAtTheLimit(benchmark::State& state)
     state.counters["chair_directory"] =
         double(directory.idObjects.size() + directory.valueObjects.size() + directory.blobs.size());
     link->disconnect();
-    link.reset();
+    stream.close();
 }
 
 } // namespace

@@ -1,7 +1,5 @@
 #include "ConnectedChair.h"
 
-#include "engine/EngineException.h"
-
 #include <gtest/gtest.h>
 
 KivoChairSim::ChairProfile withFeatures(uint8_t chairConfigs, uint8_t log)
@@ -21,9 +19,7 @@ KivoChairSim::ChairProfile withFeatures(uint8_t chairConfigs, uint8_t log)
 void ConnectedChair::begin(KivoChairSim::ChairProfile profile)
 {
     chair = std::make_shared<KivoChairSim::SimulatedChair>(std::move(profile));
-    rig.plugInChair(chair);
-    rig.start();
-    ASSERT_TRUE(rig.connectChair());
+    ASSERT_TRUE(rig.startWith(chair));
     const Outcome ladder = run([](KivoEngine* e) {
         e->init_normalMode(true);
         e->init_certificate();
@@ -36,17 +32,11 @@ void ConnectedChair::begin(KivoChairSim::ChairProfile profile)
 
 Outcome ConnectedChair::run(const std::function<bool(KivoEngine*)>& task)
 {
+    // A thrown failure leaves the result false.
     Outcome outcome;
-    rig.runTask([&](KivoEngine* e) {
-        try {
-            outcome.result = task(e);
-        } catch (const EngineException& failure) {
-            failure.saveTo(e);
-            outcome.result = false;
-        }
-        outcome.code = e->taskErrorCode();
-        outcome.text = e->taskErrorString();
-    });
+    const EngineRig::TaskOutcome left = rig.runSteps([&](KivoEngine* e) { outcome.result = task(e); });
+    outcome.code = left.code;
+    outcome.text = left.text;
     return outcome;
 }
 
@@ -57,12 +47,7 @@ void ConnectedChair::settle()
 
 std::vector<KivoChairSim::SimulatedChair::Request> ConnectedChair::requests(uint8_t type, size_t from) const
 {
-    std::vector<KivoChairSim::SimulatedChair::Request> found;
-    const auto all = chair->requests();
-    for (size_t i = from; i < all.size(); ++i)
-        if (all[i].type == type)
-            found.push_back(all[i]);
-    return found;
+    return requestsOf(*chair, type, from);
 }
 
 std::shared_ptr<Kivo::System> ConnectedChair::remote()

@@ -40,9 +40,7 @@ protected:
         , rig(false)
     {
         chair = std::make_shared<SimulatedChair>();
-        rig.plugInChair(chair);
-        rig.start();
-        EXPECT_TRUE(rig.connectChair());
+        EXPECT_TRUE(rig.startWith(chair));
         rig.runTask([this](KivoEngine* e) {
             // The read ladder's node information, as a read leaves it.
             e->init_versionInfoNAPI();

@@ -30,9 +30,7 @@ protected:
         : rig(false)
     {
         chair = std::make_shared<SimulatedChair>();
-        rig.plugInChair(chair);
-        rig.start();
-        EXPECT_TRUE(rig.connectChair());
+        EXPECT_TRUE(rig.startWith(chair));
     }
 
     struct Outcome

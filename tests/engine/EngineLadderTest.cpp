@@ -45,36 +45,12 @@ protected:
     void begin(ChairProfile profile = ChairProfile::sample())
     {
         chair = std::make_shared<SimulatedChair>(std::move(profile));
-        rig.plugInChair(chair);
-        rig.start();
-        ASSERT_TRUE(rig.connectChair());
+        ASSERT_TRUE(rig.startWith(chair));
     }
 
-    struct Outcome
-    {
-        bool failed = false;
-        int code = 0;
-        QString text;
-        QVariant data;
-        QVariant result;
-    };
+    using Outcome = EngineRig::TaskOutcome;
 
-    // Runs the steps as one task; a thrown failure is stored as the task
-    // loop would.
-    Outcome climb(const std::function<void(KivoEngine*)>& steps)
-    {
-        Outcome outcome;
-        rig.runTask([&](KivoEngine* e) {
-            try {
-                steps(e);
-            } catch (const EngineException& failure) {
-                failure.saveTo(e);
-            }
-            outcome = {e->taskFailed(), e->taskErrorCode(), e->taskErrorString(), e->taskErrorData(),
-                       e->taskResult()};
-        });
-        return outcome;
-    }
+    Outcome climb(const std::function<void(KivoEngine*)>& steps) { return rig.runSteps(steps); }
 
     static void readLadder(KivoEngine* e)
     {

@@ -156,9 +156,7 @@ TEST(EngineUserFunctionStatus, TheChairsValueOr1WhenNoneCame)
     HeartbeatReply heartbeat;
     heartbeat.activeUserFunction = 4;
     chair->setHeartbeat(heartbeat);
-    rig.plugInChair(chair);
-    rig.start();
-    ASSERT_TRUE(rig.connectChair());
+    ASSERT_TRUE(rig.startWith(chair));
     int32_t active = -1;
     int32_t other = -1;
     rig.runTask([&](KivoEngine* e) {
@@ -180,9 +178,7 @@ TEST(EngineUserFunctionStatus, TheHeartbeatAsksOnlyWhenTheActiveFunctionChangesO
 {
     EngineRig rig(false);
     auto chair = std::make_shared<KivoChairSim::SimulatedChair>();
-    rig.plugInChair(chair);
-    rig.start();
-    ASSERT_TRUE(rig.connectChair());
+    ASSERT_TRUE(rig.startWith(chair));
     auto system = Kivo::System::create();
     auto node = KivoTest::node(1, 1001, 10);
     node->setNapiData(

@@ -3,8 +3,6 @@
 // the write of the changed values in one register write.
 #include "EngineRig.h"
 
-#include "engine/EngineException.h"
-
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/kivoparams/values/ScalarValue.h"
@@ -32,48 +30,28 @@ constexpr uint32_t Acceleration = 0x013FF102;
 constexpr uint32_t Commit = 0x013FF11E;
 constexpr uint32_t SystemName = 0x013FF080;
 
-struct Outcome
-{
-    bool failed = false;
-    int code = 0;
-};
+using Outcome = EngineRig::TaskOutcome;
 
-// The engine connected to a simulated chair (the register chair unless told).
+// The engine connected to a simulated chair (the register chair unless told),
+// the fault, if any, set on the chair once connected.
 class RegisterSession
 {
 public:
-    explicit RegisterSession(ChairProfile profile = ChairProfile::registerSample())
+    explicit RegisterSession(ChairProfile profile = ChairProfile::registerSample(),
+                             const std::optional<ChairFault>& fault = std::nullopt)
         : chair(std::make_shared<SimulatedChair>(std::move(profile)))
         , rig(false)
     {
-        rig.plugInChair(chair);
-        rig.start();
-        connected = rig.connectChair();
+        connected = rig.startWith(chair);
+        if (fault)
+            chair->addFault(*fault);
     }
 
-    // The steps as one task; a thrown failure is stored as the task loop would.
-    Outcome run(const std::function<void(KivoEngine*)>& steps)
-    {
-        Outcome outcome;
-        rig.runTask([&](KivoEngine* e) {
-            try {
-                steps(e);
-            } catch (const EngineException& failure) {
-                failure.saveTo(e);
-            }
-            outcome = {e->taskFailed(), e->taskErrorCode()};
-        });
-        return outcome;
-    }
+    Outcome run(const std::function<void(KivoEngine*)>& steps) { return rig.runSteps(steps); }
 
     std::vector<SimulatedChair::Request> requestsOf(uint8_t type, size_t from = 0) const
     {
-        std::vector<SimulatedChair::Request> found;
-        const auto requests = chair->requests();
-        for (size_t i = from; i < requests.size(); ++i)
-            if (requests[i].type == type)
-                found.push_back(requests[i]);
-        return found;
+        return ::requestsOf(*chair, type, from);
     }
 
     std::shared_ptr<SimulatedChair> chair;
@@ -114,10 +92,8 @@ TEST(EngineRegisterFamily, SetUpClimbsNoLadderAndReadsOnlyAnUnpoweredChairsTable
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RegisterSession session(c.profile);
+        RegisterSession session(c.profile, c.fault);
         ASSERT_TRUE(session.connected);
-        if (c.fault)
-            session.chair->addFault(*c.fault);
         const size_t before = session.chair->requests().size();
         bool result = !c.result;
         const Outcome outcome = session.run([&](KivoEngine* e) { result = e->init_zephraSystem(); });
@@ -200,10 +176,8 @@ TEST(EngineRegisterFamily, ReadFailuresAndOddTables)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RegisterSession session(c.profile);
+        RegisterSession session(c.profile, c.fault);
         ASSERT_TRUE(session.connected);
-        if (c.fault)
-            session.chair->addFault(*c.fault);
         std::shared_ptr<Kivo::ParameterSet> set;
         bool populated = true;
         const Outcome outcome = session.run([&](KivoEngine* e) {
@@ -303,10 +277,8 @@ TEST(EngineRegisterFamily, AWriteThatCannotBeClosedOrIsNotConfirmedFails)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RegisterSession session;
+        RegisterSession session(ChairProfile::registerSample(), c.fault);
         ASSERT_TRUE(session.connected);
-        if (c.fault)
-            session.chair->addFault(*c.fault);
         bool written = true;
         const Outcome outcome = session.run([&](KivoEngine* e) {
             if (!c.withoutSession)

@@ -1,5 +1,7 @@
 #include "EngineRig.h"
 
+#include "engine/EngineException.h"
+
 #include "bluetooth/stack/QtBluetoothWCLTask.h"
 #include "comms/link/KivoTransportManager.h"
 
@@ -100,6 +102,13 @@ bool EngineRig::connectChair()
     const KivoComms::KivoWheelchair chair = chairRecord();
     runTask([&ok, chair](KivoEngine* engine) { ok = engine->connectWithoutOpening(chair); });
     return ok;
+}
+
+bool EngineRig::startWith(std::shared_ptr<KivoChairSim::SimulatedChair> chair)
+{
+    plugInChair(std::move(chair));
+    start();
+    return connectChair();
 }
 
 void EngineRig::start(bool openGate)
@@ -239,4 +248,32 @@ void EngineRig::runTask(std::function<void(KivoEngine*)> task, int notify)
     timer.start();
     while (!m_engine->currentTaskName().isEmpty() && timer.elapsed() < 500)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+}
+
+EngineRig::TaskOutcome EngineRig::runSteps(const std::function<void(KivoEngine*)>& steps, int notify)
+{
+    TaskOutcome outcome;
+    runTask(
+        [&](KivoEngine* e) {
+            try {
+                steps(e);
+            } catch (const EngineException& failure) {
+                failure.saveTo(e);
+            }
+            outcome = {e->taskFailed(), e->taskErrorCode(), e->taskErrorString(), e->taskErrorData(),
+                       e->taskResult()};
+        },
+        notify);
+    return outcome;
+}
+
+std::vector<KivoChairSim::SimulatedChair::Request> requestsOf(const KivoChairSim::SimulatedChair& chair,
+                                                              uint8_t type, size_t from)
+{
+    std::vector<KivoChairSim::SimulatedChair::Request> found;
+    const auto all = chair.requests();
+    for (size_t i = from; i < all.size(); ++i)
+        if (all[i].type == type)
+            found.push_back(all[i]);
+    return found;
 }

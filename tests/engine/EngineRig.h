@@ -9,12 +9,17 @@
 #include "simulator/SimulatedChair.h"
 
 #include <QThread>
+#include <QVariant>
 
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+// The chair's requests of one message type, from the index on.
+std::vector<KivoChairSim::SimulatedChair::Request> requestsOf(const KivoChairSim::SimulatedChair& chair,
+                                                              uint8_t type, size_t from = 0);
 
 // What a receiver answers to the engine's blocking requests: a list of
 // question answers taken in order (then the default), a file name, and
@@ -49,6 +54,8 @@ public:
     KivoComms::KivoWheelchair chairRecord() const;
     // connectWithoutOpening with the chair record, as a task; its result.
     bool connectChair();
+    // Plugs the chair in, starts (gate open) and connects; connectChair's result.
+    bool startWith(std::shared_ptr<KivoChairSim::SimulatedChair> chair);
     RecordingTracing& tracing() { return *m_tracing; }
 
     // Starts the thread and setup, waits until the loop has started; opens
@@ -72,6 +79,18 @@ public:
 
     // Runs on the engine thread as a task and waits for its end.
     void runTask(std::function<void(KivoEngine*)> task, int notify = QueueNotify::NOTIFY);
+
+    // What a task left, taken on the engine thread at its end.
+    struct TaskOutcome
+    {
+        bool failed = false;
+        int code = 0;
+        QString text;
+        QVariant data;
+        QVariant result;
+    };
+    // The steps as one task; a thrown failure is stored as the task loop would.
+    TaskOutcome runSteps(const std::function<void(KivoEngine*)>& steps, int notify = QueueNotify::NOTIFY);
 
 private:
     static constexpr int StackRoundsPerStep = 2;

@@ -6,8 +6,6 @@
 
 #include "tests/fixtures/chair/ChairValueGenerator.h"
 
-#include "engine/EngineException.h"
-
 #include "KivoCommon/KivoCoreAPI.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
@@ -54,24 +52,11 @@ public:
         , rig(false)
     {
         publishKivoCoreApi(&core);
-        rig.plugInChair(chair);
-        rig.start();
-        connected = rig.connectChair();
+        connected = rig.startWith(chair);
     }
     ~StampSession() { publishKivoCoreApi(nullptr); }
 
-    // Runs the steps as one task on the engine thread; a thrown failure is
-    // stored as the task loop would.
-    void run(const std::function<void(KivoEngine*)>& steps)
-    {
-        rig.runTask([&](KivoEngine* e) {
-            try {
-                steps(e);
-            } catch (const EngineException& failure) {
-                failure.saveTo(e);
-            }
-        });
-    }
+    void run(const std::function<void(KivoEngine*)>& steps) { rig.runSteps(steps); }
 
     // The sample program on the chair's document; edit adjusts it.
     void installProgram(const std::function<void(Kivo::ParameterSet&)>& edit = {})

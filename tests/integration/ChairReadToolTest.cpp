@@ -13,23 +13,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 namespace {
 
 const QString Chair = QStringLiteral("00:0B:CE:20:00:01");
 
-QString hex32(uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", value);
-    return QString::fromLatin1(text);
-}
-
-QString hexBytes(const KivoComms::ByteVector& bytes)
-{
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())).toHex().toUpper();
-}
+using KivoTest::hex32;
+using KivoTest::hexBytes;
 
 QStringList errLines(const ToolResult& result)
 {

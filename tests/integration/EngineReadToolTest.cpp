@@ -47,11 +47,6 @@ std::map<uint32_t, QString> dumpedRows(const ToolResult& dump, const QString& ta
     return rows;
 }
 
-QString hexOf(const KivoComms::ByteVector& bytes)
-{
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())).toHex().toUpper();
-}
-
 class EngineReadToolTest : public ::testing::Test
 {
 protected:
@@ -115,7 +110,7 @@ TEST_F(EngineReadToolTest, TheReadSetIsTheHarnessesAndTheSavedImageHoldsExactlyT
         const auto held = store.blob(id);
         ASSERT_TRUE(held);
         if (!held->empty()) {
-            EXPECT_EQ(value, QStringLiteral("x'%1'").arg(hexOf(*held)));
+            EXPECT_EQ(value, QStringLiteral("x'%1'").arg(KivoTest::hexBytes(*held)));
         }
     }
 

@@ -11,8 +11,6 @@
 
 namespace KivoTest {
 
-namespace {
-
 QString hex32(uint32_t value)
 {
     char text[16];
@@ -24,6 +22,8 @@ QString hexBytes(const KivoComms::ByteVector& bytes)
 {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())).toHex().toUpper();
 }
+
+namespace {
 
 QJsonObject storeJson(const KivoChairSim::StoreProfile& store)
 {

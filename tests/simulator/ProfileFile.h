@@ -5,7 +5,14 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cstdint>
+
 namespace KivoTest {
+
+// The texts the profile document and the tool's lines give ids ("0x0000ABCD")
+// and bytes (upper-case hex, no separators).
+QString hex32(uint32_t value);
+QString hexBytes(const KivoComms::ByteVector& bytes);
 
 // The sample chair's profile document with another store in it, written as
 // "chair.json" into the folder, for the commands that take --profile; its path.

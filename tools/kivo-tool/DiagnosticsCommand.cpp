@@ -46,13 +46,8 @@ void printStatistics(const Kivo::System& system, QTextStream& out, const QString
 int onConnectedChair(const std::function<bool(KivoEngine*)>& step, QTextStream& out, const char* what)
 {
     EngineMachine machine;
-    if (!machine.start()) {
-        out << "the engine did not start\n";
-        return 1;
-    }
     const QString address = machine.chairAddress();
-    std::atomic<int> exitCode{-1};
-    machine.engine().enqueue(QueueItem::function([&](KivoEngine* engine) {
+    return machine.runStep([&](KivoEngine* engine) {
         bool ok = engine->connectWithoutOpening(address);
         try {
             if (ok) {
@@ -68,9 +63,8 @@ int onConnectedChair(const std::function<bool(KivoEngine*)>& step, QTextStream& 
         ok = ok && step(engine);
         engine->clearTaskError();
         engine->disconnectRemoteConnection(false);
-        exitCode = ok ? 0 : 1;
-    }));
-    return waitForExitCode(exitCode, out, what);
+        return ok;
+    }, out, what);
 }
 
 int read(QTextStream& out)

@@ -140,10 +140,7 @@ int runTask(const QStringList& args, QTextStream& out)
                      [&out, &exitCode, task](bool ok, QVariant, int code, QString text, QVariant, QString name) {
                          if (name != task)
                              return;
-                         out << "finished " << name << (ok ? " ok " : " failed ") << code;
-                         if (!text.isEmpty())
-                             out << " " << text;
-                         out << "\n";
+                         printFinished(out, name, ok, code, text);
                          exitCode = ok ? 0 : 1;
                      },
                      direct);
@@ -153,10 +150,8 @@ int runTask(const QStringList& args, QTextStream& out)
                          exitCode = result == 0 ? 0 : 1;
                      },
                      direct);
-    if (!machine.start()) {
-        out << "the engine did not start\n";
+    if (!machine.startOrReport(out))
         return 1;
-    }
     engine.enqueue(QueueItem::fromVariants(task, QueuePriority::DEFAULT, QueueNotify::NOTIFY, values));
     return waitForExitCode(exitCode, out, "the task");
 }
@@ -166,14 +161,9 @@ int runLink(const QStringList& args, QTextStream& out)
     if (args.size() > 2)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(2)));
     EngineMachine machine;
-    if (!machine.start()) {
-        out << "the engine did not start\n";
-        return 1;
-    }
     const QString address = args.size() > 1 ? args.at(1) : machine.chairAddress();
-    std::atomic<int> exitCode{-1};
     // Printed from the engine thread; the tool's thread only waits.
-    machine.engine().enqueue(QueueItem::function([&out, &exitCode, address](KivoEngine* engine) {
+    return machine.runStep([&out, address](KivoEngine* engine) {
         const auto step = [&out](const char* name, bool ok) {
             out << name << (ok ? " ok" : " failed") << "\n";
             return ok;
@@ -189,9 +179,8 @@ int runLink(const QStringList& args, QTextStream& out)
         // The close reports its own outcome, not that of the steps before.
         engine->clearTaskError();
         step("closed", engine->disconnectRemoteConnection(false));
-        exitCode = ok ? 0 : 1;
-    }));
-    return waitForExitCode(exitCode, out, "the link steps");
+        return ok;
+    }, out, "the link steps");
 }
 
 int runLadder(QStringList args, QTextStream& out)
@@ -202,13 +191,8 @@ int runLadder(QStringList args, QTextStream& out)
     if (args.size() > 2)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(2)));
     EngineMachine machine(profile);
-    if (!machine.start()) {
-        out << "the engine did not start\n";
-        return 1;
-    }
     const QString address = args.size() > 1 ? args.at(1) : machine.chairAddress();
-    std::atomic<int> exitCode{-1};
-    machine.engine().enqueue(QueueItem::function([&out, &exitCode, address](KivoEngine* engine) {
+    const int code = machine.runStep([&out, address](KivoEngine* engine) {
         bool ok = engine->connectWithoutOpening(address);
         if (ok) {
             try {
@@ -236,9 +220,8 @@ int runLadder(QStringList args, QTextStream& out)
                     << "\n";
         engine->clearTaskError();
         engine->disconnectRemoteConnection(false);
-        exitCode = ok ? 0 : 1;
-    }));
-    const int code = waitForExitCode(exitCode, out, "the ladder");
+        return ok;
+    }, out, "the ladder");
     out << "mode switches " << machine.chair().requestCount(KivoComms::RequestModeSwitch::Type) << "\n";
     return code;
 }
@@ -248,16 +231,11 @@ int runCheck(const QStringList& args, QTextStream& out)
     if (args.size() > 2)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(2)));
     EngineMachine machine;
-    if (!machine.start()) {
-        out << "the engine did not start\n";
-        return 1;
-    }
     const QString address = args.size() > 1 ? args.at(1) : machine.chairAddress();
     const KivoChairSim::ParameterStore store = machine.chair().store();
     const KivoComms::Blobs::NapiTableData table = storeNapiTable(store);
     const KivoComms::Blobs::CentralDirectory directory = store.directory();
-    std::atomic<int> exitCode{-1};
-    machine.engine().enqueue(QueueItem::function([&out, &exitCode, address, table, directory](KivoEngine* engine) {
+    return machine.runStep([&out, address, table, directory](KivoEngine* engine) {
         bool ok = engine->connectWithoutOpening(address);
         if (ok) {
             try {
@@ -284,9 +262,8 @@ int runCheck(const QStringList& args, QTextStream& out)
         }
         engine->clearTaskError();
         engine->disconnectRemoteConnection(false);
-        exitCode = ok ? 0 : 1;
-    }));
-    return waitForExitCode(exitCode, out, "the check");
+        return ok;
+    }, out, "the check");
 }
 
 int run(const QStringList& args, QTextStream& out)

@@ -109,10 +109,7 @@ int runDocumentTask(EngineMachine& machine, const QString& task, const QVariantL
                      [&](bool ok, QVariant, int code, QString text, QVariant, QString name) {
                          if (name != task)
                              return;
-                         out << "finished " << name << (ok ? " ok " : " failed ") << code;
-                         if (!text.isEmpty())
-                             out << " " << text;
-                         out << "\n";
+                         printFinished(out, name, ok, code, text);
                          const uint made = handle;
                          engine.enqueue(QueueItem::function([&exitCode, &after, ok, made](KivoEngine* e) {
                              const bool done = after(*e, ok, made);
@@ -120,10 +117,8 @@ int runDocumentTask(EngineMachine& machine, const QString& task, const QVariantL
                          }));
                      },
                      direct);
-    if (!machine.start()) {
-        out << "the engine did not start\n";
+    if (!machine.startOrReport(out))
         return 1;
-    }
     engine.enqueue(QueueItem::fromVariants(task, QueuePriority::DEFAULT, QueueNotify::NOTIFY, arguments));
     return waitForExitCode(exitCode, out, task == QLatin1String("open") ? "the open" : "the read");
 }

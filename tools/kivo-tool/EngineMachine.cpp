@@ -51,6 +51,25 @@ bool EngineMachine::start()
     return true;
 }
 
+bool EngineMachine::startOrReport(QTextStream& out)
+{
+    if (start())
+        return true;
+    out << "the engine did not start\n";
+    return false;
+}
+
+int EngineMachine::runStep(std::function<bool(KivoEngine*)> step, QTextStream& out, const char* what)
+{
+    if (!startOrReport(out))
+        return 1;
+    m_stepExit = -1;
+    m_engine.enqueue(QueueItem::function([this, step = std::move(step)](KivoEngine* engine) {
+        m_stepExit = step(engine) ? 0 : 1;
+    }));
+    return waitForExitCode(m_stepExit, out, what);
+}
+
 int waitForExitCode(const std::atomic<int>& exitCode, QTextStream& out, const char* what)
 {
     QElapsedTimer timer;
@@ -64,4 +83,12 @@ int waitForExitCode(const std::atomic<int>& exitCode, QTextStream& out, const ch
         return 1;
     }
     return exitCode;
+}
+
+void printFinished(QTextStream& out, const QString& name, bool ok, int code, const QString& text)
+{
+    out << "finished " << name << (ok ? " ok " : " failed ") << code;
+    if (!text.isEmpty())
+        out << " " << text;
+    out << "\n";
 }

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace KivoBluetooth {
@@ -36,6 +37,12 @@ public:
     // Starts the thread and opens the start gate; false when the engine did
     // not report started within 10 s.
     bool start();
+    // start, with a line when the engine did not start.
+    bool startOrReport(QTextStream& out);
+    // Starts, runs the step on the engine thread and waits for it: 0 when the
+    // step returned true, otherwise 1 (with a line when the engine did not
+    // start or the step did not end in time).
+    int runStep(std::function<bool(KivoEngine*)> step, QTextStream& out, const char* what);
 
 private:
     std::shared_ptr<KivoBluetooth::SimBtKit> m_sim;
@@ -44,6 +51,9 @@ private:
     QtWCLThread m_stack;
     QThread m_thread;
     KivoEngine m_engine;
+    // Set from the engine thread; kept here so that a step past the wait
+    // still has it.
+    std::atomic<int> m_stepExit{-1};
 };
 
 // The longest a command waits for the engine thread.
@@ -52,3 +62,6 @@ constexpr int EngineTaskLimitMs = 120000;
 // Serves the tool thread's events until the engine thread sets the exit
 // code, at most EngineTaskLimitMs; then 1 with a line naming what did not end.
 int waitForExitCode(const std::atomic<int>& exitCode, QTextStream& out, const char* what);
+
+// The line of a finished task: "finished <name> ok|failed <code>[ <text>]".
+void printFinished(QTextStream& out, const QString& name, bool ok, int code, const QString& text);

@@ -20,7 +20,6 @@
 #include "KivoCommon/kivoparams/values/ScalarValue.h"
 #include "simulator/SimulatedChair.h"
 
-#include <atomic>
 #include <optional>
 
 namespace {
@@ -81,15 +80,10 @@ std::shared_ptr<Kivo::ParameterSet> readProgram(KivoEngine& engine, const QStrin
 int runCommand(const std::optional<std::pair<uint32_t, uint32_t>>& change, QTextStream& out)
 {
     EngineMachine machine(KivoChairSim::ChairProfile::registerSample());
-    if (!machine.start()) {
-        out << "the engine did not start\n";
-        return 1;
-    }
     const QString address = machine.chairAddress();
     KivoChairSim::SimulatedChair& chair = machine.chair();
-    std::atomic<int> exitCode{-1};
     // Printed from the engine thread; the tool's thread only waits.
-    machine.engine().enqueue(QueueItem::function([&](KivoEngine* engine) {
+    return machine.runStep([&](KivoEngine* engine) {
         bool ok = false;
         if (const auto set = readProgram(*engine, address, out, !change)) {
             ok = true;
@@ -111,9 +105,8 @@ int runCommand(const std::optional<std::pair<uint32_t, uint32_t>>& change, QText
         }
         engine->clearTaskError();
         engine->disconnectRemoteConnection(false);
-        exitCode = ok ? 0 : 1;
-    }));
-    return waitForExitCode(exitCode, out, "the register steps");
+        return ok;
+    }, out, "the register steps");
 }
 
 int run(const QStringList& args, QTextStream& out)

@@ -11,8 +11,6 @@
 
 #include "simulator/SimulatedChair.h"
 
-#include <atomic>
-
 namespace {
 
 const char* const kUsage = "rename <name>";
@@ -23,14 +21,9 @@ int run(const QStringList& args, QTextStream& out)
     if (args.size() > 1)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(1)));
     EngineMachine machine;
-    if (!machine.start()) {
-        out << "the engine did not start\n";
-        return 1;
-    }
     const QString address = machine.chairAddress();
     KivoChairSim::SimulatedChair& chair = machine.chair();
-    std::atomic<int> exitCode{-1};
-    machine.engine().enqueue(QueueItem::function([&](KivoEngine* engine) {
+    return machine.runStep([&](KivoEngine* engine) {
         const bool ok = engine->connectWithoutOpening(address) && engine->setFriendlyName(name);
         out << "rename " << (ok ? "ok" : "failed") << "\n";
         const std::string taken = chair.friendlyName();
@@ -38,9 +31,8 @@ int run(const QStringList& args, QTextStream& out)
         out << "bytes " << taken.size() << "\n";
         engine->clearTaskError();
         engine->disconnectRemoteConnection(false);
-        exitCode = ok ? 0 : 1;
-    }));
-    return waitForExitCode(exitCode, out, "the rename");
+        return ok;
+    }, out, "the rename");
 }
 
 ToolCommandRegistration registration({QStringLiteral("rename"), QString::fromLatin1(kUsage), run});

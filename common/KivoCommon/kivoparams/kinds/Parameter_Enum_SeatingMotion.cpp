@@ -10,13 +10,6 @@ namespace {
 
 using Role = ParameterPropertyRole;
 
-// The first stored selector in use; null with another input type or without it.
-std::shared_ptr<Parameter> sourceSelector(const SeatingPairs& pairs)
-{
-    const std::optional<int> active = pairs.activeIndex();
-    return active ? pairs.stored(SeatingPairs::motion[size_t(*active)][0]) : nullptr;
-}
-
 } // namespace
 
 void Parameter_Enum_SeatingMotion::applyValue(ScalarData& data, uint32_t value)
@@ -28,8 +21,7 @@ void Parameter_Enum_SeatingMotion::applyValue(ScalarData& data, uint32_t value)
         const SeatingWriteScope writing(m_updating);
         for (uint32_t baseId : SeatingPairs::motion[size_t(*active)])
             pairs.write(baseId, data.value);
-        for (uint32_t baseId : SeatingPairs::motion[size_t(1 - *active)])
-            pairs.write(baseId, ScalarValue::fromRaw(int32_t(SeatingPairs::notInUse)));
+        pairs.writeNotInUse(SeatingPairs::motion[size_t(1 - *active)]);
     }
     data.validity = doValidate(set.get());
     if (set)
@@ -52,7 +44,7 @@ void Parameter_Enum_SeatingMotion::doUpdateWordValueHook(ScalarData& data, Param
         return;
     }
     const SeatingPairs pairs(set.get(), pid().prefix());
-    if (const std::shared_ptr<Parameter> source = sourceSelector(pairs)) {
+    if (const std::shared_ptr<Parameter> source = pairs.firstInUse(SeatingPairs::motion)) {
         data.value = source->wordValue();
         data.writtenValue = source->writtenWordValue();
     }
@@ -66,7 +58,7 @@ void Parameter_Enum_SeatingMotion::doPropertiesHook(ParameterProperties& propert
         return;
     const std::shared_ptr<ParameterSet_ParameterInterface> set = parameterSet();
     const SeatingPairs pairs(set.get(), pid().prefix());
-    const std::shared_ptr<Parameter> source = sourceSelector(pairs);
+    const std::shared_ptr<Parameter> source = pairs.firstInUse(SeatingPairs::motion);
     if (!source)
         return;
     updatePropertyIfChanged(properties, Role::DisplayValue, source->property(Role::DisplayValue).toInt());
@@ -79,24 +71,11 @@ void Parameter_Enum_SeatingMotion::doPropertiesHook(ParameterProperties& propert
 
 Validity Parameter_Enum_SeatingMotion::doValidate(const ParameterSet_ParameterInterface* set) const
 {
-    if (!set)
-        return Validity::Orphan;
     const SeatingPairs pairs(set, pid().prefix());
-    const std::optional<uint32_t> type = pairs.inputType();
-    if (!type)
-        return Validity::ControlledNotFound;
-    if (*type == 2) {
-        for (const SeatingPairs::Pair& pair : SeatingPairs::motion) {
-            for (uint32_t baseId : pair) {
-                if (const std::shared_ptr<Parameter> stored = pairs.stored(baseId))
-                    stored->validate(nullptr);
-            }
-        }
-        return Validity::Valid;
-    }
-    if (*type > 1)
-        return Validity::Valid;
-    const SeatingPairs::Pair& used = SeatingPairs::motion[*type];
+    if (const std::optional<Validity> early = pairs.validityWithoutPair(SeatingPairs::motion))
+        return *early;
+    const size_t active = size_t(*pairs.activeIndex());
+    const SeatingPairs::Pair& used = SeatingPairs::motion[active];
     std::shared_ptr<Parameter> selectors[2];
     for (size_t i = 0; i < 2; ++i) {
         selectors[i] = pairs.stored(used[i]);
@@ -107,12 +86,7 @@ Validity Parameter_Enum_SeatingMotion::doValidate(const ParameterSet_ParameterIn
     }
     if (selectors[0]->wordValue() != selectors[1]->wordValue())
         return Validity::ControlledInconsistent;
-    for (uint32_t baseId : SeatingPairs::motion[1 - *type]) {
-        const std::shared_ptr<Parameter> other = pairs.stored(baseId);
-        if (other && other->wordValue().raw() != int32_t(SeatingPairs::notInUse))
-            return Validity::ControlledInconsistent;
-    }
-    return Validity::Valid;
+    return pairs.holdsNotInUse(SeatingPairs::motion[1 - active]) ? Validity::Valid : Validity::ControlledInconsistent;
 }
 
 } // namespace Kivo

@@ -46,8 +46,7 @@ void Parameter_Enum_SeatingOperatingMode::writePairs(uint32_t mode, int active)
         pairs.write(used[0], ScalarValue::fromRaw(int32_t(row->second[0])));
         pairs.write(used[1], ScalarValue::fromRaw(int32_t(row->second[1])));
     }
-    pairs.write(unused[0], ScalarValue::fromRaw(int32_t(notInUse)));
-    pairs.write(unused[1], ScalarValue::fromRaw(int32_t(notInUse)));
+    pairs.writeNotInUse(unused);
 }
 
 void Parameter_Enum_SeatingOperatingMode::doUpdateWordValueHook(ScalarData& data, Parameter*,
@@ -89,25 +88,12 @@ void Parameter_Enum_SeatingOperatingMode::doPropertiesHook(ParameterProperties& 
 
 Validity Parameter_Enum_SeatingOperatingMode::doValidate(const ParameterSet_ParameterInterface* set) const
 {
-    if (!set)
-        return Validity::Orphan;
     const SeatingPairs pairs(set, pid().prefix());
-    const std::optional<uint32_t> type = pairs.inputType();
-    if (!type)
-        return Validity::ControlledNotFound;
-    if (*type == 2) {
-        for (const SeatingPairs::Pair& pair : SeatingPairs::operatingMode) {
-            for (uint32_t baseId : pair) {
-                if (const std::shared_ptr<Parameter> stored = pairs.stored(baseId))
-                    stored->validate(nullptr);
-            }
-        }
-        return Validity::Valid;
-    }
-    if (*type > 1)
-        return Validity::Valid;
-    const SeatingPairs::Pair& used = SeatingPairs::operatingMode[*type];
-    const SeatingPairs::Pair& unused = SeatingPairs::operatingMode[1 - *type];
+    if (const std::optional<Validity> early = pairs.validityWithoutPair(SeatingPairs::operatingMode))
+        return *early;
+    const size_t active = size_t(*pairs.activeIndex());
+    const SeatingPairs::Pair& used = SeatingPairs::operatingMode[active];
+    const SeatingPairs::Pair& unused = SeatingPairs::operatingMode[1 - active];
     const std::shared_ptr<Parameter> first = pairs.stored(used[0]);
     const std::shared_ptr<Parameter> second = pairs.stored(used[1]);
     if (!first || !second)
@@ -118,12 +104,7 @@ Validity Parameter_Enum_SeatingOperatingMode::doValidate(const ParameterSet_Para
         mapped = mapped || row.second == values;
     if (!mapped)
         return Validity::ControlledMappingError;
-    for (uint32_t baseId : unused) {
-        const std::shared_ptr<Parameter> other = pairs.stored(baseId);
-        if (other && other->wordValue().toUInt() != notInUse)
-            return Validity::ControlledInconsistent;
-    }
-    return Validity::Valid;
+    return pairs.holdsNotInUse(unused) ? Validity::Valid : Validity::ControlledInconsistent;
 }
 
 } // namespace Kivo

@@ -11,10 +11,9 @@ void Parameter_Integer_DerivedPositionSequenceOrder::setFromScalar(ScalarData&, 
         return;
     snapValue(value);
     const std::shared_ptr<ParameterSet_ParameterInterface> set = parameterSet();
-    const PositionWord::Row* row = PositionWord::rowOfDerived(pid().baseId());
-    if (!set || !row)
+    if (!set)
         return;
-    if (const std::shared_ptr<Parameter> channel = PositionWord::channelAt(*set, *row, pid().prefix()))
+    if (const std::shared_ptr<Parameter> channel = PositionWord::channelOfDerived(*set, pid()))
         PositionWord::writeWord(*channel, PositionWord::withSequenceOrder(channel->wordValue().toUInt(), value.raw()));
 }
 

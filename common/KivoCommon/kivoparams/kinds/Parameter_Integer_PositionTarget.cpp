@@ -5,12 +5,6 @@
 
 namespace Kivo {
 
-std::shared_ptr<Parameter> Parameter_Integer_PositionTarget::ownChannel(const ParameterSet_ParameterInterface& set) const
-{
-    const PositionWord::Row* row = PositionWord::rowOfDerived(pid().baseId());
-    return row ? PositionWord::channelAt(set, *row, pid().prefix()) : nullptr;
-}
-
 void Parameter_Integer_PositionTarget::setFromScalar(ScalarData&, ScalarValue value)
 {
     if (value.isNull())
@@ -38,7 +32,7 @@ void Parameter_Integer_PositionTarget::doPropertiesHook(Kivo::ParameterPropertie
 {
     Parameter_Q1516::doPropertiesHook(properties);
     const std::shared_ptr<ParameterSet_ParameterInterface> set = parameterSet();
-    const std::shared_ptr<Parameter> channel = set ? ownChannel(*set) : nullptr;
+    const std::shared_ptr<Parameter> channel = set ? PositionWord::channelOfDerived(*set, pid()) : nullptr;
     if (!channel)
         return;
     const bool dirty = channel->isDirty()

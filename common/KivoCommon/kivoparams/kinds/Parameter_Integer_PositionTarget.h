@@ -37,8 +37,6 @@ public:
     uint8_t targetKind() const { return m_targetKind; }
 
 private:
-    std::shared_ptr<Parameter> ownChannel(const ParameterSet_ParameterInterface& set) const;
-
     const uint8_t m_targetKind;
 };
 

@@ -9,13 +9,6 @@ namespace {
 
 using Role = ParameterPropertyRole;
 
-// The first stored speed in use; null with another input type or without it.
-std::shared_ptr<Parameter> sourceSpeed(const SeatingPairs& pairs)
-{
-    const std::optional<int> active = pairs.activeIndex();
-    return active ? pairs.stored(SeatingPairs::speed[size_t(*active)][0]) : nullptr;
-}
-
 } // namespace
 
 void Parameter_Q1516_SeatingSpeed::setFromScalar(ScalarData& result, ScalarValue value)
@@ -46,7 +39,7 @@ void Parameter_Q1516_SeatingSpeed::doUpdateWordValueHook(ScalarData& data, Param
     }
     const SeatingPairs pairs(set.get(), pid().prefix());
     if (pairs.inputType()) {
-        if (const std::shared_ptr<Parameter> source = sourceSpeed(pairs)) {
+        if (const std::shared_ptr<Parameter> source = pairs.firstInUse(SeatingPairs::speed)) {
             data.value = source->wordValue();
             data.writtenValue = source->writtenWordValue();
         }
@@ -61,7 +54,7 @@ void Parameter_Q1516_SeatingSpeed::doPropertiesHook(Kivo::ParameterProperties& p
         return;
     const std::shared_ptr<ParameterSet_ParameterInterface> set = parameterSet();
     const SeatingPairs pairs(set.get(), pid().prefix());
-    const std::shared_ptr<Parameter> source = sourceSpeed(pairs);
+    const std::shared_ptr<Parameter> source = pairs.firstInUse(SeatingPairs::speed);
     if (!source)
         return;
     for (const Role role : {Role::MinValue, Role::MaxValue, Role::CanBeDecremented, Role::CanBeIncremented,

@@ -79,6 +79,12 @@ std::shared_ptr<Parameter> channelAt(const ParameterSet_ParameterInterface& set,
     return set.findParameter(PId(row.channelId, prefix, false));
 }
 
+std::shared_ptr<Parameter> channelOfDerived(const ParameterSet_ParameterInterface& set, const PId& derived)
+{
+    const Row* row = rowOfDerived(derived.baseId());
+    return row ? channelAt(set, *row, derived.prefix()) : nullptr;
+}
+
 std::optional<uint32_t> controlType(const ParameterSet_ParameterInterface& set, const Row& row)
 {
     const std::shared_ptr<Parameter> type = set.findParameter(PId(positionControlTypeId, row.actuatorPrefix, false));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KivoCommon/kivoparams/kinds/ParameterProperties.h"
+#include "KivoCommon/kivoparams/values/PId.h"
 
 #include <array>
 #include <cstdint>
@@ -59,6 +60,9 @@ uint32_t withTarget(uint32_t word, uint8_t kind, int32_t targetValue);
 
 // The row's word at the prefix (a position); null when the set has none.
 std::shared_ptr<Parameter> channelAt(const ParameterSet_ParameterInterface& set, const Row& row, uint8_t prefix);
+// The word a derived parameter shows a field of; null when its id has no row
+// or the set has no such word.
+std::shared_ptr<Parameter> channelOfDerived(const ParameterSet_ParameterInterface& set, const PId& derived);
 // The row's position control type; none when its 690 does not exist.
 std::optional<uint32_t> controlType(const ParameterSet_ParameterInterface& set, const Row& row);
 // Whether changed is the row's word at the prefix and its value changed.

@@ -39,6 +39,12 @@ std::shared_ptr<Parameter> SeatingPairs::derived(uint32_t virtualBaseId) const
     return m_set ? m_set->findParameter(PId(virtualBaseId, m_prefix, true)) : nullptr;
 }
 
+std::shared_ptr<Parameter> SeatingPairs::firstInUse(const std::array<Pair, 2>& concern) const
+{
+    const std::optional<int> active = activeIndex();
+    return active ? stored(concern[size_t(*active)][0]) : nullptr;
+}
+
 std::vector<PId> SeatingPairs::ids(const std::array<Pair, 2>& concern) const
 {
     std::vector<PId> ids;
@@ -58,6 +64,46 @@ void SeatingPairs::write(uint32_t baseId, ScalarValue value) const
 {
     if (const std::shared_ptr<Parameter> parameter = stored(baseId))
         parameter->setWordValue(value);
+}
+
+void SeatingPairs::writeNotInUse(const Pair& pair) const
+{
+    for (uint32_t baseId : pair)
+        write(baseId, ScalarValue::fromRaw(int32_t(notInUse)));
+}
+
+bool SeatingPairs::holdsNotInUse(const Pair& pair) const
+{
+    for (uint32_t baseId : pair) {
+        const std::shared_ptr<Parameter> parameter = stored(baseId);
+        if (parameter && parameter->wordValue().toUInt() != notInUse)
+            return false;
+    }
+    return true;
+}
+
+std::optional<Validity> SeatingPairs::validityWithoutPair(const std::array<Pair, 2>& concern) const
+{
+    if (!m_set)
+        return Validity::Orphan;
+    const std::optional<uint32_t> type = inputType();
+    if (!type)
+        return Validity::ControlledNotFound;
+    if (*type == 2)
+        validateStored(concern);
+    if (*type > 1)
+        return Validity::Valid;
+    return std::nullopt;
+}
+
+void SeatingPairs::validateStored(const std::array<Pair, 2>& concern) const
+{
+    for (const Pair& pair : concern) {
+        for (uint32_t baseId : pair) {
+            if (const std::shared_ptr<Parameter> parameter = stored(baseId))
+                parameter->validate(nullptr);
+        }
+    }
 }
 
 } // namespace Kivo

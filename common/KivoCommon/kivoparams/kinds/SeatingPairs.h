@@ -2,6 +2,7 @@
 
 #include "KivoCommon/kivoparams/values/PId.h"
 #include "KivoCommon/kivoparams/values/ScalarValue.h"
+#include "KivoCommon/kivoparams/values/Validity.h"
 
 #include <array>
 #include <cstdint>
@@ -40,14 +41,28 @@ public:
 
     std::shared_ptr<Parameter> stored(uint32_t baseId) const;
     std::shared_ptr<Parameter> derived(uint32_t virtualBaseId) const;
+    // The first stored parameter of the pair in use; null with another input
+    // type or without it.
+    std::shared_ptr<Parameter> firstInUse(const std::array<Pair, 2>& concern) const;
     // The stored ids of both pairs at the prefix.
     std::vector<PId> ids(const std::array<Pair, 2>& concern) const;
     // Any stored parameter of the concern is dirty.
     bool anyModified(const std::array<Pair, 2>& concern) const;
     // Writes through the parameter's own setWordValue; a missing one is skipped.
     void write(uint32_t baseId, ScalarValue value) const;
+    // Writes notInUse to both of the pair.
+    void writeNotInUse(const Pair& pair) const;
+    // Every stored parameter of the pair that exists holds notInUse.
+    bool holdsNotInUse(const Pair& pair) const;
+    // The validity of a derived parameter of the concern that does not hang on
+    // the pair in use: Orphan without a set, ControlledNotFound without the
+    // input type, Valid with a type other than 0 and 1 (type 2 first validates
+    // each stored parameter on its own); none with type 0 or 1.
+    std::optional<Validity> validityWithoutPair(const std::array<Pair, 2>& concern) const;
 
 private:
+    void validateStored(const std::array<Pair, 2>& concern) const;
+
     const ParameterSet_ParameterInterface* m_set;
     uint8_t m_prefix;
 };
