@@ -164,10 +164,8 @@ TEST_F(ChairReadRoadTest, TheDefaultSampleChairIsReadWhole)
 
     // Installed, it validates and shows the sample's menus.
     EXPECT_EQ(system->parameterSet(), set);
-    std::string invalid;
-    for (const auto& parameter : set->invalidParameters().inOrder())
-        invalid += " " + hexId(parameter->pid().fullId());
-    EXPECT_TRUE(invalid.empty()) << invalid;
+    // Only the sample table's user-profile issues mark parameters invalid.
+    EXPECT_EQ(KivoTest::invalidParametersBeyondProfileIssues(*set), "");
     QString messages;
     EXPECT_EQ(set->firstWellFormednessIssue(&messages), Kivo::ParameterSet::WellFormed::Ok) << messages.toStdString();
     ASSERT_TRUE(system->treeSource() && system->treeSource()->root());

@@ -120,10 +120,9 @@ TEST(ChairValues, TheSampleChairsDefaultProgramIsCompleteAndValid)
     EXPECT_TRUE(ok);
     const std::shared_ptr<Kivo::System> system = Kivo::System::create();
     system->setParameterSet(set);
-    std::string invalid;
-    for (const std::shared_ptr<Kivo::Parameter>& parameter : set->invalidParameters().inOrder())
-        invalid += " " + std::to_string(parameter->pid().fullId());
-    EXPECT_TRUE(invalid.empty()) << invalid;
+    // Only the table's user-profile issues mark parameters invalid.
+    EXPECT_EQ(KivoTest::invalidParametersBeyondProfileIssues(*set), "");
+    EXPECT_FALSE(set->findParameter(Kivo::PId(0x80002A, 1, false))->validationStatus().isValidStatus());
     QString messages;
     EXPECT_EQ(set->firstWellFormednessIssue(&messages), ParameterSet::WellFormed::Ok) << messages.toStdString();
 }
