@@ -1,10 +1,13 @@
 #include "KivoCommon/kivoparams/kinds/Parameter_Blob_UserProfileTable.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/kivoparams/validation/RuleId.h"
+#include "KivoCommon/qdx/UserNavigationVirtualBaseIds.h"
+#include "tests/common/kivoparams/ParameterTestSupport.h"
 #include "tests/common/kivoparams/set/NavigationSetSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -21,6 +24,19 @@ constexpr uint8_t seating = 2;
 constexpr uint8_t noInput = 0;
 constexpr uint8_t remoteWithoutParameters = 14;
 constexpr uint8_t remoteWithParameters = 1;
+
+// Keeps the roles of every update the table gives it.
+class Listener : public KivoTest::TestParameter
+{
+public:
+    using TestParameter::TestParameter;
+    void doUpdateHook(Kivo::Parameter* changed, const Kivo::ParameterPropertyRoles* roles) override
+    {
+        if (changed && roles && changed->pid() == Kivo::PId(0x80002A, 1, false))
+            heard.push_back(*roles);
+    }
+    std::vector<Kivo::ParameterPropertyRoles> heard;
+};
 
 // One occupant profile with a drive and a seating function, on a program
 // whose parameters match them (no utility parameters: NAPI 7 at version 1).
@@ -127,4 +143,38 @@ TEST_F(UserProfileTableStatus, ABlobIsJudgedByTheTableItDecodesTo)
     // program's profile parameters do not match.
     EXPECT_EQ(table->blobValidity(navigation.set.get(), withInput.left(3)), Validity::None);
     EXPECT_EQ(table->blobValidity(nullptr, withInput), Validity::Orphan);
+}
+
+TEST_F(UserProfileTableStatus, UserNavigationParametersHearOfEveryValueChangeAndOfNewStatuses)
+{
+    // A parameter of a user-navigation id the program lacks at the profile's
+    // prefix (another prefix would stand for a profile the table lacks).
+    std::shared_ptr<Listener> listener;
+    for (uint32_t id : userNavigationVirtualBaseIds()) {
+        const std::shared_ptr<Kivo::Store::MetaParameter> meta =
+            navigation.set->store().findMetaParameter(Kivo::PId(id, 0, true));
+        if (meta && !navigation.set->findParameter(Kivo::PId(id, 1, true))) {
+            listener = std::make_shared<Listener>(meta);
+            break;
+        }
+    }
+    ASSERT_TRUE(listener);
+    listener->setPrefix(1);
+    ASSERT_TRUE(navigation.set->add(listener));
+    using Role = Kivo::ParameterPropertyRole;
+    const Kivo::ParameterPropertyRoles valueOnly{Role::DisplayValue};
+    const Kivo::ParameterPropertyRoles withStatus{Role::DisplayValue, Role::ValidationStatus};
+    const auto heard = [&](const Kivo::ParameterPropertyRoles& roles) {
+        return std::count(listener->heard.begin(), listener->heard.end(), roles);
+    };
+
+    chooseInput(remoteWithParameters);
+    listener->heard.clear();
+    chooseInput(noInput);
+    EXPECT_EQ(heard(withStatus), 1);
+    EXPECT_EQ(heard(valueOnly), 0);
+    // A new value with the same issues.
+    navigation.table().setAudibleCueIdentifier(Enums::Purpose_Drive, 1, 2);
+    EXPECT_EQ(heard(withStatus), 1);
+    EXPECT_EQ(heard(valueOnly), 1);
 }
