@@ -164,8 +164,8 @@ TEST_F(ChairReadRoadTest, TheDefaultSampleChairIsReadWhole)
 
     // Installed, it validates and shows the sample's menus.
     EXPECT_EQ(system->parameterSet(), set);
-    // Only the sample table's user-profile issues mark parameters invalid.
-    EXPECT_EQ(KivoTest::invalidParametersBeyondProfileIssues(*set), "");
+    // But the user profile table, which shows the utility function's missing rehab remote.
+    EXPECT_EQ(KivoTest::invalidParametersButTheProfileTable(*set), "");
     QString messages;
     EXPECT_EQ(set->firstWellFormednessIssue(&messages), Kivo::ParameterSet::WellFormed::Ok) << messages.toStdString();
     ASSERT_TRUE(system->treeSource() && system->treeSource()->root());

@@ -1,4 +1,6 @@
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/kinds/Parameter_Blob_UserProfileTable.h"
+#include "KivoCommon/kivoparams/validation/RuleId.h"
 #include "KivoCommon/kivoparams/navigation/UserProfileTable.h"
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
@@ -78,9 +80,9 @@ TEST(ChairValues, ASetTakesEveryGeneratedValue)
 
 TEST(ChairValues, TheUserProfileTableHoldsOneDriveFunctionPerPrefix)
 {
-    EXPECT_EQ(KivoTest::userProfileTableBlob(1), QByteArray::fromHex("01 01 01 01 01 00 00 01 00 02"));
+    EXPECT_EQ(KivoTest::userProfileTableBlob(1), QByteArray::fromHex("01 01 01 01 01 01 00 01 00 02"));
     EXPECT_EQ(KivoTest::userProfileTableBlob(2),
-              QByteArray::fromHex("01 01 01 02  01 00 00 01 00 02  02 00 00 02 00 02"));
+              QByteArray::fromHex("01 01 01 02  01 01 00 01 00 02  02 01 00 02 00 02"));
 
     KivoTest::sampleQdx();
     KivoTest::ChairValueOptions options;
@@ -120,9 +122,14 @@ TEST(ChairValues, TheSampleChairsDefaultProgramIsCompleteAndValid)
     EXPECT_TRUE(ok);
     const std::shared_ptr<Kivo::System> system = Kivo::System::create();
     system->setParameterSet(set);
-    // Only the table's user-profile issues mark parameters invalid.
-    EXPECT_EQ(KivoTest::invalidParametersBeyondProfileIssues(*set), "");
-    EXPECT_FALSE(set->findParameter(Kivo::PId(0x80002A, 1, false))->validationStatus().isValidStatus());
+    EXPECT_EQ(KivoTest::invalidParametersButTheProfileTable(*set), "");
+    // The table shows its one issue: the utility function has no rehab remote.
+    const auto profileTable = std::dynamic_pointer_cast<Kivo::Parameter_Blob_UserProfileTable>(
+        set->findParameter(Kivo::PId(0x80002A, 1, false)));
+    ASSERT_TRUE(profileTable);
+    ASSERT_EQ(profileTable->failedRules().size(), 1u);
+    EXPECT_EQ(profileTable->failedRules().front().ruleId,
+              Kivo::ConfigurationValidation::MustHaveFyx8xxOrFyx9xxIfUtilityFunctionIsPresent);
     QString messages;
     EXPECT_EQ(set->firstWellFormednessIssue(&messages), ParameterSet::WellFormed::Ok) << messages.toStdString();
 }
