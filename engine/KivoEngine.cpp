@@ -61,12 +61,16 @@ void KivoEngine::registerMetaTypes()
     qRegisterMetaType<std::shared_ptr<Kivo::Node>>("std::shared_ptr<Kivo::Node>");
     qRegisterMetaType<std::shared_ptr<QObject>>("std::shared_ptr<QObject>");
     qRegisterMetaType<TraceHeaders>("TraceHeaders");
+    qRegisterMetaType<KivoEngine::ReadOptions>("KivoEngine::ReadOptions");
     qRegisterMetaType<CommonDefs::DialogType>("CommonDefs::DialogType");
     qRegisterMetaType<KivoComms::KivoWheelchair>("KivoComms::KivoWheelchair");
     qRegisterMetaType<KivoComms::HeartbeatStateInfo>("KivoComms::HeartbeatStateInfo");
     qRegisterMetaType<std::function<void(int)>>("std::function<void(int)>");
     qRegisterMetaType<std::function<void()>>("std::function<void()>");
     qRegisterMetaType<std::function<void(QString)>>("std::function<void(QString)>");
+    qRegisterMetaType<KivoComms::TypeOfLog>("KivoComms::TypeOfLog");
+    qRegisterMetaType<std::vector<KivoComms::LDValue>>("std::vector<KivoComms::LDValue>");
+    qRegisterMetaType<std::vector<KivoComms::LDStartSessionEntry>>("std::vector<KivoComms::LDStartSessionEntry>");
 }
 
 void KivoEngine::setTransportFactory(TransportFactory factory)

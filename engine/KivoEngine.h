@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/ConfigurationLoadStatus.h"
 #include "engine/EngineError.h"
+#include "engine/LDStreamSelection.h"
 #include "engine/PendingReplies.h"
 #include "engine/QueueItem.h"
 #include "engine/TaskQueue.h"
@@ -9,13 +11,19 @@
 #include "engine/TraceSpan.h"
 
 #include "KivoCommon/CommonDefs.h"
+#include "KivoCommon/NapiTableData.h"
+#include "KivoCommon/ParameterRecords.h"
 #include "KivoCommon/ReadyFlag.h"
+#include "KivoCommon/system/WriteCompatibility.h"
+#include "comms/generators/WriteOptions.h"
 #include "comms/link/KivoWheelchair.h"
 #include "comms/messages/ByteVector.h"
 #include "comms/messages/HandshakeMessages.h"
+#include "comms/messages/LogAndStatisticsMessages.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -27,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class QEventLoop;
@@ -43,8 +52,10 @@ class System;
 } // namespace Kivo
 
 namespace KivoComms {
+class KivoTransaction;
 class KivoTransportManager;
 class KivoWheelchairConnection;
+struct WriteParamsReply;
 } // namespace KivoComms
 
 // Logs the enqueue of an engine slot call as written, then enqueues it:
@@ -279,6 +290,38 @@ public:
     // Delay of the angle-sensor retry task.
     static constexpr int AngleSensorRetryMs = 5000;
 
+    // The key reports the chair powered, and so does the last heartbeat
+    // when one is recorded.
+    static bool countsAsPowered(Kivo::Connection& record);
+
+    // ---- program stamps and friendly name (KivoEngineStamps.cpp)
+    // Stamps the chair's program (now and the key's certificate identity,
+    // 5 or 25 bytes), then the tool's identifier unless the chair holds it
+    // already; true once the stamp is written and no identifier write
+    // failed. Leaves the task error state alone.
+    bool writeProgramModificationParameters(const KivoComms::HeartbeatStateInfo& state);
+    // One blob in one packet with the session's write version (2 or 3);
+    // null when nothing was sent or no reply came.
+    std::unique_ptr<KivoComms::WriteParamsReply> sendBlobParameter(const KivoComms::HeartbeatStateInfo& state,
+                                                                  int flags, uint32_t fullId,
+                                                                  std::vector<uint8_t> bytes);
+    // The name as the key takes it: at most 100 code points and 100 UTF-8
+    // bytes, cut at whole code points.
+    static QString fittedFriendlyName(const QString& name);
+    static constexpr int FriendlyNameMax = 100;
+
+    // ---- register-family controllers (KivoEngineRegisterFamily.cpp)
+    // Handshake and heartbeat only, no ladder: true when an unpowered chair
+    // answers the parameter table (and its certificate was read).
+    bool init_zephraSystem();
+    bool readZephraParameterTable(QByteArray& table);
+    // The program in one register read; null on failure (with a code but
+    // for a table that did not read). populated: populate's answer.
+    std::shared_ptr<Kivo::ParameterSet> readZephraProgram(bool& populated);
+    // The set's changed values in one register write, closed by its
+    // 0x3FF11E register (refused with GenericCommsError without one).
+    bool writeZephraProgram(const std::shared_ptr<Kivo::ParameterSet>& set, const KivoComms::WriteOptions& options);
+
     // ---- node information (KivoEngineNodeInfo.cpp)
     // 1 normal, 0 firmware upgrade, 254 a node cannot run normal mode, 255
     // unknown. A node without firmware sets MissingFirmware or
@@ -288,8 +331,101 @@ public:
     static bool isNodeMissingFirmware(const Kivo::Node& node);
     bool firmwareMissing() const { return m_firmwareMissing.load(); }
 
+    // ---- documents and the read of a chair's program (KivoEngineDocuments.cpp,
+    // KivoEngineRead.cpp)
+    // What a read brings, in this order; the overloads without it read all.
+    struct ReadOptions
+    {
+        bool program = true;
+        bool diagnostics = true;
+        bool statistics = true;
+        bool chairConfigs = true;
+    };
+    // Opens a configuration image as a document (an open path gives its
+    // document again); openedHandle, when given, takes the handle.
+    bool open(const QString& fname, uint* openedHandle, bool treatInvalidAsError = false);
+    // The chair's program: programRead is true only when the search ran to
+    // its end; the set may be null, or present while programRead is false.
+    std::shared_ptr<Kivo::ParameterSet> readKivoProgram(bool& programRead);
+    // The NAPI table, store layout and central directory in one request;
+    // useCentralDirectory goes in as a wish and comes out as the answer.
+    bool readParameterStore(bool& useCentralDirectory, KivoComms::Blobs::NapiTableData& napiTable,
+                            std::vector<uint8_t>& napiTableBytes, KivoComms::ScalarParameter& storeLayout,
+                            std::optional<KivoComms::BlobParameter>& centralDirectory);
+    // Installs a read (or reloaded) set in the system, or keeps it aside as
+    // unusable; the set's WellFormed value goes to the task result.
+    bool useNewParameterSet(const std::shared_ptr<Kivo::System>& system, const std::shared_ptr<Kivo::ParameterSet>& pset,
+                            bool programRead, bool withCurrentSet);
+    // The diagnostics, statistics and chair configurations the options ask for.
+    bool readNonParameterInfo(const std::shared_ptr<Kivo::System>& system, const ReadOptions& options);
+    // The store information's ids.
+    static constexpr uint32_t StoreLayoutId = 0x01000320;
+    static constexpr uint32_t SystemNameBaseId = 0x800001;
+    // WellFormed's value for a program that was not read.
+    static constexpr int ProgramNotRead = 4;
+    // How long openWithLock tries for the user-interface lock.
+    static constexpr int OpenLockWaitMs = 50;
+
+public slots:
+    bool open(const QString& fname);
+    bool openTreatsInvalidAsError(const QString& fname);
+    // A file handed over from outside (a second instance): only an existing
+    // regular file of a known document kind is opened.
+    bool openWithLock(const QString& fname);
+    bool reloadDocument(uint handle);
+    bool read(size_t handle, KivoEngine::ReadOptions options, const TraceHeaders& headers);
+    bool read(size_t handle, KivoEngine::ReadOptions options);
+    bool read(size_t handle);
+    bool readRemote(KivoEngine::ReadOptions options);
+    bool readRemote();
+    bool rebootAndRead();
+    // Connects and, with load, reads the chair at once (KivoEngineConnection.cpp).
+    bool connect(const QString& macAddress, bool load);
+    bool connect(const KivoComms::KivoWheelchair& chair, bool load);
+
+public:
+    using QObject::connect;
+
+private:
+    // Acts on the configuration status of a set just installed by a read.
+    void reportLoadStatus(const std::shared_ptr<Kivo::System>& system, const std::shared_ptr<Kivo::ParameterSet>& pset,
+                          const std::shared_ptr<TraceSpan>& transaction);
+
+public:
+    // ---- end of documents and the read
+
     // The engine's meta-types, by the names its slots are written with.
     static void registerMetaTypes();
+
+    // ---- write compatibility, store size and configuration status
+    // (KivoEngineChecks.cpp); the program read with a generator
+    // (KivoEngineGeneratorRead.cpp)
+    ConfigurationLoadStatus checkConfigurationStatus(const std::shared_ptr<Kivo::ParameterSet>& set) const;
+    // A store-size report ("centralDirectoryCount", "storeBlockCount") over
+    // the chair's limits; a report missing either count is not.
+    static bool storeSizeOverLimits(const QJsonObject& size);
+    static constexpr int MaxDirectoryEntries = 294;
+    static constexpr int MaxStoreBlocks = 446;
+    // Runs the generator in one transaction on the link, relaying its
+    // progress, and populates set (mode 3) from what it read. On false the
+    // task error code says why; a failed link or a wait that ran out (after
+    // waitLimitMs, or on link loss) also resets set. Engine thread.
+    template <typename Generator>
+    bool readProgramWithGenerator(std::unique_ptr<Generator> generator, std::shared_ptr<Kivo::ParameterSet>& set,
+                                  int waitLimitMs = ProgramReadWaitMs);
+    static constexpr int ProgramReadWaitMs = 120000;
+
+public slots:
+    // The answer (a Kivo::WriteCompatibility::Type) in the task result.
+    bool checkWritable(size_t handle);
+    Kivo::WriteCompatibility::Type checkWriteCompatibility(size_t handle);
+    Kivo::WriteCompatibility::Type checkPsetWriteCompatibility(std::shared_ptr<Kivo::ParameterSet> set);
+    // Tells the user when the document's program would overflow the chair's
+    // store; cliTaskMessage(bool oversized) in any case.
+    void checkIfConfigOversized(uint handle);
+    bool isConfigOverSized(std::shared_ptr<Kivo::ParameterSet> set);
+
+public:
 
 public slots:
     void setup();
@@ -313,6 +449,8 @@ public slots:
     bool doBenchmark(uint size, uint latency);
     bool setLiveUpdate(bool muteSignals, bool state);
     bool closeAll(bool closeRemote = true);
+    // The key's friendly name (KivoEngineStamps.cpp).
+    bool setFriendlyName(const QString& name);
 
     // Node information.
     bool getNapiInfo();
@@ -321,6 +459,48 @@ public slots:
     // The parameter set's question, answered on the asking thread.
     void onAskQuestionRequested(const QString& title, const QString& message, const QStringList& options,
                                 int defaultOption, uint& result, int type);
+
+    // ---- diagnostics, logs, statistics, chair-configuration names and live
+    // diagnostics (KivoEngineDiagnostics.cpp, KivoEngineChairConfigs.cpp,
+    // KivoEngineLiveDiagnostics.cpp)
+public slots:
+    bool readDiagnostics(bool muteSignals);
+    bool readLog(bool muteSignals, KivoComms::TypeOfLog logType);
+    bool readStatistics();
+    bool resetStats(QString group, bool quiet);
+    bool resetStats(QString group);
+    bool clearLog(bool quiet = false);
+    bool readChairConfigs();
+    // Any thread: they read only the snapshots of the documents and the
+    // session record, and the GUI thread calls them directly.
+    std::vector<KivoComms::LDStartSessionEntry> availableStreamsForLDScreen(
+        std::map<LD_Dictionary, StreamInfo> streams);
+    bool doesAnyNodeSupportLiveDiagnostics();
+    std::vector<KivoComms::LDStartSessionEntry> activeChairAngleLDStreams();
+    bool setupLDSession(std::vector<KivoComms::LDStartSessionEntry> toStream);
+    bool startLiveDiagnosticsSession(std::vector<KivoComms::LDStartSessionEntry> ldStreams);
+    std::vector<KivoComms::LDValue> requestLDvalues();
+    bool stopLDSession();
+
+public:
+    bool isLiveDiagnosticsSessionActive() const;
+    static QString ldScreenName(int screen);
+    // The finish callback of the streaming transaction (the link's worker).
+    void handleLDReply(KivoComms::KivoTransaction& transaction);
+    static constexpr int LDPollPeriodMs = 50;
+    // Below this level the statistics reset and the log clear are refused.
+    static constexpr int DiagnosticsResetAccessLevel = 16;
+
+Q_SIGNALS:
+    // One poll's values in reply order and the chair time in seconds; emitted
+    // on the link's worker thread (streaming) or the caller's.
+    void newLDValues(std::vector<KivoComms::LDValue> data, double timestamp);
+
+private:
+    // The error setters only on the engine thread: the GUI thread calls the
+    // live-diagnostics entry points directly and learns from the result.
+    void setLDTaskErrorCode(int code);
+    // ---- end of diagnostics
 
 signals:
     void notifyQueueLoop();
@@ -470,6 +650,7 @@ auto KivoEngine::withCleanErrorState(F&& step) -> decltype(step())
     }
 }
 
+Q_DECLARE_METATYPE(KivoEngine::ReadOptions)
 Q_DECLARE_METATYPE(std::function<void(int)>)
 Q_DECLARE_METATYPE(std::function<void()>)
 Q_DECLARE_METATYPE(std::function<void(QString)>)

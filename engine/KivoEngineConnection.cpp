@@ -17,6 +17,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <chrono>
@@ -94,6 +95,60 @@ void KivoEngine::recreateRemoteSystem(const KivoComms::KivoWheelchair& chair)
     system->setRemoteChair(QString::fromStdString(chair.address), QString::fromStdString(chair.name));
     setRemoteSystem(std::move(system));
     m_lastActiveUserFunction = -1;
+}
+
+bool KivoEngine::connect(const QString& macAddress, bool load)
+{
+    qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::connect", 1700) << "connect";
+    m_connectTimer.start();
+    const KivoComms::KivoWheelchair chair = chairForAddress(macAddress);
+    if (chair.name.empty()) {
+        qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::connect", 1705)
+                                       << "could not find a chair based on the mac address provided";
+        setTaskFailed();
+        return false;
+    }
+    return connect(chair, load);
+}
+
+bool KivoEngine::connect(const KivoComms::KivoWheelchair& chair, bool load)
+{
+    qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::connect", 1715) << "connect";
+    if (!m_connectTimer.isValid())
+        m_connectTimer.start();
+    // The next connect times itself afresh, however this one ends.
+    const auto resetTimer = qScopeGuard([this] { m_connectTimer.invalidate(); });
+    if (!connectWithoutOpening(chair))
+        return false;
+    const std::shared_ptr<Kivo::System> remote = remoteSystem();
+    const uint handle = remote ? remote->handle() : 0;
+    emit documentOpened(handle);
+    if (load && !read(handle, ReadOptions{}, TraceHeaders())) {
+        switch (taskErrorCode()) {
+        case EngineError::None:
+        case EngineError::ConnectedStoreIsIncompatible:
+        case EngineError::ReadFailedDecodeError:
+        case EngineError::ReadFailedParameterError:
+        case EngineError::ReadFailedEmptyStore:
+        case EngineError::MissingFirmware:
+        case EngineError::ReadFailedKSKTooOld:
+        case EngineError::NoWriteVersion:
+            // The chair is there; what it holds could not be used.
+            setTaskFailed();
+            break;
+        default:
+            disconnectRemoteConnection(true);
+            emit documentClosed(handle);
+            if (taskErrorCode() != EngineError::ProgrammingLock
+                && taskErrorCode() != EngineError::MissingFirmwareNoRecovery)
+                setTaskErrorCode(EngineError::ConnectFailed);
+            break;
+        }
+        return false;
+    }
+    qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::connect", 1745) << "total connect time: "
+                                      << m_connectTimer.elapsed() << " ms";
+    return taskSucceeded();
 }
 
 bool KivoEngine::connectWithoutOpening(const QString& macAddress)

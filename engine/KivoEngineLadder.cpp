@@ -6,6 +6,7 @@
 
 #include "engine/EngineException.h"
 #include "engine/RecentDevicesModel.h"
+#include "engine/TransactionRun.h"
 
 #include "KivoCommon/AccessLevels.h"
 #include "KivoCommon/LogCategories.h"
@@ -22,15 +23,20 @@
 #include "comms/messages/NodeRecordAdapters.h"
 #include "comms/messages/VersionInfoMessages.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
 
+#include <chrono>
 #include <map>
 
 using KivoComms::VersionInformation::Type;
 
 namespace {
+
+// How often the reboot wait looks for the chair's return.
+constexpr int RebootPollMs = 50;
 
 std::unique_ptr<KivoComms::ReplyVersionInfo> versionInfo(KivoEngine& engine, uint8_t node, Type type)
 {
@@ -64,53 +70,13 @@ int keyNodeId(const Kivo::Connection& record)
     return record.interfaceReply->bluetoothController;
 }
 
-// Where a transaction's finished callback (on the link's worker) finds the
-// loop to quit; cleared before the loop goes away.
-struct LoopHandle
-{
-    std::mutex mutex;
-    QEventLoop* loop = nullptr;
-
-    void quit()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (loop)
-            QMetaObject::invokeMethod(loop, "quit", Qt::QueuedConnection);
-    }
-};
-
 // Queues the transaction and waits until it finished or the link is down
 // (checked every LinkWatchMs); a transaction left waiting is withdrawn.
 bool runTransaction(KivoEngine& engine, const std::shared_ptr<KivoComms::KivoWheelchairConnection>& link,
                     const std::shared_ptr<KivoComms::KivoTransaction>& transaction)
 {
-    if (!link || !link->isConnected())
-        return false;
-    QEventLoop loop;
-    auto handle = std::make_shared<LoopHandle>();
-    handle->loop = &loop;
-    auto finished = std::make_shared<std::atomic<bool>>(false);
-    transaction->setOnFinished([handle, finished](KivoComms::KivoTransaction&) {
-        *finished = true;
-        handle->quit();
-    });
-    QTimer watch;
-    watch.setInterval(KivoEngine::LinkWatchMs);
-    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
-        if (!engine.isConnected() || !link->isConnected())
-            loop.quit();
-    });
-    watch.start();
-    link->enqueue(transaction);
-    if (!*finished)
-        loop.exec();
-    {
-        std::lock_guard<std::mutex> lock(handle->mutex);
-        handle->loop = nullptr;
-    }
-    if (!*finished)
-        link->dequeue(transaction);
-    return *finished && transaction->state() == KivoComms::KivoTransaction::Finished
+    return runAndWait(engine, link, transaction) == TransactionEnd::Finished
+           && transaction->state() == KivoComms::KivoTransaction::Finished
            && transaction->error() == KivoComms::KivoTransaction::NoError;
 }
 
@@ -128,6 +94,14 @@ void KivoEngine::init_minimum()
     }
 }
 
+bool KivoEngine::countsAsPowered(Kivo::Connection& record)
+{
+    if (!interfacePowered(record))
+        return false;
+    const auto beat = record.lockedHeartbeatReply();
+    return !*beat || (*beat)->power;
+}
+
 void KivoEngine::init_power(int mode)
 {
     init_minimum();
@@ -136,13 +110,7 @@ void KivoEngine::init_power(int mode)
         qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::init_power", 3024) << "mlc is null";
         throw EngineException(this);
     }
-    bool powered = interfacePowered(*record);
-    if (powered) {
-        const auto beat = record->lockedHeartbeatReply();
-        if (*beat)
-            powered = (*beat)->power;
-    }
-    if (powered)
+    if (countsAsPowered(*record))
         return;
     startGenericProgress();
     init_reboot(mode);
@@ -249,6 +217,7 @@ void KivoEngine::init_normalMode(bool allowReboot)
 
 void KivoEngine::init_fugMode(bool allowReboot)
 {
+    qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::init_fugMode", 3150) << "KivoEngine::init_fugMode";
     init_minimum();
     init_power(1);
     init_nodeIds();
@@ -260,21 +229,21 @@ void KivoEngine::init_fugMode(bool allowReboot)
         return;
     startGenericProgress();
     record->mode = Kivo::Connection::ModeUnknown;
-    // A node without firmware is what the upgrade is for: not a failure here.
-    const bool failedBefore = taskFailed();
     const int mode = getMode();
-    if (!failedBefore)
-        clearTaskError();
-    if (allowReboot && mode == 1) {
+    if (allowReboot && (mode == 1 || mode == 254)) {
         init_reboot(0);
         init_fugMode(false);
         if (!connectionRecord())
             throw EngineException(this);
         return;
     }
+    // Not in firmware-upgrade mode: the failure carries what getMode stored
+    // (a missing firmware), else Unknown.
     if (mode != 0)
         throw EngineException(this);
     record->mode = 0;
+    // A node without firmware is what the upgrade is for: not a failure here.
+    clearTaskError();
 }
 
 void KivoEngine::readEachNodeOnce(std::atomic<bool> Kivo::Connection::*done, bool evenMuted,
@@ -435,6 +404,9 @@ void KivoEngine::init_reboot(int mode)
     init_minimum();
     m_powerCycleState = 0;
     const auto link = connection();
+    // Counted before the switch: the chair may drop the link before the wait
+    // below starts.
+    const int downBefore = m_linkLosses.load();
     const auto reply = link ? link->sync_transaction<KivoComms::RequestModeSwitch>(
                                   static_cast<KivoComms::RequestModeSwitch::SwitchMode>(mode))
                             : nullptr;
@@ -455,25 +427,41 @@ void KivoEngine::init_reboot(int mode)
             m_transportManager->stopListening(Bluetooth);
         throw EngineException(this);
     }
+    // Back means connected again after the link went down. The wait runs on
+    // the link's clock (moved by hand in tests, so the chair's reboot and
+    // the time-out take virtual time), in steps after each of which the
+    // engine's queued work runs: the link-state handling among it.
     {
-        QEventLoop loop;
-        QTimer timeout;
-        timeout.setSingleShot(true);
-        QObject::connect(&timeout, &QTimer::timeout, &loop, [&loop] {
-            qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::init_reboot", 3369)
-                                             << "waiting for reboot timed out";
-            loop.quit();
-        });
-        // Back means connected again after the link went down; the state
-        // reports come from the link's thread, the check runs queued, here.
-        const int downBefore = m_linkLosses.load();
-        QObject::connect(this, &KivoEngine::statusChanged, &loop, [this, &loop, downBefore] {
-            if (m_linkLosses.load() > downBefore
-                && m_connectionState.load() == KivoComms::KivoWheelchairConnection::Connected)
-                loop.quit();
-        });
-        timeout.start(m_rebootWaitMs);
-        loop.exec();
+        KivoComms::LinkClock& clock = link->clock();
+        const auto deadline = clock.now() + std::chrono::milliseconds(m_rebootWaitMs);
+        const auto back = [this, downBefore] {
+            return m_linkLosses.load() > downBefore
+                   && m_connectionState.load() == KivoComms::KivoWheelchairConnection::Connected;
+        };
+        const auto runQueued = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+        // A chair that called back before its old link's loss was reported
+        // was not taken then: it waits with the transport manager until the
+        // link, down by now, connects to it.
+        const auto takeWaitingChair = [this, &link] {
+            if (!m_transportManager
+                || m_connectionState.load() != KivoComms::KivoWheelchairConnection::Disconnected)
+                return;
+            for (const auto& incoming : m_transportManager->incomingDevices())
+                if (incoming.isSameChair(link->chair())) {
+                    link->connect({});
+                    return;
+                }
+        };
+        while (!back()) {
+            if (clock.now() >= deadline) {
+                qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::init_reboot", 3369)
+                                                 << "waiting for reboot timed out";
+                break;
+            }
+            clock.pollStep(std::chrono::milliseconds(RebootPollMs), runQueued);
+            runQueued();
+            takeWaitingChair();
+        }
     }
     link->stopListen();
     if (startedListening)

@@ -12,6 +12,13 @@ namespace {
 
 using namespace KivoComms;
 
+// Slots are numbered 1 to 8 in the requests; slot n is bit n - 1 of the
+// valid-slots mask.
+bool isSlotNumber(int slot)
+{
+    return slot >= 1 && slot <= ReplyValidChairConfigs::SlotCount;
+}
+
 // A copy reports progress for this many polls, then done.
 constexpr int CopyPolls = 4;
 enum CopyStatus : int32_t { CopyIdle = 0, Copying = 1, CopyDone = 2 };
@@ -28,8 +35,8 @@ HandlerResult validConfigs(ChairState& state, const ByteVector&)
 {
     ReplyValidChairConfigs reply;
     for (const ChairConfigSlot& slot : state.chair.chairConfigs)
-        if (slot.slot >= 0 && slot.slot < ReplyValidChairConfigs::SlotCount)
-            reply.validSlots |= static_cast<uint8_t>(1u << slot.slot);
+        if (isSlotNumber(slot.slot))
+            reply.validSlots |= static_cast<uint8_t>(1u << (slot.slot - 1));
     return HandlerResult::answer(ReplyValidChairConfigs::Type, encodeReply(reply));
 }
 
@@ -65,13 +72,13 @@ HandlerResult storeConfig(ChairState& state, const ByteVector& payload)
     const std::optional<StoreChairConfig> request = readRequest<StoreChairConfig>(state, payload);
     if (!request)
         return refusedPayload(StoreChairConfig::Type);
-    if (request->slot >= ReplyValidChairConfigs::SlotCount) {
+    if (!isSlotNumber(request->slot)) {
         state.refuse("StoreChairConfig: no slot " + std::to_string(request->slot));
         return refusedPayload(StoreChairConfig::Type);
     }
     if (!slotOf(state, request->slot))
         state.chair.chairConfigs.push_back(
-            ChairConfigSlot{request->slot, "Configuration " + std::to_string(request->slot + 1)});
+            ChairConfigSlot{request->slot, "Configuration " + std::to_string(request->slot)});
     state.copyPolls = 0;
     return HandlerResult::generalStatus(StoreChairConfig::Type, GenericStatusResponse::Success);
 }

@@ -46,16 +46,29 @@ std::optional<ChairProfile> ChairProfile::fromFile(const QString& path, QString*
     return profile;
 }
 
+namespace {
+
+// The built-in profiles are part of the program: they always read.
+ChairProfile builtIn(const QString& name)
+{
+    registerChairSimResources();
+    QString error;
+    std::optional<ChairProfile> loaded = ChairProfile::fromFile(QStringLiteral(":/chairsim/") + name, &error);
+    Q_ASSERT_X(loaded, "ChairProfile::builtIn", qPrintable(error));
+    return loaded ? *loaded : ChairProfile();
+}
+
+} // namespace
+
 const ChairProfile& ChairProfile::sample()
 {
-    static const ChairProfile profile = [] {
-        registerChairSimResources();
-        QString error;
-        std::optional<ChairProfile> loaded = fromFile(QStringLiteral(":/chairsim/sample-chair.json"), &error);
-        // The built-in profile is part of the program: it always reads.
-        Q_ASSERT_X(loaded, "ChairProfile::sample", qPrintable(error));
-        return loaded ? *loaded : ChairProfile();
-    }();
+    static const ChairProfile profile = builtIn(QStringLiteral("sample-chair.json"));
+    return profile;
+}
+
+const ChairProfile& ChairProfile::registerSample()
+{
+    static const ChairProfile profile = builtIn(QStringLiteral("register-chair.json"));
     return profile;
 }
 

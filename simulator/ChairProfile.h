@@ -5,6 +5,7 @@
 #include "comms/messages/LogAndStatisticsMessages.h"
 #include "comms/messages/VersionInfoMessages.h"
 
+#include "simulator/RegisterBank.h"
 #include "simulator/StoreProfile.h"
 
 #include <QString>
@@ -45,7 +46,7 @@ struct NodeProfile
 
 struct ChairConfigSlot
 {
-    int slot = 0;
+    int slot = 1; // 1 to 8
     std::string name;
 };
 
@@ -65,6 +66,11 @@ struct ChairProfile
     // An older key: the tool-version reply ends before the key-node byte.
     bool interfaceWithoutKeyNode = false;
     int mode = 1; // 0 firmware-upgrade mode, 1 normal mode
+    // How long the chair is away after a mode switch (it reboots).
+    int rebootMs = 500;
+    // Its application does not start: a switch to normal mode reboots it
+    // into firmware-upgrade mode again.
+    bool staysInFirmwareUpgradeMode = false;
     bool powered = true;
     bool programmingLock = false;
     // Chair clock minus the computer's, in milliseconds.
@@ -77,6 +83,8 @@ struct ChairProfile
     KivoComms::HeartbeatReply heartbeat;
     std::vector<NodeProfile> nodes;
     StoreProfile store;
+    // A controller of the register family answers register reads and writes.
+    std::optional<RegisterBankProfile> registers;
     std::vector<ChairConfigSlot> chairConfigs;
     std::map<int, std::vector<KivoComms::EventRecord>> logs; // by log type
     std::vector<KivoComms::ErrorRecord> errors;
@@ -87,6 +95,9 @@ struct ChairProfile
 
     // The sample chair (profiles/sample-chair.json, built in).
     static const ChairProfile& sample();
+    // A register-family controller behind the same key (profiles/
+    // register-chair.json, built in) that matches the sample metadata.
+    static const ChairProfile& registerSample();
     // From a JSON document; nothing, with a reason in error, when it is not
     // a profile. Fields left out keep the values of a default-built profile.
     static std::optional<ChairProfile> fromJson(const QByteArray& json, QString* error);

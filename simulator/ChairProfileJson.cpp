@@ -5,7 +5,8 @@
 // {
 //   "name": "Sample chair",
 //   "mode": "normal" | "firmwareUpgrade",
-//   "powered": true, "programmingLock": false, "clockOffsetMs": 0,
+//   "powered": true, "programmingLock": false, "clockOffsetMs": 0, "rebootMs": 500,
+//   "staysInFirmwareUpgradeMode": false,
 //   "unknownRequests": "status" | "silence",
 //   "interface": { "protocol", "connectionManagement", "modeSwitch",
 //                  "firmwareUpgrade", "programming", "diagnostics",
@@ -28,7 +29,7 @@
 //                    minor, revision], "variant", "hardwareVersion", "year",
 //                    "month", "serial" } ], "angleSensorsBusyOnce",
 //                "firmwareGranularity": [alignment, multiple] } ],
-//   "chairConfigs": [ { "slot", "name" } ],
+//   "chairConfigs": [ { "slot" (1-8), "name" } ],
 //   "logs": { "<log type>": [ { "time", "variant", "key", "year", "month",
 //             "serial", "address", "code", "subcode", "state", "data": hex } ] },
 //   "errors": [ { "code", "subcode", "address" } ],
@@ -37,8 +38,11 @@
 //              "napiTable": [ [[name, version]] ],
 //              "objects": [ { "napi", "version", "kind", "ids": [base ids],
 //                             "functions": [numbers] } ],
-//              "scalars": { "<full id>": value }, "blobs": { "<full id>": hex } }
+//              "scalars": { "<full id>": value }, "blobs": { "<full id>": hex } },
+//   "registers": { "napiTable": [ [[name, version]] ], "tableTail": hex,
+//                  "scalars": { "<full id>": value }, "blobs": { "<full id>": hex } }
 // }
+// A profile with "registers" is a controller of the register family.
 // A value of the wrong type or out of range refuses the whole profile, with
 // the field's path in the reason ("nodes[1].variant: ...").
 #include "simulator/ChairProfile.h"
@@ -249,6 +253,42 @@ void readLogs(ProfileJsonReader& in, const QJsonObject& logs, ChairProfile& prof
     }
 }
 
+// Format 1, then each vector's count and (name, version) pairs.
+ByteVector readNapiTable(ProfileJsonReader& in, const QJsonObject& o, const QString& path)
+{
+    const QJsonArray table = in.array(o, "napiTable", path);
+    ByteVector blob{0x01, static_cast<uint8_t>(table.size())};
+    for (int i = 0; i < table.size(); ++i) {
+        const auto pairs = in.tuples(table.at(i).toArray(), at(path + QStringLiteral(".napiTable"), i), 2, 255);
+        blob.push_back(static_cast<uint8_t>(pairs.size()));
+        for (const auto& pair : pairs)
+            blob.insert(blob.end(), {uint8_t(pair[0]), uint8_t(pair[1])});
+    }
+    return blob;
+}
+
+void readValues(ProfileJsonReader& in, const QJsonObject& o, const QString& path,
+                std::map<uint32_t, uint32_t>& scalarValues, std::map<uint32_t, ByteVector>& blobValues)
+{
+    const QJsonObject scalars = in.object(o.value(QLatin1String("scalars")), path + QStringLiteral(".scalars"));
+    for (auto it = scalars.begin(); it != scalars.end(); ++it) {
+        const QString itemPath = path + QStringLiteral(".scalars.") + it.key();
+        const auto id = in.integer(it.key(), itemPath, 0, UINT32_MAX);
+        const auto value = in.integer(it.value(), itemPath, INT32_MIN, UINT32_MAX);
+        if (id && value)
+            scalarValues[uint32_t(*id)] = uint32_t(*value);
+    }
+    const QJsonObject blobs = in.object(o.value(QLatin1String("blobs")), path + QStringLiteral(".blobs"));
+    for (auto it = blobs.begin(); it != blobs.end(); ++it) {
+        const QString itemPath = path + QStringLiteral(".blobs.") + it.key();
+        const auto id = in.integer(it.key(), itemPath, 0, UINT32_MAX);
+        ByteVector bytes;
+        in.readBytes(it.value(), itemPath, bytes);
+        if (id)
+            blobValues[uint32_t(*id)] = bytes;
+    }
+}
+
 void readStore(ProfileJsonReader& in, const QJsonObject& o, StoreProfile& store)
 {
     const QString path = QStringLiteral("store");
@@ -258,18 +298,8 @@ void readStore(ProfileJsonReader& in, const QJsonObject& o, StoreProfile& store)
         store.directoryVersionMajor = uint8_t((*version)[0]);
         store.directoryVersionMinor = uint8_t((*version)[1]);
     }
-    const QJsonArray table = in.array(o, "napiTable", path);
-    if (o.contains(QLatin1String("napiTable"))) {
-        // Format 1, then each vector's count and (name, version) pairs.
-        ByteVector blob{0x01, static_cast<uint8_t>(table.size())};
-        for (int i = 0; i < table.size(); ++i) {
-            const auto pairs = in.tuples(table.at(i).toArray(), at(path + QStringLiteral(".napiTable"), i), 2, 255);
-            blob.push_back(static_cast<uint8_t>(pairs.size()));
-            for (const auto& pair : pairs)
-                blob.insert(blob.end(), {uint8_t(pair[0]), uint8_t(pair[1])});
-        }
-        store.blobs[StoreProfile::NapiTableId] = blob;
-    }
+    if (o.contains(QLatin1String("napiTable")))
+        store.blobs[StoreProfile::NapiTableId] = readNapiTable(in, o, path);
     const QJsonArray objects = in.array(o, "objects", path);
     for (int i = 0; i < objects.size(); ++i) {
         const QString itemPath = at(path + QStringLiteral(".objects"), i);
@@ -288,23 +318,17 @@ void readStore(ProfileJsonReader& in, const QJsonObject& o, StoreProfile& store)
                 in.integer(functions.at(k), at(itemPath + QStringLiteral(".functions"), k), 1, 255).value_or(1)));
         store.objects.push_back(object);
     }
-    const QJsonObject scalars = in.object(o.value(QLatin1String("scalars")), path + QStringLiteral(".scalars"));
-    for (auto it = scalars.begin(); it != scalars.end(); ++it) {
-        const QString itemPath = path + QStringLiteral(".scalars.") + it.key();
-        const auto id = in.integer(it.key(), itemPath, 0, UINT32_MAX);
-        const auto value = in.integer(it.value(), itemPath, INT32_MIN, UINT32_MAX);
-        if (id && value)
-            store.scalars[uint32_t(*id)] = uint32_t(*value);
-    }
-    const QJsonObject blobs = in.object(o.value(QLatin1String("blobs")), path + QStringLiteral(".blobs"));
-    for (auto it = blobs.begin(); it != blobs.end(); ++it) {
-        const QString itemPath = path + QStringLiteral(".blobs.") + it.key();
-        const auto id = in.integer(it.key(), itemPath, 0, UINT32_MAX);
-        ByteVector bytes;
-        in.readBytes(it.value(), itemPath, bytes);
-        if (id)
-            store.blobs[uint32_t(*id)] = bytes;
-    }
+    readValues(in, o, path, store.scalars, store.blobs);
+}
+
+void readRegisters(ProfileJsonReader& in, const QJsonObject& o, RegisterBankProfile& registers)
+{
+    const QString path = QStringLiteral("registers");
+    if (o.contains(QLatin1String("napiTable")))
+        registers.blobs[RegisterBank::NapiTableId] = readNapiTable(in, o, path);
+    if (o.contains(QLatin1String("tableTail")))
+        in.readBytes(o.value(QLatin1String("tableTail")), path + QStringLiteral(".tableTail"), registers.tableTail);
+    readValues(in, o, path, registers.scalars, registers.blobs);
 }
 
 void readChair(ProfileJsonReader& in, const QJsonObject& root, ChairProfile& profile)
@@ -321,6 +345,8 @@ void readChair(ProfileJsonReader& in, const QJsonObject& root, ChairProfile& pro
     in.readBool(root, "programmingLock", QStringLiteral("chair"), profile.programmingLock);
     in.read(root, "clockOffsetMs", QStringLiteral("chair"), profile.clockOffsetMs, -(int64_t(1) << 40),
             int64_t(1) << 40);
+    in.read(root, "rebootMs", QStringLiteral("chair"), profile.rebootMs, 0, 24 * 3600 * 1000);
+    in.readBool(root, "staysInFirmwareUpgradeMode", QStringLiteral("chair"), profile.staysInFirmwareUpgradeMode);
     const QString unknown = root.value(QLatin1String("unknownRequests")).toString(QStringLiteral("status"));
     if (unknown == QLatin1String("status"))
         profile.unknownRequests = ChairProfile::UnknownRequests::GeneralStatus;
@@ -346,7 +372,7 @@ void readChair(ProfileJsonReader& in, const QJsonObject& root, ChairProfile& pro
         const QString path = at(QStringLiteral("chairConfigs"), i);
         const QJsonObject item = in.object(configs.at(i), path);
         ChairConfigSlot slot;
-        in.read(item, "slot", path, slot.slot, 0, 7);
+        in.read(item, "slot", path, slot.slot, 1, 8);
         in.readText(item, "name", path, slot.name);
         profile.chairConfigs.push_back(slot);
     }
@@ -370,6 +396,11 @@ void readChair(ProfileJsonReader& in, const QJsonObject& root, ChairProfile& pro
             profile.statistics[uint16_t(*id)] = uint32_t(*value);
     }
     readStore(in, in.object(root.value(QLatin1String("store")), QStringLiteral("store")), profile.store);
+    if (root.contains(QLatin1String("registers"))) {
+        profile.registers.emplace();
+        readRegisters(in, in.object(root.value(QLatin1String("registers")), QStringLiteral("registers")),
+                      *profile.registers);
+    }
 }
 
 } // namespace

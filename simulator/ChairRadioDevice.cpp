@@ -63,6 +63,7 @@ ChairRadioDevice::ChairRadioDevice(std::shared_ptr<KivoBluetooth::SimBtKit> kit,
             arm();
         });
         m_returnTimer = m_clock->createTimer(m_context, Clock::TimerKind::SingleShot, [this] { comeBack(); });
+        m_callInTimer = m_clock->createTimer(m_context, Clock::TimerKind::SingleShot, [this] { callIn(); });
     });
 }
 
@@ -72,6 +73,7 @@ ChairRadioDevice::~ChairRadioDevice()
     onDeviceThread([this] {
         m_outputTimer.reset();
         m_returnTimer.reset();
+        m_callInTimer.reset();
         delete m_context;
         m_context = nullptr;
     });
@@ -126,6 +128,9 @@ std::shared_ptr<KivoBluetooth::SimPeer> ChairRadioDevice::makePeer()
 void ChairRadioDevice::linkOpened()
 {
     ++m_linksOpened;
+    // Called by the program: no more calling it.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_callInsLeft = 0;
 }
 
 void ChairRadioDevice::play(const std::shared_ptr<KivoBluetooth::SimPeerLink>& link, const ChairOutputs& outputs)
@@ -203,6 +208,7 @@ void ChairRadioDevice::goAway(std::chrono::milliseconds offline)
             return;
         m_paired = m_kit->isDevicePaired(m_spec.address);
         m_returnAtMs = m_clock->nowMs() + offline.count();
+        m_callInsLeft = 0;
     }
     m_kit->removeDevice(m_spec.address);
 }
@@ -219,9 +225,34 @@ void ChairRadioDevice::comeBack()
     }
     addToKit(paired);
     m_away.store(false);
-    // A rebooted key calls the program back; nobody listening, it waits to be called.
-    if (m_kit->connectIn(m_spec.address, QtBluetoothWCLTask::defaultServiceUuid(), makePeer()))
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_callInsLeft = CallInAttempts;
+    }
+    callIn();
+}
+
+void ChairRadioDevice::callIn()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_away.load() || m_callInsLeft <= 0)
+            return;
+        --m_callInsLeft;
+    }
+    // A rebooted key calls the program back; nobody listening yet, it tries
+    // again a little later (the program may be about to listen), then waits
+    // to be called.
+    if (m_kit->connectIn(m_spec.address, QtBluetoothWCLTask::defaultServiceUuid(), makePeer())) {
         ++m_callsIn;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_callInsLeft = 0;
+        return;
+    }
+    onDeviceThread([this] {
+        if (m_callInTimer)
+            m_callInTimer->start(CallInRetryMs);
+    });
 }
 
 void ChairRadioDevice::arm()

@@ -37,7 +37,8 @@ class SimulatedChair;
 // earlier than CloseGapMs after the last bytes sent on it, as a key does not
 // drop what it has just sent. After a mode switch the chair is out of reach
 // for the offline time, then back, and it calls in to the program's listening
-// service (if one listens) as a rebooted key does.
+// service as a rebooted key does: while nobody listens it calls again every
+// CallInRetryMs, CallInAttempts times in all, and stops once it is called.
 //
 // Thread-safe. The delays run on a thread of its own ("thread_simChairRadio"),
 // whose timers the kit's clock drives; the links' calls come on the
@@ -48,6 +49,8 @@ class ChairRadioDevice : public std::enable_shared_from_this<ChairRadioDevice>
 public:
     static constexpr quint8 Channel = 4;
     static constexpr int CloseGapMs = 50;
+    static constexpr int CallInRetryMs = 1000;
+    static constexpr int CallInAttempts = 20;
 
     using Spec = ChairRadioSpec;
 
@@ -93,6 +96,8 @@ private:
     bool runDue(std::chrono::milliseconds& offline);
     void goAway(std::chrono::milliseconds offline);
     void comeBack();
+    // One call to the listening service; the next is armed while attempts are left.
+    void callIn();
     // Restarts the timers on the device's thread for the next output and
     // the return; with no lock held.
     void arm();
@@ -107,6 +112,7 @@ private:
     QObject* m_context = nullptr; // on m_thread
     std::unique_ptr<KivoBluetooth::ClockTimer> m_outputTimer;
     std::unique_ptr<KivoBluetooth::ClockTimer> m_returnTimer;
+    std::unique_ptr<KivoBluetooth::ClockTimer> m_callInTimer;
 
     std::mutex m_runMutex; // one player at a time keeps the outputs in order
     mutable std::mutex m_mutex;
@@ -115,6 +121,7 @@ private:
     quint64 m_order = 0;
     qint64 m_returnAtMs = -1;
     bool m_paired = false;
+    int m_callInsLeft = 0;
     std::atomic<bool> m_away{false};
     std::atomic<int> m_linksOpened{0};
     std::atomic<int> m_callsIn{0};

@@ -3,6 +3,7 @@
 #include "simulator/ChairProfile.h"
 #include "simulator/FirmwareWindow.h"
 #include "simulator/ParameterStore.h"
+#include "simulator/RegisterBank.h"
 
 #include "KivoCommon/CertificateCipherKey.h"
 
@@ -27,11 +28,15 @@ struct ChairState
         : chair(std::move(initial))
         , store(chair.store)
     {
+        if (chair.registers)
+            registers.emplace(*chair.registers);
     }
 
     // The profile's store is where the live store started.
     ChairProfile chair;
     ParameterStore store;
+    // A register-family controller's registers; none for a chair of our own.
+    std::optional<RegisterBank> registers;
     FirmwareWindow firmware;
     // The key that seals the certificate; the settings' key when empty.
     std::optional<CertificateCipherKey> certificateKey;

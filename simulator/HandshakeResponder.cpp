@@ -3,15 +3,13 @@
 
 #include "comms/messages/HandshakeChairSide.h"
 
+#include <algorithm>
+
 namespace KivoChairSim {
 
 namespace {
 
 using namespace KivoComms;
-
-// A chair that was told to switch mode reboots: it closes the link and is
-// back this much later.
-constexpr std::chrono::milliseconds RebootTime{500};
 
 HandlerResult toolVersion(ChairState& state, const ByteVector& payload)
 {
@@ -44,10 +42,12 @@ HandlerResult modeSwitch(ChairState& state, const ByteVector& payload)
     const std::optional<RequestModeSwitch> request = readRequest<RequestModeSwitch>(state, payload);
     if (!request)
         return refusedPayload(RequestModeSwitch::Type);
-    state.chair.mode = request->mode;
+    state.chair.mode = state.chair.staysInFirmwareUpgradeMode ? int(RequestModeSwitch::FirmwareUpgradeMode)
+                                                              : int(request->mode);
     HandlerResult result = HandlerResult::generalStatus(RequestModeSwitch::Type, GenericStatusResponse::Success);
     result.closeLink = true;
-    result.offline = RebootTime;
+    // It reboots: the link closes and the chair is away for its reboot time.
+    result.offline = std::chrono::milliseconds(std::max(1, state.chair.rebootMs));
     return result;
 }
 

@@ -44,6 +44,7 @@ const RequestHandlers& RequestHandlers::all()
         addDiagnosticsHandlers(table);
         addChairConfigHandlers(table);
         addStoreHandlers(table);
+        addRegisterHandlers(table);
         return table;
     }();
     return handlers;

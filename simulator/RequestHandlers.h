@@ -61,6 +61,7 @@ void addServiceHandlers(RequestHandlers& handlers);
 void addDiagnosticsHandlers(RequestHandlers& handlers);
 void addChairConfigHandlers(RequestHandlers& handlers);
 void addStoreHandlers(RequestHandlers& handlers);
+void addRegisterHandlers(RequestHandlers& handlers);
 
 // The request read from its payload with its chair-side decoder; nothing,
 // after a refusal naming the kind, when the payload is refused.

@@ -292,6 +292,12 @@ ParameterStore SimulatedChair::store() const
     return m_state.store;
 }
 
+std::optional<RegisterBank> SimulatedChair::registers() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_state.registers;
+}
+
 std::string SimulatedChair::friendlyName() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -91,6 +91,8 @@ public:
     // store, which store() shows as it is now).
     ChairProfile snapshot() const;
     ParameterStore store() const;
+    // A register-family controller's registers as they are now.
+    std::optional<RegisterBank> registers() const;
     std::string friendlyName() const;
     std::vector<FirmwareWindow::Image> firmwareImages() const;
     int firmwareWritesRefused() const;

@@ -106,15 +106,7 @@ std::shared_ptr<Kivo::ParameterSet> ChairProgramReader::read()
     }
     if (!readValues())
         return nullptr;
-    std::vector<ScalarParameter> scalars;
-    scalars.reserve(m_values.scalars.size());
-    for (const Kivo::ScalarParameterValue& value : m_values.scalars)
-        scalars.push_back(ScalarParameter{value.pid.fullId(), uint32_t(value.value)});
-    std::vector<BlobParameter> blobs;
-    blobs.reserve(m_values.blobs.size());
-    for (const Kivo::BlobParameterValue& value : m_values.blobs)
-        blobs.push_back(BlobParameter{value.pid.fullId(), value.value});
-    if (!set->populate(scalars, blobs, m_directory, 0)) {
+    if (!set->populate(m_values.scalarRecords(), m_values.blobRecords(), m_directory, 0)) {
         fail(QStringLiteral("the chair's values do not make a complete program"));
         return nullptr;
     }

@@ -26,4 +26,22 @@ void ParameterReadResults::sortScalars()
     scalars.erase(std::unique(scalars.begin(), scalars.end(), sameEntry), scalars.end());
 }
 
+std::vector<ScalarParameter> ParameterReadResults::scalarRecords() const
+{
+    std::vector<ScalarParameter> records;
+    records.reserve(scalars.size());
+    for (const Kivo::ScalarParameterValue& value : scalars)
+        records.push_back(ScalarParameter{value.pid.fullId(), static_cast<uint32_t>(value.value)});
+    return records;
+}
+
+std::vector<BlobParameter> ParameterReadResults::blobRecords() const
+{
+    std::vector<BlobParameter> records;
+    records.reserve(blobs.size());
+    for (const Kivo::BlobParameterValue& value : blobs)
+        records.push_back(BlobParameter{value.pid.fullId(), value.value});
+    return records;
+}
+
 } // namespace KivoComms

@@ -2,6 +2,7 @@
 
 #include "comms/messages/ByteVector.h"
 
+#include "KivoCommon/ParameterRecords.h"
 #include "KivoCommon/kivoparams/set/ParameterValues.h"
 
 #include <cstdint>
@@ -22,6 +23,10 @@ struct ParameterReadResults
     // Scalars by full id taken as unsigned, ascending; an entry equal to its
     // predecessor in id and value is dropped, one with another value stays.
     void sortScalars();
+
+    // The values as the records a parameter set is populated from.
+    std::vector<ScalarParameter> scalarRecords() const;
+    std::vector<BlobParameter> blobRecords() const;
 };
 
 } // namespace KivoComms

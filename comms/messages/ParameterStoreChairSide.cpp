@@ -13,6 +13,10 @@ constexpr uint32_t IdObjectKind1 = 0x01010000;
 constexpr uint32_t IdObjectKind2 = 0x01020000;
 constexpr uint32_t ValueObjectCode = 0x01030000;
 constexpr uint32_t VersionCode = 0x01100000;
+constexpr uint8_t RegisterScalarItem = 0x00;
+constexpr uint8_t RegisterBlobItem = 0x01;
+constexpr std::size_t RegisterScalarItemSize = 9;
+constexpr uint32_t FinalRegisterItemValue = 1;
 
 bool readIds(ByteScanner& scanner, std::size_t count, std::vector<uint32_t>& ids)
 {
@@ -99,6 +103,43 @@ bool decodeRequest(const ByteVector& payload, ReadParamsV2& request)
         if (scanner.remaining() % 4 != 0)
             return false;
         return readIds(scanner, scanner.remaining() / 4, read.ids);
+    });
+}
+
+bool decodeRequest(const ByteVector& payload, QvkReadRegistersRequest& request)
+{
+    return decodeWith(payload, request, [](ByteScanner& scanner, QvkReadRegistersRequest& read) {
+        if (scanner.remaining() % 4 != 0)
+            return false;
+        return readIds(scanner, scanner.remaining() / 4, read.ids);
+    });
+}
+
+bool decodeRequest(const ByteVector& payload, QvkWriteRegistersRequest& request)
+{
+    return decodeWith(payload, request, [](ByteScanner& scanner, QvkWriteRegistersRequest& read) {
+        while (scanner.peekUInt8() == RegisterBlobItem) {
+            scanner.skip(1);
+            BlobParameter blob;
+            blob.id = scanner.readUInt32();
+            blob.data = scanner.readBytes(scanner.readUInt16());
+            read.blobs.push_back(std::move(blob));
+        }
+        // What is left is scalar items only, the closing one last.
+        if (scanner.remaining() == 0 || scanner.remaining() % RegisterScalarItemSize != 0)
+            return false;
+        while (scanner.remaining() > RegisterScalarItemSize) {
+            if (scanner.readUInt8() != RegisterScalarItem)
+                return false;
+            ScalarParameter scalar;
+            scalar.id = scanner.readUInt32();
+            scalar.value = scanner.readUInt32();
+            read.scalars.push_back(scalar);
+        }
+        if (scanner.readUInt8() != RegisterScalarItem)
+            return false;
+        read.finalId = scanner.readUInt32();
+        return scanner.readUInt32() == FinalRegisterItemValue;
     });
 }
 
@@ -191,6 +232,16 @@ ByteVector encodeReply(const ReadParamsReply& reply)
 std::optional<ByteVector> encodeReply(const ReadParamsReplyV2& reply)
 {
     return ReadResponseAdapter::encode(reply);
+}
+
+std::optional<ByteVector> encodeReply(const QvkReadRegistersResponse& reply)
+{
+    return ReadResponseAdapter::encode(reply);
+}
+
+ByteVector encodeReply(const QvkWriteRegistersResponse& reply)
+{
+    return {static_cast<uint8_t>(reply.processed), reply.statusCode};
 }
 
 ByteVector encodeReply(const ParameterSearchReply& reply)

@@ -14,6 +14,10 @@
 //   ReadParamsV2        the NAPI groups (00 name function) first, then ids:
 //                       a group is told from an id by its 0x00 lead byte; what
 //                       follows the groups must be whole ids
+//   QvkReadRegistersRequest   whole ids only
+//   QvkWriteRegistersRequest  items of a kind byte (01 blob: id, length,
+//                       data; 00 scalar: id, value), blobs before scalars,
+//                       the last a scalar item (finalId, 1)
 //   ParameterSearchStart  exactly 3 bytes
 //   AddParamID, RemoveParamObject  exactly 4 bytes
 //   AddV3ParamIDs       object id, prefix, kind, count n, exactly n ids
@@ -24,6 +28,8 @@
 //                       or count scalar entries (status, id, value)
 //   ReadParamsReplyV2   the read-response payload of the lists (none for a
 //                       blob over 65535 bytes)
+//   QvkReadRegistersResponse  as ReadParamsReplyV2
+//   QvkWriteRegistersResponse  processed (low 8 bits), status code
 //   ParameterSearchReply  count, more-to-come bit, then index and value pairs
 //   WriteParamsReply    processed, status code
 //   central directory   6-byte entries: W little-endian and two zero bytes;
@@ -34,6 +40,8 @@ namespace KivoComms {
 
 [[nodiscard]] bool decodeRequest(const ByteVector& payload, ReadParams& request);
 [[nodiscard]] bool decodeRequest(const ByteVector& payload, ReadParamsV2& request);
+[[nodiscard]] bool decodeRequest(const ByteVector& payload, QvkReadRegistersRequest& request);
+[[nodiscard]] bool decodeRequest(const ByteVector& payload, QvkWriteRegistersRequest& request);
 [[nodiscard]] bool decodeRequest(const ByteVector& payload, ParameterSearchStart& request);
 [[nodiscard]] bool decodeRequest(const ByteVector& payload, AddParamID& request);
 [[nodiscard]] bool decodeRequest(const ByteVector& payload, RemoveParamObject& request);
@@ -43,6 +51,8 @@ namespace KivoComms {
 
 ByteVector encodeReply(const ReadParamsReply& reply);
 std::optional<ByteVector> encodeReply(const ReadParamsReplyV2& reply);
+std::optional<ByteVector> encodeReply(const QvkReadRegistersResponse& reply);
+ByteVector encodeReply(const QvkWriteRegistersResponse& reply);
 ByteVector encodeReply(const ParameterSearchReply& reply);
 ByteVector encodeReply(const WriteParamsReply& reply);
 

@@ -3,11 +3,13 @@
 // the mode switch, the write-version check, the certificate and link loss.
 #include "EngineRig.h"
 
+#include "tests/fixtures/firmware/FirmwareCatalogueWriter.h"
 #include "tests/support/LogCapture.h"
 
 #include "engine/EngineException.h"
 
 #include "KivoCommon/AccessLevels.h"
+#include "KivoCommon/firmware/KivoFirmwareEngine.h"
 #include "KivoCommon/system/Node.h"
 #include "KivoCommon/system/System.h"
 #include "comms/link/Connection.h"
@@ -18,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -181,19 +184,196 @@ TEST_F(EngineLadder, TheKeyNodeAndTheNodeList)
     }
 }
 
-TEST_F(EngineLadder, AChairThatDoesNotComeBackFailsAfterTheRebootWait)
+TEST_F(EngineLadder, AChairInFirmwareUpgradeModeIsSwitchedOnceAndTheLadderClimbedAgain)
 {
-    LogCapture logs("log.engine");
+    const struct
+    {
+        const char* what;
+        int rebootMs;
+        bool staysInFirmwareUpgradeMode;
+        bool failed;
+        size_t handshakes;
+        bool timedOut;
+    } cases[] = {
+        {"back in normal mode", 500, false, false, 2, false},
+        {"back, still in firmware-upgrade mode", 500, true, true, 2, false},
+        // The handshake after the wait finds the link down and sends nothing.
+        {"not back within the wait", 60000, false, true, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChairProfile profile = ChairProfile::sample();
+        profile.mode = 0;
+        profile.rebootMs = c.rebootMs;
+        profile.staysInFirmwareUpgradeMode = c.staysInFirmwareUpgradeMode;
+        EngineRig local(false);
+        auto localChair = std::make_shared<SimulatedChair>(profile);
+        local.plugInChair(localChair);
+        local.start();
+        ASSERT_TRUE(local.connectChair());
+        LogCapture logs("log.engine");
+        bool failed = false;
+        int mode = -1;
+        qint64 waitedMs = 0;
+        local.runTask([&](KivoEngine* e) {
+            try {
+                // The steps below the mode check first: then the switch and
+                // the wait take the time that follows.
+                e->init_versionInfo();
+                const qint64 startMs = local.radio().clock->nowMs();
+                try {
+                    e->init_normalMode(true);
+                } catch (const EngineException&) {
+                    failed = true;
+                }
+                waitedMs = local.radio().clock->nowMs() - startMs;
+            } catch (const EngineException&) {
+                ADD_FAILURE() << "the first climb";
+            }
+            const auto record = e->connectionRecord();
+            mode = record ? record->mode : -1;
+        });
+        EXPECT_EQ(failed, c.failed);
+        EXPECT_EQ(localChair->requestCount(KivoComms::RequestModeSwitch::Type), 1u);
+        EXPECT_EQ(localChair->requestCount(KivoComms::ToolVersion::Type), c.handshakes);
+        // The ladder again from the node list up, on a fresh record.
+        EXPECT_EQ(localChair->requestCount(KivoComms::RequestNodeId::Type), c.handshakes);
+        EXPECT_EQ(logs.count(QStringLiteral("waiting for reboot timed out")), c.timedOut ? 1 : 0)
+            << logs.joined().toStdString();
+        // Virtual time: the wait's bound runs on the link's clock; after it
+        // only the mode switch took any.
+        if (c.timedOut) {
+            EXPECT_GE(waitedMs, KivoEngine::RebootWaitMs);
+            EXPECT_LT(waitedMs, KivoEngine::RebootWaitMs + 3000);
+        }
+        if (!c.failed) {
+            EXPECT_EQ(mode, 1);
+            EXPECT_EQ(localChair->mode(), 1);
+            EXPECT_EQ(local.engine().remoteSystem()->nodeSnapshot().size(), profile.nodes.size());
+        }
+    }
+}
+
+TEST_F(EngineLadder, TheFirmwareUpgradeTopSwitchesOnlyWhenAllowedAndToleratesMissingFirmware)
+{
+    const struct
+    {
+        const char* what;
+        int chairMode;
+        bool allowReboot;
+        bool withoutFirmware;
+        bool withoutNameManagement;
+        bool failed;
+        size_t switches;
+    } cases[] = {
+        {"a chair in normal mode", 1, true, false, false, false, 1},
+        {"already in firmware-upgrade mode", 0, true, false, false, false, 0},
+        {"normal mode without leave to reboot", 1, false, false, false, true, 0},
+        {"a node without firmware: what the upgrade is for", 0, true, true, false, false, 0},
+        // The node still cannot run normal mode after the switch: the mode stays 254.
+        {"a node without name management", 1, true, false, true, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChairProfile profile = ChairProfile::sample();
+        profile.mode = c.chairMode;
+        if (c.withoutFirmware)
+            profile.nodes[2].version.applications.resize(1);
+        if (c.withoutNameManagement)
+            profile.nodes[2].name.nameManagementSupported = false;
+        EngineRig local(false);
+        auto localChair = std::make_shared<SimulatedChair>(profile);
+        local.plugInChair(localChair);
+        local.start();
+        ASSERT_TRUE(local.connectChair());
+        const auto fugTop = [&c](KivoEngine* e, bool& failed, int& code) {
+            try {
+                e->init_fugMode(c.allowReboot);
+            } catch (const EngineException&) {
+                failed = true;
+            }
+            code = e->taskErrorCode();
+        };
+        bool failed = false;
+        int code = -1;
+        int mode = -1;
+        local.runTask([&](KivoEngine* e) {
+            fugTop(e, failed, code);
+            const auto record = e->connectionRecord();
+            mode = record ? record->mode : -1;
+        });
+        EXPECT_EQ(failed, c.failed);
+        EXPECT_EQ(localChair->requestCount(KivoComms::RequestModeSwitch::Type), c.switches);
+        if (c.failed)
+            continue;
+        EXPECT_EQ(code, EngineError::None);
+        EXPECT_EQ(mode, 0);
+        EXPECT_EQ(localChair->mode(), 0);
+        // Once there, a second climb sends nothing but heartbeats.
+        const auto before = localChair->requests().size();
+        local.runTask([&](KivoEngine* e) { fugTop(e, failed, code); });
+        EXPECT_FALSE(failed);
+        const auto requests = localChair->requests();
+        for (size_t i = before; i < requests.size(); ++i)
+            EXPECT_EQ(requests[i].type, KivoComms::Heartbeat::Type) << i;
+    }
+}
+
+TEST_F(EngineLadder, UpdatingVersionInfoAsksTheNodesByTheirOwnIdsAndStopsAtTheFirstRefusal)
+{
     begin();
-    // Shorter than the simulated chair's reboot: it is not back in time.
-    rig.engine().setRebootWaitMs(200);
-    const Outcome outcome = climb([](KivoEngine* e) {
-        e->init_reboot(1);
-        e->init_minimum();
-    });
-    EXPECT_TRUE(outcome.failed);
-    EXPECT_EQ(logs.count(QStringLiteral("waiting for reboot timed out")), 1) << logs.joined().toStdString();
-    EXPECT_EQ(KivoEngine::RebootWaitMs, 30000);
+    ASSERT_FALSE(climb([](KivoEngine* e) { e->init_versionInfo(); }).failed);
+    // The node ids a run asked version information (type 0) and assets for.
+    const auto asked = [this](size_t from, int kind) {
+        std::vector<int> ids;
+        const auto requests = chair->requests();
+        for (size_t i = from; i < requests.size(); ++i)
+            if (requests[i].type == VersionInfoType && requests[i].payload.size() >= 2
+                && requests[i].payload[1] == kind)
+                ids.push_back(requests[i].payload[0]);
+        return ids;
+    };
+    const auto forgetVersions = [this] {
+        rig.runTask([](KivoEngine* e) {
+            for (const auto& node : e->remoteSystem()->nodeSnapshot())
+                node->setVersionInfo(nullptr);
+        });
+    };
+    const auto refreshed = [this] {
+        std::vector<int> ids;
+        for (const auto& node : rig.engine().remoteSystem()->nodeSnapshot())
+            if (node->versionInfo())
+                ids.push_back(node->nodeId());
+        return ids;
+    };
+    const struct
+    {
+        const char* what;
+        int nodeId;
+        int refusedRequest; // 0: none
+        bool failed;
+        std::vector<int> asked;
+        std::vector<int> refreshed;
+    } cases[] = {
+        {"every node", -1, 0, false, {1, 2, 3, 16}, {1, 2, 3, 16}},
+        {"one node", 2, 0, false, {2}, {2}},
+        // Its assets come between the first node's two requests.
+        {"the second node refuses", -1, 3, true, {1, 2}, {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        forgetVersions();
+        if (c.refusedRequest)
+            chair->addFault(ChairFault::generalStatus(VersionInfoType, 1).nth(c.refusedRequest));
+        const size_t before = chair->requests().size();
+        const Outcome outcome = climb([&c](KivoEngine* e) { e->init_updateVersionInfoForNode(c.nodeId); });
+        chair->clearFaults();
+        EXPECT_EQ(outcome.failed, c.failed);
+        EXPECT_EQ(asked(before, KivoComms::VersionInformation::NodeVersionInfo), c.asked);
+        EXPECT_EQ(refreshed(), c.refreshed);
+        if (!c.failed)
+            EXPECT_EQ(asked(before, KivoComms::VersionInformation::AssetVersionInfo), c.asked);
+    }
 }
 
 TEST_F(EngineLadder, WriteVersionOneFailsOnceWithOneWarning)
@@ -249,22 +429,43 @@ TEST_F(EngineLadder, ALinkLossDuringAWaitEndsTheStepWithinASecond)
 
 TEST_F(EngineLadder, TheModeFromTheKeyFlagAndTheNodes)
 {
+    // Profile positions 1 and 2: nodes 1 (variant 108, hardware 2) and 2
+    // (variant 109, hardware 1), in that order in the remote system.
+    struct Sets
+    {
+        int variant;
+        int hardwareMajor;
+    };
     const struct
     {
         const char* what;
         int chairMode;
         bool withoutNameManagement;
         std::vector<size_t> withoutFirmware; // profile node positions
+        std::vector<Sets> catalogue;
         int mode;
         int code;
     } cases[] = {
-        {"normal mode", 1, false, {}, 1, EngineError::None},
-        {"firmware-upgrade flag", 0, false, {}, 0, EngineError::None},
-        {"a node without name management", 1, true, {}, 254, EngineError::None},
-        {"two nodes without firmware: the later", 1, false, {1, 2}, 1, EngineError::MissingFirmwareNoRecovery},
+        {"normal mode", 1, false, {}, {}, 1, EngineError::None},
+        {"firmware-upgrade flag", 0, false, {}, {}, 0, EngineError::None},
+        {"a node without name management", 1, true, {}, {}, 254, EngineError::None},
+        {"two nodes without firmware, no sets: the later", 1, false, {1, 2}, {}, 1,
+         EngineError::MissingFirmwareNoRecovery},
+        {"two nodes without firmware, sets for the later", 1, false, {1, 2}, {{109, 1}}, 1,
+         EngineError::MissingFirmware},
+        {"sets only for the earlier: the later overwrites", 1, false, {1, 2}, {{108, 2}}, 1,
+         EngineError::MissingFirmwareNoRecovery},
+        {"sets for another hardware version", 1, false, {2}, {{109, 2}}, 1,
+         EngineError::MissingFirmwareNoRecovery},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        QTemporaryDir firmware;
+        KivoTest::FirmwareCatalogueWriter writer;
+        for (const Sets& sets : c.catalogue)
+            writer.addSetsFor(sets.variant, sets.hardwareMajor);
+        ASSERT_TRUE(writer.write(firmware.path()));
+        KivoFirmwareEngine::instance().scanFolders({firmware.path()});
         ChairProfile profile = ChairProfile::sample();
         profile.mode = c.chairMode;
         if (c.withoutNameManagement)
@@ -300,7 +501,23 @@ TEST_F(EngineLadder, TheModeFromTheKeyFlagAndTheNodes)
             ASSERT_NE(node, nodes.end());
             EXPECT_EQ(data.toString(), (*node)->variantName());
             EXPECT_TRUE(local.engine().firmwareMissing());
+            // The normal-mode top fails the task with it.
+            bool failed = false;
+            local.runTask([&](KivoEngine* e) {
+                try {
+                    e->init_normalMode(true);
+                } catch (const EngineException& failure) {
+                    failure.saveTo(e);
+                    failed = true;
+                }
+                code = e->taskErrorCode();
+                data = e->taskErrorData();
+            });
+            EXPECT_TRUE(failed);
+            EXPECT_EQ(code, c.code);
+            EXPECT_EQ(data.toString(), (*node)->variantName());
         }
+        KivoFirmwareEngine::instance().scanFolders({});
     }
 }
 
@@ -389,3 +606,4 @@ TEST_F(EngineLadder, AngleSensorsAreNotAskedInFirmwareUpgradeMode)
     EXPECT_FALSE(outcome.failed);
     EXPECT_EQ(versionRequests(before, KivoComms::VersionInformation::AngleSensorInfo), 0u);
 }
+

@@ -101,10 +101,10 @@ TEST(EngineLoop, StartRunsTheDisclaimerFirstAndTheCommandLineOpenAfterIt)
     rig.start(false);
     rig.engine().enqueue(QueueItem::make(QStringLiteral("open"), 0, QueueNotify::NOBUSY, QStringLiteral("a.kci")));
     rig.engine().startGate().set();
-    ASSERT_TRUE(rig.waitFor(QStringLiteral("finished open failed 1")));
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("finished open failed 14")));
     const auto log = rig.log();
     const auto disclaimer = std::find(log.begin(), log.end(), QStringLiteral("finished showDisclaimer ok 0"));
-    const auto open = std::find(log.begin(), log.end(), QStringLiteral("finished open failed 1"));
+    const auto open = std::find(log.begin(), log.end(), QStringLiteral("finished open failed 14"));
     EXPECT_LT(disclaimer, open);
     EXPECT_EQ(log.front(), QStringLiteral("started 0"));
     EXPECT_EQ(rig.count(QStringLiteral("question gui.title.disclaimer")), 1);
@@ -127,7 +127,7 @@ TEST(EngineLoop, TheDisclaimerRefusedOrInCommandLineModeStopsTheEngine)
         ASSERT_TRUE(rig.waitFor(QStringLiteral("ready 0")));
         ASSERT_TRUE(rig.waitFor(QStringLiteral("finished showDisclaimer ok 0")));
         EXPECT_TRUE(rig.stop()); // run returned
-        EXPECT_EQ(rig.count(QStringLiteral("finished open failed 1")), 0);
+        EXPECT_EQ(rig.count(QStringLiteral("finished open failed 14")), 0);
         EXPECT_EQ(rig.count(QStringLiteral("question gui.title.disclaimer")), cli ? 0 : 1);
     }
 }

@@ -1,5 +1,6 @@
 #include "EngineRig.h"
 
+#include "bluetooth/stack/QtBluetoothWCLTask.h"
 #include "comms/link/KivoTransportManager.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@ EngineRig::EngineRig(bool startNow)
     m_engine->setShowDisclaimerOnStart(false);
     m_engine->setTransportFactory(
         [this] { return KivoComms::KivoTransportManager::create(m_radio.task(), m_radio.linkClock); });
+    m_radio.linkClock->setStepHook([this](int) { settleStep(); });
     m_engine->moveToThread(&m_thread);
     QObject::connect(&m_thread, &QThread::started, m_engine, &KivoEngine::setup);
 
@@ -38,6 +40,8 @@ EngineRig::EngineRig(bool startNow)
     QObject::connect(e, &KivoEngine::kskDisconnected, e, [this] { record(QStringLiteral("kskDisconnected")); }, direct);
     QObject::connect(e, &KivoEngine::kskConnectedFromListen, e, [this] { record(QStringLiteral("kskConnectedFromListen")); }, direct);
     QObject::connect(e, &KivoEngine::documentOpened, e, [this](uint h) { record(QStringLiteral("opened %1").arg(h)); }, direct);
+    QObject::connect(e, &KivoEngine::documentRead, e, [this](uint h) { record(QStringLiteral("read %1").arg(h)); }, direct);
+    QObject::connect(e, &KivoEngine::cliTaskMessage, e, [this](QVariant m) { record(QStringLiteral("message %1").arg(m.toString())); }, direct);
     if (startNow)
         start();
 }
@@ -48,6 +52,31 @@ EngineRig::~EngineRig()
     m_keptQuestions.clear();
     delete m_engine;
     m_device.reset();
+}
+
+void EngineRig::settleStep()
+{
+    // Only the engine's own waits (the reboot wait): the links' steps settle
+    // their threads themselves, and must not wait for what they do.
+    if (QThread::currentThread() != &m_thread)
+        return;
+    const auto realWait = [](const std::function<bool()>& done) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (!done() && elapsed.elapsed() < SettleBoundMs)
+            QThread::msleep(1);
+    };
+    // A service being set up is listed first; the stack takes calls on it
+    // once it has handled what it was sent before.
+    const auto manager = m_engine->transportManager();
+    if (manager && manager->isListening(KivoComms::KivoWheelchair::Bluetooth))
+        realWait([this] { return !m_radio.kit->listeningServices().isEmpty(); });
+    for (int round = 0; round < StackRoundsPerStep; ++round)
+        flushThread(m_radio.task()->thread());
+    if (m_device && m_device->callsIn() > m_callsTaken) {
+        realWait([this] { return m_engine->connectionState() == KivoComms::KivoWheelchairConnection::Connected; });
+        m_callsTaken = m_device->callsIn();
+    }
 }
 
 std::shared_ptr<KivoChairSim::ChairRadioDevice> EngineRig::plugInChair(

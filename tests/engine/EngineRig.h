@@ -74,6 +74,16 @@ public:
     void runTask(std::function<void(KivoEngine*)> task, int notify = QueueNotify::NOTIFY);
 
 private:
+    static constexpr int StackRoundsPerStep = 2;
+    static constexpr int SettleBoundMs = 2000;
+
+    // Before each step of the link clock taken on the engine thread: virtual
+    // time moves only as fast as the Bluetooth stack delivers, and it waits
+    // (in real time, bounded) for the listening service to be up and for a
+    // chair that called in to be taken over. Otherwise a wait of the
+    // engine's own on the link clock would run past a chair's return.
+    void settleStep();
+
     RadioRig m_radio;
     std::shared_ptr<KivoChairSim::ChairRadioDevice> m_device;
     std::shared_ptr<RecordingTracing> m_tracing;
@@ -86,4 +96,5 @@ private:
     size_t m_nextAnswer = 0;
     std::vector<std::function<void(int)>> m_keptQuestions;
     int m_tasksRun = 0;
+    int m_callsTaken = 0; // engine thread
 };

@@ -1,6 +1,7 @@
 // kivo-tool chair read, run as a user runs it: the simulated chair on the
 // simulated radio, found, paired and connected through the transport manager,
 // its program read into a set that is installed in a system with its tree.
+#include "tests/simulator/ProfileFile.h"
 #include "tests/simulator/WriteTestSupport.h"
 #include "tests/tools/ToolRunner.h"
 
@@ -8,10 +9,6 @@
 
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -34,49 +31,6 @@ QString hexBytes(const KivoComms::ByteVector& bytes)
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())).toHex().toUpper();
 }
 
-// The sample chair's profile document with another store in it.
-QJsonObject storeJson(const KivoChairSim::StoreProfile& store)
-{
-    QJsonArray objects;
-    for (const KivoChairSim::StoreObject& object : store.objects) {
-        QJsonArray ids;
-        for (uint32_t id : object.baseIds)
-            ids.append(int(id));
-        QJsonArray functions;
-        for (uint8_t function : object.functions)
-            functions.append(int(function));
-        objects.append(QJsonObject{{"napi", object.napiName},
-                                   {"version", object.napiVersion},
-                                   {"kind", object.kind},
-                                   {"ids", ids},
-                                   {"functions", functions}});
-    }
-    QJsonObject scalars;
-    for (const auto& [id, value] : store.scalars)
-        scalars.insert(hex32(id), hex32(value));
-    QJsonObject blobs;
-    for (const auto& [id, bytes] : store.blobs)
-        blobs.insert(hex32(id), hexBytes(bytes));
-    return QJsonObject{{"capacity", int(store.capacity)},
-                       {"directoryVersion", QJsonArray{store.directoryVersionMajor, store.directoryVersionMinor}},
-                       {"objects", objects},
-                       {"scalars", scalars},
-                       {"blobs", blobs}};
-}
-
-QString writeProfile(const QTemporaryDir& folder, const KivoChairSim::StoreProfile& store)
-{
-    QFile sample(QStringLiteral(KIVO_SOURCE_DIR "/simulator/profiles/sample-chair.json"));
-    EXPECT_TRUE(sample.open(QIODevice::ReadOnly));
-    QJsonObject document = QJsonDocument::fromJson(sample.readAll()).object();
-    document.insert(QStringLiteral("store"), storeJson(store));
-    const QString path = folder.filePath(QStringLiteral("chair.json"));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(document).toJson());
-    return path;
-}
-
 QStringList errLines(const ToolResult& result)
 {
     QString err = result.err;
@@ -92,7 +46,7 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         program = KivoTest::chairWithProgram(Kivo::Napis::vosk2NapiTable());
-        profilePath = writeProfile(folder, program.store);
+        profilePath = KivoTest::writeSampleProfileWithStore(folder, program.store);
     }
 
     ToolResult read(const QStringList& options)
@@ -187,7 +141,7 @@ TEST_F(ChairReadToolTest, AChairThatCannotBeReadEndsWithOneLine)
     KivoChairSim::StoreProfile garbage = program.store;
     garbage.blobs[KivoChairSim::StoreProfile::NapiTableId] = {0x01, 0x02, 0x05};
     QTemporaryDir other;
-    const QString garbagePath = writeProfile(other, garbage);
+    const QString garbagePath = KivoTest::writeSampleProfileWithStore(other, garbage);
     const struct
     {
         const char* what;

@@ -107,6 +107,27 @@ TEST(ChairProfile, SampleStoreHoldsTheParametersOfOneMarketRelease)
         EXPECT_TRUE(blobs.count(blob.first & 0xFFFFFF)) << std::hex << blob.first;
 }
 
+TEST(ChairProfile, RegisterSampleHoldsTheStoredParametersOfItsNapi)
+{
+    const ChairProfile& chair = ChairProfile::registerSample();
+    ASSERT_TRUE(chair.registers);
+    EXPECT_FALSE(chair.powered);
+    const auto table = chair.registers->blobs.find(RegisterBank::NapiTableId);
+    ASSERT_NE(table, chair.registers->blobs.end());
+    ASSERT_EQ(table->second.size(), 5u);
+    const int napi = table->second[3] * 100 + table->second[4];
+    std::set<int64_t> held;
+    for (const auto& scalar : chair.registers->scalars)
+        held.insert(scalar.first & 0xFFFFFF);
+    for (const auto& blob : chair.registers->blobs)
+        if (blob.first != RegisterBank::NapiTableId)
+            held.insert(blob.first & 0xFFFFFF);
+    EXPECT_EQ(held, integers(QStringLiteral("SELECT p.parameter_id FROM param_napi AS p JOIN metaparameter AS m "
+                                            "ON m.parameter_id = p.parameter_id WHERE p.napi_id = %1 "
+                                            "AND m.data_type <> 'Derived'")
+                                 .arg(napi)));
+}
+
 TEST(ChairProfile, SampleLogsAndStatisticsAreKnownToTheDatabase)
 {
     const ChairProfile& chair = ChairProfile::sample();
@@ -131,6 +152,13 @@ TEST(ChairProfile, FieldsLeftOutKeepTheirDefaults)
     EXPECT_EQ(profile->node(7)->firmwareAlignment, 4);
     EXPECT_EQ(profile->node(7)->version.hardwareVariant, 60);
     EXPECT_TRUE(profile->store.objects.empty());
+    EXPECT_FALSE(profile->registers);
+    EXPECT_EQ(profile->rebootMs, 500);
+    EXPECT_FALSE(profile->staysInFirmwareUpgradeMode);
+    const auto slow = ChairProfile::fromJson(R"({"rebootMs": 60000, "staysInFirmwareUpgradeMode": true})", &error);
+    ASSERT_TRUE(slow) << error.toStdString();
+    EXPECT_EQ(slow->rebootMs, 60000);
+    EXPECT_TRUE(slow->staysInFirmwareUpgradeMode);
 }
 
 TEST(ChairProfile, RefusedProfilesNameTheField)
@@ -152,6 +180,8 @@ TEST(ChairProfile, RefusedProfilesNameTheField)
         {R"({"store": {"blobs": {"0x01800001": "ABC"}}})", "store.blobs.0x01800001: expected hex digits"},
         {R"({"store": {"objects": [{"kind": 3}]}})", "store.objects[0].kind: 3 is outside 1..2"},
         {R"({"powered": "yes"})", "expected true or false"},
+        {R"({"registers": {"tableTail": "0"}})", "registers.tableTail: expected hex digits"},
+        {R"({"registers": {"scalars": {"0x013FF101": true}}})", "registers.scalars.0x013FF101"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

@@ -154,6 +154,25 @@ TEST_F(ChairRadioRun, ModeSwitchRebootsTheChairWhichCallsBackAndIsTakenOver)
     EXPECT_TRUE(ask<Heartbeat>());
 }
 
+TEST_F(ChairRadioRun, ChairBackBeforeTheProgramListensCallsAgainAndIsTakenOver)
+{
+    ASSERT_TRUE(connect());
+    switchModeAndLoseTheLink(RequestModeSwitch::NormalMode);
+    rig.advance(500);
+    EXPECT_FALSE(device->isAway());
+    EXPECT_EQ(device->callsIn(), 0) << "no service to call yet";
+    ASSERT_TRUE(manager->listen(KivoWheelchair::Bluetooth, {}));
+    ASSERT_TRUE(rig.waitForListeningService());
+    ASSERT_TRUE(connection->listen());
+    rig.advance(ChairRadioDevice::CallInRetryMs);
+    ASSERT_TRUE(RadioRig::waitUntil([&] { return states.last() == State::Connected; }));
+    EXPECT_EQ(device->callsIn(), 1);
+    EXPECT_FALSE(ask<ToolVersion>()->firmwareUpgradeMode);
+    // Taken: it calls no more.
+    rig.advance(ChairRadioDevice::CallInRetryMs * 2);
+    EXPECT_EQ(device->callsIn(), 1);
+}
+
 TEST_F(ChairRadioRun, ChairNobodyListenedForIsCalledAgainOnceItIsBack)
 {
     ASSERT_TRUE(connect());

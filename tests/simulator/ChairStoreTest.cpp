@@ -79,8 +79,8 @@ TEST(ChairStore, BulkReadOfTheStoresOwnParametersGivesTableVersionAndDirectory)
     const Blobs::CentralDirectory decoded = Blobs::CentralDirectory::decode(directory->data, &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(decoded, chair.store().directory());
-    // NAPIs 1 and 19 hold a chair-wide and a per-function object each.
-    EXPECT_EQ(decoded.idObjects.size(), 14u);
+    // NAPIs 1, 19 and 29 hold a chair-wide and a per-function object each.
+    EXPECT_EQ(decoded.idObjects.size(), 15u);
     EXPECT_EQ(decoded.versionMajor, 3);
     // The directory lists every blob, itself included.
     EXPECT_TRUE(std::count(decoded.blobs.begin(), decoded.blobs.end(), Directory));

@@ -126,7 +126,7 @@ TEST_F(ChairWholeRun, InitialisationLadderThenAReadOfTheProgram)
     EXPECT_EQ(ask<ELUploadRequest>(ErrorLog)->events.size(), 1u);
     EXPECT_EQ(ask<StatsRecorderRequestValues>(std::vector<uint16_t>{1, 2, 3, 4, 5})->values.size(), 5u);
     EXPECT_EQ(ask<RequestValidChairConfigs>()->validSlots, 0x03);
-    EXPECT_EQ(ask<RequestChairConfigName>(0)->name, "Indoor");
+    EXPECT_EQ(ask<RequestChairConfigName>(1)->name, "Indoor");
     EXPECT_TRUE(rig.chair->refusals().empty()) << rig.chair->refusals().front();
 }
 

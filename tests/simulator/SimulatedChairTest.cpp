@@ -186,15 +186,15 @@ TEST(SimulatedChair, DiagnosticsConfigurationsAndLiveStreamsFollowTheState)
     EXPECT_EQ(exchange(chair, StatsRecorderRequestValues({1}))->values.at(0).value, 0u);
 
     EXPECT_EQ(exchange(chair, RequestValidChairConfigs())->validSlots, 0x03);
-    EXPECT_EQ(exchange(chair, RequestChairConfigName(1))->name, "Outdoor");
+    EXPECT_EQ(exchange(chair, RequestChairConfigName(2))->name, "Outdoor");
     EXPECT_EQ(exchange(chair, StoreChairConfig(4))->statusCode, 0);
     std::vector<int32_t> copy;
     for (int i = 0; i < 6; ++i)
         copy.push_back(exchange(chair, RequestChairConfigCopyStatus())->copyStatus);
     EXPECT_EQ(copy, (std::vector<int32_t>{1, 1, 1, 1, 2, 0}));
-    EXPECT_EQ(exchange(chair, RequestValidChairConfigs())->validSlots, 0x13);
-    EXPECT_EQ(exchange(chair, DeleteChairConfig(0))->programmingStatus, 0);
-    EXPECT_EQ(exchange(chair, RequestValidChairConfigs())->validSlots, 0x12);
+    EXPECT_EQ(exchange(chair, RequestValidChairConfigs())->validSlots, 0x0B);
+    EXPECT_EQ(exchange(chair, DeleteChairConfig(1))->programmingStatus, 0);
+    EXPECT_EQ(exchange(chair, RequestValidChairConfigs())->validSlots, 0x0A);
 
     EXPECT_TRUE(exchange(chair, LDRequestStreams())->gsr);
     EXPECT_EQ(exchange(chair, LDStartSession({{1, 3}, {2, 10}}))->statusCode, 0);

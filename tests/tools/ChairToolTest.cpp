@@ -19,7 +19,7 @@ const QStringList Ladder = {
     "node 16: Access key, module type 201, hardware 1.2, running application 2 version 4.2.1 build 210",
     "node 1: Power module B, module type 108, hardware 2.0, running application 2 version 7.2.0 build 301",
     "node 2: Remote A, module type 109, hardware 1.1, running application 2 version 5.0.4 build 88",
-    "node 3: ZOR7 I/O, module type 60, hardware 1.0, running application 2 version 3.4.0 build 17",
+    "node 3: I/O module A, module type 60, hardware 1.0, running application 2 version 3.4.0 build 17",
 };
 
 } // namespace

@@ -84,3 +84,31 @@ TEST(RulesTool, TheOutputTreesOfAParameterSet)
                                   QStringLiteral("00 01 01 01 03"), QStringLiteral("05")}),
                      QStringLiteral("user profile table"));
 }
+
+TEST(RulesTool, TheIssuesTheRulesBlobFindsInAParameterSet)
+{
+    // The same chair as above; 1024 -> 4096 is a rule it can run, 9998 no
+    // output it knows.
+    const QString napis =
+        QStringLiteral("00 01 0D 01 03 05 03 07 06 08 01 09 01 0D 01 0E 01 0F 01 13 02 1B 02 1D 01 1F 01 0B 03");
+    const QString navigation = QStringLiteral("02 01 01 01 01 00 00 01 00 00 FE 00 01 02 00 00 02 00 00");
+    const struct
+    {
+        QString rules;
+        int exitCode;
+        QString out;
+    } cases[] = {
+        {QStringLiteral("01000100100001040000"), 0, QStringLiteral("no issues\n")},
+        {QStringLiteral("01000100270e01040000"), 1, QStringLiteral("0 invalid ids\n")},
+        {QStringLiteral("0100010023"), 1, QStringLiteral("11 malformed rules\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rules.toStdString());
+        const ToolResult result = runKivoTool({QStringLiteral("rules"), QStringLiteral("issues"), c.rules, napis, navigation});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        EXPECT_EQ(result.out, c.out);
+    }
+    expectUsageError(runKivoTool({QStringLiteral("rules"), QStringLiteral("issues"), QStringLiteral("01"), napis,
+                                  QStringLiteral("05")}),
+                     QStringLiteral("user profile table"));
+}

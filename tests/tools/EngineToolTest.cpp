@@ -27,6 +27,9 @@ TEST(EngineTool, RunsATaskInCommandLineModeAndReportsItsEnd)
         {{"engine", "close", "12"}, 0, "finished close ok 0"},
         {{"engine", "factoryCliWantsToClose", "false"}, 1, "ready 1"},
         {{"engine", "factoryCliWantsToClose"}, 0, "ready 0"},
+        // No document has the handle.
+        {{"engine", "checkWritable", "12"}, 1, "finished checkWritable failed 0"},
+        {{"engine", "checkIfConfigOversized", "12"}, 0, "finished checkIfConfigOversized ok 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -59,4 +62,43 @@ TEST(EngineTool, LinkWalksTheChairsHandshakeHeartbeatAndClock)
         runKivoTool({QStringLiteral("engine"), QStringLiteral("link"), QStringLiteral("0A:0B:0C:0D:0E:99")});
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_EQ(unknown.lines(), (QStringList{"connect failed", "closed ok"}));
+}
+
+TEST(EngineTool, CheckReadsTheChairsProgramAndJudgesIt)
+{
+    const ToolResult r = runKivoTool({QStringLiteral("engine"), QStringLiteral("check")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = r.lines();
+    ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.at(0).startsWith(QLatin1String("read ok "))) << lines.at(0).toStdString();
+    EXPECT_EQ(lines.mid(1), (QStringList{"status ok", "oversized no", "writable 0", "compatibility 0"}));
+
+    const ToolResult unknown =
+        runKivoTool({QStringLiteral("engine"), QStringLiteral("check"), QStringLiteral("0A:0B:0C:0D:0E:99")});
+    EXPECT_EQ(unknown.exitCode, 1);
+    ASSERT_FALSE(unknown.lines().isEmpty());
+    EXPECT_TRUE(unknown.lines().last().startsWith(QLatin1String("read failed"))) << unknown.out.toStdString();
+}
+
+TEST(EngineTool, LadderReachesNormalModeAndSwitchesAChairInFirmwareUpgradeModeOnce)
+{
+    const struct
+    {
+        QStringList args;
+        QString switches;
+    } cases[] = {
+        {{"engine", "ladder"}, "mode switches 0"},
+        {{"engine", "ladder", "--firmware-upgrade-mode"}, "mode switches 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const ToolResult r = runKivoTool(c.args);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QStringList lines = r.lines();
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_EQ(lines.at(0), QStringLiteral("ladder ok 0"));
+        EXPECT_EQ(lines.at(1), QStringLiteral("mode 1"));
+        EXPECT_TRUE(lines.contains(QStringLiteral("node 16 Access key E23001001")));
+        EXPECT_EQ(lines.last(), c.switches);
+    }
 }

@@ -35,7 +35,7 @@ TEST(ModulesTool, CatalogueAddableModulesAndNames)
     EXPECT_EQ(addable.lines().size(), 8);
 
     EXPECT_EQ(modules({QStringLiteral("name"), QStringLiteral("8"), QStringLiteral("1")}).out,
-              QStringLiteral("ZOR7xx input/output module-1 / Input/output 1\n"));
+              QStringLiteral("Input/output module A-1 / Input/output 1\n"));
     EXPECT_EQ(modules({QStringLiteral("name"), QStringLiteral("8"), QStringLiteral("99")}).out,
               QStringLiteral("no channel\n"));
 }

@@ -29,6 +29,7 @@
 // (00:0B:CE:20:00:01), unpaired. Exits with 1 when the chair is not found,
 // does not connect or does not answer, or when a BlueZ radio cannot be used;
 // a read that fails says why in one line on stderr.
+#include "ParameterValueLines.h"
 #include "ToolCommand.h"
 #include "ToolKit.h"
 
@@ -324,31 +325,6 @@ int info(ToolKit::Kind kit, const QString& address, bool rebootToo, QTextStream&
 }
 
 
-QString hex32(uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", value);
-    return QString::fromLatin1(text);
-}
-
-// The set's stored values by full id.
-void printValues(const Kivo::ParameterSet& set, QTextStream& out)
-{
-    std::vector<std::shared_ptr<Kivo::Parameter>> stored;
-    for (const std::shared_ptr<Kivo::Parameter>& parameter : set.parameters())
-        if (!parameter->pid().isVirtual())
-            stored.push_back(parameter);
-    std::stable_sort(stored.begin(), stored.end(),
-                     [](const auto& a, const auto& b) { return a->pid().fullId() < b->pid().fullId(); });
-    for (const std::shared_ptr<Kivo::Parameter>& parameter : stored) {
-        out << hex32(parameter->pid().fullId());
-        if (parameter->pid().isBlob())
-            out << " blob " << parameter->blobValue().toHex().toUpper() << "\n";
-        else
-            out << " " << hex32(uint32_t(parameter->wordValue().raw())) << "\n";
-    }
-}
-
 QString nodeName(const Kivo::TreeNodeSource& node)
 {
     if (!node.data())
@@ -400,7 +376,7 @@ int readProgram(ToolKit::Kind kit, const QString& address, const KivoChairSim::C
     const Kivo::TreeNodeSource* root = source ? source->root() : nullptr;
     err << "tree: " << (root ? printTree(*root, 0, nullptr) : 0) << " nodes\n";
     if (values)
-        printValues(*set, out);
+        printParameterValues(*set, out);
     if (tree && root)
         for (const auto& child : root->children())
             printTree(*child, 0, &out);

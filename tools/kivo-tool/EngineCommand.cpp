@@ -6,10 +6,21 @@
 //       runs the handshake, starts the heartbeat, checks the chair clock,
 //       asks one heartbeat and closes the link, a line per step
 //       ("connect ok", "handshake ok", ..., "closed ok").
-//   engine ladder [address]
+//   engine ladder [--firmware-upgrade-mode] [address]
 //       connects, climbs the read's initialisation ladder and prints what
 //       it recorded: the mode, the key node, the write version and a line
-//       per node ("node <id> <variant name> <serial>"), then closes.
+//       per node ("node <id> <variant name> <serial>"), then closes. With
+//       --firmware-upgrade-mode the simulated chair starts in that mode, so
+//       the ladder switches it to normal mode and climbs again once it is
+//       back; "mode switches <n>" counts the switches the chair saw.
+//   engine check [address]
+//       connects, climbs the ladder, reads the chair's program with the
+//       parameter-search generator over the store's directory into the
+//       chair's system and prints the checks of it: "read ok <parameters>",
+//       "status <word>", "oversized yes|no", "writable <answer>" and
+//       "compatibility <answer>" (Kivo::WriteCompatibility values).
+//   engine read <address> ..., engine open <file.kci> ...
+//       the read and the open tasks with their outcome (EngineDocumentCommands.cpp).
 //   engine <task> [arguments...]
 //       starts the engine over the simulated radio with its chair (no
 //       disclaimer: a command-line front end has nobody to agree), queues
@@ -18,38 +29,35 @@
 //       <text>", "ready <result>" for a close request, "message <value>" for
 //       each command-line result). Exit 0 when the task succeeded, 1 when it
 //       failed, 2 for an unknown task or arguments that do not convert.
+#include "EngineDocumentCommands.h"
+#include "EngineMachine.h"
 #include "ToolCommand.h"
 
 #include "engine/EngineException.h"
 #include "engine/KivoEngine.h"
-#include "engine/NullTracing.h"
 
-#include "bluetooth/power/KeepAwake.h"
-#include "bluetooth/sim/SimBtKit.h"
-#include "bluetooth/stack/QtWCLThread.h"
+#include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/system/Node.h"
 #include "KivoCommon/system/System.h"
+#include "comms/generators/ParamsSearchV2Generator.h"
 #include "comms/link/Connection.h"
-#include "comms/link/KivoTransportManager.h"
-#include "simulator/ChairRadioDevice.h"
+#include "comms/messages/HandshakeMessages.h"
 #include "simulator/SimulatedChair.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMetaMethod>
-#include <QThread>
 
 #include <atomic>
 #include <memory>
 
 namespace {
 
-constexpr int TaskLimitMs = 120000;
-
 const char* const kUsage =
     "engine tasks\n"
     "engine link [address]\n"
-    "engine ladder [address]\n"
+    "engine ladder [--firmware-upgrade-mode] [address]\n"
+    "engine check [address]\n"
+    "engine read <address> [--profile <chair profile .json>] [--save <file.kci>] [--key <key string>] [--values]\n"
+    "engine open <file.kci> [--key <key string>] [--values]\n"
     "engine <task> [arguments...]";
 
 // The engine's own slots that a queue item may name: not the loop's own
@@ -106,72 +114,13 @@ QVariantList taskArguments(const QString& task, const QStringList& texts)
     throw ToolUsageError(QStringLiteral("no engine task %1 with %2 arguments").arg(task).arg(texts.size()));
 }
 
-// The simulated radio with the sample chair in reach, its stack, and the engine on its thread.
-class EngineMachine
+// The chair's store as the store information read would find it: its NAPI
+// table (empty when it does not decode).
+KivoComms::Blobs::NapiTableData storeNapiTable(const KivoChairSim::ParameterStore& store)
 {
-public:
-    EngineMachine()
-        : m_sim(KivoBluetooth::SimBtKit::withDefaultRadio())
-        , m_chair(std::make_shared<KivoChairSim::SimulatedChair>())
-        , m_device(KivoChairSim::ChairRadioDevice::plugIn(m_sim, m_chair))
-        , m_stack(KivoBluetooth::BtStackSetup{m_sim, nullptr, std::make_shared<KivoBluetooth::KeepAwake>(nullptr)})
-    {
-        m_thread.setObjectName(QStringLiteral("thread_engine"));
-        m_engine.setShowDisclaimerOnStart(false);
-        m_engine.setTracing(std::make_shared<NullTracing>());
-        QtBluetoothWCLTask* task = m_stack.task();
-        m_engine.setTransportFactory([task] { return KivoComms::KivoTransportManager::create(task); });
-        m_engine.moveToThread(&m_thread);
-        QObject::connect(&m_thread, &QThread::started, &m_engine, &KivoEngine::setup);
-    }
-
-    ~EngineMachine()
-    {
-        m_engine.quit();
-        QElapsedTimer timer;
-        timer.start();
-        while (m_engine.isRunning() && timer.elapsed() < 10000)
-            QThread::msleep(5);
-        m_thread.quit();
-        m_thread.wait(10000);
-    }
-
-    KivoEngine& engine() { return m_engine; }
-    QString chairAddress() const { return m_device->address().toString(); }
-
-    bool start()
-    {
-        m_thread.start();
-        if (!m_engine.engineStarted().wait(std::chrono::seconds(10)))
-            return false;
-        m_engine.startGate().set();
-        return true;
-    }
-
-private:
-    std::shared_ptr<KivoBluetooth::SimBtKit> m_sim;
-    std::shared_ptr<KivoChairSim::SimulatedChair> m_chair;
-    std::shared_ptr<KivoChairSim::ChairRadioDevice> m_device;
-    QtWCLThread m_stack;
-    QThread m_thread;
-    KivoEngine m_engine;
-};
-
-// Serves the tool thread's events until the engine thread sets the exit
-// code, at most TaskLimitMs; then 1 with a line naming what did not end.
-int waitForExitCode(const std::atomic<int>& exitCode, QTextStream& out, const char* what)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (exitCode < 0 && timer.elapsed() < TaskLimitMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    if (exitCode < 0) {
-        out << what << " did not end within " << TaskLimitMs / 1000 << " s\n";
-        return 1;
-    }
-    return exitCode;
+    const auto bytes = store.blob(KivoChairSim::StoreProfile::NapiTableId);
+    const auto table = bytes ? KivoComms::Blobs::NapiTableData::decode(bytes->data(), bytes->size()) : std::nullopt;
+    return table.value_or(KivoComms::Blobs::NapiTableData());
 }
 
 int runTask(const QStringList& args, QTextStream& out)
@@ -245,11 +194,14 @@ int runLink(const QStringList& args, QTextStream& out)
     return waitForExitCode(exitCode, out, "the link steps");
 }
 
-int runLadder(const QStringList& args, QTextStream& out)
+int runLadder(QStringList args, QTextStream& out)
 {
+    KivoChairSim::ChairProfile profile = KivoChairSim::ChairProfile::sample();
+    if (args.removeAll(QStringLiteral("--firmware-upgrade-mode")) > 0)
+        profile.mode = 0;
     if (args.size() > 2)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(2)));
-    EngineMachine machine;
+    EngineMachine machine(profile);
     if (!machine.start()) {
         out << "the engine did not start\n";
         return 1;
@@ -286,7 +238,55 @@ int runLadder(const QStringList& args, QTextStream& out)
         engine->disconnectRemoteConnection(false);
         exitCode = ok ? 0 : 1;
     }));
-    return waitForExitCode(exitCode, out, "the ladder");
+    const int code = waitForExitCode(exitCode, out, "the ladder");
+    out << "mode switches " << machine.chair().requestCount(KivoComms::RequestModeSwitch::Type) << "\n";
+    return code;
+}
+
+int runCheck(const QStringList& args, QTextStream& out)
+{
+    if (args.size() > 2)
+        throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(2)));
+    EngineMachine machine;
+    if (!machine.start()) {
+        out << "the engine did not start\n";
+        return 1;
+    }
+    const QString address = args.size() > 1 ? args.at(1) : machine.chairAddress();
+    const KivoChairSim::ParameterStore store = machine.chair().store();
+    const KivoComms::Blobs::NapiTableData table = storeNapiTable(store);
+    const KivoComms::Blobs::CentralDirectory directory = store.directory();
+    std::atomic<int> exitCode{-1};
+    machine.engine().enqueue(QueueItem::function([&out, &exitCode, address, table, directory](KivoEngine* engine) {
+        bool ok = engine->connectWithoutOpening(address);
+        if (ok) {
+            try {
+                engine->init_normalMode(true);
+                engine->init_versionInfoNAPI();
+            } catch (const EngineException& failure) {
+                failure.saveTo(engine);
+            }
+            ok = engine->taskSucceeded();
+        }
+        const std::shared_ptr<Kivo::System> system = engine->remoteSystem();
+        std::shared_ptr<Kivo::ParameterSet> set = ok && system ? Kivo::ParameterSet::create(table) : nullptr;
+        ok = set && engine->readProgramWithGenerator(std::make_unique<KivoComms::ParamsSearchV2Generator>(directory), set);
+        if (!ok) {
+            out << "read failed " << engine->taskErrorCode() << "\n";
+        } else {
+            system->setParameterSet(set);
+            out << "read ok " << set->parameters().size() << "\n";
+            out << "status " << configurationLoadStatusWord(engine->checkConfigurationStatus(set)) << "\n";
+            out << "oversized " << (engine->isConfigOverSized(set) ? "yes" : "no") << "\n";
+            ok = engine->checkWritable(system->handle());
+            out << "writable " << (ok ? engine->taskResult().toString() : QStringLiteral("failed")) << "\n";
+            out << "compatibility " << engine->checkWriteCompatibility(system->handle()) << "\n";
+        }
+        engine->clearTaskError();
+        engine->disconnectRemoteConnection(false);
+        exitCode = ok ? 0 : 1;
+    }));
+    return waitForExitCode(exitCode, out, "the check");
 }
 
 int run(const QStringList& args, QTextStream& out)
@@ -298,6 +298,12 @@ int run(const QStringList& args, QTextStream& out)
         return runLink(args, out);
     if (sub == QLatin1String("ladder"))
         return runLadder(args, out);
+    if (sub == QLatin1String("check"))
+        return runCheck(args, out);
+    if (sub == QLatin1String("read"))
+        return runEngineRead(args, out);
+    if (sub == QLatin1String("open"))
+        return runEngineOpen(args, out);
     return runTask(args, out);
 }
 

@@ -6,9 +6,9 @@
 // this run only). A file that is no configuration image (damaged, of another
 // kind, another key) or cannot be written: one line on stderr, exit 1.
 // Nodes come back ordered by node id, the key of their table.
+#include "DocumentKeyOverride.h"
 #include "ToolCommand.h"
 
-#include "KivoCommon/files/DocumentKey.h"
 #include "KivoCommon/files/KivoKCI.h"
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
@@ -18,8 +18,6 @@
 #include "simulator/ParameterStore.h"
 
 #include <QLoggingCategory>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <set>
@@ -63,31 +61,10 @@ Arguments parse(const QStringList& args, int pathCount, bool takesProfile)
         throw ToolUsageError(parsed.paths.isEmpty() ? QStringLiteral("missing file") : QStringLiteral("missing output file"));
     if (parsed.paths.size() > pathCount)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(parsed.paths.at(pathCount)));
-    if (haveKey) {
-        const QByteArray key = parsed.key.toUtf8();
-        if (!DocumentKey::isWellFormed(CryptoPP::SecByteBlock(reinterpret_cast<const CryptoPP::byte*>(key.constData()),
-                                                              size_t(key.size()))))
-            throw ToolUsageError(QStringLiteral("--key needs \"aes256:\" and 32 printable characters"));
-    }
+    if (haveKey)
+        DocumentKeyOverride::checkShape(parsed.key);
     return parsed;
 }
-
-// --key for this run only: the settings of this process go to a private folder holding just the key.
-class KeyOverride
-{
-public:
-    explicit KeyOverride(const QString& key)
-    {
-        if (key.isEmpty())
-            return;
-        m_folder = std::make_unique<QTemporaryDir>();
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder->path());
-        QSettings().setValue(DocumentKey::settingName(), key);
-    }
-
-private:
-    std::unique_ptr<QTemporaryDir> m_folder;
-};
 
 const char* const tableOrder[] = {"meta",      "scalar",      "blob",      "node",      "firmware",     "assets",
                                   "angle_sensor", "error_state", "event_log", "statistic", "hw_parameters"};
@@ -108,7 +85,7 @@ QString valueText(const QVariant& value)
 
 int dump(const Arguments& a, QTextStream& out)
 {
-    const KeyOverride key(a.key);
+    const DocumentKeyOverride key(a.key);
     KivoKCI image(a.paths.at(0));
     QVariantHash tables;
     if (!image.readTables(tables))
@@ -153,7 +130,7 @@ QString programState(const Kivo::System& system)
 
 int roundTrip(const Arguments& a, QTextStream& out)
 {
-    const KeyOverride key(a.key);
+    const DocumentKeyOverride key(a.key);
     const std::shared_ptr<Kivo::System> system = Kivo::System::create();
     if (!system->openFile(a.paths.at(0))) {
         if (!system->readAttempted())
@@ -242,7 +219,7 @@ std::shared_ptr<Kivo::System> systemOf(const KivoChairSim::ChairProfile& profile
 
 int sample(const Arguments& a, QTextStream& out)
 {
-    const KeyOverride key(a.key);
+    const DocumentKeyOverride key(a.key);
     KivoChairSim::ChairProfile profile = KivoChairSim::ChairProfile::sample();
     if (!a.profile.isEmpty()) {
         QString error;

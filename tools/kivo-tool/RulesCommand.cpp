@@ -9,6 +9,9 @@
 //       -> the full, event and falling-edge output trees of a parameter set of
 //          that NAPI table and user profile table, holding every stored
 //          parameter of its NAPIs (profiled ones at each function prefix)
+//   rules [--db <file>] issues <rules hex> <napi table hex> <user navigation hex>
+//       -> the issue codes the rules blob parameter finds in such a set, one
+//          per line with its name; exit 1 when there are any
 //   rules [--db <file>] term-add <rules hex> <input> <output> [<condition> [<context>]]
 //   rules [--db <file>] term-delete <rules hex> <input> <term>
 //   rules [--db <file>] term-condition <rules hex> <input> <term> <condition> [<context>]
@@ -21,6 +24,7 @@
 #include "QdxToolActions.h"
 
 #include "KivoCommon/NapiTableData.h"
+#include "KivoCommon/kivoparams/kinds/Parameter_Blob_CIORules.h"
 #include "KivoCommon/kivoparams/navigation/UserNavManager.h"
 #include "KivoCommon/kivoparams/rules/RuleTermEdits.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
@@ -175,20 +179,76 @@ void addStoredParameters(Kivo::ParameterSet& set)
         set.addParameterById(id);
 }
 
-int setTrees(KivoQDX&, const QStringList& args, QTextStream& out)
+// A set of the NAPI table (argument napiIndex) and the user profile table
+// (the next argument) holding every stored parameter of its NAPIs; null,
+// with the message written, when the table gives no set.
+std::shared_ptr<Kivo::ParameterSet> storedParameterSet(const QStringList& args, int napiIndex, QTextStream& out)
 {
-    const QByteArray napis = blobArgument(args, 0, "NAPI table hex");
-    const QByteArray userNavigation = blobArgument(args, 1, "user navigation hex");
+    const QByteArray napis = blobArgument(args, napiIndex, "NAPI table hex");
+    const QByteArray userNavigation = blobArgument(args, napiIndex + 1, "user navigation hex");
     if (!Kivo::UserProfileTable().fromBytes(userNavigation))
-        throw ToolUsageError(QStringLiteral("not a user profile table: %1").arg(args.at(1)));
+        throw ToolUsageError(QStringLiteral("not a user profile table: %1").arg(args.at(napiIndex + 1)));
     const std::shared_ptr<Kivo::ParameterSet> set = Kivo::ParameterSet::createFromNapiTableBytes(napis);
     if (!set) {
         out << "no parameter set for that NAPI table\n";
-        return 1;
+        return nullptr;
     }
     if (!set->userNavManager().userProfileTable().fromBytes(userNavigation))
-        return 1; // decoded above already
+        return nullptr; // decoded above already
     addStoredParameters(*set);
+    if (const std::shared_ptr<Kivo::Parameter> table = set->findParameter(Kivo::PId(0x80002A, 1, false)))
+        table->setBlobValue(userNavigation);
+    return set;
+}
+
+const char* issueName(int32_t code)
+{
+    using Issue = Kivo::Parameter_Blob_CIORules::Issue;
+    switch (code) {
+    case Issue::InvalidIds: return "invalid ids";
+    case Issue::TooManyExpressions: return "too many expressions";
+    case Issue::TooManyActiveInputs: return "too many active inputs";
+    case Issue::TooManyActiveOutputs: return "too many active outputs";
+    case Issue::MissingChannelParameter: return "missing channel parameter";
+    case Issue::UnsupportedRuleTree: return "unsupported rule tree";
+    case Issue::SharedLink: return "shared link";
+    case Issue::UnsupportedGuardedInput: return "unsupported guarded input";
+    case Issue::MissingFunction: return "missing function";
+    case Issue::InputPortModeMismatch: return "input port mode mismatch";
+    case Issue::UnsupportedOutputPortMode: return "unsupported output port mode";
+    case Issue::MalformedRules: return "malformed rules";
+    default: return "unknown";
+    }
+}
+
+int issues(KivoQDX&, const QStringList& args, QTextStream& out)
+{
+    const QByteArray rules = blobArgument(args, 0, "rules hex");
+    const std::shared_ptr<Kivo::ParameterSet> set = storedParameterSet(args, 1, out);
+    if (!set)
+        return 1;
+    const Kivo::PId rulesId(0x800008, 1, false);
+    if (!set->findParameter(rulesId))
+        set->addParameterById(rulesId);
+    const auto parameter = std::dynamic_pointer_cast<Kivo::Parameter_Blob_CIORules>(set->findParameter(rulesId));
+    if (!parameter) {
+        out << "the set has no rules blob\n";
+        return 1;
+    }
+    parameter->setBlobValue(rules);
+    const std::vector<int32_t> codes = parameter->issues();
+    for (int32_t code : codes)
+        out << code << " " << issueName(code) << "\n";
+    if (codes.empty())
+        out << "no issues\n";
+    return codes.empty() ? 0 : 1;
+}
+
+int setTrees(KivoQDX&, const QStringList& args, QTextStream& out)
+{
+    const std::shared_ptr<Kivo::ParameterSet> set = storedParameterSet(args, 0, out);
+    if (!set)
+        return 1;
     out << "full\n";
     printTree(set->getFullVOSNTreeForParamSet(), 1, out);
     out << "event\n";
@@ -297,6 +357,7 @@ int run(const QStringList& arguments, QTextStream& out)
                              {"check", &check, 3},
                              {"tree", &tree, 2},
                              {"set-trees", &setTrees, 2},
+                             {"issues", &issues, 3},
                              {"term-add", &termAdd, 5},
                              {"term-delete", &termDelete, 3},
                              {"term-condition", &termCondition, 5},
@@ -311,6 +372,7 @@ const ToolCommandRegistration registration({
                    "rules [--db <file>] check <rules hex> [<napi table hex> [<user navigation hex>]]\n"
                    "rules [--db <file>] tree <input|output> [<napi table hex>]\n"
                    "rules [--db <file>] set-trees <napi table hex> <user navigation hex>\n"
+                   "rules [--db <file>] issues <rules hex> <napi table hex> <user navigation hex>\n"
                    "rules [--db <file>] term-add <rules hex> <input> <output> [<condition> [<context>]]\n"
                    "rules [--db <file>] term-delete <rules hex> <input> <term>\n"
                    "rules [--db <file>] term-condition <rules hex> <input> <term> <condition> [<context>]\n"

@@ -66,8 +66,8 @@ TEST_F(KivoQDXModules, ACatalogueEntryPerFittingNumberedWhenAModuleHasSeveral)
     const auto* first = module(catalogue, 1105525, 0);
     const auto* second = module(catalogue, 1105525, 1);
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(first->moduleName, QStringLiteral("ZOR7xx input/output module-1"));
-    EXPECT_EQ(second->moduleName, QStringLiteral("ZOR7xx input/output module-2"));
+    EXPECT_EQ(first->moduleName, QStringLiteral("Input/output module A-1"));
+    EXPECT_EQ(second->moduleName, QStringLiteral("Input/output module A-2"));
     EXPECT_EQ(first->sortOrder, 40);
     EXPECT_EQ(second->sortOrder, 41);
     const KivoQdxModules::MetaProfileChannel cio{CommonDefs::MetaProfileId_Control_Inputs_Outputs, 3};
@@ -111,13 +111,13 @@ TEST_F(KivoQDXModules, TheCatalogueIsReadOnce)
 TEST_F(KivoQDXModules, ModuleNameCarriesTheKeyWhereTheVariantHasSeveral)
 {
     EXPECT_EQ(qdx->moduleName(8, 1),
-              std::make_pair(QStringLiteral("ZOR7xx input/output module-1"), QStringLiteral("Input/output 1")));
-    EXPECT_EQ(qdx->moduleName(8, 3).first, QStringLiteral("ZOR7xx input/output module-2"));
+              std::make_pair(QStringLiteral("Input/output module A-1"), QStringLiteral("Input/output 1")));
+    EXPECT_EQ(qdx->moduleName(8, 3).first, QStringLiteral("Input/output module A-2"));
     EXPECT_EQ(qdx->moduleName(8, 5).first, QStringLiteral("Module 1105526"));
     EXPECT_EQ(qdx->moduleName(8, 99), std::make_pair(QString(), QString()));
 }
 
-TEST_F(KivoQDXModules, OnlyTheAddableModulesAreOfferedAndVornaWithKey1)
+TEST_F(KivoQDXModules, OnlyTheAddableModulesAreOfferedAndTheSeatingModuleWithKey1)
 {
     const std::vector<KivoQDX::AddableModule> modules = qdx->modulesForNapis(wholeChair());
     ASSERT_EQ(modules.size(), 9u);
@@ -130,16 +130,16 @@ TEST_F(KivoQDXModules, OnlyTheAddableModulesAreOfferedAndVornaWithKey1)
         EXPECT_EQ(offered.hardwareVariantIndex, row->second.hardwareVariantIndex);
         EXPECT_EQ(offered.accessLevel, row->second.accessLevel);
     }
-    const auto vorna = std::find_if(modules.begin(), modules.end(),
+    const auto seatingModule = std::find_if(modules.begin(), modules.end(),
                                     [](const auto& m) { return m.moduleDisplayNameId == CommonDefs::VornaModule; });
-    ASSERT_NE(vorna, modules.end());
-    EXPECT_EQ(vorna->moduleKey, 1);
-    EXPECT_EQ(vorna->name, QStringLiteral("Module 1132719-2"));
-    EXPECT_EQ(vorna->sortOrder, 61);
-    const auto zor7 = std::find_if(modules.begin(), modules.end(),
+    ASSERT_NE(seatingModule, modules.end());
+    EXPECT_EQ(seatingModule->moduleKey, 1);
+    EXPECT_EQ(seatingModule->name, QStringLiteral("Module 1132719-2"));
+    EXPECT_EQ(seatingModule->sortOrder, 61);
+    const auto ioModule = std::find_if(modules.begin(), modules.end(),
                                    [](const auto& m) { return m.moduleDisplayNameId == CommonDefs::ZOR7xxModule; });
-    ASSERT_NE(zor7, modules.end());
-    EXPECT_EQ(zor7->name, QStringLiteral("ZOR7xx input/output module-1"));
+    ASSERT_NE(ioModule, modules.end());
+    EXPECT_EQ(ioModule->name, QStringLiteral("Input/output module A-1"));
 
     // Seating motions only (NAPI 9): the modules with seating channels.
     std::vector<uint32_t> seating;

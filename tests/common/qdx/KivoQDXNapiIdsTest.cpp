@@ -141,7 +141,7 @@ TEST(KivoQDXNapiIds, ParameterKeysAreThePagedStoredParametersAtPrefix1)
     EXPECT_TRUE(std::all_of(keys.begin(), keys.end(), [](uint32_t key) { return key >> 24 == 1; }));
     // 98 is in both NAPIs of the table, and on one page: one key.
     EXPECT_EQ(std::count(keys.begin(), keys.end(), 0x01000000u | 98u), 1);
-    EXPECT_EQ(std::count(keys.begin(), keys.end(), 0x01000000u | 0x800036u), 1);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), 0x01000000u | 0x800001u), 1);
     const auto has = [&keys](uint32_t id) { return std::count(keys.begin(), keys.end(), 0x01000000u | id) > 0; };
     EXPECT_FALSE(has(1161));   // on no page
     EXPECT_FALSE(has(100000)); // derived

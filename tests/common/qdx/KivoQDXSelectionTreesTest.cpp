@@ -62,7 +62,8 @@ TEST_F(SelectionTrees, FullTreeIsBuiltOnceWithEveryNodeInDisplayOrder)
 {
     const VirtualIOSelectionNode& inputs = qdx->getVirtualIOSelectionNodeTree(VIDRole_Input);
     EXPECT_EQ(inputs.data().id, 1);
-    EXPECT_EQ(inputs.nodeCount(), 25u);
+    EXPECT_EQ(inputs.nodeCount(), 26u); // with the no-condition node of sample-selection.sql
+    EXPECT_EQ(childIds(inputs).front(), 16); // display order 0
     EXPECT_EQ(childIds(*findNode(inputs, 10)).front(), 103); // display orders 3, 2, 2, 1
     EXPECT_EQ(childIds(*findNode(inputs, 10)).back(), 100);
     EXPECT_EQ(findNode(inputs, 1201)->parent()->data().id, 120);
@@ -126,20 +127,21 @@ TEST_F(SelectionTrees, TreeNamesAreTranslatedAsTrTranslatesThem)
 
 TEST_F(SelectionTrees, NapiTreeHoldsOnlyTheSupportedLeavesAndTheirPath)
 {
-    // Only switch input 7993 (node 141, under group 14) is in NAPI 13 version 1.
+    // Only switch input 7993 (node 141, under group 14) is in NAPI 13 version
+    // 1, besides the no-condition node 16 that every NAPI offers.
     const VirtualIOSelectionNode* tree = qdx->inputSelectionTreeForNapis(table({napi(13, 1)}));
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->data().id, 1);
-    EXPECT_EQ(tree->nodeCount(), 3u);
-    EXPECT_EQ(childIds(*tree), (std::vector<int32_t>{14}));
-    EXPECT_EQ(childIds(*tree->childPointers().front()), (std::vector<int32_t>{141}));
+    EXPECT_EQ(tree->nodeCount(), 4u);
+    EXPECT_EQ(childIds(*tree), (std::vector<int32_t>{16, 14}));
+    EXPECT_EQ(childIds(*findNode(*tree, 14)), (std::vector<int32_t>{141}));
 
     // Control-I/O version 5: the cio inputs of both modules, the switch
     // input 7992 is in version 1 and 2 only.
     const VirtualIOSelectionNode* cio = qdx->inputSelectionTreeForNapis(table({napi(7, 5)}));
-    EXPECT_EQ(childIds(*cio), (std::vector<int32_t>{12}));
+    EXPECT_EQ(childIds(*cio), (std::vector<int32_t>{16, 12}));
     EXPECT_EQ(childIds(*findNode(*cio, 12)), (std::vector<int32_t>{120, 121}));
-    EXPECT_EQ(cio->nodeCount(), 7u);
+    EXPECT_EQ(cio->nodeCount(), 8u);
 }
 
 TEST_F(SelectionTrees, NapiTreesAreKeptPerTableBlobAndRole)
@@ -334,5 +336,5 @@ TEST_F(SelectionTrees, ThreadsAskingAtOnceGetOneTree)
         EXPECT_EQ(full[t], full[0]);
         EXPECT_EQ(restricted[t], restricted[0]);
     }
-    EXPECT_EQ(full[0]->nodeCount(), 25u);
+    EXPECT_EQ(full[0]->nodeCount(), 26u);
 }

@@ -186,7 +186,7 @@ TEST_F(QdxTexts, AllVariantNamesKeepTheLaterRowOfAnIndex)
 {
     const QHash<int32_t, QString> names = qdx->allVariantNames();
     EXPECT_EQ(names.value(109), QStringLiteral("Remote A (rev B)"));
-    EXPECT_EQ(names.value(68), QStringLiteral("Vorna seating module (key 0)"));
+    EXPECT_EQ(names.value(68), QStringLiteral("Seating module A (key 0)"));
     KivoQDX::Rows rows;
     ASSERT_EQ(qdx->sqlQuery(QStringLiteral("SELECT count(DISTINCT variant_index) AS n FROM variant"), rows),
               KivoQDX::OK);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 std::vector<uint32_t> ids(const Kivo::StatisticDefinitions& definitions)
@@ -26,16 +28,27 @@ Kivo::StatisticDefinitions read(KivoQDX& qdx, QLocale locale)
     return loadStatisticDefinitions(rows);
 }
 
+// The five statistics of the usage and dealer-data groups, in the order read
+// (the sample's service counters 6..33 are left out).
+Kivo::StatisticDefinitions usageAndDealerData(Kivo::StatisticDefinitions definitions)
+{
+    definitions.erase(std::remove_if(definitions.begin(), definitions.end(),
+                                     [](const Kivo::StatisticDefinition& d) { return d.id > 5; }),
+                      definitions.end());
+    return definitions;
+}
+
 } // namespace
 
 TEST(StatisticDefinitions, GroupsFollowTheTranslatedGroupNames)
 {
     KivoQDX qdx(KivoTest::sampleQdxPath());
     // English: "Dealer data" (3, 4) before "Usage" (1, 2, 5), each group by sort order.
-    const Kivo::StatisticDefinitions english = read(qdx, QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const Kivo::StatisticDefinitions english
+        = usageAndDealerData(read(qdx, QLocale(QLocale::English, QLocale::UnitedKingdom)));
     EXPECT_EQ(ids(english), (std::vector<uint32_t>{4, 3, 1, 2, 5}));
     // German: "Betrieb" before "Haendlerdaten".
-    const Kivo::StatisticDefinitions german = read(qdx, QLocale(QLocale::German, QLocale::Germany));
+    const Kivo::StatisticDefinitions german = usageAndDealerData(read(qdx, QLocale(QLocale::German, QLocale::Germany)));
     EXPECT_EQ(ids(german), (std::vector<uint32_t>{1, 2, 5, 4, 3}));
     EXPECT_EQ(german.front().name, QStringLiteral("Fahrzeit"));
     EXPECT_EQ(german.front().grouping, QStringLiteral("Betrieb"));
@@ -44,7 +57,9 @@ TEST(StatisticDefinitions, GroupsFollowTheTranslatedGroupNames)
 TEST(StatisticDefinitions, RowsBecomeDefinitionsWithNullsAsZero)
 {
     KivoQDX qdx(KivoTest::sampleQdxPath());
-    const Kivo::StatisticDefinitions definitions = read(qdx, QLocale(QLocale::English, QLocale::UnitedStates));
+    const Kivo::StatisticDefinitions all = read(qdx, QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(all.size(), 33u);
+    const Kivo::StatisticDefinitions definitions = usageAndDealerData(all);
     ASSERT_EQ(definitions.size(), 5u);
     const Kivo::StatisticDefinition& stamp = definitions[0];
     EXPECT_EQ(stamp.id, 4u);
@@ -88,5 +103,5 @@ TEST(StatisticDefinitions, UnopenedDatabaseGivesAnEmptyList)
 TEST(StatisticDefinitions, ProcessWideReadUsesTheSample)
 {
     KivoTest::sampleQdx();
-    EXPECT_EQ(statisticDefinitionCache().size(), 5u);
+    EXPECT_EQ(statisticDefinitionCache().size(), 33u);
 }

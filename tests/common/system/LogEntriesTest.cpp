@@ -82,7 +82,7 @@ TEST_F(LogEntries, EventDataIsUpperCaseHexAndFormattedByTheDatabase)
     const auto formatted = logEntry(record(6, 2, 0, true, {1, 2, 3}));
     EXPECT_EQ(formatted->eventFormatData(), QStringLiteral("bytes 3"));
     EXPECT_EQ(formatted->eventData(), QByteArray("\x01\x02\x03", 3));
-    EXPECT_EQ(formatted->module(), QStringLiteral("ZOR7"));
+    EXPECT_EQ(formatted->module(), QStringLiteral("IOA"));
 }
 
 TEST_F(LogEntries, WithoutASetClockTheTimeIsTheSpanSinceTheReset)
@@ -151,7 +151,7 @@ TEST_F(LogEntries, ActiveErrorsNameTheirModuleWithoutKeepingItAlive)
 {
     auto node = KivoTest::node(5, 4711, 60);
     const auto error = std::make_shared<ActiveError>(Kivo::ActiveErrorRecord{1, 0, 5}, node);
-    EXPECT_EQ(error->module(), QStringLiteral("ZOR7"));
+    EXPECT_EQ(error->module(), QStringLiteral("IOA"));
     EXPECT_EQ(error->address(), 5);
     EXPECT_EQ(error->property("address").toInt(), 5);
     EXPECT_EQ(error->rawCode(), 0x0001);
@@ -172,7 +172,7 @@ TEST_F(LogEntries, SetModuleSignalsOnlyAChange)
 {
     const auto entry = logEntry(record(6, 0, 0, true));
     QSignalSpy spy(entry.get(), &EventBase::moduleChanged);
-    EXPECT_FALSE(entry->setModule(QStringLiteral("ZOR7")));
+    EXPECT_FALSE(entry->setModule(QStringLiteral("IOA")));
     EXPECT_TRUE(entry->setModule(QStringLiteral("Other")));
     EXPECT_EQ(spy.count(), 1);
 }

@@ -154,7 +154,7 @@ TEST(NodeTexts, AngleSensorsAreDescribedFromTheMetadata)
     EXPECT_EQ(entry.value("firmwareVersion").toString(), QStringLiteral("2.3.4"));
     EXPECT_EQ(entry.value("hardwareMajorVersion").toString(), QStringLiteral("5"));
     EXPECT_EQ(entry.value("hardwareMinorVersion").toString(), QStringLiteral("6"));
-    EXPECT_EQ(entry.value("hwVariantName").toString(), QStringLiteral("ZOR7"));
+    EXPECT_EQ(entry.value("hwVariantName").toString(), QStringLiteral("IOA"));
     EXPECT_EQ(entry.value("portPrefix").toInt(), 1);
     EXPECT_TRUE(entry.value("angleSensorLocation").toString().startsWith(QStringLiteral("gui.controlinput.port")));
     EXPECT_TRUE(entry.value("angleSensorLocation").toString().contains(QStringLiteral(", ")));

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include <algorithm>
 
 using Kivo::Statistic;
@@ -122,7 +124,9 @@ TEST(Statistic, TheProcessReadsTheDefinitionsOfItsMetadataDatabase)
     ASSERT_TRUE(KivoTest::sampleQdx().isOpen());
     std::vector<uint16_t> ids = Statistic::allStatisticIds();
     std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(ids, (std::vector<uint16_t>{1, 2, 3, 4, 5}));
+    std::vector<uint16_t> expected(33);
+    std::iota(expected.begin(), expected.end(), uint16_t(1));
+    EXPECT_EQ(ids, expected);
     const Statistic hours(1, 1234); // "uint32", "h", scale 0.1
     EXPECT_FALSE(hours.isEmpty());
     EXPECT_EQ(hours.value(), QLocale().toString(qlonglong(123)) + QStringLiteral(" h"));

@@ -32,6 +32,22 @@ Parameter::ScalarData Parameter_Bool::doSetWordValueHook(const QVariant& value)
 void Parameter_Bool::doPropertiesHook(Kivo::ParameterProperties& properties) const
 {
     updateBoolProperty(*this, properties, ParameterPropertyRole::DisplayValue, wordValue().toBool());
+    updatePropertyIfChanged(properties, ParameterPropertyRole::DefaultValue,
+                            onOffText(metaData().defaultValue.toBool()));
+    updateBoolProperty(*this, properties, ParameterPropertyRole::CanBeDefaulted, true);
+    doExtraPropertiesHook(properties);
+}
+
+void Parameter_Bool::doExtraPropertiesHook(Kivo::ParameterProperties&) const {}
+
+QString Parameter_Bool::onOffText(bool on)
+{
+    return on ? qtTrId("KivoCommon.parameter.bool.on") : qtTrId("KivoCommon.parameter.bool.off");
+}
+
+QString Parameter_Bool::displayValue() const
+{
+    return onOffText(wordValue().toBool());
 }
 
 Validity Parameter_Bool::doValidate(const ParameterSet_ParameterInterface* set) const
@@ -51,7 +67,7 @@ QString Parameter_Bool::debugString() const
 
 QString Parameter_Bool::debugInfo() const
 {
-    return QString();
+    return QStringLiteral("Options:\n0: Off\n1: On");
 }
 
 } // namespace Kivo

@@ -6,10 +6,11 @@ namespace Kivo {
 
 // The on/off parameter (kind 1): the word holds 0 or 1.
 // A bool QVariant (or a ScalarValue, non-zero meaning on) sets it; anything
-// else is declined. It publishes DisplayValue as a bool and validates
-// through doValidateValueHook: Valid with a set, Orphan without. Its other
-// texts (on/off labels, default) are still those of the base, and it gives
-// the common debug line with the letter "B".
+// else is declined (and validated as off). It publishes DisplayValue as a
+// bool, its default as the translated on/off text and CanBeDefaulted, then
+// the kind's own properties (doExtraPropertiesHook). It validates through
+// doValidateValueHook: Valid with a set, Orphan without. The debug line
+// carries the letter "B".
 //
 // Thread affinity: that of its parameter set (the engine thread).
 class Parameter_Bool : public Kivo::Parameter
@@ -21,12 +22,19 @@ public:
 
     ScalarData doSetWordValueHook(const QVariant& value) override;
     void doPropertiesHook(Kivo::ParameterProperties& properties) const override;
+    // The translated on or off text.
+    QString displayValue() const override;
     QString debugString() const override;
     QString debugInfo() const override;
     Validity doValidate(const ParameterSet_ParameterInterface* set) const override;
 
     // The validity of the value for the set (which may be null).
     virtual Validity doValidateValueHook(const ParameterSet_ParameterInterface* set, bool value) const;
+    // Properties a kind adds after the common ones; nothing here.
+    virtual void doExtraPropertiesHook(Kivo::ParameterProperties& properties) const;
+
+    // The translated text of the on or off state.
+    static QString onOffText(bool on);
 };
 
 } // namespace Kivo

@@ -4,8 +4,12 @@
 
 namespace Kivo {
 
-// The sequence order of a position channel (derived 100111 to 100123).
-// Until its own hooks exist it behaves as Parameter_Q1516.
+// The sequence order field of a position word (derived 100111 to 100123 at
+// the position's prefix; PositionWord.h). An edit goes into bits 24-31 of
+// the word and comes back through the word's change; the parameter never
+// sets its own value. Order 0 (not taking part) is always valid; another
+// order is not while the actuator channel has no position control (690 is
+// 0). No range check.
 //
 // Thread affinity: that of its parameter set (the engine thread).
 class Parameter_Integer_DerivedPositionSequenceOrder : public Parameter_Q1516
@@ -17,6 +21,12 @@ public:
         : Parameter_Q1516(std::move(metaParameter))
     {
     }
+
+    void setFromScalar(ScalarData& result, ScalarValue value) override;
+    // A raw word is an edit too.
+    void setFromRaw(ScalarData& result, int raw) override;
+    void doUpdateWordValueHook(ScalarData& data, Parameter* changed, const ParameterPropertyRoles* roles) override;
+    Validity validateValue(const ParameterSet_ParameterInterface* set, ScalarValue value) const override;
 };
 
 } // namespace Kivo

@@ -1,20 +1,21 @@
 #pragma once
 
-#include "KivoCommon/kivoparams/kinds/Parameter_Q1516.h"
+#include "KivoCommon/kivoparams/kinds/Parameter_Integer_PositionTarget.h"
+#include "KivoCommon/kivoparams/kinds/PositionWord.h"
 
 namespace Kivo {
 
-// The angle a position moves to (derived 100131 to 100143).
-// Until its own hooks exist it behaves as Parameter_Q1516.
+// The angle target of a position (derived 100131 to 100143), for actuator
+// channels controlled by angle (690 is 1).
 //
 // Thread affinity: that of its parameter set (the engine thread).
-class Parameter_Integer_PositionAngleTarget : public Parameter_Q1516
+class Parameter_Integer_PositionAngleTarget : public Parameter_Integer_PositionTarget
 {
     Q_OBJECT
 
 public:
     explicit Parameter_Integer_PositionAngleTarget(std::shared_ptr<Kivo::Store::MetaParameter> metaParameter)
-        : Parameter_Q1516(std::move(metaParameter))
+        : Parameter_Integer_PositionTarget(std::move(metaParameter), PositionWord::angleKind)
     {
     }
 };

@@ -4,8 +4,13 @@
 
 namespace Kivo {
 
-// The channel a position drives (stored 1141 to 1153).
-// Until its own hooks exist it behaves as Parameter_Q1516.
+// The word a position keeps for one actuator channel (stored 1141 to 1153,
+// PositionWord.h). Its raw word is taken as it is and checked against the
+// definition's limits exactly (no tolerance, no limits of the set). When the
+// actuator channel's position control type (690) changes, a word made for
+// another kind is replaced by the set's default for the new kind, keeping
+// the sequence order. A change of the word refreshes every derived position
+// parameter of the set.
 //
 // Thread affinity: that of its parameter set (the engine thread).
 class Parameter_Integer_PositionChannel : public Parameter_Q1516
@@ -17,6 +22,10 @@ public:
         : Parameter_Q1516(std::move(metaParameter))
     {
     }
+
+    void doUpdateWordValueHook(ScalarData& data, Parameter* changed, const ParameterPropertyRoles* roles) override;
+    void doValueChangedHook() override;
+    Validity validateValue(const ParameterSet_ParameterInterface* set, ScalarValue value) const override;
 };
 
 } // namespace Kivo

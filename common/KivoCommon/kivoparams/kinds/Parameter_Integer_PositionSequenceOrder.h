@@ -4,8 +4,10 @@
 
 namespace Kivo {
 
-// The place of a position in the position sequence (stored 1111 to 1120).
-// Until its own hooks exist it behaves as Parameter_Q1516.
+// A position's stored sequence order of one actuator channel (stored 1111
+// to 1120 for actuator channels 1 to 10). Order 0 (not taking part) is
+// always valid; another order is not while the actuator channel has no
+// position control (690 is 0). No range check.
 //
 // Thread affinity: that of its parameter set (the engine thread).
 class Parameter_Integer_PositionSequenceOrder : public Parameter_Q1516
@@ -17,6 +19,8 @@ public:
         : Parameter_Q1516(std::move(metaParameter))
     {
     }
+
+    Validity validateValue(const ParameterSet_ParameterInterface* set, ScalarValue value) const override;
 };
 
 } // namespace Kivo

@@ -4,8 +4,10 @@
 
 namespace Kivo {
 
-// The speed of a seating motion (derived 100086), in percent.
-// Until its own hooks exist it behaves as Parameter_Q1516.
+// The speed of a seating function (derived 100086), in percent. Its value
+// lives in a pair of stored speeds, 735 and 736 with seating input type 0,
+// 737 and 738 with type 1; an edit writes the pair in use only, and the
+// parameter shows the limits and texts of the first speed in use.
 //
 // Thread affinity: that of its parameter set (the engine thread).
 class Parameter_Q1516_SeatingSpeed : public Parameter_Q1516
@@ -17,6 +19,15 @@ public:
         : Parameter_Q1516(std::move(metaParameter))
     {
     }
+
+    void setFromScalar(ScalarData& result, ScalarValue value) override;
+    void doUpdateWordValueHook(ScalarData& data, Parameter* changed, const ParameterPropertyRoles* roles) override;
+    void doPropertiesHook(Kivo::ParameterProperties& properties) const override;
+    Validity doValidate(const ParameterSet_ParameterInterface* set) const override;
+
+private:
+    // True while this parameter writes its stored speeds.
+    bool m_updating = false;
 };
 
 } // namespace Kivo

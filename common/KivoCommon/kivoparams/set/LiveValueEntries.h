@@ -15,6 +15,13 @@ struct LiveValueEntry
     double value = 0.0;
 };
 
+// A live-diagnostics stream a chair offers: the node and its stream id.
+struct LiveStreamEntry
+{
+    uint8_t nodeId = 0;
+    uint16_t streamId = 0;
+};
+
 // Which parameter takes the value of one live-diagnostics stream.
 struct PositionUpdateEntry
 {

@@ -37,6 +37,17 @@ UserProfileTable_ParameterInterface* ParameterSet::userProfileTable() const
     return &m_userNavManager->userProfileTable();
 }
 
+void ParameterSet::reattachNavigationParameters()
+{
+    // Only a set whose finalise bound them (the seating module from version 3).
+    if (!supportsMinimumNAPI(KivoComms::Blobs::NapiName(11), 3))
+        return;
+    // A copy: binding the flag parameters may touch the table.
+    const std::vector<UserProfileTable::Profile> profiles = m_userNavManager->userProfileTable().profiles();
+    for (const UserProfileTable::Profile& profile : profiles)
+        m_userNavManager->attachProfileParameters(profile);
+}
+
 std::shared_ptr<ParameterSet> ParameterSet::createEmpty()
 {
     return std::make_shared<ParameterSet>();
@@ -94,6 +105,7 @@ bool ParameterSet::add(const std::shared_ptr<Parameter>& parameter)
         parameter->setMetaProfile(profile);
         profile->addInstance(parameter);
         m_parameters.push_back(parameter);
+        selectionTrees().inputsChanged();
         stamped = parameter->setPId(parameter->pid().baseId(), parameter->pid().prefix());
     }
     // Not a structural step: no lock, so GUI-thread readers do not wait for it.
@@ -149,6 +161,7 @@ void ParameterSet::removeParameter(const std::shared_ptr<Parameter>& parameter)
     // Out of its records' instance lists too, so that the lookups by id no
     // longer hand it out.
     parameter->unregister();
+    selectionTrees().inputsChanged();
     parameter->setParameterSet(nullptr);
     parameter->setMetaParameter(Store::defaultMetaParameter());
     parameter->setMetaProfile(nullptr);
@@ -274,7 +287,13 @@ bool ParameterSet::buildTree(bool withParameters)
     m_treeSource = tree;
     if (!m_treeBuilder)
         return true;
-    return m_treeBuilder->build(*tree, withParameters ? m_parameters : Parameters());
+    const bool built = m_treeBuilder->build(*tree, withParameters ? m_parameters : Parameters());
+    if (withParameters) {
+        // The control-I/O channels' own switches, which no chair holds.
+        ensureChannelVirtualParameters();
+        placeSettleTimeParameters();
+    }
+    return built;
 }
 
 void ParameterSet::trackState(const std::shared_ptr<Parameter>& parameter)

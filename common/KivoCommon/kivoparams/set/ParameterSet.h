@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KivoCommon/CentralDirectory.h"
+#include "KivoCommon/CommonDefs.h"
 #include "KivoCommon/LockedAccess.h"
 #include "KivoCommon/ParameterRecords.h"
 #include "KivoCommon/kivoparams/kinds/ParameterProperties.h"
@@ -213,7 +214,7 @@ public:
     // Snaps Q15.16 values lying within one raw unit of a limit onto it.
     virtual void clampToLimits();
     // Position channel word: value bits 0-15, mode bits 16-23, top byte kept.
-    uint32_t modeDependentDefault(PId id, uint32_t raw, std::optional<uint8_t> mode = std::nullopt) const;
+    uint32_t modeDependentDefault(PId id, uint32_t raw, std::optional<uint8_t> mode = std::nullopt) const override;
 
     // Read-only and visibility rules of 1003 and 1103 by access level.
     void apply1003Rule(const Parameter& parameter);
@@ -255,6 +256,7 @@ public:
     // User navigation: the manager owns the decoded user profile table.
     UserNavManager& userNavManager() const { return *m_userNavManager; }
     UserProfileTable_ParameterInterface* userProfileTable() const override;
+    void reattachNavigationParameters() override;
 
     // Change propagation and navigation links. A parameter's change reaches
     // its dependents through parameterDataChanged, nested at most
@@ -320,6 +322,40 @@ public:
     std::size_t registeredTransactionCount() const { return m_transactions.size(); }
     ControlIO::RuleManager& ruleManager() const { return *m_ruleManager; }
 
+    // Channels: motions, positions, chair angles, trigger angles and the
+    // channels of control-I/O modules. Each takes the set's mutex for its
+    // whole run, so getNextChannelPrefix may be asked from the GUI thread
+    // while the engine adds or deletes one. addChannel and deleteChannel
+    // answer 0 to a user below the kind's access level.
+    // The prefix a new channel of the kind would get; none when it cannot be added.
+    std::optional<unsigned> getNextChannelPrefix(CommonDefs::AddRemoveChannelType type) const;
+    // The tree uid to select; 0 when nothing was added.
+    unsigned addChannel(int type, int moduleKey);
+    // The tree uid to select afterwards; 0 when nothing was deleted, 1 for a
+    // module type (deleteModuleChannel deletes those).
+    unsigned deleteChannel(int type, unsigned uid);
+    unsigned deleteModuleChannel(int displayNameId, int moduleKey, unsigned uid);
+    // The advanced-settings switch (100075) and input type (100036) of every
+    // control-I/O channel that lacks them; answers those it made.
+    Parameters ensureChannelVirtualParameters();
+    // Settle times (163) under their channel's advanced-settings node.
+    void placeSettleTimeParameters();
+    void refreshAfterChannelChange(bool refreshRuleCells);
+
+    // Positions, by the tree uid of the position's node; safe from any thread
+    // (each holds the set's mutex while it reads). computePositionUpdate adds
+    // UpdatePositionIssues bits to issues and answers the targets of the
+    // streams, empty when the position cannot be taught.
+    std::vector<PositionUpdateEntry> computePositionUpdate(unsigned uid, const std::vector<LiveStreamEntry>& streams,
+                                                           int& issues) const;
+    // UpdatePositionIssues flags; 0 when the position can be taught.
+    int canUpdatePosition(unsigned uid) const;
+    // Parameter 1103 at the position's prefix is not 0 (a dealer may delete it).
+    bool positionFlagSet(unsigned uid) const;
+    bool mayUpdatePosition(unsigned uid) const;
+    // Some angle- or linear-controlled actuator takes part in the position.
+    bool hasNonZeroSequence(unsigned uid) const;
+
     // The system that holds the set.
     void setSystem(std::weak_ptr<ParameterSetOwner> owner);
     bool isValidForSystem(std::weak_ptr<ParameterSetOwner> system);
@@ -338,6 +374,8 @@ signals:
     // Connect directly only: the answer comes back through the reference.
     void askQuestion(const QString& title, const QString& message, const QStringList& options, int defaultOption,
                      uint& answer, int type);
+    // A channel was added.
+    void configSummaryChanged();
 
 public slots:
     void parametersWritten(const std::vector<Kivo::ScalarParameterValue>& values);
@@ -379,6 +417,11 @@ private:
     bool repostToOwnThread(std::function<void(ParameterSet&)> call);
     void runOnTreeParameter(uint uid, void (Parameter::*operation)());
     std::optional<bool> findModule(uint16_t hardwareVariant, uint8_t moduleKey, const VersionList* version) const;
+    // Channels and positions (their own files).
+    void registerChannelParameter(const std::shared_ptr<Parameter>& parameter);
+    void dropChannelRules(QByteArray& blob, int32_t reason, uint8_t prefix) const;
+    std::optional<uint8_t> positionPrefix(unsigned uid) const;
+    uint32_t valueAt(PId id) const;
 
     Parameters m_parameters;
     ParameterIndex m_index;

@@ -56,9 +56,11 @@ void ParameterSet::parameterDataChanged(Parameter& changed, const Kivo::Paramete
 {
     if (changed.parameterSet().get() != this)
         return;
-    selectionTrees().release();
     const std::shared_ptr<Parameter> parameter = changed.shared_from_this();
     const PId id = parameter->pid();
+    // The selection trees follow the table's functions.
+    if (id == tableId() && changes.count(ParameterPropertyRole::ValueRevision) != 0)
+        selectionTrees().inputsChanged();
     DepthScope depth(m_propagationDepth);
 
     ParameterPropertyRoles roles;

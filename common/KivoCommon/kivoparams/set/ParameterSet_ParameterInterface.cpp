@@ -181,6 +181,11 @@ std::shared_ptr<Parameter_Enum> ParameterSet_ParameterInterface::functionEnumPar
 
 void ParameterSet_ParameterInterface::removeAndForget(const std::shared_ptr<Parameter>&) {}
 
+uint32_t ParameterSet_ParameterInterface::modeDependentDefault(PId, uint32_t raw, std::optional<uint8_t>) const
+{
+    return raw;
+}
+
 int32_t ParameterSet_ParameterInterface::minimumFor(const Parameter&, ScalarValue&) const
 {
     return 6;
@@ -195,6 +200,8 @@ UserProfileTable_ParameterInterface* ParameterSet_ParameterInterface::userProfil
 {
     return nullptr;
 }
+
+void ParameterSet_ParameterInterface::reattachNavigationParameters() {}
 
 const std::vector<std::shared_ptr<Parameter>>& ParameterSet_ParameterInterface::parameterList() const
 {
@@ -217,30 +224,38 @@ int ParameterSet_ParameterInterface::navigationGeneration() const
     return hasNewVersion(table, 11) ? 2 : 1;
 }
 
+SelectionTreeCache::Key ParameterSet_ParameterInterface::selectionTreeKey() const
+{
+    return {m_selectionTrees.generation(), napiTableBytes()};
+}
+
 const VirtualIOSelectionNode& ParameterSet_ParameterInterface::getFullVOSNTreeForParamSet() const
 {
     using Kind = SelectionTreeCache::Kind;
-    if (const VirtualIOSelectionNode* cached = m_selectionTrees.tree(Kind::Full))
+    const SelectionTreeCache::Key key = selectionTreeKey();
+    if (const VirtualIOSelectionNode* cached = m_selectionTrees.tree(Kind::Full, key))
         return *cached;
-    return *m_selectionTrees.store(Kind::Full, OutputSelectionTrees::buildFull(*this, KivoQDX::instance()));
+    return *m_selectionTrees.store(Kind::Full, key, OutputSelectionTrees::buildFull(*this, KivoQDX::instance()));
 }
 
 const VirtualIOSelectionNode& ParameterSet_ParameterInterface::getEventVOSNTreeForParamSet() const
 {
     using Kind = SelectionTreeCache::Kind;
-    if (const VirtualIOSelectionNode* cached = m_selectionTrees.tree(Kind::Event))
+    const SelectionTreeCache::Key key = selectionTreeKey();
+    if (const VirtualIOSelectionNode* cached = m_selectionTrees.tree(Kind::Event, key))
         return *cached;
     const VirtualIOSelectionNode& full = getFullVOSNTreeForParamSet();
-    return *m_selectionTrees.store(Kind::Event, OutputSelectionTrees::buildEvent(full, KivoQDX::instance()));
+    return *m_selectionTrees.store(Kind::Event, key, OutputSelectionTrees::buildEvent(full, KivoQDX::instance()));
 }
 
 const VirtualIOSelectionNode& ParameterSet_ParameterInterface::getFallingEdgeEventVOSNTreeForParamSet() const
 {
     using Kind = SelectionTreeCache::Kind;
-    if (const VirtualIOSelectionNode* cached = m_selectionTrees.tree(Kind::FallingEdgeEvent))
+    const SelectionTreeCache::Key key = selectionTreeKey();
+    if (const VirtualIOSelectionNode* cached = m_selectionTrees.tree(Kind::FallingEdgeEvent, key))
         return *cached;
     const VirtualIOSelectionNode& full = getFullVOSNTreeForParamSet();
-    return *m_selectionTrees.store(Kind::FallingEdgeEvent,
+    return *m_selectionTrees.store(Kind::FallingEdgeEvent, key,
                                    OutputSelectionTrees::buildFallingEdgeEvent(full, KivoQDX::instance()));
 }
 

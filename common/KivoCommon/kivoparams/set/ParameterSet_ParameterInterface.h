@@ -104,6 +104,9 @@ public:
     virtual void removeParameter(const std::shared_ptr<Parameter>& parameter);
     // removeParameter, then erases it from the set's list.
     virtual void removeAndForget(const std::shared_ptr<Parameter>& parameter);
+    // The raw word of a position word (stored 1141 to 1153) reset for a
+    // position control type, the sequence order of raw kept; raw itself here.
+    virtual uint32_t modeDependentDefault(PId id, uint32_t raw, std::optional<uint8_t> mode) const;
     // The effective limits of a parameter of the set: 2 written to out, 4
     // none could be determined, 6 not a parameter of this set (the answer here).
     virtual int32_t minimumFor(const Parameter& parameter, ScalarValue& out) const;
@@ -111,6 +114,10 @@ public:
     // The decoded user profile table the set's navigation keeps; null when
     // the set has none. Owned by the set.
     virtual UserProfileTable_ParameterInterface* userProfileTable() const;
+    // Binds the navigation flag parameters of every profile and its functions
+    // to the table again, profile by profile in table order (after the rules
+    // changed, since some flags follow rule outputs); nothing here.
+    virtual void reattachNavigationParameters();
     // The set's parameters in set order, for readers that walk them all (the
     // configuration validation); empty here. The thread of the set.
     virtual const std::vector<std::shared_ptr<Parameter>>& parameterList() const;
@@ -146,8 +153,11 @@ public:
     // the metaprofile.
     virtual void unregisterEntityParameters(int32_t metaProfileId, uint8_t prefix);
 
-    // The cached output selection trees; any parameter change empties them.
+    // The cached output selection trees, kept while their inputs (the user
+    // profile table, the set's parameters, the NAPI table) stay the same.
     SelectionTreeCache& selectionTrees() const { return m_selectionTrees; }
+    // The inputs the trees are built from, as the cache compares them.
+    SelectionTreeCache::Key selectionTreeKey() const;
     // The output selection trees of the rule cells, built on first use into
     // that cache (OutputSelectionTrees). A reference stays good only until
     // the next parameter change: callers that keep or change a tree copy it.

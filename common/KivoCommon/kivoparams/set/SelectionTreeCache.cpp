@@ -10,22 +10,31 @@ SelectionTreeCache::SelectionTreeCache() = default;
 
 SelectionTreeCache::~SelectionTreeCache() = default;
 
-const VirtualIOSelectionNode* SelectionTreeCache::store(Kind kind, std::unique_ptr<VirtualIOSelectionNode> tree)
+const VirtualIOSelectionNode* SelectionTreeCache::tree(Kind kind, const Key& key) const
 {
-    m_slots[std::size_t(kind)] = std::move(tree);
-    return m_slots[std::size_t(kind)].get();
+    const Slot& slot = m_slots[std::size_t(kind)];
+    return slot.tree && slot.key == key ? slot.tree.get() : nullptr;
+}
+
+const VirtualIOSelectionNode* SelectionTreeCache::store(Kind kind, const Key& key,
+                                                        std::unique_ptr<VirtualIOSelectionNode> tree)
+{
+    Slot& slot = m_slots[std::size_t(kind)];
+    slot.key = key;
+    slot.tree = std::move(tree);
+    ++m_builds;
+    return slot.tree.get();
 }
 
 void SelectionTreeCache::release()
 {
-    for (std::unique_ptr<VirtualIOSelectionNode>& slot : m_slots)
-        slot.reset();
+    for (Slot& slot : m_slots)
+        slot.tree.reset();
 }
 
 bool SelectionTreeCache::isEmpty() const
 {
-    return std::all_of(m_slots.begin(), m_slots.end(),
-                       [](const std::unique_ptr<VirtualIOSelectionNode>& slot) { return !slot; });
+    return std::all_of(m_slots.begin(), m_slots.end(), [](const Slot& slot) { return !slot.tree; });
 }
 
 } // namespace Kivo

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace Kivo {
@@ -9,9 +12,12 @@ namespace Kivo {
 class VirtualIOSelectionNode;
 
 // The parameter set's three output selection trees (full, event and
-// falling-edge event), built on demand by their getters and released as a
-// whole whenever a parameter of the set changes, so that the next request
-// builds them from the current state.
+// falling-edge event), built on demand by their getters. A tree is kept for
+// the inputs it was built from: the set's user profile table and its
+// parameters (counted by the generation, which the set moves on each change
+// of either) and its NAPI table (compared as bytes). A request with other
+// inputs builds the tree again; any other change of the set keeps it, so a
+// rule edit that reaches a thousand rule cells builds each tree once.
 //
 // Not thread-safe: the parameter set's thread only.
 class SelectionTreeCache
@@ -19,19 +25,43 @@ class SelectionTreeCache
 public:
     enum class Kind : std::size_t { Full = 0, Event = 1, FallingEdgeEvent = 2 };
 
+    struct Key
+    {
+        uint64_t generation = 0;
+        QByteArray napiTable;
+
+        bool operator==(const Key& other) const
+        {
+            return generation == other.generation && napiTable == other.napiTable;
+        }
+    };
+
     SelectionTreeCache();
     ~SelectionTreeCache();
     SelectionTreeCache(const SelectionTreeCache&) = delete;
     SelectionTreeCache& operator=(const SelectionTreeCache&) = delete;
 
-    // Null while the slot is empty.
-    const VirtualIOSelectionNode* tree(Kind kind) const { return m_slots[std::size_t(kind)].get(); }
-    const VirtualIOSelectionNode* store(Kind kind, std::unique_ptr<VirtualIOSelectionNode> tree);
+    // Null while the slot is empty or holds a tree of other inputs.
+    const VirtualIOSelectionNode* tree(Kind kind, const Key& key) const;
+    const VirtualIOSelectionNode* store(Kind kind, const Key& key, std::unique_ptr<VirtualIOSelectionNode> tree);
+    // The user profile table or the set's parameters changed.
+    void inputsChanged() { ++m_generation; }
+    uint64_t generation() const { return m_generation; }
+    // Trees stored since construction: how often one had to be built.
+    uint64_t builds() const { return m_builds; }
     void release();
     bool isEmpty() const;
 
 private:
-    std::array<std::unique_ptr<VirtualIOSelectionNode>, 3> m_slots;
+    struct Slot
+    {
+        Key key;
+        std::unique_ptr<VirtualIOSelectionNode> tree;
+    };
+
+    std::array<Slot, 3> m_slots;
+    uint64_t m_generation = 0;
+    uint64_t m_builds = 0;
 };
 
 } // namespace Kivo

@@ -46,3 +46,24 @@ TEST(Parameter_Bool, ValidInASetOrphanWithout)
     EXPECT_TRUE(detached->wordValue().toBool());
     EXPECT_EQ(detached->validity(), Validity::Orphan);
 }
+
+TEST(Parameter_Bool, ShowsTheOnOffTextsAndItsDefault)
+{
+    using Role = Kivo::ParameterPropertyRole;
+    // 99 defaults to on, 98 to off.
+    for (const auto& [id, defaultText] : {std::pair<uint32_t, const char*>{99, "KivoCommon.parameter.bool.on"},
+                                          std::pair<uint32_t, const char*>{98, "KivoCommon.parameter.bool.off"}}) {
+        SCOPED_TRACE(id);
+        KivoTest::InSet<Parameter_Bool> inSet(KivoTest::sampleDefinition(id));
+        inSet.parameter->setValue(QVariant(false));
+        inSet.parameter->refreshProperties();
+        EXPECT_EQ(inSet.parameter->property(Role::DefaultValue).toString(), QString::fromLatin1(defaultText));
+        EXPECT_TRUE(inSet.parameter->property(Role::CanBeDefaulted).toBool());
+        EXPECT_EQ(inSet.parameter->displayValue(), QStringLiteral("KivoCommon.parameter.bool.off"));
+        inSet.parameter->setValue(QVariant(true));
+        EXPECT_EQ(inSet.parameter->displayValue(), QStringLiteral("KivoCommon.parameter.bool.on"));
+        EXPECT_TRUE(inSet.parameter->debugString().startsWith(QStringLiteral("B 1:%1, ").arg(id)));
+        EXPECT_TRUE(inSet.parameter->debugString().contains(QStringLiteral(": true")));
+        EXPECT_EQ(inSet.parameter->debugInfo(), QStringLiteral("Options:\n0: Off\n1: On"));
+    }
+}

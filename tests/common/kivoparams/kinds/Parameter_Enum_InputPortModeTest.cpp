@@ -20,12 +20,24 @@ using KivoTest::RelayingParameterSet;
 
 namespace {
 
-// A control-input switch that takes whatever value a test gives it.
+// A control-input switch that takes whatever value a test gives it, is
+// always valid and leaves the port mode to the test.
 template<typename Switch>
 class SettableSwitch : public Switch
 {
 public:
     using Switch::Switch;
+
+    void doValueChangedHook() override {}
+    void doUpdateWordValueHook(Kivo::Parameter::ScalarData&, Kivo::Parameter*,
+                               const Kivo::ParameterPropertyRoles*) override
+    {
+    }
+    void doPropertiesHook(Kivo::ParameterProperties&) const override {}
+    Kivo::Validity doValidate(const Kivo::ParameterSet_ParameterInterface*) const override
+    {
+        return Kivo::Validity::Valid;
+    }
 
     Kivo::Parameter::ScalarData doSetWordValueHook(const QVariant& value) override
     {

@@ -24,6 +24,15 @@ ScalarValue raw(int32_t value)
     return ScalarValue::fromRaw(value);
 }
 
+// An enable switch that leaves the port mode and the rule metadata to the test.
+class QuietEnable : public Kivo::ControlIO::Parameter_Bool_EnableInputType
+{
+public:
+    using Kivo::ControlIO::Parameter_Bool_EnableInputType::Parameter_Bool_EnableInputType;
+
+    void doValueChangedHook() override {}
+};
+
 class InputType : public ::testing::Test
 {
 protected:
@@ -32,7 +41,9 @@ protected:
     std::shared_ptr<Kivo::ControlIO::Parameter_Bool_EnableInputType> addEnable(uint8_t prefix, bool on,
                                                                                Kivo::TreeNodeSource* under)
     {
-        auto enable = set->addSample<Kivo::ControlIO::Parameter_Bool_EnableInputType>(100037, true, prefix, under);
+        auto enable = std::make_shared<QuietEnable>(set->addMetaParameter(KivoTest::sampleDefinition(100037, true)));
+        set->adopt(enable, prefix);
+        under->appendChild(std::make_shared<Kivo::TreeNodeSource>(set->tree, enable));
         enable->setValue(QVariant(on));
         return enable;
     }

@@ -332,3 +332,101 @@ TEST(StopDrivingAndSeatingAlone, RuleCellChangesAreThoseOfTheCellIds)
     }
     EXPECT_FALSE(Kivo::ControlIO::isRuleCellValueChange(nullptr, &value));
 }
+
+TEST_F(StopDrivingAndSeating, TheStopPatternsAreHiddenTermsOnAStateInputOnly)
+{
+    // The first slot carries A, B and C, so they are in force on the
+    // channel; 100073's input (1028) is an event input with the same three.
+    constexpr uint32_t eventSlot = 100073;
+    constexpr uint16_t eventInput = 1028;
+    load(rulesWith(stops(firstInput) + stops(eventInput)));
+    ASSERT_EQ(setting->currentItemValue(), 1u);
+
+    const std::vector<Kivo::ControlIO::RuleTerm>& state = cell(firstSlot)->ruleTerms();
+    ASSERT_EQ(state.size(), 3u);
+    for (const Kivo::ControlIO::RuleTerm& term : state) {
+        SCOPED_TRACE(*term.condition);
+        EXPECT_TRUE(term.isHidden);
+        EXPECT_FALSE(term.isRestricted);
+    }
+    // Drive inhibit (35) lies above the user's level, but hidden terms do
+    // not count, and validation skips them.
+    EXPECT_FALSE(cell(firstSlot)->hasReadOnlyTerm());
+    EXPECT_FALSE(cell(firstSlot)->hasRestrictedTerm());
+    EXPECT_EQ(cell(firstSlot)->doValidate(set.get()), Validity::Valid);
+
+    // On the event input they are ordinary If terms: conditions 1 and 2 have
+    // no selection node, 768 has one.
+    const std::vector<Kivo::ControlIO::RuleTerm>& event = cell(eventSlot)->ruleTerms();
+    ASSERT_EQ(event.size(), 3u);
+    std::vector<bool> restricted;
+    for (const Kivo::ControlIO::RuleTerm& term : event) {
+        EXPECT_FALSE(term.isHidden);
+        restricted.push_back(term.isRestricted);
+    }
+    EXPECT_EQ(restricted, (std::vector<bool>{true, true, false}));
+    // An event input's tree does not offer drive inhibit (state only): the
+    // If 768 term no longer fits; the restricted ones are not judged.
+    EXPECT_EQ(cell(eventSlot)->doValidate(set.get()), Validity::None);
+}
+
+TEST_F(StopDrivingAndSeating, ApplyingGuardsTheTermsOfACellAndClearingFreesThem)
+{
+    // Simple [767], Else [5] and If 5 on the first slot's state input.
+    const Pattern guardedSimple = rulePattern(Kind::Simple, 14, firstInput, std::nullopt, {767});
+    load(rulesWith({guardedSimple, elseNot(firstInput, {5}), ifOn(firstInput, 5)}));
+    const std::shared_ptr<Parameter_NewRuleCell> first = cell(firstSlot);
+
+    first->applyStopDrivingAndSeatingPattern();
+    const auto text = [](const std::vector<Pattern>& patterns) {
+        const Kivo::ControlIO::RulePatternSet ordered(patterns.begin(), patterns.end());
+        return KivoTest::patternsText({ordered.begin(), ordered.end()});
+    };
+    const auto cellText = [&first] {
+        return KivoTest::patternsText({first->patterns().begin(), first->patterns().end()});
+    };
+    EXPECT_EQ(cellText(), text(stops(firstInput)
+                               + std::vector<Pattern>{rulePattern(Kind::Else, 14, firstInput, std::nullopt,
+                                                                  {767, 1, 2, 768}),
+                                                      elseNot(firstInput, {1, 2, 5, 768}), ifOn(firstInput, 5)}));
+
+    // Clearing drops A, B and C; each Else keeps the If's 5 and its own 767.
+    first->clearStopDrivingAndSeatingPattern();
+    EXPECT_EQ(cellText(), text({rulePattern(Kind::Else, 14, firstInput, std::nullopt, {5, 767}),
+                                elseNot(firstInput, {5}), ifOn(firstInput, 5)}));
+    // With no If left an Else of the stop conditions alone becomes Simple.
+    load(rulesWith(stops(firstInput) + std::vector<Pattern>{elseNot(firstInput, {1, 2, 768})}));
+    first->clearStopDrivingAndSeatingPattern();
+    EXPECT_EQ(cellText(), text({simple(firstInput)}));
+}
+
+TEST_F(StopDrivingAndSeating, LocksMakeTheSlotCellsOfTheChannelReadOnly)
+{
+    const auto readOnlyCells = [this] {
+        std::vector<bool> flags;
+        for (uint32_t slot = 100068; slot <= 100073; ++slot)
+            flags.push_back(cell(slot)->property(ParameterPropertyRole::ReadOnly).toBool());
+        return flags;
+    };
+    const std::vector<bool> none(6, false);
+    const std::vector<bool> all(6, true);
+    const struct
+    {
+        const char* name;
+        QByteArray rules;
+        uint32_t setting;
+        std::vector<bool> readOnly;
+    } cases[] = {
+        {"terms every user may edit", rulesWith({simple(secondInput, 14)}), 0, none},
+        // The slots disagree: the setting reads 2 and locks every slot cell.
+        {"stop driving and seating undecided", firstStopsAnd(simple(secondInput, 14)), 2, all},
+        // Input type 9: one restricted term locks the whole channel.
+        {"a restricted term on one slot", rulesWith({simple(secondInput, 4098)}), 0, all},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(c.rules);
+        ASSERT_EQ(setting->currentItemValue(), c.setting);
+        EXPECT_EQ(readOnlyCells(), c.readOnly);
+    }
+}

@@ -216,8 +216,8 @@ TEST_F(RuleCell, ListsFollowTheDepthOfTheCurrentOutput)
         std::vector<int32_t> indexes;
     } cases[] = {
         // Group 14 lies above the user's level: only the term that uses it keeps it.
-        {"third level: control-I/O output 4096", 0, {4, 1, 2}, {2, 0, 0}},
-        {"second level: the horn", 1, {3, 2, 0}, {2, 0, -1}},
+        {"third level: control-I/O output 4096", 0, {5, 1, 2}, {3, 0, 0}},
+        {"second level: the horn", 1, {4, 2, 0}, {3, 0, -1}},
         {"no node names 4098", 2, {1, 0, 0}, {0, -1, -1}},
     };
     for (const auto& c : cases) {
@@ -267,4 +267,108 @@ TEST(RuleCellAttendantExclusion, NeedsAControlInputAnAttendantOutputAndTheAttend
     EXPECT_FALSE(attendantExclusionApplies(*without.set, 1024, 29953));
     EXPECT_FALSE(attendantExclusionApplies(*withAttendant.set, 1024, 14));
     EXPECT_FALSE(attendantExclusionApplies(*withAttendant.set, 512, 29953));
+}
+
+TEST_F(RuleCell, TheNoConditionEntryReadsAlwaysOrElse)
+{
+    // The user's condition lists (level Any): no condition (node 16, input 0),
+    // joystick 10, user functions 11, profiles 13 (inputs 512 and 513 under it).
+    const auto noneName = [](const Kivo::ControlIO::RuleTerm& term) {
+        return term.conditionSelectionList1.empty() ? QString() : term.conditionSelectionList1.front().name;
+    };
+    const QString always = qtTrId("gui.controlinput.always");
+    const QString otherwise = qtTrId("gui.controlinput.else");
+    const struct
+    {
+        const char* name;
+        std::vector<Pattern> patterns;
+        std::vector<QString> termLabels; // the no-condition entry of each term
+        QString newTermLabel;
+    } cases[] = {
+        {"one if", {ifOn(512)}, {always}, otherwise},
+        {"two ifs", {ifOn(512), ifOn(513)}, {otherwise, otherwise}, otherwise},
+        {"one if and its else", {ifOn(512), elseNot({512})}, {always, otherwise}, otherwise},
+        {"a simple term", {simple(14)}, {always}, always},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(c.patterns);
+        const std::vector<Kivo::ControlIO::RuleTerm>& terms = cell->ruleTerms();
+        ASSERT_EQ(terms.size(), c.termLabels.size());
+        for (size_t i = 0; i < terms.size(); ++i)
+            EXPECT_EQ(noneName(terms[i]), c.termLabels[i]) << "term " << i;
+        const QStringList newTerm = cell->property(Role::NewRuleTermCondList1).toStringList();
+        ASSERT_FALSE(newTerm.isEmpty());
+        EXPECT_EQ(newTerm.front(), c.newTermLabel);
+        EXPECT_EQ(cell->property(Role::NewRuleTermCondList1CurrentIndex), QVariant(0));
+        EXPECT_TRUE(cell->property(Role::NewRuleTermCondList2).toStringList().isEmpty());
+    }
+}
+
+TEST_F(RuleCell, ConditionListsFollowTheDepthOfTheCurrentCondition)
+{
+    load({ifOn(512), ifOn(5), simple(14)});
+    const std::vector<Kivo::ControlIO::RuleTerm>& terms = cell->ruleTerms();
+    ASSERT_EQ(terms.size(), 3u);
+    const struct
+    {
+        const char* name;
+        size_t term;
+        size_t list1Size, list2Size;
+        int32_t index1, index2;
+    } cases[] = {
+        {"no node names condition 5", 0, 1, 0, 0, -1},
+        {"second level: profile input 512", 1, 4, 2, 3, 0},
+        {"no condition", 2, 4, 0, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Kivo::ControlIO::RuleTerm& t = terms[c.term];
+        EXPECT_EQ(t.conditionSelectionList1.size(), c.list1Size);
+        EXPECT_EQ(t.conditionSelectionList2.size(), c.list2Size);
+        EXPECT_EQ(t.conditionSelectionList1CurrentIndex, c.index1);
+        EXPECT_EQ(t.conditionSelectionList2CurrentIndex, c.index2);
+    }
+    EXPECT_EQ(terms[0].conditionSelectionList1.front().name, qtTrId("gui.controlinput.restricted"));
+    EXPECT_TRUE(terms[0].isRestricted);
+
+    // A fixed-input cell shows no conditions at all.
+    ASSERT_TRUE(set->addParameterById(PId(100080, 1, true)));
+    const auto fixed = std::dynamic_pointer_cast<Parameter_NewRuleCell>(set->findParameter(PId(100080, 1, true)));
+    ASSERT_TRUE(fixed);
+    rules->setBlobValue(rulesWith({rulePattern(Kind::If, 14, 8019, uint16_t(512))}));
+    const Kivo::ParameterPropertyRoles none;
+    fixed->update(nullptr, &none);
+    ASSERT_EQ(fixed->ruleTerms().size(), 1u);
+    EXPECT_TRUE(fixed->ruleTerms()[0].conditionSelectionList1.empty());
+    EXPECT_EQ(fixed->ruleTerms()[0].conditionSelectionList1CurrentIndex, -1);
+}
+
+TEST_F(RuleCell, ChoosingTheNewTermsConditionFillsItsSecondList)
+{
+    load({simple(14)});
+    cell->setValue(act(RuleTermAction::ShowNewTerm));
+    // Entry 3 of the first list is the profiles group: its first input, 512.
+    cell->setValue(act(RuleTermAction::ChooseNewTermEntry, 0, Enums::RuleCellList_CONDITION_LIST1, 3));
+    EXPECT_EQ(cell->property(Role::NewRuleTermCondList1CurrentIndex), QVariant(3));
+    EXPECT_EQ(cell->property(Role::NewRuleTermCondList2).toStringList().size(), 2);
+    EXPECT_EQ(cell->property(Role::NewRuleTermCondList2CurrentIndex), QVariant(0));
+    cell->setValue(act(RuleTermAction::ChooseNewTermEntry, 0, Enums::RuleCellList_CONDITION_LIST2, 1));
+    EXPECT_EQ(cell->property(Role::NewRuleTermCondList2CurrentIndex), QVariant(1));
+    // An entry outside the list changes nothing.
+    cell->setValue(act(RuleTermAction::ChooseNewTermEntry, 0, Enums::RuleCellList_CONDITION_LIST2, 9));
+    EXPECT_EQ(cell->property(Role::NewRuleTermCondList2CurrentIndex), QVariant(1));
+
+    // Adding the term on 513 (output: the seating group's first, motion 1)
+    // turns the simple term into else [513].
+    cell->setValue(act(RuleTermAction::ChooseNewTermEntry, 0, Enums::RuleCellList_OUTPUT_LIST1, 0));
+    cell->setValue(act(RuleTermAction::AddNewTerm));
+    EXPECT_EQ(cellPatterns(), KivoTest::patternsText({ifOn(513, 25600), elseNot({513})}));
+
+    // Back to no condition: the second list empties.
+    cell->setValue(act(RuleTermAction::ShowNewTerm));
+    cell->setValue(act(RuleTermAction::ChooseNewTermEntry, 0, Enums::RuleCellList_CONDITION_LIST1, 3));
+    cell->setValue(act(RuleTermAction::ChooseNewTermEntry, 0, Enums::RuleCellList_CONDITION_LIST1, 0));
+    EXPECT_EQ(cell->property(Role::NewRuleTermCondList1CurrentIndex), QVariant(0));
+    EXPECT_TRUE(cell->property(Role::NewRuleTermCondList2).toStringList().isEmpty());
 }

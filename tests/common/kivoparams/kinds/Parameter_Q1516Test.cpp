@@ -2,7 +2,6 @@
 
 #include "KivoCommon/kivoparams/kinds/Parameter_Q1516_ActuatorAngleLimit.h"
 #include "KivoCommon/kivoparams/kinds/Parameter_Q1516_ActuatorLinearLimit.h"
-#include "KivoCommon/kivoparams/kinds/Parameter_Q1516_SeatingSpeed.h"
 #include "KivoCommon/kivoparams/kinds/Parameter_Q1516_SettleTime.h"
 #include "tests/common/kivoparams/ParameterTestSupport.h"
 #include "tests/common/kivoparams/set/SetValuesTestSupport.h"
@@ -403,10 +402,6 @@ TEST(Parameter_Q1516, TheNumberKindsInheritTheBehaviour)
     {
         SCOPED_TRACE("settle time");
         expectNumberBehaviour<Kivo::ControlIO::Parameter_Q1516_SettleTime>();
-    }
-    {
-        SCOPED_TRACE("seating speed");
-        expectNumberBehaviour<Kivo::Parameter_Q1516_SeatingSpeed>();
     }
     {
         SCOPED_TRACE("angle limit");

@@ -1,4 +1,5 @@
 #include "KivoCommon/Enums.h"
+#include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/kivoparams/tree/VirtualIOSelectionNode.h"
 #include "tests/common/kivoparams/set/NavigationSetSupport.h"
@@ -44,18 +45,21 @@ protected:
 TEST_F(OutputSelectionTrees, TheFullTreeKeepsWhatTheConfigurationCanUse)
 {
     // Node 121 goes although function 2 exists: it is a template; the
-    // channel rule takes motions 3 and 4, positions and lighting, and their
+    // channel rule takes motions 3 and 4, position 3 and lighting, and their
     // emptied categories; 1410's channel carries no parameters, so it stays.
     EXPECT_EQ(idsOf(set->getFullVOSNTreeForParamSet()),
-              (std::vector<int32_t>{1, 10, 100, 101, 104, 12, 120, 14, 140, 1400, 1401, 141, 1410, 15, 150, 151, 152}));
+              (std::vector<int32_t>{1, 10, 100, 101, 104, 11, 110, 111, 12, 120, 14, 140, 1400, 1401, 141, 1410, 15,
+                                    150, 151, 152}));
 }
 
 TEST_F(OutputSelectionTrees, EventTreesDropStateOnlyOutputsAndMotionChannels)
 {
     // The state-only control-I/O category is gone with all its subgroups.
-    EXPECT_EQ(idsOf(set->getEventVOSNTreeForParamSet()), (std::vector<int32_t>{1, 10, 104, 12, 120, 15, 150}));
+    EXPECT_EQ(idsOf(set->getEventVOSNTreeForParamSet()),
+              (std::vector<int32_t>{1, 10, 104, 11, 110, 111, 12, 120, 15, 150}));
     // The step fires on an event but lies on a motion channel.
-    EXPECT_EQ(idsOf(set->getFallingEdgeEventVOSNTreeForParamSet()), (std::vector<int32_t>{1, 12, 120, 15, 150}));
+    EXPECT_EQ(idsOf(set->getFallingEdgeEventVOSNTreeForParamSet()),
+              (std::vector<int32_t>{1, 11, 110, 111, 12, 120, 15, 150}));
 }
 
 TEST_F(OutputSelectionTrees, ARuleCellGetsItsTreeByActivationAndSlot)
@@ -80,22 +84,31 @@ TEST_F(OutputSelectionTrees, ARuleCellGetsItsTreeByActivationAndSlot)
     }
 }
 
-TEST_F(OutputSelectionTrees, TreesAreCachedUntilAParameterChanges)
+TEST_F(OutputSelectionTrees, TreesAreKeptUntilTheirInputsChange)
 {
+    const auto function121 = [](const VirtualIOSelectionNode& node) { return node.data().id == 121; };
     const VirtualIOSelectionNode* event = &set->getEventVOSNTreeForParamSet();
+    const uint64_t builds = set->selectionTrees().builds();
+    EXPECT_FALSE(event->findNode(function121));
+
+    // A value of no concern to the trees: the same trees, none built.
+    const std::shared_ptr<Kivo::Parameter> name = set->findParameter(Kivo::PId(0x800032, 1, false));
+    ASSERT_TRUE(name);
+    name->setBlobValue(QByteArray("Outdoor"));
     EXPECT_EQ(&set->getEventVOSNTreeForParamSet(), event);
-    EXPECT_FALSE(set->getEventVOSNTreeForParamSet().findNode(
-        [](const VirtualIOSelectionNode& node) { return node.data().id == 121; }));
+    EXPECT_EQ(set->selectionTrees().builds(), builds);
 
     // Function 2 leaves the template for profile 1: the table's blob
     // parameter changes, and the next request builds the trees again.
     const Kivo::UserProfileTable::Function function = *nav.table().findFunction(2);
     nav.table().removeFunction(*nav.table().locateFunction(2));
     nav.table().insertFunction({0, 1}, function);
-    EXPECT_TRUE(set->selectionTrees().isEmpty());
     for (const VirtualIOSelectionNode* tree :
          {&set->getFullVOSNTreeForParamSet(), &set->getEventVOSNTreeForParamSet(),
           &set->getFallingEdgeEventVOSNTreeForParamSet()}) {
-        EXPECT_TRUE(tree->findNode([](const VirtualIOSelectionNode& node) { return node.data().id == 121; }));
+        EXPECT_TRUE(tree->findNode(function121));
     }
+    EXPECT_EQ(set->selectionTrees().builds(), builds + 3);
+    EXPECT_EQ(&set->getFullVOSNTreeForParamSet(), &set->getFullVOSNTreeForParamSet());
+    EXPECT_EQ(set->selectionTrees().builds(), builds + 3);
 }

@@ -114,16 +114,28 @@ TEST_F(ParameterPropagation, AnUnvalidatedDependentIsSkipped)
     EXPECT_EQ(late->updates, 0);
 }
 
-TEST_F(ParameterPropagation, AnyChangeEmptiesTheCachedSelectionTrees)
+TEST_F(ParameterPropagation, OnlyTheTableOrTheSetsParametersMoveTheSelectionTreeInputs)
 {
     const auto parameter = put(stored(10));
     set.finalise();
     using Kind = Kivo::SelectionTreeCache::Kind;
-    for (Kind kind : {Kind::Full, Kind::Event, Kind::FallingEdgeEvent})
-        set.selectionTrees().store(kind, std::make_unique<Kivo::VirtualIOSelectionNode>(Kivo::VirtualIOSelectionNodeData{}));
-    ASSERT_FALSE(set.selectionTrees().isEmpty());
+    const auto storeTrees = [this] {
+        for (Kind kind : {Kind::Full, Kind::Event, Kind::FallingEdgeEvent})
+            set.selectionTrees().store(kind, set.selectionTreeKey(),
+                                       std::make_unique<Kivo::VirtualIOSelectionNode>(Kivo::VirtualIOSelectionNodeData{}));
+    };
+    storeTrees();
+    const Kivo::SelectionTreeCache::Key before = set.selectionTreeKey();
     parameter->emitDataChanged({{ParameterPropertyRole::HelpText, QStringLiteral("any")}});
-    EXPECT_TRUE(set.selectionTrees().isEmpty());
+    parameter->emitDataChanged({{ParameterPropertyRole::ValueRevision, QVariant::fromValue(1u)}});
+    EXPECT_EQ(set.selectionTreeKey(), before);
+    EXPECT_TRUE(set.selectionTrees().tree(Kind::Event, set.selectionTreeKey()));
+
+    const auto joined = put(stored(11));
+    EXPECT_FALSE(set.selectionTrees().tree(Kind::Event, set.selectionTreeKey()));
+    storeTrees();
+    set.removeParameter(joined);
+    EXPECT_FALSE(set.selectionTrees().tree(Kind::Full, set.selectionTreeKey()));
 }
 
 TEST_F(ParameterPropagation, TwoWayLinksStopAtTheDepthGuard)

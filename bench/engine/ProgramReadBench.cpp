@@ -1,0 +1,133 @@
+// The engine's program read (store information, parameter search over the
+// central directory, the set populated) of a simulated chair whose store is
+// at the chair's limits: the sample store spread over 32 functions, one
+// per-function NAPI widened with extra parameters and one blob grown, for
+// about 294 directory entries (chair_directory), 446 store blocks and 3,000
+// parameters. Over the loopback link at 0 ms and at 30 ms a round trip.
+// Budget: under 1 s at 0 ms; at 30 ms about requests x 30 ms + 10 %.
+// Counters: requests (the chair's), modelled_ms (requests x round trip),
+// over_model (the read's time over modelled_ms, the engine's share),
+// parameters, directory_entries and blocks as the store size counts the set,
+// populated and code (the sample metadata makes no consistent program of 32
+// functions, so the populate at the end refuses it with code 22; its cost
+// is in the time all the same).
+#include "simulator/ChairStreamEndpoint.h"
+#include "simulator/SimulatedChair.h"
+
+#include "engine/KivoEngine.h"
+
+#include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "KivoCommon/qdx/KivoQDX.h"
+#include "KivoCommon/system/System.h"
+#include "comms/link/Connection.h"
+#include "comms/link/StreamConnection.h"
+#include "tests/fixtures/chair/ChairValueGenerator.h"
+
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+using namespace KivoComms;
+
+constexpr int Functions = 32;
+constexpr uint8_t ShorterNapi = 31;
+// The per-function NAPI that is widened, and where its extra ids start.
+constexpr uint8_t WidenedNapi = 7;
+constexpr uint32_t ExtraIdsFrom = 0x000400;
+constexpr int ExtraIds = 40;
+constexpr uint32_t GrownBlob = 0x01800002;
+constexpr int GrownBlobBytes = 23000;
+constexpr uint32_t UserProfileTable = 0x0180002A;
+
+KivoChairSim::ChairProfile storeAtTheLimit()
+{
+    KivoChairSim::ChairProfile profile = KivoChairSim::ChairProfile::sample();
+    for (KivoChairSim::StoreObject& object : profile.store.objects) {
+        if (object.kind != KivoChairSim::StoreObject::PerFunction || object.functions.empty())
+            continue;
+        object.functions.clear();
+        // One NAPI on fewer functions: the directory ends at 294 entries.
+        const int functions = object.napiName == ShorterNapi ? Functions - 4 : Functions;
+        for (int function = 1; function <= functions; ++function)
+            object.functions.push_back(uint8_t(function));
+        if (object.napiName == WidenedNapi)
+            for (int i = 0; i < ExtraIds; ++i)
+                object.baseIds.push_back(ExtraIdsFrom + uint32_t(i));
+    }
+    profile.store.blobs[GrownBlob] = ByteVector(GrownBlobBytes, 0x6B);
+    // The user profile table names every function the store holds values for.
+    const QByteArray profiles = KivoTest::userProfileTableBlob(Functions);
+    profile.store.blobs[UserProfileTable] = ByteVector(profiles.begin(), profiles.end());
+    return profile;
+}
+
+void programReadAtTheLimit(benchmark::State& state)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
+    const auto roundTrip = std::chrono::milliseconds(state.range(0));
+    auto chair = std::make_shared<KivoChairSim::SimulatedChair>(storeAtTheLimit());
+    chair->setLinkModel(KivoChairSim::LinkModel::of(roundTrip, 0));
+    KivoChairSim::ChairStreamEndpoint endpoint(chair);
+    endpoint.runOnOwnThread();
+    auto link = std::make_shared<StreamConnection>(std::weak_ptr<IncomingLinkBroker>(),
+                                                   KivoWheelchair{"bench", "bench", 0, 0}, endpoint.connector());
+    link->startWorker();
+    link->connect({});
+
+    KivoEngine engine;
+    engine.setConnection(link);
+    engine.setConnectionRecord(std::make_shared<Kivo::Connection>());
+    engine.setRemoteSystem(Kivo::System::create());
+
+    std::size_t requests = 0;
+    std::size_t parameters = 0;
+    QJsonObject size;
+    bool populated = false;
+    int code = 0;
+    std::chrono::duration<double> total{0};
+    for (auto _ : state) {
+        const std::size_t before = chair->requestCount();
+        const auto start = std::chrono::steady_clock::now();
+        bool programRead = false;
+        const std::shared_ptr<Kivo::ParameterSet> set = engine.readKivoProgram(programRead);
+        const auto elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+        total += elapsed;
+        requests = chair->requestCount() - before;
+        populated = programRead;
+        code = engine.taskErrorCode();
+        if (!set) {
+            state.SkipWithError("no set was read");
+            return;
+        }
+        state.PauseTiming();
+        parameters = set->parameters().size();
+        size = KivoQDX::instance().storeSize(set->napiTable().encode(), set->parameters());
+        engine.clearTaskError();
+        state.ResumeTiming();
+    }
+    const double modelledMs = double(requests) * double(roundTrip.count());
+    const double readMs = 1000.0 * total.count() / double(state.iterations());
+    state.counters["requests"] = double(requests);
+    state.counters["modelled_ms"] = modelledMs;
+    state.counters["over_model"] = modelledMs > 0 ? readMs / modelledMs - 1.0 : 0.0;
+    state.counters["parameters"] = double(parameters);
+    state.counters["directory_entries"] = size.value(QStringLiteral("centralDirectoryCount")).toDouble();
+    state.counters["blocks"] = size.value(QStringLiteral("storeBlockCount")).toDouble();
+    state.counters["populated"] = populated ? 1 : 0;
+    state.counters["code"] = code;
+    const auto directory = chair->store().directory();
+    state.counters["chair_directory"] =
+        double(directory.idObjects.size() + directory.valueObjects.size() + directory.blobs.size());
+    link->disconnect();
+    link.reset();
+}
+
+} // namespace
+
+BENCHMARK(programReadAtTheLimit)->Arg(0)->Arg(30)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,0 +1,145 @@
+// kivo-tool engine read, run as a user runs it: the engine's own connect
+// and read task against the simulated chair, the read set compared with what
+// the command-line harness reads of the same chair, the saved image's tables
+// with the chair's store, and the image opened again by the engine.
+#include "tests/simulator/ProfileFile.h"
+#include "tests/tools/ToolRunner.h"
+
+#include "simulator/ChairProfile.h"
+#include "simulator/ParameterStore.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+const QString Chair = QStringLiteral("00:0B:CE:20:00:01");
+const QString Key = QStringLiteral("aes256:0123456789abcdef0123456789abcdef");
+
+QStringList valueLines(const ToolResult& result)
+{
+    QStringList values;
+    for (const QString& line : result.lines())
+        if (line.startsWith(QLatin1String("0x")))
+            values << line;
+    return values;
+}
+
+// The rows of one table of "kci dump": id -> the value cell's text.
+std::map<uint32_t, QString> dumpedRows(const ToolResult& dump, const QString& table)
+{
+    std::map<uint32_t, QString> rows;
+    bool inTable = false;
+    static const QRegularExpression row(QStringLiteral("^  id=(\\d+) value=(.*)$"));
+    for (const QString& line : dump.lines()) {
+        if (!line.startsWith(QLatin1Char(' '))) {
+            inTable = line.startsWith(table + QLatin1Char(':'));
+            continue;
+        }
+        const QRegularExpressionMatch match = row.match(line);
+        if (inTable && match.hasMatch())
+            rows[uint32_t(match.captured(1).toLongLong())] = match.captured(2);
+    }
+    return rows;
+}
+
+QString hexOf(const KivoComms::ByteVector& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())).toHex().toUpper();
+}
+
+class EngineReadToolTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        // The sample chair, given as a profile file (its program is complete
+        // and well formed, so the task can end well).
+        program = KivoChairSim::ChairProfile::sample();
+        profilePath = KivoTest::writeSampleProfileWithStore(folder, program.store);
+        image = folder.filePath(QStringLiteral("read.kci"));
+    }
+
+    QTemporaryDir folder;
+    KivoChairSim::ChairProfile program;
+    QString profilePath;
+    QString image;
+};
+
+} // namespace
+
+TEST_F(EngineReadToolTest, TheReadSetIsTheHarnessesAndTheSavedImageHoldsExactlyTheStore)
+{
+    const ToolResult read = runKivoTool(
+        {"engine", "read", Chair, "--profile", profilePath, "--save", image, "--key", Key, "--values"}, 120000);
+    ASSERT_EQ(read.exitCode, 0) << read.out.toStdString();
+    const QStringList lines = read.lines();
+    // The document was read before the task ended well, and the engine's
+    // progress went to stderr.
+    const int readAt = int(lines.indexOf(QRegularExpression(QStringLiteral("^read \\d+$"))));
+    const int finishedAt = int(lines.indexOf(QStringLiteral("finished connect ok 0")));
+    ASSERT_GE(readAt, 0) << read.out.toStdString();
+    EXPECT_GT(finishedAt, readAt);
+    EXPECT_TRUE(read.err.contains(QStringLiteral("progress KivoEngine.status.reading_program")));
+
+    const ToolResult harness = runKivoTool({"chair", "read", Chair, "--profile", profilePath, "--values"}, 120000);
+    ASSERT_EQ(harness.exitCode, 0) << harness.err.toStdString();
+    const QStringList values = valueLines(read);
+    ASSERT_GT(values.size(), 50);
+    EXPECT_EQ(values, valueLines(harness));
+
+    // The image's tables against the chair's store: every scalar the store
+    // holds, every blob it holds with bytes, and nothing else.
+    const ToolResult dump = runKivoTool({"kci", "dump", image, "--key", Key});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err.toStdString();
+    const KivoChairSim::ParameterStore store(program.store);
+    const auto scalars = dumpedRows(dump, QStringLiteral("scalar"));
+    const auto blobs = dumpedRows(dump, QStringLiteral("blob"));
+    int scalarLines = 0;
+    for (const QString& line : values)
+        if (!line.contains(QLatin1String(" blob ")))
+            ++scalarLines;
+    EXPECT_EQ(int(scalars.size()), scalarLines);
+    for (const auto& [id, value] : scalars) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(uint32_t(value.toLongLong()), store.scalar(id).value_or(0xDEADBEEF));
+    }
+    ASSERT_FALSE(blobs.empty());
+    for (const auto& [id, value] : blobs) {
+        SCOPED_TRACE(id);
+        const auto held = store.blob(id);
+        ASSERT_TRUE(held);
+        if (!held->empty()) {
+            EXPECT_EQ(value, QStringLiteral("x'%1'").arg(hexOf(*held)));
+        }
+    }
+
+    // Opened again by the engine (with the key it was written with): the
+    // same values, validated, with nothing to complain of.
+    const ToolResult opened = runKivoTool({"engine", "open", image, "--key", Key, "--values"});
+    ASSERT_EQ(opened.exitCode, 0) << opened.out.toStdString() << opened.err.toStdString();
+    EXPECT_TRUE(opened.lines().contains(QStringLiteral("finished open ok 0")));
+    EXPECT_EQ(valueLines(opened), values);
+    // Without that key it is no image at all.
+    const ToolResult otherKey = runKivoTool({"engine", "open", image, "--values"});
+    EXPECT_EQ(otherKey.exitCode, 1);
+    EXPECT_TRUE(otherKey.lines().contains(QStringLiteral("finished open failed 16"))) << otherKey.out.toStdString();
+}
+
+TEST(EngineReadTool, AReadThatFailsExitsWithOneAndSaysWhy)
+{
+    // No chair at that address: the connect task fails before any read.
+    const ToolResult none = runKivoTool({"engine", "read", "00:0B:CE:20:00:09"}, 120000);
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.lines().contains(QStringLiteral("finished connect failed 0"))) << none.out.toStdString();
+    for (const QStringList& args : {QStringList{"engine", "read"}, QStringList{"engine", "read", Chair, "--key", "weak"},
+                                    QStringList{"engine", "open"}, QStringList{"engine", "open", "x.kci", "--save", "y"}}) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        expectUsageError(runKivoTool(args));
+    }
+}

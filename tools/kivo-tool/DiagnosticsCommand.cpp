@@ -1,0 +1,177 @@
+// kivo-tool diagnostics: the chair's diagnostics by hand, over the simulated
+// radio with the sample chair in reach.
+//   diagnostics read
+//       connects, climbs to normal mode, reads the diagnostics (the active
+//       errors and the event log, then the error and configuration logs),
+//       the statistics and the chair-configuration slots, and prints them:
+//       "error <code>:<subcode> node <id>", "log <type> <entries>",
+//       "statistic <id> <group>: <value>", "slot <n> <name>|(empty)".
+//   diagnostics reset <group>
+//       resets the statistics group named as the user sees it ("Usage"),
+//       without asking, and prints "reset ok|failed <code>" and the group's
+//       statistics as read afterwards.
+//   diagnostics stream <ms>
+//       streams every drive value the modules offer for that long and prints
+//       "streams <n>", "batches <n>", "values <n>" and "stop ok|failed".
+// Exit 0 when every step succeeded.
+#include "EngineMachine.h"
+#include "ToolCommand.h"
+
+#include "engine/EngineException.h"
+#include "engine/KivoEngine.h"
+
+#include "KivoCommon/system/System.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <atomic>
+
+namespace {
+
+const char* const kUsage =
+    "diagnostics read\n"
+    "diagnostics reset <group>\n"
+    "diagnostics stream <ms>";
+
+void printStatistics(const Kivo::System& system, QTextStream& out, const QString& group = QString())
+{
+    for (const auto& statistic : system.statistics()->snapshot())
+        if (group.isEmpty() || statistic->group() == group)
+            out << "statistic " << statistic->id() << " " << statistic->group() << ": " << statistic->value() << "\n";
+}
+
+// Runs the step on the engine thread once the chair is connected and in
+// normal mode; the exit code is 0 when the step says so.
+int onConnectedChair(const std::function<bool(KivoEngine*)>& step, QTextStream& out, const char* what)
+{
+    EngineMachine machine;
+    if (!machine.start()) {
+        out << "the engine did not start\n";
+        return 1;
+    }
+    const QString address = machine.chairAddress();
+    std::atomic<int> exitCode{-1};
+    machine.engine().enqueue(QueueItem::function([&](KivoEngine* engine) {
+        bool ok = engine->connectWithoutOpening(address);
+        try {
+            if (ok) {
+                engine->init_normalMode(true);
+                engine->init_certificate();
+                engine->init_versionInfoFeatures();
+                engine->init_versionInfoLiveDiagnostics();
+            }
+        } catch (const EngineException& failure) {
+            out << "ladder failed " << failure.code() << "\n";
+            ok = false;
+        }
+        ok = ok && step(engine);
+        engine->clearTaskError();
+        engine->disconnectRemoteConnection(false);
+        exitCode = ok ? 0 : 1;
+    }));
+    return waitForExitCode(exitCode, out, what);
+}
+
+int read(QTextStream& out)
+{
+    return onConnectedChair(
+        [&out](KivoEngine* engine) {
+            const bool diagnostics = engine->readDiagnostics(true);
+            // The error and configuration logs follow as tasks of their own.
+            engine->readLog(true, KivoComms::ErrorLog);
+            const bool statistics = engine->readStatistics();
+            const bool configs = engine->readChairConfigs();
+            const auto system = engine->remoteSystem();
+            if (!system)
+                return false;
+            for (const auto& error : system->activeErrors()->snapshot()) {
+                const auto node = error->node();
+                out << "error " << (error->rawCode() & 0xFF) << ":" << (error->rawCode() >> 8) << " node "
+                    << (node ? int(node->nodeId()) : -1) << "\n";
+            }
+            out << "log 1 " << system->errorLog()->size() << "\n";
+            out << "log 2 " << system->eventLog()->size() << "\n";
+            out << "log 3 " << system->configurationLog()->size() << "\n";
+            printStatistics(*system, out);
+            for (const auto& slot : system->chairConfigs()->snapshot())
+                out << "slot " << slot->chairConfigSlotID() << " "
+                    << (slot->isChairConfigSlotEmpty() ? QStringLiteral("(empty)") : slot->chairConfigSlotName()) << "\n";
+            if (!configs)
+                out << "chair configurations: error " << engine->taskErrorCode() << "\n";
+            return diagnostics && statistics;
+        },
+        out, "the diagnostics read");
+}
+
+int reset(const QString& group, QTextStream& out)
+{
+    return onConnectedChair(
+        [&](KivoEngine* engine) {
+            const bool ok = engine->resetStats(group, true);
+            out << "reset " << (ok ? "ok" : "failed") << " " << engine->taskErrorCode() << "\n";
+            if (const auto system = engine->remoteSystem())
+                printStatistics(*system, out, group);
+            return ok;
+        },
+        out, "the reset");
+}
+
+int stream(int ms, QTextStream& out)
+{
+    return onConnectedChair(
+        [&](KivoEngine* engine) {
+            std::map<LD_Dictionary, StreamInfo> drive;
+            for (const auto& [id, info] : ldStreamDescriptors())
+                if (info.screen == CommonDefs::LD_Drive)
+                    drive.emplace(id, info);
+            const auto streams = engine->availableStreamsForLDScreen(drive);
+            out << "streams " << streams.size() << "\n";
+            std::atomic<int> batches{0};
+            std::atomic<int> values{0};
+            const auto connection = QObject::connect(
+                engine, &KivoEngine::newLDValues, engine,
+                [&](std::vector<KivoComms::LDValue> data, double) {
+                    ++batches;
+                    values += int(data.size());
+                },
+                Qt::DirectConnection);
+            if (!engine->setupLDSession(streams)) {
+                QObject::disconnect(connection);
+                out << "no session\n";
+                return false;
+            }
+            QElapsedTimer timer;
+            timer.start();
+            while (timer.elapsed() < ms)
+                QThread::msleep(10);
+            const bool stopped = engine->stopLDSession();
+            QObject::disconnect(connection);
+            out << "batches " << batches << "\n";
+            out << "values " << values << "\n";
+            out << "stop " << (stopped ? "ok" : "failed") << "\n";
+            return stopped && batches > 0;
+        },
+        out, "the stream");
+}
+
+int run(const QStringList& args, QTextStream& out)
+{
+    const QString what = ToolArgs::at(args, 0, "read, reset or stream");
+    if (what == QLatin1String("read") && args.size() == 1)
+        return read(out);
+    if (what == QLatin1String("reset") && args.size() == 2)
+        return reset(args.at(1), out);
+    if (what == QLatin1String("stream") && args.size() == 2) {
+        bool ok = false;
+        const int ms = args.at(1).toInt(&ok);
+        if (!ok || ms <= 0 || ms > 60000)
+            throw ToolUsageError(QStringLiteral("stream takes 1 to 60000 ms: %1").arg(args.at(1)));
+        return stream(ms, out);
+    }
+    throw ToolUsageError(QStringLiteral("unexpected arguments: %1").arg(args.join(QLatin1Char(' '))));
+}
+
+ToolCommandRegistration registration({QStringLiteral("diagnostics"), QString::fromLatin1(kUsage), run});
+
+} // namespace

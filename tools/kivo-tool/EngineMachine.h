@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/KivoEngine.h"
+
+#include "bluetooth/stack/QtWCLThread.h"
+#include "simulator/ChairProfile.h"
+
+#include <QTextStream>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+namespace KivoBluetooth {
+class SimBtKit;
+}
+namespace KivoChairSim {
+class ChairRadioDevice;
+class SimulatedChair;
+} // namespace KivoChairSim
+
+// What the engine commands drive: the simulated radio with one simulated
+// chair in reach (the sample chair unless told), its Bluetooth stack, and
+// the engine on its own thread in command-line mode without the disclaimer.
+class EngineMachine
+{
+public:
+    explicit EngineMachine(const KivoChairSim::ChairProfile& profile = KivoChairSim::ChairProfile::sample());
+    ~EngineMachine();
+    EngineMachine(const EngineMachine&) = delete;
+    EngineMachine& operator=(const EngineMachine&) = delete;
+
+    KivoEngine& engine() { return m_engine; }
+    KivoChairSim::SimulatedChair& chair() { return *m_chair; }
+    QString chairAddress() const;
+    // Starts the thread and opens the start gate; false when the engine did
+    // not report started within 10 s.
+    bool start();
+
+private:
+    std::shared_ptr<KivoBluetooth::SimBtKit> m_sim;
+    std::shared_ptr<KivoChairSim::SimulatedChair> m_chair;
+    std::shared_ptr<KivoChairSim::ChairRadioDevice> m_device;
+    QtWCLThread m_stack;
+    QThread m_thread;
+    KivoEngine m_engine;
+};
+
+// The longest a command waits for the engine thread.
+constexpr int EngineTaskLimitMs = 120000;
+
+// Serves the tool thread's events until the engine thread sets the exit
+// code, at most EngineTaskLimitMs; then 1 with a line naming what did not end.
+int waitForExitCode(const std::atomic<int>& exitCode, QTextStream& out, const char* what);

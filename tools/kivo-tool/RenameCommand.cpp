@@ -1,0 +1,48 @@
+// kivo-tool rename: the key's friendly name by hand, over the simulated radio
+// with the sample chair in reach.
+//   rename <name>
+//       connects, runs the engine's setFriendlyName and prints "rename ok"
+//       or "rename failed", then the name the key took ("name <text>") and
+//       its length in UTF-8 bytes ("bytes <n>"). Exit 0 when it was taken.
+#include "EngineMachine.h"
+#include "ToolCommand.h"
+
+#include "engine/KivoEngine.h"
+
+#include "simulator/SimulatedChair.h"
+
+#include <atomic>
+
+namespace {
+
+const char* const kUsage = "rename <name>";
+
+int run(const QStringList& args, QTextStream& out)
+{
+    const QString name = ToolArgs::at(args, 0, "name");
+    if (args.size() > 1)
+        throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(1)));
+    EngineMachine machine;
+    if (!machine.start()) {
+        out << "the engine did not start\n";
+        return 1;
+    }
+    const QString address = machine.chairAddress();
+    KivoChairSim::SimulatedChair& chair = machine.chair();
+    std::atomic<int> exitCode{-1};
+    machine.engine().enqueue(QueueItem::function([&](KivoEngine* engine) {
+        const bool ok = engine->connectWithoutOpening(address) && engine->setFriendlyName(name);
+        out << "rename " << (ok ? "ok" : "failed") << "\n";
+        const std::string taken = chair.friendlyName();
+        out << "name " << QString::fromStdString(taken) << "\n";
+        out << "bytes " << taken.size() << "\n";
+        engine->clearTaskError();
+        engine->disconnectRemoteConnection(false);
+        exitCode = ok ? 0 : 1;
+    }));
+    return waitForExitCode(exitCode, out, "the rename");
+}
+
+ToolCommandRegistration registration({QStringLiteral("rename"), QString::fromLatin1(kUsage), run});
+
+} // namespace
