@@ -164,8 +164,10 @@ TEST_F(ChairReadRoadTest, TheDefaultSampleChairIsReadWhole)
 
     // Installed, it validates and shows the sample's menus.
     EXPECT_EQ(system->parameterSet(), set);
-    // But the user profile table, which shows the utility function's missing rehab remote.
-    EXPECT_EQ(KivoTest::invalidParametersButTheProfileTable(*set), "");
+    std::string invalid;
+    for (const auto& parameter : set->invalidParameters().inOrder())
+        invalid += " " + hexId(parameter->pid().fullId());
+    EXPECT_TRUE(invalid.empty()) << invalid;
     QString messages;
     EXPECT_EQ(set->firstWellFormednessIssue(&messages), Kivo::ParameterSet::WellFormed::Ok) << messages.toStdString();
     ASSERT_TRUE(system->treeSource() && system->treeSource()->root());

@@ -128,8 +128,7 @@ TEST(ChairReadTool, TheDefaultSampleChairReadsAsAValidProgram)
     const ToolResult r = runKivoTool({"chair", "read", Chair, "--tree"}, 120000);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QStringList stages = errLines(r);
-    // The user profile table, which shows the utility function's missing rehab remote.
-    EXPECT_TRUE(stages.contains(QStringLiteral("validation: 1 invalid parameters, well formed"))) << r.err.toStdString();
+    EXPECT_TRUE(stages.contains(QStringLiteral("validation: 0 invalid parameters, well formed"))) << r.err.toStdString();
     const QStringList lines = r.lines();
     for (const char* menu : {"Home", "gui.menu_name.functions", "gui.menu_name.modules"})
         EXPECT_TRUE(lines.contains(QLatin1String(menu))) << menu;

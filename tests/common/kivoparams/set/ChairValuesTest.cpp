@@ -1,6 +1,5 @@
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/kinds/Parameter_Blob_UserProfileTable.h"
-#include "KivoCommon/kivoparams/validation/RuleId.h"
 #include "KivoCommon/kivoparams/navigation/UserProfileTable.h"
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
@@ -122,14 +121,16 @@ TEST(ChairValues, TheSampleChairsDefaultProgramIsCompleteAndValid)
     EXPECT_TRUE(ok);
     const std::shared_ptr<Kivo::System> system = Kivo::System::create();
     system->setParameterSet(set);
-    EXPECT_EQ(KivoTest::invalidParametersButTheProfileTable(*set), "");
-    // The table shows its one issue: the utility function has no rehab remote.
+    std::string invalid;
+    for (const std::shared_ptr<Kivo::Parameter>& parameter : set->invalidParameters().inOrder())
+        invalid += " " + std::to_string(parameter->pid().fullId());
+    EXPECT_TRUE(invalid.empty()) << invalid;
+    // The utility function has its rehab remote: Remote A's channel 42.
     const auto profileTable = std::dynamic_pointer_cast<Kivo::Parameter_Blob_UserProfileTable>(
         set->findParameter(Kivo::PId(0x80002A, 1, false)));
     ASSERT_TRUE(profileTable);
-    ASSERT_EQ(profileTable->failedRules().size(), 1u);
-    EXPECT_EQ(profileTable->failedRules().front().ruleId,
-              Kivo::ConfigurationValidation::MustHaveFyx8xxOrFyx9xxIfUtilityFunctionIsPresent);
+    EXPECT_TRUE(profileTable->failedRules().empty());
+    EXPECT_TRUE(set->findParameter(Kivo::PId(212, 42, false)));
     QString messages;
     EXPECT_EQ(set->firstWellFormednessIssue(&messages), ParameterSet::WellFormed::Ok) << messages.toStdString();
 }
