@@ -142,6 +142,9 @@ std::vector<KivoComms::ParameterSearchReply::Entry> ParameterStore::searchValues
     for (const IdObject& object : m_objects) {
         if (object.napiName != napiName || object.napiVersion != napiVersion)
             continue;
+        // Function 0 asks the chair-wide object alone, as in a bulk read.
+        if (function == 0 && object.kind != StoreObject::ChairWide)
+            continue;
         const uint8_t prefix = object.kind == StoreObject::ChairWide ? 1 : valuePrefix(function);
         for (uint32_t base : object.baseIds)
             entries.push_back({base, scalar(fullId(prefix, base)).value_or(0)});

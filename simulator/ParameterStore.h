@@ -48,7 +48,9 @@ public:
     // The values of one NAPI group of a bulk read: function 0 asks the
     // chair-wide NAPI (prefix 1), any other function that function's values.
     std::vector<KivoComms::ScalarParameter> groupValues(uint8_t napiName, uint8_t function) const;
-    // The values of one parameter search: (base id, value) pairs.
+    // The values of one parameter search: (base id, value) pairs; function 0
+    // the chair-wide object's, any other function the chair-wide ones, then
+    // that function's.
     std::vector<KivoComms::ParameterSearchReply::Entry> searchValues(uint8_t napiName, uint8_t napiVersion,
                                                                       uint8_t function) const;
 

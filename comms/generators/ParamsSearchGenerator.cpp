@@ -62,8 +62,14 @@ int ParamsSearchGenerator::processReceived()
         if (!isReplyOk(reply))
             return 1;
         const uint32_t prefix = m_currentFunction == 0 ? 1 : m_currentFunction;
-        for (const ParameterSearchReply::Entry& entry : reply->parameters)
-            m_results.addScalar(prefix << 24 | (entry.index & StoreIds::BaseIdMask), entry.value);
+        for (const ParameterSearchReply::Entry& entry : reply->parameters) {
+            const uint32_t base = entry.index & StoreIds::BaseIdMask;
+            if (m_currentFunction == 0)
+                m_chairWideIds.insert(base);
+            else if (m_chairWideIds.count(base) != 0)
+                continue;
+            m_results.addScalar(prefix << 24 | base, entry.value);
+        }
         if (reply->moreToCome) {
             addRequest(std::make_unique<ParameterSearchNext>());
             return 2;
@@ -96,6 +102,8 @@ bool ParamsSearchGenerator::sendNext()
     if (m_stage == Search) {
         if (m_searchCursor < m_searches.size()) {
             const SearchEntry& entry = m_searches[m_searchCursor++];
+            if (m_searchCursor == 1 || !(m_searches[m_searchCursor - 2].napi == entry.napi))
+                m_chairWideIds.clear();
             auto start = std::make_unique<ParameterSearchStart>();
             start->napiName = static_cast<uint8_t>(entry.napi.name);
             start->napiVersion = entry.napi.version;

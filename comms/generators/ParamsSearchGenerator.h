@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace KivoComms {
@@ -15,6 +16,9 @@ namespace KivoComms {
 // (one blob read), then one parameter search per NAPI and function of the
 // directory (ParameterSearchStart, then ParameterSearchNext while the chair
 // has more), then each of the directory's blobs but the directory itself.
+// A function's search also lists the NAPI's chair-wide ids, which the
+// NAPI's own chair-wide search (function 0, asked first) has given at prefix
+// 1: those are not taken again at the function's prefix.
 // Scalars are sorted by full id and exact duplicates dropped after the
 // searches. Every failure is error 4; a blob reply must carry the id asked for.
 //
@@ -56,6 +60,8 @@ private:
     uint32_t m_blobCursor = 0;
     uint32_t m_searchCursor = 0;
     uint8_t m_currentFunction = 0;
+    // The base ids the current NAPI's chair-wide search gave.
+    std::set<uint32_t> m_chairWideIds;
 };
 
 } // namespace KivoComms

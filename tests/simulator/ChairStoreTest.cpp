@@ -164,6 +164,27 @@ TEST(ChairStore, SearchPagesFifteenValuesAtATime)
     EXPECT_TRUE(exchange(chair, ParameterSearchNext())->parameters.empty());
 }
 
+TEST(ChairStore, SearchOfFunctionZeroListsTheChairWideObjectAlone)
+{
+    SimulatedChair chair;
+    ParameterSearchStart start;
+    start.napiName = 19;
+    start.napiVersion = 2;
+    start.function = 0;
+    const auto chairWide = exchange(chair, start);
+    ASSERT_TRUE(isReplyOk(chairWide));
+    ASSERT_EQ(chairWide->parameters.size(), 1u);
+    EXPECT_EQ(chairWide->parameters[0].index, 202u);
+    // A function's search lists the chair-wide ids first, then its own.
+    start.function = 42;
+    const auto channel = exchange(chair, start);
+    ASSERT_TRUE(isReplyOk(channel));
+    ASSERT_EQ(channel->parameters.size(), 3u);
+    EXPECT_EQ(channel->parameters[0].index, 202u);
+    EXPECT_EQ(channel->parameters[1].index, 203u);
+    EXPECT_EQ(channel->parameters[2].index, 212u);
+}
+
 TEST(ChairStore, WriteProbeTellsWhichWriteRequestTheChairTakes)
 {
     const WriteParams probe(1, 0, WriteFirstPacket | WriteLastPacket, {ScalarParameter{0x017FFFFF, 0}});

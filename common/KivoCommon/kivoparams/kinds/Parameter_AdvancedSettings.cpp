@@ -6,12 +6,54 @@
 
 namespace Kivo::ControlIO {
 
+namespace {
+using Role = ParameterPropertyRole;
+constexpr uint32_t settleTimeId = 163;
+} // namespace
+
 Parameter_AdvancedSettings::Parameter_AdvancedSettings(std::shared_ptr<Kivo::Store::MetaParameter> metaParameter)
     : Kivo::Parameter(std::move(metaParameter))
 {
 }
 
-void Parameter_AdvancedSettings::doPropertiesHook(Kivo::ParameterProperties&) const {}
+Parameter::ScalarData Parameter_AdvancedSettings::doSetWordValueHook(const QVariant& value)
+{
+    ScalarData data;
+    if (value.userType() == QMetaType::Bool) {
+        data.value = ScalarValue::fromBool(value.toBool());
+    } else if (value.userType() == ScalarValue::metaTypeId()) {
+        const ScalarValue scalar = value.value<ScalarValue>();
+        if (scalar.isNull())
+            return data;
+        data.value = ScalarValue::fromBool(scalar.raw() != 0);
+    } else {
+        return data;
+    }
+    data.validity = Validity::Valid;
+    return data;
+}
+
+void Parameter_AdvancedSettings::doPropertiesHook(Kivo::ParameterProperties& properties) const
+{
+    putTextIfChanged(properties, Role::DisplayValue, displayValue());
+    updateBoolProperty(*this, properties, Role::CanBeDefaulted, false);
+}
+
+void Parameter_AdvancedSettings::doValueChangedHook()
+{
+    const std::shared_ptr<ParameterSet_ParameterInterface> set = parameterSet();
+    if (!set)
+        return;
+    // The settle time hears of the rules and the input type, not of this switch.
+    if (const std::shared_ptr<Parameter> settleTime = set->findParameter(PId(settleTimeId, pid().prefix(), false)))
+        settleTime->updateVisibility();
+    markWritten();
+}
+
+QString Parameter_AdvancedSettings::displayValue() const
+{
+    return isOn() ? QStringLiteral("true") : QStringLiteral("false");
+}
 
 QString Parameter_AdvancedSettings::debugString() const
 {
@@ -20,7 +62,7 @@ QString Parameter_AdvancedSettings::debugString() const
 
 QString Parameter_AdvancedSettings::debugInfo() const
 {
-    return QString();
+    return QStringLiteral("Options:\n0: Off\n1: On");
 }
 
 std::shared_ptr<Parameter_AdvancedSettings> findAdvancedSettingsParameter(const Kivo::ParameterSet_ParameterInterface& set,

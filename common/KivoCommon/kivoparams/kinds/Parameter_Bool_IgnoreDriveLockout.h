@@ -4,8 +4,9 @@
 
 namespace Kivo {
 
-// Whether driving ignores the drive lockout (stored 98).
-// Until its own hooks exist it behaves as Parameter_Bool.
+// Whether driving ignores the drive lockout (stored 98). It is shown while
+// 99 at prefix 1 is on (or missing) and looks again whenever the shown value
+// of 99 changes.
 //
 // Thread affinity: that of its parameter set (the engine thread).
 class Parameter_Bool_IgnoreDriveLockout : public Parameter_Bool
@@ -17,6 +18,8 @@ public:
         : Parameter_Bool(std::move(metaParameter))
     {
     }
+
+    void doUpdateHook(Parameter* changed, const ParameterPropertyRoles* roles) override;
 };
 
 } // namespace Kivo

@@ -83,7 +83,7 @@ public:
     void buildFromFunctionParameters(const std::vector<std::shared_ptr<Parameter>>& parameters);
 
     // Lookups; none emits.
-    const std::vector<Profile>& profiles() const { return m_profiles; }
+    const std::vector<Profile>& profiles() const override { return m_profiles; }
     const Profile* findProfile(uint8_t id) const override;
     const Function* findFunction(uint8_t id) const;
     const Function* findFunctionByKey(const FunctionKey& key) const;
@@ -97,7 +97,7 @@ public:
         return entryValueByKey(FunctionKey{metaProfileId, prefix});
     }
     bool isFlagSet(int32_t flagId, uint8_t entryId) const override;
-    uint8_t audibleCueIdentifier(int32_t purpose, uint8_t prefix) const;
+    uint8_t audibleCueIdentifier(int32_t purpose, uint8_t prefix) const override;
     uint8_t functionCount() const;
     std::vector<uint8_t> prefixesForPurpose(int32_t purpose) const;
     // The first prefix after the run 1, 2, 3, ...; 0 once 1..255 are all taken.
@@ -118,7 +118,7 @@ public:
     void setEntryValue(uint8_t functionId, uint8_t value);
     void setFlag(int32_t flagId, uint8_t entryId, bool on) override;
     // Bits 2-4 of the function's flags; value is masked to 0..7.
-    void setAudibleCueIdentifier(int32_t purpose, uint8_t prefix, uint8_t value);
+    void setAudibleCueIdentifier(int32_t purpose, uint8_t prefix, uint8_t value) override;
     void setAudibleCueIdentifierForAll(uint8_t value);
     // Flag 2 and the entry value under one changed; nothing for an absent function.
     void setFunctionFlagAndValue(uint8_t functionId, bool flag, uint8_t value) override;

@@ -3,6 +3,7 @@
 #include "sqlext/UserNavigationCodec.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Kivo {
 
@@ -23,6 +24,8 @@ class UserProfileTable_ParameterInterface
 public:
     virtual ~UserProfileTable_ParameterInterface() = default;
 
+    // The profiles in display order, each with its functions.
+    virtual const std::vector<KivoSql::UserNavigationProfile>& profiles() const = 0;
     virtual bool isFlagSet(int32_t flagId, uint8_t entryId) const = 0;
     // Signals the table's change only when the flag changes.
     virtual void setFlag(int32_t flagId, uint8_t entryId, bool on) = 0;
@@ -38,6 +41,11 @@ public:
     // Flag 2 of the function := flag and its entry value := value, under one
     // change signal of the table (the navigation manager's edit).
     virtual void setFunctionFlagAndValue(uint8_t functionId, bool flag, uint8_t value) = 0;
+    // The 3-bit audible cue identifier of the function with that purpose at
+    // the prefix; 0 when none matches.
+    virtual uint8_t audibleCueIdentifier(int32_t purpose, uint8_t prefix) const = 0;
+    // Sets it (the value masked to three bits); nothing for an absent function.
+    virtual void setAudibleCueIdentifier(int32_t purpose, uint8_t prefix, uint8_t value) = 0;
 };
 
 } // namespace Kivo

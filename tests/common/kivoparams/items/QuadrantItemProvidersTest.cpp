@@ -131,6 +131,9 @@ TEST(QuadrantItemProviders, FinalisedOutputsTakeTheirSlotsItems)
     const auto definition = [&items](uint32_t id) {
         return KivoTest::definitionOf(id, true, Enums::ParamDisplayType_Enum, items);
     };
+    // The outputs take their codes from the slots' stored codes.
+    set->put(413, false, utility, 25600);
+    set->put(415, false, utility, 0);
     auto first = set->put<Kivo::ControlIO::Parameter_Enum_NewUtilityQuadrantOutput>(100033, true, utility, 25600,
                                                                                      definition(100033));
     auto second = set->put<Kivo::ControlIO::Parameter_Enum_NewUtilityQuadrantOutput>(100035, true, utility, 0,

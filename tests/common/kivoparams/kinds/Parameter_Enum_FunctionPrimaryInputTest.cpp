@@ -26,6 +26,14 @@ constexpr auto issueOf = &KivoTest::issueOfRule;
 constexpr ValidationRuleResult::IdList primaryInputs = &ValidationRuleResult::primaryInputFunctionIds;
 constexpr ValidationRuleResult::IdList enabledFlags = &ValidationRuleResult::functionEnabledFlagIds;
 
+// A table whose findings the tests set themselves: it runs no validation of its own.
+class TableWithSetFindings : public Kivo::Parameter_Blob_UserProfileTable
+{
+public:
+    using Parameter_Blob_UserProfileTable::Parameter_Blob_UserProfileTable;
+    void doUpdateHook(Kivo::Parameter*, const Kivo::ParameterPropertyRoles*) override {}
+};
+
 // Function 3 of profile 1; its primary input (100015: items 0..15) at the
 // function's prefix and the profile's own choice (2008 at the profile id).
 class FunctionPrimaryInput : public ::testing::Test
@@ -34,7 +42,8 @@ protected:
     FunctionPrimaryInput()
     {
         set->table = KivoTest::napiTable({{1, 3}}); // the chair carries the items of both enums
-        table = set->addSample<Kivo::Parameter_Blob_UserProfileTable>(0x80002A, false, 1);
+        table = std::make_shared<TableWithSetFindings>(set->addMetaParameter(KivoTest::sampleDefinition(0x80002A)));
+        set->adopt(table, 1);
         set->addProfile(profile, {function, 4});
         profileInput = set->addSample<Kivo::Parameter_Enum>(2008, false, profile);
         choose(*profileInput, 3);

@@ -53,12 +53,20 @@ protected:
         rules = set->make(0x800008, false);
         navigation = set->make(0x80002A, false);
         navigation->setBlobValue(navigationBlob({{1, {{1, 0, 2}, {utilityFunction, utilityPurpose, utilityPrefix}}}}));
-        output = set->make(100021, true, utilityPrefix);
-        sibling = set->make(100023, true, utilityPrefix);
+        output = plainOutput(100021);
+        sibling = plainOutput(100023);
         mode = set->make<Parameter_Enum_NewUtilityQuadrantMode>(100020, true, utilityPrefix);
         secondMode = set->make<Parameter_Enum_NewUtilityQuadrantMode>(100022, true, utilityPrefix);
         output->setValue(26505);
         sibling->setValue(25600);
+    }
+
+    // Plain enums stand in for the slot's outputs: the mode reads only their codes.
+    std::shared_ptr<Kivo::Parameter> plainOutput(uint32_t id)
+    {
+        auto plain = std::make_shared<Kivo::Parameter_Enum>(set->addMetaParameter(KivoTest::sampleDefinition(id, true)));
+        set->adopt(plain, utilityPrefix);
+        return plain;
     }
 
     // The blob as the chair's program, then the set's general update.

@@ -1,4 +1,5 @@
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/kinds/Parameter_Blob_UserProfileTable.h"
 #include "KivoCommon/kivoparams/navigation/UserProfileTable.h"
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
@@ -78,9 +79,9 @@ TEST(ChairValues, ASetTakesEveryGeneratedValue)
 
 TEST(ChairValues, TheUserProfileTableHoldsOneDriveFunctionPerPrefix)
 {
-    EXPECT_EQ(KivoTest::userProfileTableBlob(1), QByteArray::fromHex("01 01 01 01 01 00 00 01 00 02"));
+    EXPECT_EQ(KivoTest::userProfileTableBlob(1), QByteArray::fromHex("01 01 01 01 01 01 00 01 00 02"));
     EXPECT_EQ(KivoTest::userProfileTableBlob(2),
-              QByteArray::fromHex("01 01 01 02  01 00 00 01 00 02  02 00 00 02 00 02"));
+              QByteArray::fromHex("01 01 01 02  01 01 00 01 00 02  02 01 00 02 00 02"));
 
     KivoTest::sampleQdx();
     KivoTest::ChairValueOptions options;
@@ -124,6 +125,12 @@ TEST(ChairValues, TheSampleChairsDefaultProgramIsCompleteAndValid)
     for (const std::shared_ptr<Kivo::Parameter>& parameter : set->invalidParameters().inOrder())
         invalid += " " + std::to_string(parameter->pid().fullId());
     EXPECT_TRUE(invalid.empty()) << invalid;
+    // The utility function has its rehab remote: Remote A's channel 42.
+    const auto profileTable = std::dynamic_pointer_cast<Kivo::Parameter_Blob_UserProfileTable>(
+        set->findParameter(Kivo::PId(0x80002A, 1, false)));
+    ASSERT_TRUE(profileTable);
+    EXPECT_TRUE(profileTable->failedRules().empty());
+    EXPECT_TRUE(set->findParameter(Kivo::PId(212, 42, false)));
     QString messages;
     EXPECT_EQ(set->firstWellFormednessIssue(&messages), ParameterSet::WellFormed::Ok) << messages.toStdString();
 }

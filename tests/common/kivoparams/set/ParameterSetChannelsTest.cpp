@@ -206,11 +206,13 @@ TEST_F(Channels, ModulesAreAddedAndDeletedWholeAndAnUnknownOneIsLeftAlone)
     EXPECT_EQ(set->addChannel(CommonDefs::ZOR7xxModule, 7), 0u);
     const unsigned uid = set->addChannel(CommonDefs::ZOR7xxModule, 0);
     ASSERT_NE(uid, 0u);
+    // The remote's input response time (212) sits on the page too, but in the
+    // remote's own NAPI: the module neither brings nor takes it.
     const auto channelParameters = [this] {
         std::size_t count = 0;
         for (const std::shared_ptr<Kivo::Parameter>& parameter : set->parameters())
             count += parameter->metaProfile() && parameter->metaProfile()->profileId == 417990
-                     && parameter->pid().prefix() <= 2;
+                     && parameter->pid().prefix() <= 2 && parameter->pid().baseId() != 212;
         return count;
     };
     const std::size_t added = channelParameters();
