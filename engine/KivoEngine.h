@@ -267,6 +267,8 @@ public:
     void init_power(int mode);
     void init_nodeIds();
     void init_versionInfo();
+    // init_versionInfo, then the connection record it filled (throws without one).
+    std::shared_ptr<Kivo::Connection> recordWithVersionInfo();
     void init_normalMode(bool allowReboot);
     void init_fugMode(bool allowReboot);
     void init_versionInfoFeatures();

@@ -185,15 +185,19 @@ void KivoEngine::init_versionInfo()
     emit system->nodesChanged();
 }
 
-void KivoEngine::init_normalMode(bool allowReboot)
+std::shared_ptr<Kivo::Connection> KivoEngine::recordWithVersionInfo()
 {
-    init_minimum();
-    init_power(1);
-    init_nodeIds();
+    // init_versionInfo climbs the steps below it.
     init_versionInfo();
     auto record = connectionRecord();
     if (!record)
         throw EngineException(this);
+    return record;
+}
+
+void KivoEngine::init_normalMode(bool allowReboot)
+{
+    const auto record = recordWithVersionInfo();
     if (record->mode == 1)
         return;
     startGenericProgress();
@@ -218,13 +222,7 @@ void KivoEngine::init_normalMode(bool allowReboot)
 void KivoEngine::init_fugMode(bool allowReboot)
 {
     qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::init_fugMode", 3150) << "KivoEngine::init_fugMode";
-    init_minimum();
-    init_power(1);
-    init_nodeIds();
-    init_versionInfo();
-    auto record = connectionRecord();
-    if (!record)
-        throw EngineException(this);
+    const auto record = recordWithVersionInfo();
     if (record->mode == 0)
         return;
     startGenericProgress();
@@ -249,10 +247,7 @@ void KivoEngine::init_fugMode(bool allowReboot)
 void KivoEngine::readEachNodeOnce(std::atomic<bool> Kivo::Connection::*done, bool evenMuted,
                                   const std::function<void(Kivo::Node&)>& read)
 {
-    init_versionInfo();
-    const auto record = connectionRecord();
-    if (!record)
-        throw EngineException(this);
+    const auto record = recordWithVersionInfo();
     if ((*record).*done)
         return;
     if (evenMuted)
