@@ -347,8 +347,9 @@ TEST_F(EngineLadder, UpdatingVersionInfoAsksTheNodesByTheirOwnIdsAndStopsAtTheFi
         EXPECT_EQ(outcome.failed, c.failed);
         EXPECT_EQ(asked(before, KivoComms::VersionInformation::NodeVersionInfo), c.asked);
         EXPECT_EQ(refreshed(), c.refreshed);
-        if (!c.failed)
+        if (!c.failed) {
             EXPECT_EQ(asked(before, KivoComms::VersionInformation::AssetVersionInfo), c.asked);
+        }
     }
 }
 

@@ -27,7 +27,7 @@ std::vector<KivoChairSim::SimulatedChair::Request> requestsOf(const KivoChairSim
 struct DialogAnswers
 {
     std::vector<int> questions;
-    QString fileName;
+    QString fileName{};
     bool answer = true;
 };
 

@@ -151,8 +151,9 @@ TEST(EngineStamps, TheStampIsNowAndTheCertificateIdentityInOnePacketOfTheWriteVe
         EXPECT_EQ(stamp.type, c.type);
         EXPECT_EQ(stamp.id, LastModified);
         EXPECT_EQ(stamp.flags, 7);
-        if (c.type == KivoComms::WriteParamsV2::Type)
+        if (c.type == KivoComms::WriteParamsV2::Type) {
             EXPECT_EQ(stamp.functionIndex, 4);
+        }
         ASSERT_EQ(stamp.bytes.size(), c.length);
         const auto when = KivoComms::TimeStamp::decode(stamp.bytes.data(), 5);
         ASSERT_TRUE(when);
@@ -219,9 +220,10 @@ TEST(EngineStamps, TheIdentifierIsWrittenOnlyWhenTheChairHoldsAnother)
             EXPECT_EQ(identifier->blobValue(), ToolIdentifier.toUtf8());
             EXPECT_FALSE(identifier->isDirty());
         }
-        if (c.written.size() == 2)
+        if (c.written.size() == 2) {
             EXPECT_EQ(bytesOf(session.chair->store().blob(Identifier).value_or(KivoComms::ByteVector())),
                       ToolIdentifier.toUtf8());
+        }
         EXPECT_FALSE(session.rig.engine().taskFailed());
     }
 }
@@ -341,7 +343,8 @@ TEST(EngineFriendlyName, TheKeyTakesTheNameOrTheTaskFailsWithoutACode)
         EXPECT_EQ(ok, c.ok);
         EXPECT_EQ(failed, !c.ok);
         EXPECT_EQ(code, EngineError::None);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(QString::fromStdString(session.chair->friendlyName()), KivoEngine::fittedFriendlyName(name));
+        }
     }
 }

@@ -251,8 +251,9 @@ TEST_F(ChairReadRoadTest, AV3WriteChangesOnlyWhatWasChangedAndAReadGivesTheSetBa
     EXPECT_EQ(after.directory().idObjects, before.directory().idObjects);
     EXPECT_EQ(after.directory().valueObjects, before.directory().valueObjects);
     for (uint32_t id : after.directory().blobs)
-        if (!before.blob(id))
+        if (!before.blob(id)) {
             EXPECT_NE(std::find(stamps.begin(), stamps.end(), id), stamps.end()) << hexId(id);
+        }
 
     const auto again = read(rig);
     ASSERT_TRUE(again) << failure.toStdString();

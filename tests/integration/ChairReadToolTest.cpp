@@ -72,8 +72,9 @@ TEST_F(ChairReadToolTest, TheValuesReadAreTheChairsOneLineEachByFullId)
             // Empty bytes read as the kind's default; others as the chair has them.
             const std::optional<KivoComms::ByteVector> held = store.blob(id);
             ASSERT_TRUE(held);
-            if (!held->empty())
+            if (!held->empty()) {
                 EXPECT_EQ(fields.value(2), hexBytes(*held));
+            }
         } else {
             ++scalars;
             EXPECT_EQ(fields[1], hex32(store.scalar(id).value_or(0xDEADBEEF)));

@@ -173,10 +173,12 @@ TEST_F(WriteParamsGeneratorV3Test, OnlyTheChangedScalarAndBlobAreWritten)
     for (const auto& parameter : set->parameters()) {
         const uint32_t id = parameter->pid().fullId();
         if (parameter->pid().isBlob()) {
-            if (id != 0x01800003)
+            if (id != 0x01800003) {
                 EXPECT_EQ(after.blob(id), bytesOf(parameter->blobValue())) << hexId(id);
-            if (id != blob.fullId() && id != 0x01800003)
+            }
+            if (id != blob.fullId() && id != 0x01800003) {
                 EXPECT_EQ(after.blob(id), before.blob(id)) << hexId(id);
+            }
         } else {
             EXPECT_EQ(after.scalar(id), uint32_t(parameter->wordValue().raw())) << hexId(id);
             EXPECT_EQ(after.scalar(id) != before.scalar(id), parameter == scalar) << hexId(id);
@@ -213,13 +215,15 @@ TEST_F(WriteParamsGeneratorV3Test, ASetWithoutDirectoryReadsTheChairsOnce)
         EXPECT_EQ(requests[0], "read 180002F");
         EXPECT_EQ(rig.chair->requestCount(ReadParams::Type), 1u);
         EXPECT_EQ(requests[1] == "clear", c.fullWrite);
-        if (!c.reply)
+        if (!c.reply) {
             EXPECT_EQ(requests, (Strings{"read 180002F", "vb 1800006 flags 05 total 2", "vb 1800003 flags 06 total 0"}));
+        }
         // Whatever the chair said, it now holds the set.
         const KivoChairSim::ParameterStore store = rig.chair->store();
         for (const auto& parameter : set->parameters())
-            if (!parameter->pid().isBlob())
+            if (!parameter->pid().isBlob()) {
                 EXPECT_EQ(store.scalar(parameter->pid().fullId()), uint32_t(parameter->wordValue().raw()));
+            }
         EXPECT_EQ(store.blob(blob.fullId()), bytesOf(set->findParameter(blob)->blobValue()));
     }
 }
@@ -342,9 +346,10 @@ TEST_F(WriteParamsGeneratorV3Test, AFullWriteClearsTheStoreAndMayKeepTheOriginSt
             EXPECT_EQ(rig.chair->requestCount(ClearParamStore::Type), 1u);
             EXPECT_GT(rig.chair->requestCount(AddV3ParamIDs::Type), 0u);
             for (const auto& parameter : set->parameters())
-                if (!parameter->pid().isBlob())
+                if (!parameter->pid().isBlob()) {
                     EXPECT_EQ(rig.chair->store().scalar(parameter->pid().fullId()),
                               uint32_t(parameter->wordValue().raw()));
+                }
         }
     }
 }

@@ -138,10 +138,12 @@ TEST(MigrationFramework, TableChecksAcceptTheirSourceReleasesOnly)
         const DebugLines lines;
         EXPECT_EQ(registered(c.target).napiTableIsMigratable(tableOf(c.vectors)), c.accepted)
             << c.target.toStdString() << " " << c.vectors.size();
-        if (!c.text.isEmpty())
+        if (!c.text.isEmpty()) {
             EXPECT_EQ(lines.capture.count(c.text), 1) << lines.capture.joined().toStdString();
-        if (c.target == "4.3" && c.vectors.size() == 2 && !c.accepted)
+        }
+        if (c.target == "4.3" && c.vectors.size() == 2 && !c.accepted) {
             EXPECT_EQ(lines.capture.count("GYRO"), 0); // the foreign vector is reported first
+        }
     }
 }
 

@@ -152,8 +152,9 @@ TEST(MR50Migration, UtilityQuadrantsFollowLightingAndTheRehabRemote)
     for (const Case& c : {Case{{a43, b43}, false}, Case{{a43, b43}, true}, Case{{a43}, false}}) {
         const std::shared_ptr<Kivo::ParameterSet> set = KivoTest::migrationSet(c.vectors);
         ASSERT_TRUE(set);
-        if (c.rehabRemote)
+        if (c.rehabRemote) {
             ASSERT_TRUE(set->addParameterById(PId(1020, 4, false))); // a user input at prefix 4
+        }
         const bool lighting = c.vectors.size() == 2;
         const QByteArray rulesBefore = at(*set, 0x800008)->blobValue();
         // A utility function, which gets its rule.
@@ -260,10 +261,12 @@ TEST(MR61Migration, Napi28AndItsDuplicatesFollowTheRehabRemoteAndTheLightingModu
     for (const Case& c : cases) {
         const std::shared_ptr<Kivo::ParameterSet> set = KivoTest::migrationSet({a60, b60});
         ASSERT_TRUE(set);
-        if (c.rehabRemote)
+        if (c.rehabRemote) {
             ASSERT_TRUE(set->addParameterById(PId(1020, 3, false)));
-        if (c.lightingModule)
+        }
+        if (c.lightingModule) {
             ASSERT_TRUE(set->addParameterById(PId(163, 46, false)));
+        }
         setAllFunctionFlags(*set, 0x1F);
         at(*set, 2009)->setWordValue(ScalarValue::fromRaw(6));
         at(*set, 229)->setWordValue(ScalarValue::fromDouble(20.0));

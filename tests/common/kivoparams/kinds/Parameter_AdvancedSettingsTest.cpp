@@ -24,8 +24,9 @@ protected:
     {
         const Util::UniqueUpdater finaliser = set->uniqueFinaliser();
         for (PId id : {PId(160, 1, false), PId(2, 1, true), PId(100036, 1, true), PId(100075, 1, true), PId(163, 1, false)})
-            if (!set->findParameter(id))
+            if (!set->findParameter(id)) {
                 EXPECT_TRUE(set->addParameterById(id)) << id.baseId();
+            }
     }
 
     std::shared_ptr<Parameter_AdvancedSettings> advanced() const

@@ -66,8 +66,9 @@ protected:
             for (PId id : {stored(690, channel), stored(694, channel), stored(760, channel), stored(761, channel),
                            derived(100200, channel), derived(100201, channel), derived(100202, channel),
                            derived(100203, channel), derived(100204, channel)})
-                if (!set->findParameter(id))
+                if (!set->findParameter(id)) {
                     EXPECT_TRUE(set->addParameterById(id)) << id.baseId();
+                }
         }
         at(stored(690, angleChannel))->setWordValue(ScalarValue::fromRaw(1));
         at(stored(690, linearChannel))->setWordValue(ScalarValue::fromRaw(3));

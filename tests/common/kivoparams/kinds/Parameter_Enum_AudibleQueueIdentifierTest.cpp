@@ -28,8 +28,9 @@ protected:
         const Util::UniqueUpdater finaliser = set->uniqueFinaliser();
         for (PId id : {PId(100087, 1, true), PId(100090, switchPrefix, true), PId(100090, 1, true),
                        PId(2026, 1, false), PId(98, 1, false), PId(99, 1, false)})
-            if (!set->findParameter(id))
+            if (!set->findParameter(id)) {
                 EXPECT_TRUE(set->addParameterById(id)) << id.baseId();
+            }
         set->findParameter(PId(2026, 1, false))->setWordValue(ScalarValue::fromRaw(1));
     }
 

@@ -52,8 +52,9 @@ protected:
         for (PId id : {PId(401, utilityPrefix, false), PId(403, utilityPrefix, false), PId(100020, utilityPrefix, true),
                        PId(100021, utilityPrefix, true), PId(100022, utilityPrefix, true),
                        PId(100023, utilityPrefix, true)})
-            if (!set->findParameter(id))
+            if (!set->findParameter(id)) {
                 EXPECT_TRUE(set->addParameterById(id)) << id.baseId();
+            }
         rules()->setBlobValue(rulesWith({other}));
     }
 

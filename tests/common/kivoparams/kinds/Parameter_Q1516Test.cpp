@@ -427,8 +427,9 @@ struct NarrowedNumber
         number->setWordValue(word(raw(1.0)));
         EXPECT_TRUE(m.set->add(number));
         m.define(Kivo::PId(71, 1, false), 0.0, 100.0, 0.1);
-        if (partner)
+        if (partner) {
             EXPECT_TRUE(m.put(Kivo::PId(71, 1, false), *partner));
+        }
         m.set->finalise();
     }
 

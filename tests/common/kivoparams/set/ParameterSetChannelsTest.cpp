@@ -134,8 +134,9 @@ TEST_F(Channels, AddingAndDeletingNeedTheKindsLevel)
         const std::size_t before = fresh->parameters().size();
         const unsigned uid = fresh->addChannel(c.type, 0);
         EXPECT_EQ(uid != 0, c.allowed);
-        if (!c.allowed)
+        if (!c.allowed) {
             EXPECT_EQ(fresh->parameters().size(), before);
+        }
     }
     // Deleting: a motion needs OEM.
     userLevel(Enums::AccessLevel_OEM);
@@ -253,8 +254,9 @@ TEST_F(Channels, ANewControlIoChannelGetsItsSwitchAndInputType)
         EXPECT_TRUE(advanced->treeNodeSource()) << int(prefix);
         EXPECT_TRUE(older->findParameter(PId(100036, prefix, true))) << int(prefix);
         // The settle time sits under the channel's advanced settings.
-        if (const auto settle = older->findParameter(PId(163, prefix, false)); settle && settle->treeNodeSource())
+        if (const auto settle = older->findParameter(PId(163, prefix, false)); settle && settle->treeNodeSource()) {
             EXPECT_EQ(settle->treeNodeSource()->parent(), advanced->treeNodeSource()) << int(prefix);
+        }
     }
     EXPECT_GE(shown, 2u);
 }

@@ -243,8 +243,9 @@ TEST_F(Populate, InputsOfAChannelWhosePortModeCannotServeThemLeaveTheRules)
         });
         EXPECT_EQ(has1024, !c.dropped);
         EXPECT_EQ(set->rulesScrubbed(), after != rules);
-        if (c.dropped)
+        if (c.dropped) {
             EXPECT_TRUE(set->rulesScrubbed());
+        }
         // The scrubbed rules are what the set holds, not a change to write.
         EXPECT_EQ(stored(*set, rulesFullId)->writtenBlobValue(), after);
     }
