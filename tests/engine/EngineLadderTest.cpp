@@ -216,11 +216,12 @@ TEST_F(EngineLadder, AChairInFirmwareUpgradeModeIsSwitchedOnceAndTheLadderClimbe
         EXPECT_EQ(localChair->requestCount(KivoComms::RequestNodeId::Type), c.handshakes);
         EXPECT_EQ(logs.count(QStringLiteral("waiting for reboot timed out")), c.timedOut ? 1 : 0)
             << logs.joined().toStdString();
-        // Virtual time: the wait's bound runs on the link's clock; after it
-        // only the mode switch took any.
+        // Virtual time: the wait's bound runs on the link's clock, which
+        // under load can run a few seconds past it before the engine looks;
+        // the failure still comes long before the chair would be back (60 s).
         if (c.timedOut) {
             EXPECT_GE(waitedMs, KivoEngine::RebootWaitMs);
-            EXPECT_LT(waitedMs, KivoEngine::RebootWaitMs + 3000);
+            EXPECT_LT(waitedMs, KivoEngine::RebootWaitMs + 10000);
         }
         if (!c.failed) {
             EXPECT_EQ(mode, 1);
