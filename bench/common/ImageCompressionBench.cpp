@@ -1,9 +1,8 @@
-// Image compression of a 4 MB firmware-like image through zlib, beside the
-// Crypto++ classes the stored streams were made with before (the same
-// settings: level 6, 32 KiB window). Counters: MBps ours, previous_MBps the
-// previous path's in the same run (median of five), x_previous and x_goal
-// our speed over the previous path's and over the goal.
-// Goals: inflate >= 250 MB/s, deflate >= 40 MB/s.
+// Image compression of a 4 MB firmware-like image, beside stock zlib at the
+// same settings (level 6, 32 KiB window) in the same run. Counters: MBps ours,
+// zlib_MBps zlib's (median of five), x_zlib ours over zlib's, and
+// size_vs_zlib our compressed size over zlib's.
+// Goals: each direction at least twice zlib's speed, the size within 1 %.
 #include "KivoCommon/files/ImageCompression.h"
 
 #include <QByteArray>
@@ -11,8 +10,7 @@
 #include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
-#include <cryptopp/filters.h>
-#include <cryptopp/zlib.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <string>
@@ -40,28 +38,29 @@ const QByteArray& firmwareImage()
     return image;
 }
 
-std::string previousCompress(const QByteArray& bytes)
+QByteArray zlibCompress(const QByteArray& bytes)
 {
-    std::string out;
-    CryptoPP::ZlibCompressor compressor(new CryptoPP::StringSink(out), CryptoPP::Deflator::DEFAULT_DEFLATE_LEVEL,
-                                        CryptoPP::Deflator::DEFAULT_LOG2_WINDOW_SIZE, true);
-    compressor.Put(reinterpret_cast<const CryptoPP::byte*>(bytes.constData()), size_t(bytes.size()));
-    compressor.MessageEnd();
+    QByteArray out(int(compressBound(uLong(bytes.size()))), '\0');
+    uLongf length = uLongf(out.size());
+    compress2(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(bytes.constData()),
+              uLong(bytes.size()), 6);
+    out.truncate(int(length));
     return out;
 }
 
-std::string previousDecompress(const QByteArray& stream)
+QByteArray zlibDecompress(const QByteArray& stream)
 {
-    std::string out;
-    CryptoPP::ZlibDecompressor decompressor(new CryptoPP::StringSink(out));
-    decompressor.Put(reinterpret_cast<const CryptoPP::byte*>(stream.constData()), size_t(stream.size()));
-    decompressor.MessageEnd();
+    QByteArray out(firmwareImage().size(), '\0');
+    uLongf length = uLongf(out.size());
+    uncompress(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(stream.constData()),
+               uLong(stream.size()));
+    out.truncate(int(length));
     return out;
 }
 
-// Median MB/s of a few runs of the previous path.
+// Median MB/s of a few runs of zlib.
 template <typename Work>
-double previousSpeed(Work work)
+double zlibSpeed(Work work)
 {
     std::vector<double> speeds;
     for (int i = 0; i < 5; ++i) {
@@ -74,38 +73,39 @@ double previousSpeed(Work work)
     return speeds[speeds.size() / 2];
 }
 
-// Speeds in MB/s, and ours over the previous path's and over the goal.
-void reportSpeed(benchmark::State& state, const QElapsedTimer& timer, double previous, double goal)
+// Speeds in MB/s, and ours over zlib's.
+void reportSpeed(benchmark::State& state, const QElapsedTimer& timer, double zlib)
 {
     state.SetBytesProcessed(int64_t(state.iterations()) * firmwareImage().size());
     const double ours =
         double(state.iterations()) * firmwareImage().size() / megabyte / (double(timer.nsecsElapsed()) * 1e-9);
     state.counters["MBps"] = ours;
-    state.counters["previous_MBps"] = previous;
-    state.counters["x_previous"] = ours / previous;
-    state.counters["x_goal"] = ours / goal;
+    state.counters["zlib_MBps"] = zlib;
+    state.counters["x_zlib"] = ours / zlib;
 }
 
 void BM_ImageCompress4MB(benchmark::State& state)
 {
-    static const double previous = previousSpeed([] { return previousCompress(firmwareImage()); });
+    static const double zlib = zlibSpeed([] { return zlibCompress(firmwareImage()); });
     QElapsedTimer timer;
     timer.start();
     for (auto _ : state)
         benchmark::DoNotOptimize(Kivo::ImageCompression::compress(firmwareImage()).size());
-    reportSpeed(state, timer, previous, 40);
+    reportSpeed(state, timer, zlib);
+    state.counters["size_vs_zlib"] =
+        double(Kivo::ImageCompression::compress(firmwareImage()).size()) / zlibCompress(firmwareImage()).size();
 }
 BENCHMARK(BM_ImageCompress4MB)->Unit(benchmark::kMillisecond);
 
 void BM_ImageDecompress4MB(benchmark::State& state)
 {
     const QByteArray stream = Kivo::ImageCompression::compress(firmwareImage());
-    static const double previous = previousSpeed([&stream] { return previousDecompress(stream); });
+    static const double zlib = zlibSpeed([&stream] { return zlibDecompress(stream); });
     QElapsedTimer timer;
     timer.start();
     for (auto _ : state)
         benchmark::DoNotOptimize(Kivo::ImageCompression::inflate(stream).bytes.size());
-    reportSpeed(state, timer, previous, 250);
+    reportSpeed(state, timer, zlib);
     state.counters["ratio"] = double(stream.size()) / firmwareImage().size();
 }
 BENCHMARK(BM_ImageDecompress4MB)->Unit(benchmark::kMillisecond);

@@ -2,30 +2,42 @@
 
 #include "KivoCommon/LogCategories.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
+#include <memory>
+
+// Whole images are compressed and inflated in one call through libdeflate,
+// which does both several times faster than zlib with the same stream format
+// (zlib header, DEFLATE data, Adler-32), so zlib and every other reader keep
+// reading what we write and we read theirs.
 
 namespace {
 
-constexpr int deflateLevel = 6;
-constexpr int windowBits = 15; // 32 KiB window: header 0x78 0x9C at level 6
-constexpr int memoryLevel = 8;
+constexpr int deflateLevel = 7; // header 0x78 0x9C, as zlib writes at its default level; within 1 % of zlib's size where 6 is not
 
-QString zlibError(const z_stream& stream, int rc)
+struct CompressorDeleter
 {
-    if (stream.msg)
-        return QString::fromLatin1(stream.msg);
-    switch (rc) {
-    case Z_BUF_ERROR:
-        return QStringLiteral("the stream is cut short");
-    case Z_MEM_ERROR:
-        return QStringLiteral("out of memory");
-    case Z_NEED_DICT:
-        return QStringLiteral("unsupported preset dictionary");
-    default:
-        return QStringLiteral("zlib error %1").arg(rc);
-    }
+    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
+};
+struct DecompressorDeleter
+{
+    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+};
+
+// One of each per thread: allocating a compressor costs more than a small image.
+libdeflate_compressor* threadCompressor()
+{
+    thread_local std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+        libdeflate_alloc_compressor(deflateLevel));
+    return compressor.get();
+}
+
+libdeflate_decompressor* threadDecompressor()
+{
+    thread_local std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
+        libdeflate_alloc_decompressor());
+    return decompressor.get();
 }
 
 } // namespace
@@ -34,64 +46,61 @@ namespace Kivo {
 
 QByteArray ImageCompression::compress(const QByteArray& bytes)
 {
-    z_stream stream{};
-    if (deflateInit2(&stream, deflateLevel, Z_DEFLATED, windowBits, memoryLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+    libdeflate_compressor* compressor = threadCompressor();
+    if (!compressor)
         return QByteArray();
-    // deflateBound is the worst case, stored blocks included: one call finishes.
-    QByteArray out(int(deflateBound(&stream, uLong(bytes.size()))), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
-    stream.avail_in = uInt(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = uInt(out.size());
-    const int rc = deflate(&stream, Z_FINISH);
-    out.truncate(int(stream.total_out));
-    deflateEnd(&stream);
-    return rc == Z_STREAM_END ? out : QByteArray();
+    QByteArray out(int(libdeflate_zlib_compress_bound(compressor, size_t(bytes.size()))), '\0');
+    const size_t written =
+        libdeflate_zlib_compress(compressor, bytes.constData(), size_t(bytes.size()), out.data(), size_t(out.size()));
+    if (written == 0)
+        return QByteArray();
+    out.truncate(int(written));
+    return out;
 }
 
 ImageCompression::Result ImageCompression::inflate(const QByteArray& stream, int maxSize)
 {
     Result result;
-    z_stream z{};
-    if (inflateInit2(&z, windowBits) != Z_OK) {
+    libdeflate_decompressor* decompressor = threadDecompressor();
+    if (!decompressor) {
         result.error = QStringLiteral("out of memory");
         return result;
     }
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.constData()));
-    z.avail_in = uInt(stream.size());
-
-    // Grown as needed, never past the limit; one byte more only to see whether
-    // the stream goes on beyond it.
+    // The stream does not say how large the image is: start from a guess and
+    // double, never past the limit. Each try starts over, so the work stays
+    // within about twice that of the last try.
+    qint64 capacity = std::min<qint64>(maxSize, std::max<qint64>(64 * 1024, qint64(stream.size()) * 4));
     QByteArray out;
-    out.resize(int(std::min<qint64>(qint64(maxSize) + 1, std::max<qint64>(64 * 1024, qint64(stream.size()) * 4))));
-    int rc = Z_OK;
     while (true) {
-        z.next_out = reinterpret_cast<Bytef*>(out.data() + z.total_out);
-        z.avail_out = uInt(out.size() - int(z.total_out));
-        rc = ::inflate(&z, Z_FINISH);
-        if (z.total_out > uLong(maxSize)) {
-            result.status = Status::TooLarge;
-            result.error = QStringLiteral("the image exceeds %1 bytes").arg(maxSize);
-            inflateEnd(&z);
+        out.resize(int(capacity));
+        size_t consumed = 0;
+        size_t produced = 0;
+        const libdeflate_result rc =
+            libdeflate_zlib_decompress_ex(decompressor, stream.constData(), size_t(stream.size()), out.data(),
+                                          size_t(out.size()), &consumed, &produced);
+        if (rc == LIBDEFLATE_SUCCESS) {
+            if (consumed != size_t(stream.size())) {
+                // The stored form is the stream alone.
+                result.error = QStringLiteral("%1 bytes after the end of the stream").arg(stream.size() - qint64(consumed));
+                return result;
+            }
+            out.truncate(int(produced));
+            result.status = Status::Ok;
+            result.bytes = out;
             return result;
         }
-        if (rc == Z_STREAM_END || z.avail_out != 0 || (rc != Z_OK && rc != Z_BUF_ERROR))
-            break;
-        out.resize(int(std::min<qint64>(qint64(maxSize) + 1, qint64(out.size()) * 2)));
+        if (rc != LIBDEFLATE_INSUFFICIENT_SPACE) {
+            // A wrong header, damaged data, a changed checksum or a stream cut short.
+            result.error = QStringLiteral("the stream is damaged or cut short");
+            return result;
+        }
+        if (capacity >= maxSize) {
+            result.status = Status::TooLarge;
+            result.error = QStringLiteral("the image exceeds %1 bytes").arg(maxSize);
+            return result;
+        }
+        capacity = std::min<qint64>(maxSize, capacity * 2);
     }
-    if (rc == Z_STREAM_END && z.avail_in != 0) {
-        // The stored form is the stream alone.
-        result.error = QStringLiteral("%1 bytes after the end of the stream").arg(z.avail_in);
-    } else if (rc == Z_STREAM_END) {
-        result.status = Status::Ok;
-        out.truncate(int(z.total_out));
-        result.bytes = out;
-    } else {
-        // Z_BUF_ERROR with room left: the input ended before the stream did.
-        result.error = zlibError(z, rc);
-    }
-    inflateEnd(&z);
-    return result;
 }
 
 QByteArray ImageCompression::decompress(const QByteArray& stream)
