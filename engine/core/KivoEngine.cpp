@@ -45,8 +45,8 @@ KivoEngine::~KivoEngine()
 {
     m_updateManager.reset();
     m_recentDevices.reset();
-    if (m_transportManager)
-        m_transportManager->shutdown();
+    if (m_link.transportManager)
+        m_link.transportManager->shutdown();
 }
 
 void KivoEngine::registerMetaTypes()
@@ -75,7 +75,7 @@ void KivoEngine::registerMetaTypes()
 
 void KivoEngine::setTransportFactory(TransportFactory factory)
 {
-    m_transportFactory = std::move(factory);
+    m_link.transportFactory = std::move(factory);
 }
 
 void KivoEngine::setTracing(std::shared_ptr<Tracing> tracing)
@@ -92,21 +92,21 @@ void KivoEngine::setup()
         return;
     }
     registerMetaTypes();
-    if (m_transportManager)
-        m_transportManager->shutdown();
-    m_transportManager = m_transportFactory ? m_transportFactory() : KivoComms::KivoTransportManager::create();
-    m_recentDevices = std::make_unique<RecentDevicesModel>(m_transportManager);
+    if (m_link.transportManager)
+        m_link.transportManager->shutdown();
+    m_link.transportManager = m_link.transportFactory ? m_link.transportFactory() : KivoComms::KivoTransportManager::create();
+    m_recentDevices = std::make_unique<RecentDevicesModel>(m_link.transportManager);
     startEngineLoop();
 }
 
 void KivoEngine::startEngineLoop()
 {
-    if (m_running)
+    if (m_loop.running)
         return;
-    m_connectionState = 0;
+    m_link.state = 0;
     {
-        std::lock_guard<std::mutex> lock(m_documentsMutex);
-        m_documents.assign(1, nullptr);
+        std::lock_guard<std::mutex> lock(m_documents.mutex);
+        m_documents.systems.assign(1, nullptr);
     }
     invokeMethodByName(this, QStringLiteral("run"), Qt::QueuedConnection);
 }
@@ -115,34 +115,34 @@ void KivoEngine::run()
 {
     KivoFirmwareEngine::instance();
     m_pendingReplies.reopen();
-    m_running = true;
-    if (!m_queueLoop) {
-        m_queueLoop = std::make_unique<QEventLoop>();
-        connect(this, &KivoEngine::notifyQueueLoop, m_queueLoop.get(), &QEventLoop::quit);
+    m_loop.running = true;
+    if (!m_loop.eventLoop) {
+        m_loop.eventLoop = std::make_unique<QEventLoop>();
+        connect(this, &KivoEngine::notifyQueueLoop, m_loop.eventLoop.get(), &QEventLoop::quit);
     }
-    if (m_showDisclaimerOnStart)
+    if (m_modes.showDisclaimerOnStart)
         ENQUEUE_IN_ENGINE(this, "KivoEngine::run", 412, (QueueOptions{QueuePriority::DEFAULT, QueueNotify::NOTIFY}),
                           showDisclaimer);
-    m_engineStarted.set();
-    m_startGate.wait();
+    m_modes.engineStarted.set();
+    m_modes.startGate.wait();
 
     for (;;) {
-        if (!m_running)
+        if (!m_loop.running)
             return;
         {
-            std::unique_lock<std::mutex> lock(m_queueMutex);
-            while (m_queue.empty()) {
+            std::unique_lock<std::mutex> lock(m_loop.mutex);
+            while (m_loop.queue.empty()) {
                 lock.unlock();
                 qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::run", 441) << "queue exec";
-                m_queueLoop->exec();
+                m_loop.eventLoop->exec();
                 qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::run", 443) << "queue exec quit";
                 lock.lock();
-                if (!m_running)
+                if (!m_loop.running)
                     return;
             }
-            m_currentItem = popQueueItem();
+            m_loop.current = popQueueItem();
             qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::run", 449) << "new current queue item"
-                                           << m_currentItem.name();
+                                           << m_loop.current.name();
         }
         runCurrentItem();
     }
@@ -150,26 +150,26 @@ void KivoEngine::run()
 
 void KivoEngine::runCurrentItem()
 {
-    const bool wasMuted = m_muted;
-    if (m_currentItem.notify() == QueueNotify::MUTE)
-        m_muted = true;
+    const bool wasMuted = m_progress.muted;
+    if (m_loop.current.notify() == QueueNotify::MUTE)
+        m_progress.muted = true;
     clearTaskError();
-    emitTaskStarted(m_currentItem.priority() != QueuePriority::DEFAULT);
+    emitTaskStarted(m_loop.current.priority() != QueuePriority::DEFAULT);
     try {
         invokeCurrentItem();
     } catch (const EngineException& e) {
         e.saveTo(this);
     } catch (const std::exception& e) {
         // Not an engine failure report, but the loop and the program go on.
-        qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::run", 468) << m_currentItem.name()
+        qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::run", 468) << m_loop.current.name()
                                          << "ended by an exception:" << e.what();
         setTaskErrorCode(EngineError::Unknown)->setTaskErrorString(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::run", 472) << m_currentItem.name()
+        qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::run", 472) << m_loop.current.name()
                                          << "ended by an unknown exception";
         setTaskErrorCode(EngineError::Unknown)->setTaskErrorString(QStringLiteral("unknown exception"));
     }
-    const bool silent = m_taskErrorCode == EngineError::SilentAbort;
+    const bool silent = m_taskError.code == EngineError::SilentAbort;
     if (!silent) {
         finishProgress();
         qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::run", 479) << "queue item done";
@@ -178,30 +178,30 @@ void KivoEngine::runCurrentItem()
     QueueItem done;
     QString name;
     {
-        std::lock_guard<std::mutex> lock(m_queueMutex);
-        name = m_currentItem.name();
-        done = std::move(m_currentItem);
+        std::lock_guard<std::mutex> lock(m_loop.mutex);
+        name = m_loop.current.name();
+        done = std::move(m_loop.current);
     }
     if (!silent)
         emitTaskFinished(name);
     if (!wasMuted)
-        m_muted = false;
+        m_progress.muted = false;
 }
 
 void KivoEngine::invokeCurrentItem()
 {
-    if (m_currentItem.hasFunction()) {
-        m_currentItem.callable()(this);
+    if (m_loop.current.hasFunction()) {
+        m_loop.current.callable()(this);
         return;
     }
-    const auto a = m_currentItem.genericArguments();
-    const QByteArray name = m_currentItem.name().toLocal8Bit();
+    const auto a = m_loop.current.genericArguments();
+    const QByteArray name = m_loop.current.name().toLocal8Bit();
     if (!QMetaObject::invokeMethod(this, name.constData(), Qt::DirectConnection, a[0], a[1], a[2], a[3], a[4],
                                    a[5], a[6], a[7], a[8], a[9])) {
         qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::run", 504) << "no engine slot" << name
                                          << "takes these arguments";
         setTaskErrorCode(EngineError::Unknown)
-            ->setTaskErrorString(QStringLiteral("no engine slot %1 takes these arguments").arg(m_currentItem.name()));
+            ->setTaskErrorString(QStringLiteral("no engine slot %1 takes these arguments").arg(m_loop.current.name()));
     }
 }
 
@@ -209,9 +209,9 @@ void KivoEngine::quit()
 {
     std::deque<QueueItem> dropped;
     {
-        std::lock_guard<std::mutex> lock(m_queueMutex);
-        dropped = m_queue.takeAll();
-        m_running = false;
+        std::lock_guard<std::mutex> lock(m_loop.mutex);
+        dropped = m_loop.queue.takeAll();
+        m_loop.running = false;
         emit notifyQueueLoop();
     }
     dropped.clear();
@@ -219,13 +219,13 @@ void KivoEngine::quit()
     // yet past its start gate, would keep the engine thread from ever seeing
     // the quit.
     m_pendingReplies.cancelAll();
-    m_startGate.set();
+    m_modes.startGate.set();
     if (QThread::currentThread() != thread()) {
         invokeMethodByName(this, QStringLiteral("quit"), Qt::QueuedConnection);
         return;
     }
-    if (m_transportManager)
-        m_transportManager->shutdown();
+    if (m_link.transportManager)
+        m_link.transportManager->shutdown();
     if (const auto record = connectionRecord()) {
         const auto heartbeat = record->lockedHeartbeatTransaction();
         if (*heartbeat)
@@ -237,47 +237,47 @@ void KivoEngine::quit()
 
 KivoEngine* KivoEngine::setTaskFailed()
 {
-    m_taskFailed = true;
+    m_taskError.failed = true;
     return this;
 }
 
 KivoEngine* KivoEngine::setTaskErrorCode(int code)
 {
-    m_taskErrorCode = code;
+    m_taskError.code = code;
     return setTaskFailed();
 }
 
 KivoEngine* KivoEngine::setTaskErrorString(const QString& text)
 {
-    m_taskErrorString = text;
+    m_taskError.text = text;
     return setTaskFailed();
 }
 
 KivoEngine* KivoEngine::setTaskErrorData(const QVariant& data)
 {
-    m_taskErrorData = data;
+    m_taskError.data = data;
     return setTaskFailed();
 }
 
 void KivoEngine::clearTaskError()
 {
-    m_taskFailed = false;
-    m_taskErrorCode = EngineError::None;
-    m_taskErrorString.clear();
-    m_taskErrorData = QVariant();
+    m_taskError.failed = false;
+    m_taskError.code = EngineError::None;
+    m_taskError.text.clear();
+    m_taskError.data = QVariant();
 }
 
 // ---- progress
 
 void KivoEngine::startProgress(const QString& title, int type)
 {
-    if (m_muted)
+    if (m_progress.muted)
         return;
-    if (m_progressOpen && m_progressType == type && m_progressTitle == title)
+    if (m_progress.open && m_progress.type == type && m_progress.title == title)
         return;
-    m_progressType = type;
-    m_progressTitle = title;
-    m_progressOpen = true;
+    m_progress.type = type;
+    m_progress.title = title;
+    m_progress.open = true;
     emit progressStart(title, type);
 }
 
@@ -288,45 +288,45 @@ void KivoEngine::startGenericProgress()
 
 void KivoEngine::updateProgress(int progress, int subprogress, const QString& title)
 {
-    if (!m_muted)
+    if (!m_progress.muted)
         emit progressUpdate(progress, subprogress, title);
 }
 
 void KivoEngine::finishProgress()
 {
-    if (m_muted || !m_progressOpen)
+    if (m_progress.muted || !m_progress.open)
         return;
-    m_progressOpen = false;
+    m_progress.open = false;
     emit progressFinish();
 }
 
 void KivoEngine::beginMultipleProgress()
 {
-    if (!m_muted)
+    if (!m_progress.muted)
         emit multipleProgressStart();
 }
 
 void KivoEngine::endMultipleProgress()
 {
-    if (!m_muted)
+    if (!m_progress.muted)
         emit multipleProgressFinish();
 }
 
 void KivoEngine::updateMultipleProgressStepCount(int count)
 {
-    if (!m_muted)
+    if (!m_progress.muted)
         emit multipleProgressStepCountChanged(count);
 }
 
 void KivoEngine::emitTaskStarted(bool automatic)
 {
-    if (!m_muted)
+    if (!m_progress.muted)
         emit taskStarted(automatic ? TaskType_Auto : TaskType_Manual);
 }
 
 void KivoEngine::emitTaskFinished(const QString& taskName)
 {
-    if (!m_muted)
-        emit taskFinished(taskSucceeded(), m_taskResult, m_taskErrorCode, m_taskErrorString, m_taskErrorData,
+    if (!m_progress.muted)
+        emit taskFinished(taskSucceeded(), m_taskError.result, m_taskError.code, m_taskError.text, m_taskError.data,
                           taskName);
 }

@@ -1,14 +1,23 @@
 #pragma once
 
 #include "engine/core/EngineError.h"
+#include "engine/core/EngineLoopState.h"
+#include "engine/core/EngineModes.h"
 #include "engine/core/PendingReplies.h"
 #include "engine/core/QueueItem.h"
-#include "engine/core/TaskQueue.h"
+#include "engine/core/TaskErrorState.h"
+#include "engine/core/TaskProgress.h"
 #include "engine/core/TaskTypes.h"
 #include "engine/core/TraceHeaders.h"
 #include "engine/core/TraceSpan.h"
 #include "engine/diagnostics/LDStreamSelection.h"
+#include "engine/link/HeartbeatState.h"
+#include "engine/link/LadderState.h"
+#include "engine/link/LinkState.h"
+#include "engine/link/PowerCycleState.h"
 #include "engine/program/ConfigurationLoadStatus.h"
+#include "engine/program/DocumentList.h"
+#include "engine/program/LiveUpdateState.h"
 
 #include "KivoCommon/CommonDefs.h"
 #include "KivoCommon/NapiTableData.h"
@@ -22,7 +31,6 @@
 #include "comms/messages/LogAndStatisticsMessages.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
@@ -30,7 +38,6 @@
 #include <QVariant>
 
 #include <atomic>
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -38,7 +45,6 @@
 #include <optional>
 #include <vector>
 
-class QEventLoop;
 class RecentDevicesModel;
 class Tracing;
 class UpdateManager;
@@ -88,7 +94,7 @@ class KivoEngine : public QObject
     Q_OBJECT
 
 public:
-    using TransportFactory = std::function<std::shared_ptr<KivoComms::KivoTransportManager>()>;
+    using TransportFactory = LinkState::TransportFactory;
 
     explicit KivoEngine(QObject* parent = nullptr);
     ~KivoEngine() override;
@@ -102,15 +108,15 @@ public:
 
     // Start-up and modes. A command-line front end clears the disclaimer,
     // whose default answer in command-line mode quits.
-    void setShowDisclaimerOnStart(bool show) { m_showDisclaimerOnStart = show; }
-    ReadyFlag& engineStarted() { return m_engineStarted; }
-    ReadyFlag& startGate() { return m_startGate; }
-    bool cliMode() const { return m_cliMode.load(); }
-    void setCliMode(bool on) { m_cliMode = on; }
-    Q_INVOKABLE void unsetCliMode() { m_cliMode = false; }
-    bool suppressDocumentOpened() const { return m_suppressDocumentOpened.load(); }
-    void setSuppressDocumentOpened(bool on) { m_suppressDocumentOpened = on; }
-    bool isRunning() const { return m_running.load(); }
+    void setShowDisclaimerOnStart(bool show) { m_modes.showDisclaimerOnStart = show; }
+    ReadyFlag& engineStarted() { return m_modes.engineStarted; }
+    ReadyFlag& startGate() { return m_modes.startGate; }
+    bool cliMode() const { return m_modes.cliMode.load(); }
+    void setCliMode(bool on) { m_modes.cliMode = on; }
+    Q_INVOKABLE void unsetCliMode() { m_modes.cliMode = false; }
+    bool suppressDocumentOpened() const { return m_modes.suppressDocumentOpened.load(); }
+    void setSuppressDocumentOpened(bool on) { m_modes.suppressDocumentOpened = on; }
+    bool isRunning() const { return m_loop.running.load(); }
 
     // The queue; any thread.
     void enqueue(QueueItem item, bool unique = false);
@@ -121,7 +127,7 @@ public:
     QStringList pendingTaskNames() const;
     // The name of the task being run; empty while idle.
     QString currentTaskName() const;
-    // With m_queueMutex held.
+    // With m_loop.mutex held.
     void insertQueueItem(QueueItem item, bool unique);
     QueueItem popQueueItem();
 
@@ -132,15 +138,15 @@ public:
     KivoEngine* setTaskErrorString(const QString& text);
     KivoEngine* setTaskErrorData(const QVariant& data);
     void clearTaskError();
-    bool taskFailed() const { return m_taskFailed; }
-    bool taskSucceeded() const { return !m_taskFailed; }
-    int taskErrorCode() const { return m_taskErrorCode; }
-    QString taskErrorString() const { return m_taskErrorString; }
-    QVariant taskErrorData() const { return m_taskErrorData; }
-    QVariant taskResult() const { return m_taskResult; }
-    void setTaskResult(const QVariant& result) { m_taskResult = result; }
-    bool muted() const { return m_muted; }
-    void setMuted(bool muted) { m_muted = muted; }
+    bool taskFailed() const { return m_taskError.failed; }
+    bool taskSucceeded() const { return !m_taskError.failed; }
+    int taskErrorCode() const { return m_taskError.code; }
+    QString taskErrorString() const { return m_taskError.text; }
+    QVariant taskErrorData() const { return m_taskError.data; }
+    QVariant taskResult() const { return m_taskError.result; }
+    void setTaskResult(const QVariant& result) { m_taskError.result = result; }
+    bool muted() const { return m_progress.muted; }
+    void setMuted(bool muted) { m_progress.muted = muted; }
 
     // Runs a step whose failure must neither hide nor be hidden by an
     // earlier failure of the task: what the step reports wins field by field.
@@ -193,7 +199,7 @@ public:
     int32_t writeVersion() const;
     // The session's access-certificate identity (20 bytes), or empty.
     KivoComms::ByteVector sessionCertificateId() const;
-    std::shared_ptr<KivoComms::KivoTransportManager> transportManager() const { return m_transportManager; }
+    std::shared_ptr<KivoComms::KivoTransportManager> transportManager() const { return m_link.transportManager; }
 
     // Shared operations.
     void attachParameterSet(const std::shared_ptr<Kivo::ParameterSet>& set);
@@ -205,11 +211,11 @@ public:
     // Made once; main calls it when it makes the engine.
     UpdateManager* ensureUpdateManager();
 
-    // ---- link lifecycle (KivoEngineConnection.cpp)
+    // ---- link lifecycle (link/KivoEngineConnection.cpp)
     // The link is up; any thread.
     bool isConnected() const;
     // The link state last reported (0 before the first report); any thread.
-    int connectionState() const { return m_connectionState.load(); }
+    int connectionState() const { return m_link.state.load(); }
     // Blocks the calling (engine) thread until the link reports state, the
     // link is lost (state 1) or timeoutMs pass; true when state was reached.
     bool waitForConnectionState(int state, int timeoutMs = DefaultConnectionStateWaitMs);
@@ -225,7 +231,7 @@ public:
     std::function<void(const KivoComms::KivoWheelchair&)> incomingConnectionHandler(
         const KivoComms::KivoWheelchair& expected);
 
-    // ---- handshake, heartbeat, power and clock (KivoEngineHeartbeat.cpp)
+    // ---- handshake, heartbeat, power and clock (link/KivoEngineHeartbeat.cpp)
     bool performHandshake();
     bool startHeartbeat();
     // The engine thread (first beat) or the link's worker (periodic beats).
@@ -238,28 +244,28 @@ public:
                                       bool powerStateChanged);
     void newPowerState();
     bool syncClock();
-    bool chairPowered() const { return m_chairPowered.load(); }
-    int powerCycleState() const { return m_powerCycleState.load(); }
-    void setPowerCycleState(int state) { m_powerCycleState = state; }
-    bool resumeLiveUpdate() const { return m_resumeLiveUpdate.load(); }
-    bool disconnectOnPowerOff() const { return m_disconnectOnPowerOff.load(); }
-    void setDisconnectOnPowerOff(bool on) { m_disconnectOnPowerOff = on; }
-    int lastActiveUserFunction() const { return m_lastActiveUserFunction; }
+    bool chairPowered() const { return m_power.chairPowered.load(); }
+    int powerCycleState() const { return m_power.cycle.load(); }
+    void setPowerCycleState(int state) { m_power.cycle = state; }
+    bool resumeLiveUpdate() const { return m_power.resumeLiveUpdate.load(); }
+    bool disconnectOnPowerOff() const { return m_power.disconnectOnPowerOff.load(); }
+    void setDisconnectOnPowerOff(bool on) { m_power.disconnectOnPowerOff = on; }
+    int lastActiveUserFunction() const { return m_heartbeat.lastActiveUserFunction; }
     // The computer's time for the clock check (the system clock when empty).
-    void setWallClock(std::function<QDateTime()> clock) { m_wallClock = std::move(clock); }
+    void setWallClock(std::function<QDateTime()> clock) { m_heartbeat.wallClock = std::move(clock); }
     // How long the handshake waits after a programming-locked reply.
     static constexpr int ProgrammingLockPauseMs = 1000;
     static constexpr int HeartbeatPeriodMs = 1000;
     static constexpr int DefaultConnectionStateWaitMs = 10000;
 
-    // ---- live update switch and user-function status (KivoEngineLiveUpdate.cpp)
-    bool liveUpdateEnabled() const { return m_liveUpdateEnabled.load(); }
+    // ---- live update switch and user-function status (program/KivoEngineLiveUpdate.cpp)
+    bool liveUpdateEnabled() const { return m_liveUpdate.enabled.load(); }
     bool supportsUserFunctionStatus() const;
     int32_t userFunctionStatus(uint8_t id);
     // A fresh remote system for the chair in entry 0.
     void recreateRemoteSystem(const KivoComms::KivoWheelchair& chair);
 
-    // ---- initialisation ladder (KivoEngineLadder.cpp)
+    // ---- initialisation ladder (link/KivoEngineLadder.cpp)
     // Each step first climbs the steps below it, then does its own work only
     // when its result is not recorded yet for this connection record; a step
     // that cannot finish throws EngineException from the task error state.
@@ -285,8 +291,8 @@ public:
     void readEachNodeOnce(std::atomic<bool> Kivo::Connection::*done, bool evenMuted,
                           const std::function<void(Kivo::Node&)>& read);
     // How long init_reboot waits for the chair to come back.
-    static constexpr int RebootWaitMs = 30000;
-    void setRebootWaitMs(int ms) { m_rebootWaitMs = ms; }
+    static constexpr int RebootWaitMs = LadderState::DefaultRebootWaitMs;
+    void setRebootWaitMs(int ms) { m_ladder.rebootWaitMs = ms; }
     // How often the ladder's waits check that the link is still up.
     static constexpr int LinkWatchMs = 1000;
     // Delay of the angle-sensor retry task.
@@ -296,7 +302,7 @@ public:
     // when one is recorded.
     static bool countsAsPowered(Kivo::Connection& record);
 
-    // ---- program stamps and friendly name (KivoEngineStamps.cpp)
+    // ---- program stamps and friendly name (program/KivoEngineStamps.cpp)
     // Stamps the chair's program (now and the key's certificate identity,
     // 5 or 25 bytes), then the tool's identifier unless the chair holds it
     // already; true once the stamp is written and no identifier write
@@ -312,7 +318,7 @@ public:
     static QString fittedFriendlyName(const QString& name);
     static constexpr int FriendlyNameMax = 100;
 
-    // ---- register-family controllers (KivoEngineRegisterFamily.cpp)
+    // ---- register-family controllers (program/KivoEngineRegisterFamily.cpp)
     // Handshake and heartbeat only, no ladder: true when an unpowered chair
     // answers the parameter table (and its certificate was read).
     bool init_zephraSystem();
@@ -324,17 +330,17 @@ public:
     // 0x3FF11E register (refused with GenericCommsError without one).
     bool writeZephraProgram(const std::shared_ptr<Kivo::ParameterSet>& set, const KivoComms::WriteOptions& options);
 
-    // ---- node information (KivoEngineNodeInfo.cpp)
+    // ---- node information (link/KivoEngineNodeInfo.cpp)
     // 1 normal, 0 firmware upgrade, 254 a node cannot run normal mode, 255
     // unknown. A node without firmware sets MissingFirmware or
     // MissingFirmwareNoRecovery with its variant name and node id.
     int getMode();
     void getAssets(const std::shared_ptr<Kivo::Node>& node);
     static bool isNodeMissingFirmware(const Kivo::Node& node);
-    bool firmwareMissing() const { return m_firmwareMissing.load(); }
+    bool firmwareMissing() const { return m_ladder.firmwareMissing.load(); }
 
-    // ---- documents and the read of a chair's program (KivoEngineDocuments.cpp,
-    // KivoEngineRead.cpp)
+    // ---- documents and the read of a chair's program (program/KivoEngineDocuments.cpp,
+    // program/KivoEngineRead.cpp)
     // What a read brings, in this order; the overloads without it read all.
     struct ReadOptions
     {
@@ -381,7 +387,7 @@ public slots:
     bool readRemote(KivoEngine::ReadOptions options);
     bool readRemote();
     bool rebootAndRead();
-    // Connects and, with load, reads the chair at once (KivoEngineConnection.cpp).
+    // Connects and, with load, reads the chair at once (link/KivoEngineConnection.cpp).
     bool connect(const QString& macAddress, bool load);
     bool connect(const KivoComms::KivoWheelchair& chair, bool load);
 
@@ -400,8 +406,8 @@ public:
     static void registerMetaTypes();
 
     // ---- write compatibility, store size and configuration status
-    // (KivoEngineChecks.cpp); the program read with a generator
-    // (KivoEngineGeneratorRead.cpp)
+    // (program/KivoEngineChecks.cpp); the program read with a generator
+    // (program/KivoEngineGeneratorRead.cpp)
     ConfigurationLoadStatus checkConfigurationStatus(const std::shared_ptr<Kivo::ParameterSet>& set) const;
     // A store-size report ("centralDirectoryCount", "storeBlockCount") over
     // the chair's limits; a report missing either count is not.
@@ -427,8 +433,8 @@ public slots:
     void checkIfConfigOversized(uint handle);
     bool isConfigOverSized(std::shared_ptr<Kivo::ParameterSet> set);
 
-public:
-
+    // ---- start, stop, modes and the link lifecycle tasks (core/KivoEngine.cpp,
+    // link/KivoEngineConnection.cpp)
 public slots:
     void setup();
     void run();
@@ -451,7 +457,7 @@ public slots:
     bool doBenchmark(uint size, uint latency);
     bool setLiveUpdate(bool muteSignals, bool state);
     bool closeAll(bool closeRemote = true);
-    // The key's friendly name (KivoEngineStamps.cpp).
+    // The key's friendly name (program/KivoEngineStamps.cpp).
     bool setFriendlyName(const QString& name);
 
     // Node information.
@@ -463,8 +469,8 @@ public slots:
                                 int defaultOption, uint& result, int type);
 
     // ---- diagnostics, logs, statistics, chair-configuration names and live
-    // diagnostics (KivoEngineDiagnostics.cpp, KivoEngineChairConfigs.cpp,
-    // KivoEngineLiveDiagnostics.cpp)
+    // diagnostics (diagnostics/KivoEngineDiagnostics.cpp, program/KivoEngineChairConfigs.cpp,
+    // diagnostics/KivoEngineLiveDiagnostics.cpp)
 public slots:
     bool readDiagnostics(bool muteSignals);
     bool readLog(bool muteSignals, KivoComms::TypeOfLog logType);
@@ -548,72 +554,18 @@ private:
     void invokeCurrentItem();
     void removeDocument(const std::shared_ptr<Kivo::System>& system);
 
-    // Queue and loop.
-    TaskQueue m_queue;
-    std::atomic<bool> m_running{false};
-    mutable std::mutex m_queueMutex;
-    std::unique_ptr<QEventLoop> m_queueLoop;
-    QueueItem m_currentItem;
-
-    // Task state (engine thread).
-    bool m_taskFailed = false;
-    int m_taskErrorCode = EngineError::None;
-    QString m_taskErrorString;
-    QVariant m_taskErrorData;
-    QVariant m_taskResult;
-    bool m_muted = false;
-    bool m_progressOpen = false;
-    int m_progressType = -1;
-    QString m_progressTitle;
-
-    // Start-up and modes.
-    bool m_showDisclaimerOnStart = true;
-    ReadyFlag m_engineStarted;
-    ReadyFlag m_startGate;
-    std::atomic<bool> m_cliMode{true};
-    std::atomic<bool> m_suppressDocumentOpened{false};
+    EngineLoopState m_loop;
+    TaskErrorState m_taskError;
+    TaskProgress m_progress;
+    EngineModes m_modes;
     PendingReplies m_pendingReplies;
-
-    // Documents.
-    mutable std::mutex m_documentsMutex;
-    std::vector<std::shared_ptr<Kivo::System>> m_documents;
-    std::vector<std::shared_ptr<Kivo::Bundle>> m_bundles;
-
-    // Link: read with std::atomic_load, replaced with std::atomic_store.
-    std::shared_ptr<KivoComms::KivoWheelchairConnection> m_connection;
-    std::shared_ptr<Kivo::Connection> m_connectionRecord;
-    std::atomic<int> m_connectionState{0};
-    // Disconnections reported by the link so far.
-    std::atomic<int> m_linkLosses{0};
-    std::shared_ptr<KivoComms::KivoTransportManager> m_transportManager;
-    TransportFactory m_transportFactory;
-    QElapsedTimer m_connectTimer;
-    // Guards the waits on m_connectionState; never held while a signal is
-    // emitted or the clean-up runs.
-    std::mutex m_connectionStateMutex;
-    std::condition_variable m_connectionStateChanged;
+    DocumentList m_documents;
+    LinkState m_link;
+    PowerCycleState m_power;
+    HeartbeatState m_heartbeat;
+    LiveUpdateState m_liveUpdate;
+    LadderState m_ladder;
     std::unique_ptr<RecentDevicesModel> m_recentDevices;
-
-    // Heartbeat and power.
-    std::atomic<bool> m_chairPowered{false};
-    std::atomic<int> m_powerCycleState{0};
-    std::atomic<bool> m_resumeLiveUpdate{false};
-    std::atomic<bool> m_disconnectOnPowerOff{false};
-    int m_lastActiveUserFunction = -1;
-    bool m_sipAndPuffCalibrationActive = false;
-    bool m_joystickShapeCalibrationActive = false;
-    std::function<QDateTime()> m_wallClock;
-
-    // Live update switch.
-    std::atomic<bool> m_liveUpdateEnabled{false};
-    std::mutex m_liveUpdateMutex;
-    bool m_liveUpdatePacketQueued = false;
-    bool m_liveUpdateChangedAgain = false;
-
-    // Ladder and node information.
-    std::atomic<bool> m_firmwareMissing{false};
-    int m_rebootWaitMs = RebootWaitMs;
-
     std::unique_ptr<UpdateManager> m_updateManager;
     std::shared_ptr<Tracing> m_tracing;
 };
@@ -621,33 +573,19 @@ private:
 template <typename F>
 auto KivoEngine::withCleanErrorState(F&& step) -> decltype(step())
 {
-    const bool failed = m_taskFailed;
-    const int code = m_taskErrorCode;
-    const QString text = m_taskErrorString;
-    const QVariant data = m_taskErrorData;
+    const TaskErrorState earlier = m_taskError;
     clearTaskError();
-    const auto merge = [&] {
-        if (!failed)
-            return;
-        m_taskFailed = true;
-        if (m_taskErrorCode == EngineError::None)
-            m_taskErrorCode = code;
-        if (m_taskErrorString.isEmpty())
-            m_taskErrorString = text;
-        if (!m_taskErrorData.isValid())
-            m_taskErrorData = data;
-    };
     try {
         if constexpr (std::is_void_v<decltype(step())>) {
             step();
-            merge();
+            m_taskError.keepEarlierFailure(earlier);
         } else {
             auto result = step();
-            merge();
+            m_taskError.keepEarlierFailure(earlier);
             return result;
         }
     } catch (...) {
-        merge();
+        m_taskError.keepEarlierFailure(earlier);
         throw;
     }
 }

@@ -18,7 +18,7 @@ constexpr uint32_t kModifiedState = 1;
 int KivoEngine::askQuestion(const QString& title, const QString& message, const QStringList& options,
                             uint defaultOption, CommonDefs::DialogType type)
 {
-    if (m_cliMode)
+    if (m_modes.cliMode)
         return static_cast<int>(defaultOption);
     auto reply = std::make_shared<ReplyState<int>>(static_cast<int>(defaultOption));
     m_pendingReplies.add(reply);
@@ -29,7 +29,7 @@ int KivoEngine::askQuestion(const QString& title, const QString& message, const 
 QString KivoEngine::getSaveFileName()
 {
     // Nobody could answer in command-line mode; an empty name cancels.
-    if (m_cliMode)
+    if (m_modes.cliMode)
         return QString();
     auto reply = std::make_shared<ReplyState<QString>>(QString());
     m_pendingReplies.add(reply);
@@ -39,7 +39,7 @@ QString KivoEngine::getSaveFileName()
 
 void KivoEngine::showNotification(CommonDefs::DialogType type, const QString& title, const QString& message)
 {
-    if (m_cliMode)
+    if (m_modes.cliMode)
         return;
     auto reply = std::make_shared<ReplyState<bool>>(true);
     m_pendingReplies.add(reply);
@@ -50,7 +50,7 @@ void KivoEngine::showNotification(CommonDefs::DialogType type, const QString& ti
 void KivoEngine::onAskQuestionRequested(const QString& title, const QString& message, const QStringList& options,
                                         int defaultOption, uint& result, int type)
 {
-    if (m_cliMode)
+    if (m_modes.cliMode)
         return;
     result = static_cast<uint>(askQuestion(title, message, options, static_cast<uint>(defaultOption),
                                            static_cast<CommonDefs::DialogType>(type)));
@@ -59,7 +59,7 @@ void KivoEngine::onAskQuestionRequested(const QString& title, const QString& mes
 bool KivoEngine::handleConnectionModified(const std::shared_ptr<Kivo::System>& document)
 {
     const auto set = document ? document->parameterSet() : nullptr;
-    if (!set || !(set->state() & kModifiedState) || m_cliMode)
+    if (!set || !(set->state() & kModifiedState) || m_modes.cliMode)
         return true;
     const QString continueText = qtTrId("gui.button.continue");
     const QString cancelText = qtTrId("gui.button.cancel");

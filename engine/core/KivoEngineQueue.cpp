@@ -12,9 +12,9 @@ void KivoEngine::enqueue(QueueItem item, bool unique)
         item.setNotify(QueueNotify::MUTE);
     const bool quiet = item.notify() == QueueNotify::MUTE || item.notify() == QueueNotify::NOBUSY;
 
-    std::lock_guard<std::mutex> lock(m_queueMutex);
+    std::lock_guard<std::mutex> lock(m_loop.mutex);
     insertQueueItem(std::move(item), unique);
-    if (!m_currentItem.name().isEmpty() && !quiet)
+    if (!m_loop.current.name().isEmpty() && !quiet)
         emit enqueuedButBusy();
     qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::enqueue", 759) << "emit notifyQueueLoop";
     emit notifyQueueLoop();
@@ -34,22 +34,22 @@ void KivoEngine::enqueueLogged(const char* caller, int line, const QString& call
 
 void KivoEngine::insertQueueItem(QueueItem item, bool unique)
 {
-    m_queue.insert(std::move(item), unique);
+    m_loop.queue.insert(std::move(item), unique);
 }
 
 QueueItem KivoEngine::popQueueItem()
 {
-    return m_queue.pop();
+    return m_loop.queue.pop();
 }
 
 QStringList KivoEngine::pendingTaskNames() const
 {
-    std::lock_guard<std::mutex> lock(m_queueMutex);
-    return m_queue.names();
+    std::lock_guard<std::mutex> lock(m_loop.mutex);
+    return m_loop.queue.names();
 }
 
 QString KivoEngine::currentTaskName() const
 {
-    std::lock_guard<std::mutex> lock(m_queueMutex);
-    return m_currentItem.name();
+    std::lock_guard<std::mutex> lock(m_loop.mutex);
+    return m_loop.current.name();
 }

@@ -21,48 +21,48 @@
 
 std::vector<std::shared_ptr<Kivo::System>> KivoEngine::documents() const
 {
-    std::lock_guard<std::mutex> lock(m_documentsMutex);
-    return m_documents;
+    std::lock_guard<std::mutex> lock(m_documents.mutex);
+    return m_documents.systems;
 }
 
 std::shared_ptr<Kivo::System> KivoEngine::remoteSystem() const
 {
-    std::lock_guard<std::mutex> lock(m_documentsMutex);
-    return m_documents.empty() ? nullptr : m_documents.front();
+    std::lock_guard<std::mutex> lock(m_documents.mutex);
+    return m_documents.systems.empty() ? nullptr : m_documents.systems.front();
 }
 
 void KivoEngine::setRemoteSystem(std::shared_ptr<Kivo::System> system)
 {
-    std::lock_guard<std::mutex> lock(m_documentsMutex);
-    if (m_documents.empty())
-        m_documents.push_back(std::move(system));
+    std::lock_guard<std::mutex> lock(m_documents.mutex);
+    if (m_documents.systems.empty())
+        m_documents.systems.push_back(std::move(system));
     else
-        m_documents.front() = std::move(system);
+        m_documents.systems.front() = std::move(system);
 }
 
 void KivoEngine::addDocument(std::shared_ptr<Kivo::System> system)
 {
-    std::lock_guard<std::mutex> lock(m_documentsMutex);
-    if (m_documents.empty())
-        m_documents.push_back(nullptr);
-    m_documents.push_back(std::move(system));
+    std::lock_guard<std::mutex> lock(m_documents.mutex);
+    if (m_documents.systems.empty())
+        m_documents.systems.push_back(nullptr);
+    m_documents.systems.push_back(std::move(system));
 }
 
 void KivoEngine::removeDocument(const std::shared_ptr<Kivo::System>& system)
 {
-    std::lock_guard<std::mutex> lock(m_documentsMutex);
-    if (!m_documents.empty() && m_documents.front() == system) {
-        m_documents.front() = nullptr;
+    std::lock_guard<std::mutex> lock(m_documents.mutex);
+    if (!m_documents.systems.empty() && m_documents.systems.front() == system) {
+        m_documents.systems.front() = nullptr;
         return;
     }
-    m_documents.erase(std::remove(m_documents.begin() + (m_documents.empty() ? 0 : 1), m_documents.end(), system),
-                      m_documents.end());
+    m_documents.systems.erase(std::remove(m_documents.systems.begin() + (m_documents.systems.empty() ? 0 : 1), m_documents.systems.end(), system),
+                      m_documents.systems.end());
 }
 
 std::shared_ptr<Kivo::System> KivoEngine::getSystem(uint handle) const
 {
-    std::lock_guard<std::mutex> lock(m_documentsMutex);
-    for (const auto& system : m_documents)
+    std::lock_guard<std::mutex> lock(m_documents.mutex);
+    for (const auto& system : m_documents.systems)
         if (system && system->handle() == handle)
             return system;
     return nullptr;
@@ -82,7 +82,7 @@ std::shared_ptr<Kivo::ParameterSet> KivoEngine::remoteParameterSet() const
 
 std::shared_ptr<Kivo::Bundle> KivoEngine::getBundle(size_t handle) const
 {
-    for (const auto& bundle : m_bundles)
+    for (const auto& bundle : m_documents.bundles)
         if (bundle && bundle->handle() == static_cast<uint32_t>(handle))
             return bundle;
     return nullptr;
@@ -90,29 +90,29 @@ std::shared_ptr<Kivo::Bundle> KivoEngine::getBundle(size_t handle) const
 
 void KivoEngine::addBundle(std::shared_ptr<Kivo::Bundle> bundle)
 {
-    m_bundles.push_back(std::move(bundle));
+    m_documents.bundles.push_back(std::move(bundle));
 }
 
 // ---- link snapshots
 
 std::shared_ptr<KivoComms::KivoWheelchairConnection> KivoEngine::connection() const
 {
-    return std::atomic_load(&m_connection);
+    return std::atomic_load(&m_link.connection);
 }
 
 void KivoEngine::setConnection(std::shared_ptr<KivoComms::KivoWheelchairConnection> connection)
 {
-    std::atomic_store(&m_connection, std::move(connection));
+    std::atomic_store(&m_link.connection, std::move(connection));
 }
 
 std::shared_ptr<Kivo::Connection> KivoEngine::connectionRecord() const
 {
-    return std::atomic_load(&m_connectionRecord);
+    return std::atomic_load(&m_link.record);
 }
 
 void KivoEngine::setConnectionRecord(std::shared_ptr<Kivo::Connection> record)
 {
-    std::atomic_store(&m_connectionRecord, std::move(record));
+    std::atomic_store(&m_link.record, std::move(record));
 }
 
 int32_t KivoEngine::writeVersion() const
@@ -219,7 +219,7 @@ bool KivoEngine::close(size_t handle, const TraceHeaders& headers)
     const auto span = transaction ? transaction->startChild(QStringLiteral("close"), QStringLiteral("Close bundle"))
                                   : nullptr;
     if (const auto bundle = getBundle(handle)) {
-        m_bundles.erase(std::remove(m_bundles.begin(), m_bundles.end(), bundle), m_bundles.end());
+        m_documents.bundles.erase(std::remove(m_documents.bundles.begin(), m_documents.bundles.end(), bundle), m_documents.bundles.end());
     } else {
         qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::close", 4831) << "no such document handle:" << id;
         emit documentClosed(id);

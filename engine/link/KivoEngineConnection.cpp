@@ -41,9 +41,9 @@ bool KivoEngine::waitForConnectionState(int state, int timeoutMs)
 {
     QElapsedTimer elapsed;
     elapsed.start();
-    std::unique_lock<std::mutex> lock(m_connectionStateMutex);
+    std::unique_lock<std::mutex> lock(m_link.stateMutex);
     for (;;) {
-        const int now = m_connectionState.load();
+        const int now = m_link.state.load();
         if (now == state)
             return true;
         // A lost link ends every wait.
@@ -55,7 +55,7 @@ bool KivoEngine::waitForConnectionState(int state, int timeoutMs)
                                              << "no state" << state << "within" << timeoutMs << "ms, state" << now;
             return false;
         }
-        m_connectionStateChanged.wait_for(lock, std::chrono::milliseconds(std::min<qint64>(left, 50)));
+        m_link.stateChanged.wait_for(lock, std::chrono::milliseconds(std::min<qint64>(left, 50)));
     }
 }
 
@@ -63,12 +63,12 @@ void KivoEngine::connection_callback(int state)
 {
     qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::connection_callback", 1880) << "status changed" << state;
     {
-        std::lock_guard<std::mutex> lock(m_connectionStateMutex);
-        m_connectionState = state;
+        std::lock_guard<std::mutex> lock(m_link.stateMutex);
+        m_link.state = state;
         if (state == KivoComms::KivoWheelchairConnection::Disconnected)
-            ++m_linkLosses;
+            ++m_link.losses;
     }
-    m_connectionStateChanged.notify_all();
+    m_link.stateChanged.notify_all();
     // Nothing below runs under the state mutex: the clean-up and the
     // receivers may wait for a state themselves.
     if (state == KivoComms::KivoWheelchairConnection::Disconnected) {
@@ -94,13 +94,13 @@ void KivoEngine::recreateRemoteSystem(const KivoComms::KivoWheelchair& chair)
     auto system = Kivo::System::create();
     system->setRemoteChair(QString::fromStdString(chair.address), QString::fromStdString(chair.name));
     setRemoteSystem(std::move(system));
-    m_lastActiveUserFunction = -1;
+    m_heartbeat.lastActiveUserFunction = -1;
 }
 
 bool KivoEngine::connect(const QString& macAddress, bool load)
 {
     qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::connect", 1700) << "connect";
-    m_connectTimer.start();
+    m_link.connectTimer.start();
     const KivoComms::KivoWheelchair chair = chairForAddress(macAddress);
     if (chair.name.empty()) {
         qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::connect", 1705)
@@ -114,10 +114,10 @@ bool KivoEngine::connect(const QString& macAddress, bool load)
 bool KivoEngine::connect(const KivoComms::KivoWheelchair& chair, bool load)
 {
     qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::connect", 1715) << "connect";
-    if (!m_connectTimer.isValid())
-        m_connectTimer.start();
+    if (!m_link.connectTimer.isValid())
+        m_link.connectTimer.start();
     // The next connect times itself afresh, however this one ends.
-    const auto resetTimer = qScopeGuard([this] { m_connectTimer.invalidate(); });
+    const auto resetTimer = qScopeGuard([this] { m_link.connectTimer.invalidate(); });
     if (!connectWithoutOpening(chair))
         return false;
     const std::shared_ptr<Kivo::System> remote = remoteSystem();
@@ -147,7 +147,7 @@ bool KivoEngine::connect(const KivoComms::KivoWheelchair& chair, bool load)
         return false;
     }
     qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::connect", 1745) << "total connect time: "
-                                      << m_connectTimer.elapsed() << " ms";
+                                      << m_link.connectTimer.elapsed() << " ms";
     return taskSucceeded();
 }
 
@@ -168,13 +168,13 @@ bool KivoEngine::connectWithoutOpening(const KivoComms::KivoWheelchair& chair)
 {
     qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::connectWithoutOpening", 1762) << "connectWithoutOpening";
     recreateRemoteSystem(chair);
-    const auto link = m_transportManager ? m_transportManager->getConnection(chair) : nullptr;
+    const auto link = m_link.transportManager ? m_link.transportManager->getConnection(chair) : nullptr;
     setConnection(link);
     startProgress(qtTrId("KivoEngine.status.connecting_to_named_chair").arg(QString::fromStdString(chair.name)),
                   Spinner);
     {
-        std::lock_guard<std::mutex> lock(m_connectionStateMutex);
-        m_connectionState = link ? static_cast<int>(link->state()) : 0;
+        std::lock_guard<std::mutex> lock(m_link.stateMutex);
+        m_link.state = link ? static_cast<int>(link->state()) : 0;
     }
     if (!link || !link->connect([this](KivoComms::KivoWheelchairConnection::State state) { connection_callback(state); })) {
         qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::connectWithoutOpening", 1778)
@@ -190,7 +190,7 @@ bool KivoEngine::connectWithoutOpening(const KivoComms::KivoWheelchair& chair)
         if (link->state() == KivoComms::KivoWheelchairConnection::Connecting) {
             if (auto* bluetooth = dynamic_cast<KivoComms::KivoBluetoothConnection*>(link.get()))
                 bluetooth->cancelConnect();
-            m_powerCycleState = 0;
+            m_power.cycle = 0;
             link->disconnect();
             cleanupAfterDisconnect();
         }
@@ -200,14 +200,14 @@ bool KivoEngine::connectWithoutOpening(const KivoComms::KivoWheelchair& chair)
 
 bool KivoEngine::disconnectRemoteConnection(bool muteSignals)
 {
-    const bool wasMuted = m_muted;
+    const bool wasMuted = m_progress.muted;
     if (muteSignals)
-        m_muted = true;
+        m_progress.muted = true;
     setLiveUpdate(false, false);
     if (const auto link = connection()) {
         if (auto* bluetooth = dynamic_cast<KivoComms::KivoBluetoothConnection*>(link.get()))
             bluetooth->cancelConnect();
-        m_powerCycleState = 0;
+        m_power.cycle = 0;
         const bool closing = link->disconnect();
         if (closing && !waitForConnectionState(KivoComms::KivoWheelchairConnection::Disconnected))
             qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::disconnectRemoteConnection", 1830)
@@ -215,7 +215,7 @@ bool KivoEngine::disconnectRemoteConnection(bool muteSignals)
         cleanupAfterDisconnect();
     }
     if (!wasMuted)
-        m_muted = false;
+        m_progress.muted = false;
     return taskSucceeded();
 }
 
@@ -236,7 +236,7 @@ void KivoEngine::cleanupAfterDisconnect()
         if (heartbeat && link)
             link->dequeue(heartbeat);
     }
-    if (m_powerCycleState == 0)
+    if (m_power.cycle == 0)
         setConnection(nullptr);
     setConnectionRecord(nullptr);
     AccessLevels::instance()->clearKeyAccessLevel();
@@ -311,7 +311,7 @@ void KivoEngine::takeIncomingChair(const KivoComms::KivoWheelchair& incoming,
             return;
         }
     }
-    const auto link = m_transportManager ? m_transportManager->takeIncomingConnection(
+    const auto link = m_link.transportManager ? m_link.transportManager->takeIncomingConnection(
                                                incoming, [this](KivoComms::KivoWheelchairConnection::State state) {
                                                    connection_callback(state);
                                                })

@@ -138,10 +138,10 @@ void KivoEngine::handleHeartbeatReply(std::unique_ptr<KivoComms::HeartbeatReply>
     }
     // After the lock: setChairPowered emits statusChanged.
     const bool powerChanged = setChairPowered(current->power);
-    const bool diagnosticsChanged = sequenceChanged && m_powerCycleState.load() != 2;
+    const bool diagnosticsChanged = sequenceChanged && m_power.cycle.load() != 2;
     const KivoComms::HeartbeatStateInfo state = current->stateInfo();
 
-    if (powerChanged && !current->power && m_disconnectOnPowerOff.load()) {
+    if (powerChanged && !current->power && m_power.disconnectOnPowerOff.load()) {
         ENQUEUE_IN_ENGINE(this, "KivoEngine::handleHeartbeatReply", 2730,
                           (QueueOptions{QueuePriority::REFRESH, QueueNotify::NOTIFY, QueueFlags::UNIQUE}),
                           disconnectRemoteConnection, true);
@@ -170,13 +170,13 @@ bool KivoEngine::requestHeartbeat()
 
 bool KivoEngine::setChairPowered(bool powered)
 {
-    if (m_chairPowered.load() == powered)
+    if (m_power.chairPowered.load() == powered)
         return false;
     if (powered) {
         int running = 1;
-        m_powerCycleState.compare_exchange_strong(running, 2);
+        m_power.cycle.compare_exchange_strong(running, 2);
     }
-    if (m_chairPowered.exchange(powered) == powered)
+    if (m_power.chairPowered.exchange(powered) == powered)
         return false;
     emit statusChanged();
     return true;
@@ -192,32 +192,32 @@ void KivoEngine::newHeartbeatData(const KivoComms::HeartbeatStateInfo& state, bo
     bool statusRead = false;
     if (state.activeFunctionValid && supported) {
         const int id = state.activeUserFunction;
-        if (state.userFunctionRefresh || id != m_lastActiveUserFunction) {
+        if (state.userFunctionRefresh || id != m_heartbeat.lastActiveUserFunction) {
             status = userFunctionStatus(static_cast<uint8_t>(id));
             statusRead = true;
         }
-        m_lastActiveUserFunction = id;
+        m_heartbeat.lastActiveUserFunction = id;
     }
     if (!isFirst) {
         int none = 0;
-        m_powerCycleState.compare_exchange_strong(none, 1);
+        m_power.cycle.compare_exchange_strong(none, 1);
     }
     if (powerStateChanged)
         newPowerState();
     if (const auto set = system->parameterSet()) {
         const Kivo::HeartbeatState heartbeat = KivoComms::liveUpdateHeartbeatState(state);
         if (supported && !statusRead)
-            set->newHeartbeatData(heartbeat, m_sipAndPuffCalibrationActive, m_joystickShapeCalibrationActive);
+            set->newHeartbeatData(heartbeat, m_heartbeat.sipAndPuffCalibrationActive, m_heartbeat.joystickShapeCalibrationActive);
         else
-            set->newHeartbeatData(heartbeat, m_sipAndPuffCalibrationActive, m_joystickShapeCalibrationActive,
+            set->newHeartbeatData(heartbeat, m_heartbeat.sipAndPuffCalibrationActive, m_heartbeat.joystickShapeCalibrationActive,
                                   status);
     }
 }
 
 void KivoEngine::newPowerState()
 {
-    const bool powered = m_chairPowered.load();
-    const int cycle = m_powerCycleState.load();
+    const bool powered = m_power.chairPowered.load();
+    const int cycle = m_power.cycle.load();
     qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::newPowerState", 2801) << "new power state:" << powered;
     if (cycle == 2) {
         ENQUEUE_IN_ENGINE(this, "KivoEngine::newPowerState", 2805,
@@ -228,7 +228,7 @@ void KivoEngine::newPowerState()
     if (powered)
         return;
     if (cycle == 1)
-        m_resumeLiveUpdate = m_liveUpdateEnabled.load();
+        m_power.resumeLiveUpdate = m_liveUpdate.enabled.load();
     setLiveUpdate(false, false);
     AccessLevels::instance()->clearKeyAccessLevel();
 }
@@ -247,7 +247,7 @@ bool KivoEngine::syncClock()
     if (record->clockSynchronised.load())
         return true;
     const auto link = connection();
-    const QDateTime now = m_wallClock ? m_wallClock() : QDateTime::currentDateTimeUtc();
+    const QDateTime now = m_heartbeat.wallClock ? m_heartbeat.wallClock() : QDateTime::currentDateTimeUtc();
     qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::syncClock", 2840) << "reading the chair clock";
     const auto read = link ? link->sync_transaction<KivoComms::ReadTime>() : nullptr;
     if (!KivoComms::isReplyOk(read)) {

@@ -397,11 +397,11 @@ void KivoEngine::init_reboot(int mode)
 {
     qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::init_reboot", 3340) << "init_reboot";
     init_minimum();
-    m_powerCycleState = 0;
+    m_power.cycle = 0;
     const auto link = connection();
     // Counted before the switch: the chair may drop the link before the wait
     // below starts.
-    const int downBefore = m_linkLosses.load();
+    const int downBefore = m_link.losses.load();
     const auto reply = link ? link->sync_transaction<KivoComms::RequestModeSwitch>(
                                   static_cast<KivoComms::RequestModeSwitch::SwitchMode>(mode))
                             : nullptr;
@@ -414,12 +414,12 @@ void KivoEngine::init_reboot(int mode)
 
     constexpr int Bluetooth = 2;
     bool startedListening = false;
-    if (m_transportManager && !m_transportManager->isListening(Bluetooth))
-        startedListening = m_transportManager->listen(Bluetooth, [](const KivoComms::KivoWheelchair&) {});
+    if (m_link.transportManager && !m_link.transportManager->isListening(Bluetooth))
+        startedListening = m_link.transportManager->listen(Bluetooth, [](const KivoComms::KivoWheelchair&) {});
     if (!link->listen()) {
         qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::init_reboot", 3359) << "failed to listen";
         if (startedListening)
-            m_transportManager->stopListening(Bluetooth);
+            m_link.transportManager->stopListening(Bluetooth);
         throw EngineException(this);
     }
     // Back means connected again after the link went down. The wait runs on
@@ -428,20 +428,20 @@ void KivoEngine::init_reboot(int mode)
     // engine's queued work runs: the link-state handling among it.
     {
         KivoComms::LinkClock& clock = link->clock();
-        const auto deadline = clock.now() + std::chrono::milliseconds(m_rebootWaitMs);
+        const auto deadline = clock.now() + std::chrono::milliseconds(m_ladder.rebootWaitMs);
         const auto back = [this, downBefore] {
-            return m_linkLosses.load() > downBefore
-                   && m_connectionState.load() == KivoComms::KivoWheelchairConnection::Connected;
+            return m_link.losses.load() > downBefore
+                   && m_link.state.load() == KivoComms::KivoWheelchairConnection::Connected;
         };
         const auto runQueued = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
         // A chair that called back before its old link's loss was reported
         // was not taken then: it waits with the transport manager until the
         // link, down by now, connects to it.
         const auto takeWaitingChair = [this, &link] {
-            if (!m_transportManager
-                || m_connectionState.load() != KivoComms::KivoWheelchairConnection::Disconnected)
+            if (!m_link.transportManager
+                || m_link.state.load() != KivoComms::KivoWheelchairConnection::Disconnected)
                 return;
-            for (const auto& incoming : m_transportManager->incomingDevices())
+            for (const auto& incoming : m_link.transportManager->incomingDevices())
                 if (incoming.isSameChair(link->chair())) {
                     link->connect({});
                     return;
@@ -460,7 +460,7 @@ void KivoEngine::init_reboot(int mode)
     }
     link->stopListen();
     if (startedListening)
-        m_transportManager->stopListening(Bluetooth);
+        m_link.transportManager->stopListening(Bluetooth);
     setConnectionRecord(nullptr);
     if (const auto system = remoteSystem())
         system->clear();

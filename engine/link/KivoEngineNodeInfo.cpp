@@ -43,7 +43,7 @@ bool KivoEngine::isNodeMissingFirmware(const Kivo::Node& node)
 int KivoEngine::getMode()
 {
     qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::getMode", 3410) << "getMode";
-    m_firmwareMissing = false;
+    m_ladder.firmwareMissing = false;
     const auto system = remoteSystem();
     if (!system)
         return Kivo::Connection::ModeUnknown;
@@ -55,13 +55,13 @@ int KivoEngine::getMode()
             continue;
         qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::getMode", 3421) << "detected missing firmware"
                                           << node->variantName();
-        m_firmwareMissing = true;
+        m_ladder.firmwareMissing = true;
         const Kivo::FirmwareSet newest = newestFirmwareSet(KivoFirmwareEngine::instance().compatibleFirmwareSets(
             node->hardwareVariant(), node->hardwareVersionMajor(), makeVersionList(255, 255, 1023, 65535)));
         // A later node overwrites what an earlier one set.
-        m_taskErrorCode = EngineError::None;
+        m_taskError.code = EngineError::None;
         setTaskErrorCode(newest.empty() ? EngineError::MissingFirmwareNoRecovery : EngineError::MissingFirmware);
-        m_taskErrorData = QVariant();
+        m_taskError.data = QVariant();
         setTaskErrorData(node->variantName());
         setTaskResult(static_cast<int>(node->nodeId()));
     }

@@ -67,7 +67,7 @@ bool KivoEngine::open(const QString& fname, uint* openedHandle, bool treatInvali
             qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::open", 5223) << "file is already open";
             if (openedHandle)
                 *openedHandle = document->handle();
-            if (!m_suppressDocumentOpened)
+            if (!m_modes.suppressDocumentOpened)
                 emit documentOpened(document->handle());
             return taskSucceeded();
         }
@@ -167,10 +167,10 @@ bool KivoEngine::open(const QString& fname, uint* openedHandle, bool treatInvali
     }
 
     addDocument(system);
-    m_taskResult = qint64(system->handle());
+    m_taskError.result = qint64(system->handle());
     if (openedHandle)
         *openedHandle = system->handle();
-    if (!m_suppressDocumentOpened)
+    if (!m_modes.suppressDocumentOpened)
         emit documentOpened(system->handle());
     attachParameterSet(pset);
     if (transaction)

@@ -24,27 +24,27 @@ QString parameterText(const Kivo::Parameter& parameter)
 
 bool KivoEngine::setLiveUpdate(bool muteSignals, bool state)
 {
-    const bool wasMuted = m_muted;
+    const bool wasMuted = m_progress.muted;
     if (muteSignals)
-        m_muted = true;
+        m_progress.muted = true;
     const auto record = connectionRecord();
     if (state && (!record || record->writeVersion.load() == Kivo::Connection::WriteVersionUnknown)) {
         qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::setLiveUpdate", 5102)
                                          << "state set to false as write version is unknown";
-        if (!m_muted)
+        if (!m_progress.muted)
             showNotification(CommonDefs::DialogType_Info, QString(),
                              qtTrId("KivoCommon.liveupdate.not_available.message"));
         state = false;
     }
     bool changed = false;
     {
-        std::lock_guard<std::mutex> lock(m_liveUpdateMutex);
-        m_liveUpdateChangedAgain = false;
-        m_liveUpdatePacketQueued = false;
-        if (state != m_liveUpdateEnabled.load()) {
+        std::lock_guard<std::mutex> lock(m_liveUpdate.mutex);
+        m_liveUpdate.changedAgain = false;
+        m_liveUpdate.packetQueued = false;
+        if (state != m_liveUpdate.enabled.load()) {
             if (!state) {
                 qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::setLiveUpdate", 5120) << "state set to" << false;
-                m_liveUpdateEnabled = false;
+                m_liveUpdate.enabled = false;
                 changed = true;
             } else {
                 const auto system = remoteSystem();
@@ -66,7 +66,7 @@ bool KivoEngine::setLiveUpdate(bool muteSignals, bool state)
                                                          << "invalid parameter: " + parameterText(*parameter);
                 } else {
                     qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::setLiveUpdate", 5142) << "state set to" << true;
-                    m_liveUpdateEnabled = true;
+                    m_liveUpdate.enabled = true;
                     changed = true;
                 }
             }
@@ -77,7 +77,7 @@ bool KivoEngine::setLiveUpdate(bool muteSignals, bool state)
         emit statusChanged();
     const bool result = taskSucceeded();
     if (!wasMuted)
-        m_muted = false;
+        m_progress.muted = false;
     return result;
 }
 

@@ -86,13 +86,13 @@ bool KivoEngine::read(size_t handle, KivoEngine::ReadOptions options, const Trac
 {
     qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::read", 4010) << "KivoEngine::read";
     const auto transaction = startTransactionFromHeaders(QStringLiteral("read"), QStringLiteral("read system"), headers);
-    const bool disconnectOnPowerOff = m_disconnectOnPowerOff.exchange(false);
-    const auto restorePowerOff = qScopeGuard([this, disconnectOnPowerOff] { m_disconnectOnPowerOff = disconnectOnPowerOff; });
+    const bool disconnectOnPowerOff = m_power.disconnectOnPowerOff.exchange(false);
+    const auto restorePowerOff = qScopeGuard([this, disconnectOnPowerOff] { m_power.disconnectOnPowerOff = disconnectOnPowerOff; });
 
     std::shared_ptr<Kivo::System> system;
     try {
         init_normalMode(true);
-        m_disconnectOnPowerOff = true;
+        m_power.disconnectOnPowerOff = true;
         init_certificate();
         init_versionInfo();
         init_versionInfoHardwareParams(-1);
@@ -307,7 +307,7 @@ bool KivoEngine::useNewParameterSet(const std::shared_ptr<Kivo::System>& system,
                                       << "KivoEngine::useNewParameterSet";
     if (pset && programRead) {
         const Kivo::ParameterSet::WellFormed issue = pset->firstWellFormednessIssue();
-        m_taskResult = int(issue);
+        m_taskError.result = int(issue);
         if (issue != Kivo::ParameterSet::WellFormed::Ok) {
             system->setInvalidParameterSet(pset);
             setTaskErrorCode(EngineError::ConnectedStoreIsIncompatible);
@@ -327,8 +327,8 @@ bool KivoEngine::useNewParameterSet(const std::shared_ptr<Kivo::System>& system,
         attachParameterSet(system->parameterSet());
     } else {
         system->setInvalidParameterSet(pset);
-        m_taskResult = ProgramNotRead;
-        if (m_taskErrorCode == EngineError::None)
+        m_taskError.result = ProgramNotRead;
+        if (m_taskError.code == EngineError::None)
             setTaskErrorCode(EngineError::GenericCommsError);
         setTaskFailed();
     }
