@@ -219,7 +219,7 @@ public:
     // Blocks the calling (engine) thread until the link reports state, the
     // link is lost (state 1) or timeoutMs pass; true when state was reached.
     bool waitForConnectionState(int state, int timeoutMs = DefaultConnectionStateWaitMs);
-    // The link's state callback; any thread.
+    // The current link's state callback; any thread.
     void connection_callback(int state);
     // The recent device with that address (any letter case) as a chair;
     // name and address empty when none is known.
@@ -548,6 +548,11 @@ private slots:
     void awaitResumedConnection();
 
 private:
+    // Each link started gets a generation; its callback reports with it, and
+    // what an earlier link reports changes nothing (any thread).
+    int startLinkGeneration();
+    bool isCurrentLink(int generation) const;
+    void linkReported(int generation, int state);
     void takeIncomingChair(const KivoComms::KivoWheelchair& incoming, const KivoComms::KivoWheelchair& expected);
     void startEngineLoop();
     void runCurrentItem();

@@ -61,9 +61,36 @@ bool KivoEngine::waitForConnectionState(int state, int timeoutMs)
 
 void KivoEngine::connection_callback(int state)
 {
+    int generation = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_link.stateMutex);
+        generation = m_link.generation;
+    }
+    linkReported(generation, state);
+}
+
+int KivoEngine::startLinkGeneration()
+{
+    std::lock_guard<std::mutex> lock(m_link.stateMutex);
+    return ++m_link.generation;
+}
+
+bool KivoEngine::isCurrentLink(int generation) const
+{
+    std::lock_guard<std::mutex> lock(m_link.stateMutex);
+    return generation == m_link.generation;
+}
+
+void KivoEngine::linkReported(int generation, int state)
+{
     qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::connection_callback", 1880) << "status changed" << state;
     {
         std::lock_guard<std::mutex> lock(m_link.stateMutex);
+        if (generation != m_link.generation) {
+            qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::connection_callback", 1884)
+                                           << "report of an earlier link ignored";
+            return;
+        }
         m_link.state = state;
         if (state == KivoComms::KivoWheelchairConnection::Disconnected)
             ++m_link.losses;
@@ -72,7 +99,18 @@ void KivoEngine::connection_callback(int state)
     // Nothing below runs under the state mutex: the clean-up and the
     // receivers may wait for a state themselves.
     if (state == KivoComms::KivoWheelchairConnection::Disconnected) {
-        QMetaObject::invokeMethod(this, "cleanupAfterDisconnect", Qt::AutoConnection);
+        // Bound to the link that reported: by the time a queued copy runs,
+        // the disconnect may have cleaned up already and a new link be up.
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation] {
+                if (isCurrentLink(generation))
+                    cleanupAfterDisconnect();
+                else
+                    qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::cleanupAfterDisconnect", 1849)
+                                                   << "clean-up of an earlier link skipped";
+            },
+            Qt::AutoConnection);
         emit kskDisconnected();
     }
     emit statusChanged();
@@ -168,6 +206,7 @@ bool KivoEngine::connectWithoutOpening(const KivoComms::KivoWheelchair& chair)
 {
     qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::connectWithoutOpening", 1762) << "connectWithoutOpening";
     recreateRemoteSystem(chair);
+    const int generation = startLinkGeneration();
     const auto link = m_link.transportManager ? m_link.transportManager->getConnection(chair) : nullptr;
     setConnection(link);
     startProgress(qtTrId("KivoEngine.status.connecting_to_named_chair").arg(QString::fromStdString(chair.name)),
@@ -176,7 +215,10 @@ bool KivoEngine::connectWithoutOpening(const KivoComms::KivoWheelchair& chair)
         std::lock_guard<std::mutex> lock(m_link.stateMutex);
         m_link.state = link ? static_cast<int>(link->state()) : 0;
     }
-    if (!link || !link->connect([this](KivoComms::KivoWheelchairConnection::State state) { connection_callback(state); })) {
+    const auto reports = [this, generation](KivoComms::KivoWheelchairConnection::State state) {
+        linkReported(generation, state);
+    };
+    if (!link || !link->connect(reports)) {
         qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::connectWithoutOpening", 1778)
                                          << "connection could not be initiated";
         setTaskErrorCode(EngineError::ConnectFailedBluetoothInterface);
@@ -311,11 +353,12 @@ void KivoEngine::takeIncomingChair(const KivoComms::KivoWheelchair& incoming,
             return;
         }
     }
-    const auto link = m_link.transportManager ? m_link.transportManager->takeIncomingConnection(
-                                               incoming, [this](KivoComms::KivoWheelchairConnection::State state) {
-                                                   connection_callback(state);
-                                               })
-                                         : nullptr;
+    const int generation = startLinkGeneration();
+    const auto reports = [this, generation](KivoComms::KivoWheelchairConnection::State state) {
+        linkReported(generation, state);
+    };
+    const auto link = m_link.transportManager ? m_link.transportManager->takeIncomingConnection(incoming, reports)
+                                              : nullptr;
     if (!link)
         return;
     setConnection(link);

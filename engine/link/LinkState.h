@@ -34,8 +34,12 @@ struct LinkState
     TransportFactory transportFactory;
     // Since the connect began; engine thread.
     QElapsedTimer connectTimer;
-    // Guards the waits on state; never held while a signal is emitted or the
-    // clean-up runs.
-    std::mutex stateMutex;
+    // Counts the links started; a link's reports carry the number it was
+    // started with, so those of an earlier link (a queued clean-up, a late
+    // "disconnected") leave the current one alone. Under stateMutex.
+    int generation = 0;
+    // Guards the waits on state and the generation; never held while a
+    // signal is emitted or the clean-up runs.
+    mutable std::mutex stateMutex;
     std::condition_variable stateChanged;
 };

@@ -245,3 +245,60 @@ TEST_F(EngineConnection, AMutedDisconnectEmitsNoProgressAndRestoresTheMuteFlag)
     rig.runTask([&ok](KivoEngine* e) { ok = e->disconnectRemoteConnection(false); });
     EXPECT_TRUE(ok);
 }
+
+// The link's "disconnected" report queues a clean-up that the disconnect
+// has already done itself; when that copy runs, a new link may be up.
+TEST_F(EngineConnection, AStaleCleanUpLeavesTheNextLinkAlone)
+{
+    ASSERT_TRUE(rig.connectChair());
+    bool reconnected = false;
+    rig.runTask([&](KivoEngine* e) {
+        e->disconnectRemoteConnection(true);
+        reconnected = e->connectWithoutOpening(rig.chairRecord());
+    });
+    ASSERT_TRUE(reconnected);
+    // The queued copies have run by the end of the next task.
+    rig.runTask([](KivoEngine*) {});
+    EXPECT_TRUE(rig.engine().isConnected());
+    ASSERT_TRUE(rig.engine().connection());
+
+    // Closed and opened again: the link was not lost track of.
+    int code = -1;
+    bool again = false;
+    rig.runTask([&](KivoEngine* e) {
+        e->disconnectRemoteConnection(true);
+        again = e->connectWithoutOpening(rig.chairRecord());
+        code = e->taskErrorCode();
+    });
+    EXPECT_TRUE(again);
+    EXPECT_EQ(code, EngineError::None);
+}
+
+TEST_F(EngineConnection, ADisconnectTaskFollowedAtOnceByAConnectAndHandshakeKeepsTheNewLink)
+{
+    ASSERT_TRUE(rig.connectChair());
+    std::atomic<bool> connected{false};
+    std::atomic<bool> shook{false};
+    std::atomic<bool> linkAfter{false};
+    // Queued back to back from the engine thread, so the loop never idles
+    // between them: the stale clean-up can only run inside the handshake.
+    rig.runTask([&](KivoEngine* e) {
+        e->enqueue(QueueItem::function([](KivoEngine* engine) { engine->disconnectRemoteConnection(false); },
+                                       QueuePriority::DEFAULT, QueueNotify::NOTIFY));
+        e->enqueue(QueueItem::function(
+            [&](KivoEngine* engine) {
+                connected = engine->connectWithoutOpening(rig.chairRecord());
+                shook = connected && engine->performHandshake();
+                linkAfter = static_cast<bool>(engine->connection());
+                rig.record(QStringLiteral("reconnect done"));
+            },
+            QueuePriority::DEFAULT, QueueNotify::NOTIFY));
+    });
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("reconnect done")));
+    EXPECT_TRUE(connected);
+    EXPECT_TRUE(shook);
+    EXPECT_TRUE(linkAfter);
+    rig.runTask([](KivoEngine*) {});
+    EXPECT_TRUE(rig.engine().isConnected());
+    EXPECT_TRUE(rig.engine().connectionRecord());
+}
