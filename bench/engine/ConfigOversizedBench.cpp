@@ -1,7 +1,7 @@
 // KivoEngine::isConfigOverSized, which runs at every open and compatibility
 // check, on a program of about 3,000 parameters: the sample program's NAPIs
 // plus one scaled NAPI type over many functions. Goal: < 100 ms.
-#include "engine/KivoEngine.h"
+#include "engine/core/KivoEngine.h"
 
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"

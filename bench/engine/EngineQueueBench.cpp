@@ -1,7 +1,7 @@
 // The engine's enqueue: 10k mixed enqueues with UNIQUE (budget 50 ms) and
 // 100k plain enqueues with debug logging off (budget 100 ms). The loop is not
 // running, so the items only queue up.
-#include "engine/KivoEngine.h"
+#include "engine/core/KivoEngine.h"
 
 #include <QLoggingCategory>
 

@@ -9,7 +9,7 @@
 
 #include "simulator/SimulatedChair.h"
 
-#include "engine/KivoEngine.h"
+#include "engine/core/KivoEngine.h"
 
 #include "KivoCommon/ReadyFlag.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"

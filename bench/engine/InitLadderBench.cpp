@@ -16,7 +16,7 @@
 #include "simulator/LinkModel.h"
 #include "simulator/SimulatedChair.h"
 
-#include "engine/KivoEngine.h"
+#include "engine/core/KivoEngine.h"
 
 #include "KivoCommon/system/System.h"
 #include "comms/link/Connection.h"

@@ -8,7 +8,7 @@
 // the batches took.
 #include "tests/simulator/ChairRig.h"
 
-#include "engine/KivoEngine.h"
+#include "engine/core/KivoEngine.h"
 
 #include "KivoCommon/ReadyFlag.h"
 #include "KivoCommon/kivoparams/values/Version.h"

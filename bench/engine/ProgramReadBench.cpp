@@ -15,7 +15,7 @@
 
 #include "simulator/SimulatedChair.h"
 
-#include "engine/KivoEngine.h"
+#include "engine/core/KivoEngine.h"
 
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/qdx/KivoQDX.h"

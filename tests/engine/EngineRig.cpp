@@ -1,6 +1,6 @@
 #include "EngineRig.h"
 
-#include "engine/EngineException.h"
+#include "engine/core/EngineException.h"
 
 #include "bluetooth/stack/QtBluetoothWCLTask.h"
 #include "comms/link/KivoTransportManager.h"

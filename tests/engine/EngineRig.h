@@ -2,8 +2,8 @@
 
 #include "tests/comms/RadioRig.h"
 
-#include "engine/KivoEngine.h"
-#include "engine/RecordingTracing.h"
+#include "engine/core/KivoEngine.h"
+#include "engine/core/RecordingTracing.h"
 
 #include "simulator/ChairRadioDevice.h"
 #include "simulator/SimulatedChair.h"

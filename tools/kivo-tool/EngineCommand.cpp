@@ -33,8 +33,8 @@
 #include "EngineMachine.h"
 #include "ToolCommand.h"
 
-#include "engine/EngineException.h"
-#include "engine/KivoEngine.h"
+#include "engine/core/EngineException.h"
+#include "engine/core/KivoEngine.h"
 
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/system/Node.h"

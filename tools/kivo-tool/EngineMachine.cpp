@@ -1,6 +1,6 @@
 #include "EngineMachine.h"
 
-#include "engine/NullTracing.h"
+#include "engine/core/NullTracing.h"
 
 #include "bluetooth/power/KeepAwake.h"
 #include "bluetooth/sim/SimBtKit.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/KivoEngine.h"
+#include "engine/core/KivoEngine.h"
 
 #include "bluetooth/stack/QtWCLThread.h"
 #include "simulator/ChairProfile.h"

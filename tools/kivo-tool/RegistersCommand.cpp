@@ -13,7 +13,7 @@
 #include "EngineMachine.h"
 #include "ToolCommand.h"
 
-#include "engine/KivoEngine.h"
+#include "engine/core/KivoEngine.h"
 
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"

@@ -7,7 +7,7 @@
 #include "EngineMachine.h"
 #include "ToolCommand.h"
 
-#include "engine/KivoEngine.h"
+#include "engine/core/KivoEngine.h"
 
 #include "simulator/SimulatedChair.h"
 

@@ -1,0 +1,601 @@
+#pragma once
+
+#include "engine/core/EngineError.h"
+#include "engine/core/EngineLoopState.h"
+#include "engine/core/EngineModes.h"
+#include "engine/core/PendingReplies.h"
+#include "engine/core/QueueItem.h"
+#include "engine/core/TaskErrorState.h"
+#include "engine/core/TaskProgress.h"
+#include "engine/core/TaskTypes.h"
+#include "engine/core/TraceHeaders.h"
+#include "engine/core/TraceSpan.h"
+#include "engine/diagnostics/LDStreamSelection.h"
+#include "engine/link/HeartbeatState.h"
+#include "engine/link/LadderState.h"
+#include "engine/link/LinkState.h"
+#include "engine/link/PowerCycleState.h"
+#include "engine/program/ConfigurationLoadStatus.h"
+#include "engine/program/DocumentList.h"
+#include "engine/program/LiveUpdateState.h"
+
+#include "KivoCommon/CommonDefs.h"
+#include "KivoCommon/NapiTableData.h"
+#include "KivoCommon/ParameterRecords.h"
+#include "KivoCommon/ReadyFlag.h"
+#include "KivoCommon/system/WriteCompatibility.h"
+#include "comms/generators/WriteOptions.h"
+#include "comms/link/KivoWheelchair.h"
+#include "comms/messages/ByteVector.h"
+#include "comms/messages/HandshakeMessages.h"
+#include "comms/messages/LogAndStatisticsMessages.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class RecentDevicesModel;
+class Tracing;
+class UpdateManager;
+
+namespace Kivo {
+class Bundle;
+class Connection;
+class Node;
+class ParameterSet;
+class System;
+} // namespace Kivo
+
+namespace KivoComms {
+class KivoTransaction;
+class KivoTransportManager;
+class KivoWheelchairConnection;
+struct WriteParamsReply;
+} // namespace KivoComms
+
+// Logs the enqueue of an engine slot call as written, then enqueues it:
+//     ENQUEUE_IN_ENGINE(this, "KivoEngine::run", 412, (QueueOptions{0, QueueNotify::NOTIFY}), showDisclaimer);
+#define ENQUEUE_IN_ENGINE(engine, caller, line, options, slot, ...)                                              \
+    (engine)->enqueueLogged(caller, line, QStringLiteral("this->" #slot "(" #__VA_ARGS__ ")"),                   \
+                            QueueItem::make(QStringLiteral(#slot), (options).priority, (options).notify,          \
+                                            ##__VA_ARGS__),                                                       \
+                            (options))
+
+// The worker object that runs every chair, file and update operation as a
+// task of its queue, one at a time, on its own thread ("thread_engine").
+// Other threads only enqueue, read the snapshots (documents, link, session
+// record) and the atomics, and answer the blocking requests it emits.
+//
+// Start: main constructs it, moves it to its thread, runs setup there (the
+// thread's started signal) and waits on engineStarted(); the loop then
+// waits on startGate() before its first task. quit (any thread) drops the
+// pending tasks, ends every open request with its default answer and lets
+// the loop return after the running task.
+//
+// Signals to the user interface are emitted holding no engine lock except
+// the queue mutex for enqueuedButBusy, so receivers may be connected
+// directly or queued. Blocking requests (question, notification,
+// saveFileNameRequest) carry a function object that may be called from any
+// thread, once; a second call, or one after the engine gave up, is ignored,
+// and dropping it unanswered gives the default answer.
+class KivoEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    using TransportFactory = LinkState::TransportFactory;
+
+    explicit KivoEngine(QObject* parent = nullptr);
+    ~KivoEngine() override;
+
+    // Before setup: how the transport manager is made (default: the
+    // process-wide Bluetooth stack) and the tracing (default: report files
+    // in the data folder, nothing without a published core).
+    void setTransportFactory(TransportFactory factory);
+    void setTracing(std::shared_ptr<Tracing> tracing);
+    Tracing& tracing() const { return *m_tracing; }
+
+    // Start-up and modes. A command-line front end clears the disclaimer,
+    // whose default answer in command-line mode quits.
+    void setShowDisclaimerOnStart(bool show) { m_modes.showDisclaimerOnStart = show; }
+    ReadyFlag& engineStarted() { return m_modes.engineStarted; }
+    ReadyFlag& startGate() { return m_modes.startGate; }
+    bool cliMode() const { return m_modes.cliMode.load(); }
+    void setCliMode(bool on) { m_modes.cliMode = on; }
+    Q_INVOKABLE void unsetCliMode() { m_modes.cliMode = false; }
+    bool suppressDocumentOpened() const { return m_modes.suppressDocumentOpened.load(); }
+    void setSuppressDocumentOpened(bool on) { m_modes.suppressDocumentOpened = on; }
+    bool isRunning() const { return m_loop.running.load(); }
+
+    // The queue; any thread.
+    void enqueue(QueueItem item, bool unique = false);
+    // enqueue after the log line "ENQUEUE_IN_ENGINE macro: " (…_X for a call
+    // with arguments and options) with the call and the changed options.
+    void enqueueLogged(const char* caller, int line, const QString& call, QueueItem item,
+                       const QueueOptions& options);
+    QStringList pendingTaskNames() const;
+    // The name of the task being run; empty while idle.
+    QString currentTaskName() const;
+    // With m_loop.mutex held.
+    void insertQueueItem(QueueItem item, bool unique);
+    QueueItem popQueueItem();
+
+    // Task error state, engine thread only. The setters mark the task
+    // failed and chain.
+    KivoEngine* setTaskFailed();
+    KivoEngine* setTaskErrorCode(int code);
+    KivoEngine* setTaskErrorString(const QString& text);
+    KivoEngine* setTaskErrorData(const QVariant& data);
+    void clearTaskError();
+    bool taskFailed() const { return m_taskError.failed; }
+    bool taskSucceeded() const { return !m_taskError.failed; }
+    int taskErrorCode() const { return m_taskError.code; }
+    QString taskErrorString() const { return m_taskError.text; }
+    QVariant taskErrorData() const { return m_taskError.data; }
+    QVariant taskResult() const { return m_taskError.result; }
+    void setTaskResult(const QVariant& result) { m_taskError.result = result; }
+    bool muted() const { return m_progress.muted; }
+    void setMuted(bool muted) { m_progress.muted = muted; }
+
+    // Runs a step whose failure must neither hide nor be hidden by an
+    // earlier failure of the task: what the step reports wins field by field.
+    template <typename F>
+    auto withCleanErrorState(F&& step) -> decltype(step());
+
+    // Fails the task with GenericOperationError "insufficient access level"
+    // (an EngineException) below minimum.
+    void requireAccessLevel(int minimum) const;
+
+    // Progress; nothing while muted.
+    void startProgress(const QString& title, int type);
+    void startGenericProgress();
+    void updateProgress(int progress, int subprogress, const QString& title);
+    void finishProgress();
+    void beginMultipleProgress();
+    void endMultipleProgress();
+    void updateMultipleProgressStepCount(int count);
+    void emitTaskStarted(bool automatic);
+    void emitTaskFinished(const QString& taskName);
+
+    // Blocking requests, engine thread. In command-line mode they answer at
+    // once: the default option, no wait, an empty file name.
+    int askQuestion(const QString& title, const QString& message, const QStringList& options,
+                    uint defaultOption, CommonDefs::DialogType type);
+    QString getSaveFileName();
+    void showNotification(CommonDefs::DialogType type, const QString& title, const QString& message);
+    // True when the document's unsaved changes may go (asks unless in
+    // command-line mode); false with OperationCancelled otherwise.
+    bool handleConnectionModified(const std::shared_ptr<Kivo::System>& document);
+
+    // Documents: entry 0 is the connected chair's (may be empty). Any thread.
+    std::vector<std::shared_ptr<Kivo::System>> documents() const;
+    std::shared_ptr<Kivo::System> remoteSystem() const;
+    void setRemoteSystem(std::shared_ptr<Kivo::System> system);
+    void addDocument(std::shared_ptr<Kivo::System> system);
+    std::shared_ptr<Kivo::System> getSystem(uint handle) const;
+    std::shared_ptr<Kivo::ParameterSet> parameterSet(uint handle) const;
+    std::shared_ptr<Kivo::ParameterSet> remoteParameterSet() const;
+    // Bundles, engine thread; the last is the current one.
+    std::shared_ptr<Kivo::Bundle> getBundle(size_t handle) const;
+    void addBundle(std::shared_ptr<Kivo::Bundle> bundle);
+
+    // The link and its session record as snapshots; any thread.
+    std::shared_ptr<KivoComms::KivoWheelchairConnection> connection() const;
+    void setConnection(std::shared_ptr<KivoComms::KivoWheelchairConnection> connection);
+    std::shared_ptr<Kivo::Connection> connectionRecord() const;
+    void setConnectionRecord(std::shared_ptr<Kivo::Connection> record);
+    // The session's write version; 0 without a session.
+    int32_t writeVersion() const;
+    // The session's access-certificate identity (20 bytes), or empty.
+    KivoComms::ByteVector sessionCertificateId() const;
+    std::shared_ptr<KivoComms::KivoTransportManager> transportManager() const { return m_link.transportManager; }
+
+    // Shared operations.
+    void attachParameterSet(const std::shared_ptr<Kivo::ParameterSet>& set);
+    static TraceHeaders traceHeaders(const std::shared_ptr<TraceSpan>& transaction);
+    std::shared_ptr<TraceSpan> startTransactionFromHeaders(const QString& name, const QString& operation,
+                                                           const TraceHeaders& headers);
+    void reportFailure(const QString& key, const QString& text, const std::shared_ptr<TraceSpan>& transaction);
+    void reportSpanFailure(const QString& key, const QString& text, const std::shared_ptr<TraceSpan>& span);
+    // Made once; main calls it when it makes the engine.
+    UpdateManager* ensureUpdateManager();
+
+    // ---- link lifecycle (link/KivoEngineConnection.cpp)
+    // The link is up; any thread.
+    bool isConnected() const;
+    // The link state last reported (0 before the first report); any thread.
+    int connectionState() const { return m_link.state.load(); }
+    // Blocks the calling (engine) thread until the link reports state, the
+    // link is lost (state 1) or timeoutMs pass; true when state was reached.
+    bool waitForConnectionState(int state, int timeoutMs = DefaultConnectionStateWaitMs);
+    // The current link's state callback; any thread.
+    void connection_callback(int state);
+    // The recent device with that address (any letter case) as a chair;
+    // name and address empty when none is known.
+    KivoComms::KivoWheelchair chairForAddress(const QString& macAddress) const;
+    RecentDevicesModel* recentDevices() const { return m_recentDevices.get(); }
+    // What listening hands the transport manager: the handler runs the
+    // decision on the engine thread. An empty expected address takes a chair
+    // only after the user confirmed its address (never in command-line mode).
+    std::function<void(const KivoComms::KivoWheelchair&)> incomingConnectionHandler(
+        const KivoComms::KivoWheelchair& expected);
+
+    // ---- handshake, heartbeat, power and clock (link/KivoEngineHeartbeat.cpp)
+    bool performHandshake();
+    bool startHeartbeat();
+    // The engine thread (first beat) or the link's worker (periodic beats).
+    void handleHeartbeatReply(std::unique_ptr<KivoComms::HeartbeatReply> reply);
+    bool requestHeartbeat();
+    // True when the flag changed; any thread.
+    bool setChairPowered(bool powered);
+    // Queued by the heartbeat handling; engine thread.
+    Q_INVOKABLE void newHeartbeatData(const KivoComms::HeartbeatStateInfo& state, bool isFirst,
+                                      bool powerStateChanged);
+    void newPowerState();
+    bool syncClock();
+    bool chairPowered() const { return m_power.chairPowered.load(); }
+    int powerCycleState() const { return m_power.cycle.load(); }
+    void setPowerCycleState(int state) { m_power.cycle = state; }
+    bool resumeLiveUpdate() const { return m_power.resumeLiveUpdate.load(); }
+    bool disconnectOnPowerOff() const { return m_power.disconnectOnPowerOff.load(); }
+    void setDisconnectOnPowerOff(bool on) { m_power.disconnectOnPowerOff = on; }
+    int lastActiveUserFunction() const { return m_heartbeat.lastActiveUserFunction; }
+    // The computer's time for the clock check (the system clock when empty).
+    void setWallClock(std::function<QDateTime()> clock) { m_heartbeat.wallClock = std::move(clock); }
+    // How long the handshake waits after a programming-locked reply.
+    static constexpr int ProgrammingLockPauseMs = 1000;
+    static constexpr int HeartbeatPeriodMs = 1000;
+    static constexpr int DefaultConnectionStateWaitMs = 10000;
+
+    // ---- live update switch and user-function status (program/KivoEngineLiveUpdate.cpp)
+    bool liveUpdateEnabled() const { return m_liveUpdate.enabled.load(); }
+    bool supportsUserFunctionStatus() const;
+    int32_t userFunctionStatus(uint8_t id);
+    // A fresh remote system for the chair in entry 0.
+    void recreateRemoteSystem(const KivoComms::KivoWheelchair& chair);
+
+    // ---- initialisation ladder (link/KivoEngineLadder.cpp)
+    // Each step first climbs the steps below it, then does its own work only
+    // when its result is not recorded yet for this connection record; a step
+    // that cannot finish throws EngineException from the task error state.
+    void init_minimum();
+    void init_power(int mode);
+    void init_nodeIds();
+    void init_versionInfo();
+    // init_versionInfo, then the connection record it filled (throws without one).
+    std::shared_ptr<Kivo::Connection> recordWithVersionInfo();
+    void init_normalMode(bool allowReboot);
+    void init_fugMode(bool allowReboot);
+    void init_versionInfoFeatures();
+    void init_versionInfoHardwareParams(int nodeId);
+    void init_versionInfoNAPI();
+    void init_versionInfoLiveDiagnostics();
+    void init_writeVersion();
+    void init_certificate();
+    void init_updateVersionInfoForNode(int nodeId);
+    void init_reboot(int mode);
+    // The frame of the per-node version reads: init_versionInfo, nothing when
+    // the record's flag is set, a progress display (evenMuted: also in a
+    // muted task), read for each node, then the flag.
+    void readEachNodeOnce(std::atomic<bool> Kivo::Connection::*done, bool evenMuted,
+                          const std::function<void(Kivo::Node&)>& read);
+    // How long init_reboot waits for the chair to come back.
+    static constexpr int RebootWaitMs = LadderState::DefaultRebootWaitMs;
+    void setRebootWaitMs(int ms) { m_ladder.rebootWaitMs = ms; }
+    // How often the ladder's waits check that the link is still up.
+    static constexpr int LinkWatchMs = 1000;
+    // Delay of the angle-sensor retry task.
+    static constexpr int AngleSensorRetryMs = 5000;
+
+    // The key reports the chair powered, and so does the last heartbeat
+    // when one is recorded.
+    static bool countsAsPowered(Kivo::Connection& record);
+
+    // ---- program stamps and friendly name (program/KivoEngineStamps.cpp)
+    // Stamps the chair's program (now and the key's certificate identity,
+    // 5 or 25 bytes), then the tool's identifier unless the chair holds it
+    // already; true once the stamp is written and no identifier write
+    // failed. Leaves the task error state alone.
+    bool writeProgramModificationParameters(const KivoComms::HeartbeatStateInfo& state);
+    // One blob in one packet with the session's write version (2 or 3);
+    // null when nothing was sent or no reply came.
+    std::unique_ptr<KivoComms::WriteParamsReply> sendBlobParameter(const KivoComms::HeartbeatStateInfo& state,
+                                                                  int flags, uint32_t fullId,
+                                                                  std::vector<uint8_t> bytes);
+    // The name as the key takes it: at most 100 code points and 100 UTF-8
+    // bytes, cut at whole code points.
+    static QString fittedFriendlyName(const QString& name);
+    static constexpr int FriendlyNameMax = 100;
+
+    // ---- register-family controllers (program/KivoEngineRegisterFamily.cpp)
+    // Handshake and heartbeat only, no ladder: true when an unpowered chair
+    // answers the parameter table (and its certificate was read).
+    bool init_zephraSystem();
+    bool readZephraParameterTable(QByteArray& table);
+    // The program in one register read; null on failure (with a code but
+    // for a table that did not read). populated: populate's answer.
+    std::shared_ptr<Kivo::ParameterSet> readZephraProgram(bool& populated);
+    // The set's changed values in one register write, closed by its
+    // 0x3FF11E register (refused with GenericCommsError without one).
+    bool writeZephraProgram(const std::shared_ptr<Kivo::ParameterSet>& set, const KivoComms::WriteOptions& options);
+
+    // ---- node information (link/KivoEngineNodeInfo.cpp)
+    // 1 normal, 0 firmware upgrade, 254 a node cannot run normal mode, 255
+    // unknown. A node without firmware sets MissingFirmware or
+    // MissingFirmwareNoRecovery with its variant name and node id.
+    int getMode();
+    void getAssets(const std::shared_ptr<Kivo::Node>& node);
+    static bool isNodeMissingFirmware(const Kivo::Node& node);
+    bool firmwareMissing() const { return m_ladder.firmwareMissing.load(); }
+
+    // ---- documents and the read of a chair's program (program/KivoEngineDocuments.cpp,
+    // program/KivoEngineRead.cpp)
+    // What a read brings, in this order; the overloads without it read all.
+    struct ReadOptions
+    {
+        bool program = true;
+        bool diagnostics = true;
+        bool statistics = true;
+        bool chairConfigs = true;
+    };
+    // Opens a configuration image as a document (an open path gives its
+    // document again); openedHandle, when given, takes the handle.
+    bool open(const QString& fname, uint* openedHandle, bool treatInvalidAsError = false);
+    // The chair's program: programRead is true only when the search ran to
+    // its end; the set may be null, or present while programRead is false.
+    std::shared_ptr<Kivo::ParameterSet> readKivoProgram(bool& programRead);
+    // The NAPI table, store layout and central directory in one request;
+    // useCentralDirectory goes in as a wish and comes out as the answer.
+    bool readParameterStore(bool& useCentralDirectory, KivoComms::Blobs::NapiTableData& napiTable,
+                            std::vector<uint8_t>& napiTableBytes, KivoComms::ScalarParameter& storeLayout,
+                            std::optional<KivoComms::BlobParameter>& centralDirectory);
+    // Installs a read (or reloaded) set in the system, or keeps it aside as
+    // unusable; the set's WellFormed value goes to the task result.
+    bool useNewParameterSet(const std::shared_ptr<Kivo::System>& system, const std::shared_ptr<Kivo::ParameterSet>& pset,
+                            bool programRead, bool withCurrentSet);
+    // The diagnostics, statistics and chair configurations the options ask for.
+    bool readNonParameterInfo(const std::shared_ptr<Kivo::System>& system, const ReadOptions& options);
+    // The store information's ids.
+    static constexpr uint32_t StoreLayoutId = 0x01000320;
+    static constexpr uint32_t SystemNameBaseId = 0x800001;
+    // WellFormed's value for a program that was not read.
+    static constexpr int ProgramNotRead = 4;
+    // How long openWithLock tries for the user-interface lock.
+    static constexpr int OpenLockWaitMs = 50;
+
+public slots:
+    bool open(const QString& fname);
+    bool openTreatsInvalidAsError(const QString& fname);
+    // A file handed over from outside (a second instance): only an existing
+    // regular file of a known document kind is opened.
+    bool openWithLock(const QString& fname);
+    bool reloadDocument(uint handle);
+    bool read(size_t handle, KivoEngine::ReadOptions options, const TraceHeaders& headers);
+    bool read(size_t handle, KivoEngine::ReadOptions options);
+    bool read(size_t handle);
+    bool readRemote(KivoEngine::ReadOptions options);
+    bool readRemote();
+    bool rebootAndRead();
+    // Connects and, with load, reads the chair at once (link/KivoEngineConnection.cpp).
+    bool connect(const QString& macAddress, bool load);
+    bool connect(const KivoComms::KivoWheelchair& chair, bool load);
+
+public:
+    using QObject::connect;
+
+private:
+    // Acts on the configuration status of a set just installed by a read.
+    void reportLoadStatus(const std::shared_ptr<Kivo::System>& system, const std::shared_ptr<Kivo::ParameterSet>& pset,
+                          const std::shared_ptr<TraceSpan>& transaction);
+
+public:
+    // ---- end of documents and the read
+
+    // The engine's meta-types, by the names its slots are written with.
+    static void registerMetaTypes();
+
+    // ---- write compatibility, store size and configuration status
+    // (program/KivoEngineChecks.cpp); the program read with a generator
+    // (program/KivoEngineGeneratorRead.cpp)
+    ConfigurationLoadStatus checkConfigurationStatus(const std::shared_ptr<Kivo::ParameterSet>& set) const;
+    // A store-size report ("centralDirectoryCount", "storeBlockCount") over
+    // the chair's limits; a report missing either count is not.
+    static bool storeSizeOverLimits(const QJsonObject& size);
+    static constexpr int MaxDirectoryEntries = 294;
+    static constexpr int MaxStoreBlocks = 446;
+    // Runs the generator in one transaction on the link, relaying its
+    // progress, and populates set (mode 3) from what it read. On false the
+    // task error code says why; a failed link or a wait that ran out (after
+    // waitLimitMs, or on link loss) also resets set. Engine thread.
+    template <typename Generator>
+    bool readProgramWithGenerator(std::unique_ptr<Generator> generator, std::shared_ptr<Kivo::ParameterSet>& set,
+                                  int waitLimitMs = ProgramReadWaitMs);
+    static constexpr int ProgramReadWaitMs = 120000;
+
+public slots:
+    // The answer (a Kivo::WriteCompatibility::Type) in the task result.
+    bool checkWritable(size_t handle);
+    Kivo::WriteCompatibility::Type checkWriteCompatibility(size_t handle);
+    Kivo::WriteCompatibility::Type checkPsetWriteCompatibility(std::shared_ptr<Kivo::ParameterSet> set);
+    // Tells the user when the document's program would overflow the chair's
+    // store; cliTaskMessage(bool oversized) in any case.
+    void checkIfConfigOversized(uint handle);
+    bool isConfigOverSized(std::shared_ptr<Kivo::ParameterSet> set);
+
+    // ---- start, stop, modes and the link lifecycle tasks (core/KivoEngine.cpp,
+    // link/KivoEngineConnection.cpp)
+public slots:
+    void setup();
+    void run();
+    void quit();
+
+    bool showDisclaimer();
+    bool setLanguage(const QString& locale);
+    bool infoScreenForFunctionAndProfiles(const QString& info);
+    bool applicationWantsToClose();
+    bool factoryCliWantsToClose(bool result = true);
+    bool close(size_t handle, const TraceHeaders& headers = TraceHeaders());
+
+    // Link lifecycle tasks.
+    bool connectWithoutOpening(const QString& macAddress);
+    bool connectWithoutOpening(const KivoComms::KivoWheelchair& chair);
+    bool disconnectRemoteConnection(bool muteSignals);
+    void cleanupAfterDisconnect();
+    bool deviceSearch(const QString& message = QString());
+    bool forgetDevice(const QString& macAddress);
+    bool doBenchmark(uint size, uint latency);
+    bool setLiveUpdate(bool muteSignals, bool state);
+    bool closeAll(bool closeRemote = true);
+    // The key's friendly name (program/KivoEngineStamps.cpp).
+    bool setFriendlyName(const QString& name);
+
+    // Node information.
+    bool getNapiInfo();
+    void getAngleSensorVersionInfo();
+    void init_AngleSensorVersionInfo();
+    // The parameter set's question, answered on the asking thread.
+    void onAskQuestionRequested(const QString& title, const QString& message, const QStringList& options,
+                                int defaultOption, uint& result, int type);
+
+    // ---- diagnostics, logs, statistics, chair-configuration names and live
+    // diagnostics (diagnostics/KivoEngineDiagnostics.cpp, program/KivoEngineChairConfigs.cpp,
+    // diagnostics/KivoEngineLiveDiagnostics.cpp)
+public slots:
+    bool readDiagnostics(bool muteSignals);
+    bool readLog(bool muteSignals, KivoComms::TypeOfLog logType);
+    bool readStatistics();
+    bool resetStats(QString group, bool quiet);
+    bool resetStats(QString group);
+    bool clearLog(bool quiet = false);
+    bool readChairConfigs();
+    // Any thread: they read only the snapshots of the documents and the
+    // session record, and the GUI thread calls them directly.
+    std::vector<KivoComms::LDStartSessionEntry> availableStreamsForLDScreen(
+        std::map<LD_Dictionary, StreamInfo> streams);
+    bool doesAnyNodeSupportLiveDiagnostics();
+    std::vector<KivoComms::LDStartSessionEntry> activeChairAngleLDStreams();
+    bool setupLDSession(std::vector<KivoComms::LDStartSessionEntry> toStream);
+    bool startLiveDiagnosticsSession(std::vector<KivoComms::LDStartSessionEntry> ldStreams);
+    std::vector<KivoComms::LDValue> requestLDvalues();
+    bool stopLDSession();
+
+public:
+    bool isLiveDiagnosticsSessionActive() const;
+    static QString ldScreenName(int screen);
+    // The finish callback of the streaming transaction (the link's worker).
+    void handleLDReply(KivoComms::KivoTransaction& transaction);
+    static constexpr int LDPollPeriodMs = 50;
+    // Below this level the statistics reset and the log clear are refused.
+    static constexpr int DiagnosticsResetAccessLevel = 16;
+
+Q_SIGNALS:
+    // One poll's values in reply order and the chair time in seconds; emitted
+    // on the link's worker thread (streaming) or the caller's.
+    void newLDValues(std::vector<KivoComms::LDValue> data, double timestamp);
+
+private:
+    // The error setters only on the engine thread: the GUI thread calls the
+    // live-diagnostics entry points directly and learns from the result.
+    void setLDTaskErrorCode(int code);
+    // ---- end of diagnostics
+
+signals:
+    void notifyQueueLoop();
+    void question(QString title, QString message, QStringList options, uint default_option,
+                  std::function<void(int)> setResult, CommonDefs::DialogType type);
+    void notification(CommonDefs::DialogType type, QString title, QString message,
+                      std::function<void()> acknowledge);
+    void saveFileNameRequest(std::function<void(QString)> setFilename);
+    void taskStarted(TaskType type);
+    void taskFinished(bool success, QVariant data, int errorCode, QString errorString, QVariant errorData,
+                      QString taskName);
+    void progressStart(QString title, int pbtype);
+    void progressFinish();
+    void progressUpdate(int progress, int subprogress, QString title);
+    void multipleProgressStart();
+    void multipleProgressFinish();
+    void multipleProgressStepCountChanged(int count);
+    void enqueuedButBusy();
+    void startSequence();
+    void stopSequence();
+    void statusChanged();
+    void accessLevelChanged();
+    void readyForApplicationClose(int result);
+    void updatesAvailable();
+    void documentOpened(uint handle);
+    void documentClosed(uint handle);
+    void documentRead(uint handle);
+    void cliTaskMessage(QVariant taskMessage);
+    void usingNewParameterSet();
+    void parameterUpdated();
+    void transactionsExecuted();
+    void connectionStateChanged();
+    void kskDisconnected();
+    void kskConnectedFromListen();
+
+private slots:
+    void awaitResumedConnection();
+
+private:
+    // Each link started gets a generation; its callback reports with it, and
+    // what an earlier link reports changes nothing (any thread).
+    int startLinkGeneration();
+    bool isCurrentLink(int generation) const;
+    void linkReported(int generation, int state);
+    void takeIncomingChair(const KivoComms::KivoWheelchair& incoming, const KivoComms::KivoWheelchair& expected);
+    void startEngineLoop();
+    void runCurrentItem();
+    void invokeCurrentItem();
+    void removeDocument(const std::shared_ptr<Kivo::System>& system);
+
+    EngineLoopState m_loop;
+    TaskErrorState m_taskError;
+    TaskProgress m_progress;
+    EngineModes m_modes;
+    PendingReplies m_pendingReplies;
+    DocumentList m_documents;
+    LinkState m_link;
+    PowerCycleState m_power;
+    HeartbeatState m_heartbeat;
+    LiveUpdateState m_liveUpdate;
+    LadderState m_ladder;
+    std::unique_ptr<RecentDevicesModel> m_recentDevices;
+    std::unique_ptr<UpdateManager> m_updateManager;
+    std::shared_ptr<Tracing> m_tracing;
+};
+
+template <typename F>
+auto KivoEngine::withCleanErrorState(F&& step) -> decltype(step())
+{
+    const TaskErrorState earlier = m_taskError;
+    clearTaskError();
+    try {
+        if constexpr (std::is_void_v<decltype(step())>) {
+            step();
+            m_taskError.keepEarlierFailure(earlier);
+        } else {
+            auto result = step();
+            m_taskError.keepEarlierFailure(earlier);
+            return result;
+        }
+    } catch (...) {
+        m_taskError.keepEarlierFailure(earlier);
+        throw;
+    }
+}
+
+Q_DECLARE_METATYPE(KivoEngine::ReadOptions)
+Q_DECLARE_METATYPE(std::function<void(int)>)
+Q_DECLARE_METATYPE(std::function<void()>)
+Q_DECLARE_METATYPE(std::function<void(QString)>)

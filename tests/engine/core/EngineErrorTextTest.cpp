@@ -1,0 +1,67 @@
+// The user's message for a task's error code and data.
+#include "engine/core/EngineError.h"
+#include "engine/core/EngineErrorText.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Translates a few ids to texts with place markers; every other id stays.
+class IdTranslator : public QTranslator
+{
+public:
+    QString translate(const char*, const char* id, const char* = nullptr, int = -1) const override
+    {
+        static const QHash<QString, QString> texts = {
+            {"gui.status.failed_to_open_file", "cannot open %1"},
+            {"gui.error.alc.supported_disabled", "enable it under %1"},
+            {"gui.menu_name.modules", "Modules"},
+            {"qdx.module.power_module", "Power module A"},
+            {"gui.generic_error", "something went wrong"},
+        };
+        return texts.value(QString::fromLatin1(id));
+    }
+    bool isEmpty() const override { return false; }
+};
+
+class EngineErrorTextTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { QCoreApplication::installTranslator(&translator); }
+    void TearDown() override { QCoreApplication::removeTranslator(&translator); }
+    IdTranslator translator;
+};
+
+} // namespace
+
+TEST_F(EngineErrorTextTest, CodesGiveTheirTexts)
+{
+    struct Case
+    {
+        int code;
+        QVariant data;
+        QString text;
+    };
+    const QString alc = QStringLiteral("enable it under Modules \u2192 Power module A");
+    const Case cases[] = {
+        {EngineError::None, {}, ""},
+        {EngineError::FileAlreadyOpen, {}, ""},
+        {EngineError::OperationCancelled, {}, ""},
+        {EngineError::SilentAbort, {}, "something went wrong"},
+        {EngineError::GenericOperationError, {}, "something went wrong"},
+        {99, {}, "something went wrong"},
+        {EngineError::FileOpenFailed, QStringLiteral("a.kci"), "cannot open a.kci"},
+        {EngineError::FileDoesNotExist, {}, "cannot open "},
+        {EngineError::ChairTuningSupportedDisabled, 0, alc},
+        {EngineError::ChairTuningSupportedDisabled, {}, alc},
+        {EngineError::ChairTuningSupportedDisabled, 1, "gui.error.gyro.supported_disabled"},
+        {EngineError::ChairTuningSupportedDisabled, 2, "something went wrong"},
+        {EngineError::ConnectionLost, {}, "gui.status.connection_lost"},
+        {EngineError::NoWriteVersion, {}, "gui.error.ksk_too_old"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engineErrorText(c.code, c.data), c.text) << c.code;
+}

@@ -1,0 +1,587 @@
+// The initialisation ladder and the node information reads against the
+// simulated chair: what each step records, what a second run leaves alone,
+// the mode switch, the write-version check, the certificate and link loss.
+#include "tests/engine/EngineRig.h"
+
+#include "tests/fixtures/firmware/FirmwareCatalogueWriter.h"
+#include "tests/support/LogCapture.h"
+
+#include "engine/core/EngineException.h"
+
+#include "KivoCommon/AccessLevels.h"
+#include "KivoCommon/firmware/KivoFirmwareEngine.h"
+#include "KivoCommon/system/Node.h"
+#include "KivoCommon/system/System.h"
+#include "comms/link/Connection.h"
+#include "comms/messages/AccessCertificateMessages.h"
+#include "comms/messages/HandshakeMessages.h"
+#include "comms/messages/ParameterStoreMessages.h"
+#include "comms/messages/VersionInfoMessages.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using KivoChairSim::ChairFault;
+using KivoChairSim::ChairProfile;
+using KivoChairSim::SimulatedChair;
+
+namespace {
+
+constexpr uint8_t VersionInfoType = KivoComms::RequestVersionInfo::Type;
+
+class EngineLadder : public ::testing::Test
+{
+protected:
+    EngineLadder()
+        : rig(false)
+    {
+    }
+
+    void begin(ChairProfile profile = ChairProfile::sample())
+    {
+        chair = std::make_shared<SimulatedChair>(std::move(profile));
+        ASSERT_TRUE(rig.startWith(chair));
+    }
+
+    using Outcome = EngineRig::TaskOutcome;
+
+    Outcome climb(const std::function<void(KivoEngine*)>& steps) { return rig.runSteps(steps); }
+
+    static void readLadder(KivoEngine* e)
+    {
+        e->init_normalMode(true);
+        e->init_certificate();
+        e->init_versionInfo();
+        e->init_versionInfoHardwareParams(-1);
+        e->init_versionInfoNAPI();
+        e->init_AngleSensorVersionInfo();
+        e->init_versionInfoLiveDiagnostics();
+        e->init_writeVersion();
+    }
+
+    // Version-information requests of that kind since request index from.
+    size_t versionRequests(size_t from, int kind) const
+    {
+        const auto requests = chair->requests();
+        size_t n = 0;
+        for (size_t i = from; i < requests.size(); ++i)
+            if (requests[i].type == VersionInfoType && requests[i].payload.size() >= 2
+                && requests[i].payload[1] == kind)
+                ++n;
+        return n;
+    }
+
+    EngineRig rig;
+    std::shared_ptr<SimulatedChair> chair;
+};
+
+} // namespace
+
+TEST_F(EngineLadder, TheReadLadderRecordsTheChairAndASecondRunAsksOnlyForAngleSensors)
+{
+    begin();
+    const Outcome first = climb(readLadder);
+    ASSERT_FALSE(first.failed) << first.code << " " << first.text.toStdString();
+    const auto record = rig.engine().connectionRecord();
+    ASSERT_TRUE(record);
+    const auto nodes = rig.engine().remoteSystem()->nodeSnapshot();
+    ASSERT_EQ(nodes.size(), 4u);
+    EXPECT_EQ(record->mode, 1);
+    ASSERT_TRUE(record->keyNode);
+    EXPECT_EQ(record->keyNode->nodeId(), 16);
+    EXPECT_TRUE(record->hardwareParametersRead && record->napiRead && record->featuresRead
+                && record->liveDiagnosticsRead);
+    EXPECT_NE(record->writeVersion.load(), Kivo::Connection::WriteVersionUnknown);
+    {
+        const auto certificate = record->lockedCertificate();
+        ASSERT_TRUE(*certificate);
+        EXPECT_EQ((*certificate)->userAccessLevel(), 16);
+    }
+    EXPECT_FALSE(nodes.at(1)->napiEntries().empty()) << int(nodes.at(1)->nodeId());
+
+    const size_t before = chair->requests().size();
+    const Outcome second = climb(readLadder);
+    ASSERT_FALSE(second.failed);
+    const auto requests = chair->requests();
+    for (size_t i = before; i < requests.size(); ++i) {
+        if (requests[i].type == KivoComms::Heartbeat::Type)
+            continue;
+        ASSERT_EQ(requests[i].type, VersionInfoType) << i;
+        EXPECT_EQ(requests[i].payload.at(1), KivoComms::VersionInformation::AngleSensorInfo);
+    }
+    EXPECT_EQ(versionRequests(before, KivoComms::VersionInformation::AngleSensorInfo), nodes.size());
+}
+
+TEST_F(EngineLadder, TheKeyNodeAndTheNodeList)
+{
+    const struct
+    {
+        const char* what;
+        bool shortInterface;
+        int expectedKey;
+    } cases[] = {
+        {"the key names node 1", false, 1},
+        {"a short reply: the node of variant 200-249", true, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChairProfile profile = ChairProfile::sample();
+        profile.interface.bluetoothController = 1;
+        profile.interfaceWithoutKeyNode = c.shortInterface;
+        // The same index twice: the first record wins.
+        KivoChairSim::NodeProfile twin = profile.nodes.back();
+        twin.name.serial = 99999;
+        profile.nodes.push_back(twin);
+        EngineRig local(false);
+        auto localChair = std::make_shared<SimulatedChair>(profile);
+        local.plugInChair(localChair);
+        local.start();
+        ASSERT_TRUE(local.connectChair());
+        bool failed = true;
+        local.runTask([&](KivoEngine* e) {
+            try {
+                e->init_versionInfo();
+                failed = e->taskFailed();
+            } catch (const EngineException&) {
+            }
+        });
+        ASSERT_FALSE(failed);
+        const auto record = local.engine().connectionRecord();
+        ASSERT_TRUE(record && record->keyNode);
+        EXPECT_EQ(record->keyNode->nodeId(), c.expectedKey);
+        const auto nodes = local.engine().remoteSystem()->nodeSnapshot();
+        ASSERT_EQ(nodes.size(), 4u);
+        EXPECT_NE(nodes.back()->serial(), 99999u);
+    }
+}
+
+TEST_F(EngineLadder, AChairInFirmwareUpgradeModeIsSwitchedOnceAndTheLadderClimbedAgain)
+{
+    const struct
+    {
+        const char* what;
+        int rebootMs;
+        bool staysInFirmwareUpgradeMode;
+        bool failed;
+        size_t handshakes;
+        bool timedOut;
+    } cases[] = {
+        {"back in normal mode", 500, false, false, 2, false},
+        {"back, still in firmware-upgrade mode", 500, true, true, 2, false},
+        // The handshake after the wait finds the link down and sends nothing.
+        {"not back within the wait", 60000, false, true, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChairProfile profile = ChairProfile::sample();
+        profile.mode = 0;
+        profile.rebootMs = c.rebootMs;
+        profile.staysInFirmwareUpgradeMode = c.staysInFirmwareUpgradeMode;
+        EngineRig local(false);
+        auto localChair = std::make_shared<SimulatedChair>(profile);
+        local.plugInChair(localChair);
+        local.start();
+        ASSERT_TRUE(local.connectChair());
+        LogCapture logs("log.engine");
+        bool failed = false;
+        int mode = -1;
+        qint64 waitedMs = 0;
+        local.runTask([&](KivoEngine* e) {
+            try {
+                // The steps below the mode check first: then the switch and
+                // the wait take the time that follows.
+                e->init_versionInfo();
+                const qint64 startMs = local.radio().clock->nowMs();
+                try {
+                    e->init_normalMode(true);
+                } catch (const EngineException&) {
+                    failed = true;
+                }
+                waitedMs = local.radio().clock->nowMs() - startMs;
+            } catch (const EngineException&) {
+                ADD_FAILURE() << "the first climb";
+            }
+            const auto record = e->connectionRecord();
+            mode = record ? record->mode : -1;
+        });
+        EXPECT_EQ(failed, c.failed);
+        EXPECT_EQ(localChair->requestCount(KivoComms::RequestModeSwitch::Type), 1u);
+        EXPECT_EQ(localChair->requestCount(KivoComms::ToolVersion::Type), c.handshakes);
+        // The ladder again from the node list up, on a fresh record.
+        EXPECT_EQ(localChair->requestCount(KivoComms::RequestNodeId::Type), c.handshakes);
+        EXPECT_EQ(logs.count(QStringLiteral("waiting for reboot timed out")), c.timedOut ? 1 : 0)
+            << logs.joined().toStdString();
+        // Virtual time: the wait's bound runs on the link's clock, which
+        // under load can run a few seconds past it before the engine looks;
+        // the failure still comes long before the chair would be back (60 s).
+        if (c.timedOut) {
+            EXPECT_GE(waitedMs, KivoEngine::RebootWaitMs);
+            EXPECT_LT(waitedMs, KivoEngine::RebootWaitMs + 10000);
+        }
+        if (!c.failed) {
+            EXPECT_EQ(mode, 1);
+            EXPECT_EQ(localChair->mode(), 1);
+            EXPECT_EQ(local.engine().remoteSystem()->nodeSnapshot().size(), profile.nodes.size());
+        }
+    }
+}
+
+TEST_F(EngineLadder, TheFirmwareUpgradeTopSwitchesOnlyWhenAllowedAndToleratesMissingFirmware)
+{
+    const struct
+    {
+        const char* what;
+        int chairMode;
+        bool allowReboot;
+        bool withoutFirmware;
+        bool withoutNameManagement;
+        bool failed;
+        size_t switches;
+    } cases[] = {
+        {"a chair in normal mode", 1, true, false, false, false, 1},
+        {"already in firmware-upgrade mode", 0, true, false, false, false, 0},
+        {"normal mode without leave to reboot", 1, false, false, false, true, 0},
+        {"a node without firmware: what the upgrade is for", 0, true, true, false, false, 0},
+        // The node still cannot run normal mode after the switch: the mode stays 254.
+        {"a node without name management", 1, true, false, true, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChairProfile profile = ChairProfile::sample();
+        profile.mode = c.chairMode;
+        if (c.withoutFirmware)
+            profile.nodes[2].version.applications.resize(1);
+        if (c.withoutNameManagement)
+            profile.nodes[2].name.nameManagementSupported = false;
+        EngineRig local(false);
+        auto localChair = std::make_shared<SimulatedChair>(profile);
+        local.plugInChair(localChair);
+        local.start();
+        ASSERT_TRUE(local.connectChair());
+        const auto fugTop = [&c](KivoEngine* e, bool& failed, int& code) {
+            try {
+                e->init_fugMode(c.allowReboot);
+            } catch (const EngineException&) {
+                failed = true;
+            }
+            code = e->taskErrorCode();
+        };
+        bool failed = false;
+        int code = -1;
+        int mode = -1;
+        local.runTask([&](KivoEngine* e) {
+            fugTop(e, failed, code);
+            const auto record = e->connectionRecord();
+            mode = record ? record->mode : -1;
+        });
+        EXPECT_EQ(failed, c.failed);
+        EXPECT_EQ(localChair->requestCount(KivoComms::RequestModeSwitch::Type), c.switches);
+        if (c.failed)
+            continue;
+        EXPECT_EQ(code, EngineError::None);
+        EXPECT_EQ(mode, 0);
+        EXPECT_EQ(localChair->mode(), 0);
+        // Once there, a second climb sends nothing but heartbeats.
+        const auto before = localChair->requests().size();
+        local.runTask([&](KivoEngine* e) { fugTop(e, failed, code); });
+        EXPECT_FALSE(failed);
+        const auto requests = localChair->requests();
+        for (size_t i = before; i < requests.size(); ++i)
+            EXPECT_EQ(requests[i].type, KivoComms::Heartbeat::Type) << i;
+    }
+}
+
+TEST_F(EngineLadder, UpdatingVersionInfoAsksTheNodesByTheirOwnIdsAndStopsAtTheFirstRefusal)
+{
+    begin();
+    ASSERT_FALSE(climb([](KivoEngine* e) { e->init_versionInfo(); }).failed);
+    // The node ids a run asked version information (type 0) and assets for.
+    const auto asked = [this](size_t from, int kind) {
+        std::vector<int> ids;
+        const auto requests = chair->requests();
+        for (size_t i = from; i < requests.size(); ++i)
+            if (requests[i].type == VersionInfoType && requests[i].payload.size() >= 2
+                && requests[i].payload[1] == kind)
+                ids.push_back(requests[i].payload[0]);
+        return ids;
+    };
+    const auto forgetVersions = [this] {
+        rig.runTask([](KivoEngine* e) {
+            for (const auto& node : e->remoteSystem()->nodeSnapshot())
+                node->setVersionInfo(nullptr);
+        });
+    };
+    const auto refreshed = [this] {
+        std::vector<int> ids;
+        for (const auto& node : rig.engine().remoteSystem()->nodeSnapshot())
+            if (node->versionInfo())
+                ids.push_back(node->nodeId());
+        return ids;
+    };
+    const struct
+    {
+        const char* what;
+        int nodeId;
+        int refusedRequest; // 0: none
+        bool failed;
+        std::vector<int> asked;
+        std::vector<int> refreshed;
+    } cases[] = {
+        {"every node", -1, 0, false, {1, 2, 3, 16}, {1, 2, 3, 16}},
+        {"one node", 2, 0, false, {2}, {2}},
+        // Its assets come between the first node's two requests.
+        {"the second node refuses", -1, 3, true, {1, 2}, {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        forgetVersions();
+        if (c.refusedRequest)
+            chair->addFault(ChairFault::generalStatus(VersionInfoType, 1).nth(c.refusedRequest));
+        const size_t before = chair->requests().size();
+        const Outcome outcome = climb([&c](KivoEngine* e) { e->init_updateVersionInfoForNode(c.nodeId); });
+        chair->clearFaults();
+        EXPECT_EQ(outcome.failed, c.failed);
+        EXPECT_EQ(asked(before, KivoComms::VersionInformation::NodeVersionInfo), c.asked);
+        EXPECT_EQ(refreshed(), c.refreshed);
+        if (!c.failed) {
+            EXPECT_EQ(asked(before, KivoComms::VersionInformation::AssetVersionInfo), c.asked);
+        }
+    }
+}
+
+TEST_F(EngineLadder, WriteVersionOneFailsOnceWithOneWarning)
+{
+    ChairProfile profile = ChairProfile::sample();
+    profile.store.writeParamsV2Only = true;
+    profile.interface.programming = KivoComms::InterfaceVersion::Absent;
+    begin(profile);
+    rig.engine().setCliMode(false);
+    rig.answerDialogs({});
+    const Outcome first = climb([](KivoEngine* e) { e->init_writeVersion(); });
+    EXPECT_TRUE(first.failed);
+    EXPECT_EQ(first.code, EngineError::NoWriteVersion);
+    EXPECT_EQ(rig.count(QStringLiteral("notification ")), 1);
+    const Outcome again = climb([](KivoEngine* e) { e->init_writeVersion(); });
+    EXPECT_FALSE(again.failed);
+}
+
+TEST_F(EngineLadder, ALinkLossDuringAWaitEndsTheStepWithinASecond)
+{
+    const struct
+    {
+        const char* what;
+        int requestType;
+        void (*step)(KivoEngine*);
+    } cases[] = {
+        {"version information", VersionInfoType, [](KivoEngine* e) { e->init_versionInfo(); }},
+        {"write-version check", KivoComms::WriteParams::Type, [](KivoEngine* e) { e->init_writeVersion(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineRig local(false);
+        auto localChair = std::make_shared<SimulatedChair>();
+        local.plugInChair(localChair);
+        local.start();
+        ASSERT_TRUE(local.connectChair());
+        local.runTask([](KivoEngine* e) { e->init_nodeIds(); });
+        localChair->addFault(ChairFault::dropLink(c.requestType));
+        QElapsedTimer elapsed;
+        elapsed.start();
+        bool failed = false;
+        local.runTask([&](KivoEngine* e) {
+            try {
+                c.step(e);
+            } catch (const EngineException&) {
+                failed = true;
+            }
+        });
+        EXPECT_TRUE(failed);
+        EXPECT_LT(elapsed.elapsed(), 2500);
+    }
+}
+
+TEST_F(EngineLadder, TheModeFromTheKeyFlagAndTheNodes)
+{
+    // Profile positions 1 and 2: nodes 1 (variant 108, hardware 2) and 2
+    // (variant 109, hardware 1), in that order in the remote system.
+    struct Sets
+    {
+        int variant;
+        int hardwareMajor;
+    };
+    const struct
+    {
+        const char* what;
+        int chairMode;
+        bool withoutNameManagement;
+        std::vector<size_t> withoutFirmware; // profile node positions
+        std::vector<Sets> catalogue;
+        int mode;
+        int code;
+    } cases[] = {
+        {"normal mode", 1, false, {}, {}, 1, EngineError::None},
+        {"firmware-upgrade flag", 0, false, {}, {}, 0, EngineError::None},
+        {"a node without name management", 1, true, {}, {}, 254, EngineError::None},
+        {"two nodes without firmware, no sets: the later", 1, false, {1, 2}, {}, 1,
+         EngineError::MissingFirmwareNoRecovery},
+        {"two nodes without firmware, sets for the later", 1, false, {1, 2}, {{109, 1}}, 1,
+         EngineError::MissingFirmware},
+        {"sets only for the earlier: the later overwrites", 1, false, {1, 2}, {{108, 2}}, 1,
+         EngineError::MissingFirmwareNoRecovery},
+        {"sets for another hardware version", 1, false, {2}, {{109, 2}}, 1,
+         EngineError::MissingFirmwareNoRecovery},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir firmware;
+        KivoTest::FirmwareCatalogueWriter writer;
+        for (const Sets& sets : c.catalogue)
+            writer.addSetsFor(sets.variant, sets.hardwareMajor);
+        ASSERT_TRUE(writer.write(firmware.path()));
+        KivoFirmwareEngine::instance().scanFolders({firmware.path()});
+        ChairProfile profile = ChairProfile::sample();
+        profile.mode = c.chairMode;
+        if (c.withoutNameManagement)
+            profile.nodes[2].name.nameManagementSupported = false;
+        for (size_t position : c.withoutFirmware)
+            profile.nodes[position].version.applications.resize(1);
+        EngineRig local(false);
+        local.plugInChair(std::make_shared<SimulatedChair>(profile));
+        local.start();
+        ASSERT_TRUE(local.connectChair());
+        int mode = -1;
+        int code = -1;
+        QVariant data;
+        QVariant result;
+        local.runTask([&](KivoEngine* e) {
+            try {
+                e->init_versionInfo();
+                mode = e->getMode();
+            } catch (const EngineException&) {
+            }
+            code = e->taskErrorCode();
+            data = e->taskErrorData();
+            result = e->taskResult();
+        });
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(code, c.code);
+        if (!c.withoutFirmware.empty()) {
+            const auto& later = profile.nodes[c.withoutFirmware.back()];
+            EXPECT_EQ(result.toInt(), later.id);
+            const auto nodes = local.engine().remoteSystem()->nodeSnapshot();
+            const auto node = std::find_if(nodes.begin(), nodes.end(),
+                                           [&](const auto& n) { return n->nodeId() == later.id; });
+            ASSERT_NE(node, nodes.end());
+            EXPECT_EQ(data.toString(), (*node)->variantName());
+            EXPECT_TRUE(local.engine().firmwareMissing());
+            // The normal-mode top fails the task with it.
+            bool failed = false;
+            local.runTask([&](KivoEngine* e) {
+                try {
+                    e->init_normalMode(true);
+                } catch (const EngineException& failure) {
+                    failure.saveTo(e);
+                    failed = true;
+                }
+                code = e->taskErrorCode();
+                data = e->taskErrorData();
+            });
+            EXPECT_TRUE(failed);
+            EXPECT_EQ(code, c.code);
+            EXPECT_EQ(data.toString(), (*node)->variantName());
+        }
+        KivoFirmwareEngine::instance().scanFolders({});
+    }
+}
+
+TEST_F(EngineLadder, NapiInfoSkipsNodesWithEntriesAndFailsOnTheFirstWithoutATable)
+{
+    begin();
+    climb([](KivoEngine* e) { e->init_versionInfoNAPI(); });
+    size_t before = chair->requests().size();
+    bool ok = false;
+    rig.runTask([&](KivoEngine* e) { ok = e->getNapiInfo(); });
+    EXPECT_TRUE(ok);
+    // Only the nodes that reported no table are asked again.
+    const auto nodes = rig.engine().remoteSystem()->nodeSnapshot();
+    const size_t empty = std::count_if(nodes.begin(), nodes.end(), [](const auto& n) { return n->napiEntries().empty(); });
+    EXPECT_EQ(versionRequests(before, KivoComms::VersionInformation::NapiInfo), empty);
+
+    // A fresh system: every node is asked, the first refusal ends it.
+    rig.runTask([](KivoEngine* e) {
+        auto system = e->remoteSystem();
+        for (const auto& node : system->nodeSnapshot())
+            node->setNapiData(nullptr);
+    });
+    chair->addFault(ChairFault::generalStatus(VersionInfoType, 1));
+    before = chair->requests().size();
+    int code = 0;
+    QString text;
+    rig.runTask([&](KivoEngine* e) {
+        ok = e->getNapiInfo();
+        code = e->taskErrorCode();
+        text = e->taskErrorString();
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(code, EngineError::GenericCommsError);
+    EXPECT_EQ(text, QStringLiteral("Could not get module info"));
+    EXPECT_EQ(versionRequests(before, KivoComms::VersionInformation::NapiInfo), 1u);
+}
+
+TEST_F(EngineLadder, AShortCertificateReplyGrantsNothing)
+{
+    begin();
+    chair->addFault(ChairFault::replyInstead(KivoComms::ReadAccessCertificate::Type,
+                                             KivoComms::ReadAccessCertificateReply::Type, {0x01, 0x00, 0x10}));
+    const Outcome outcome = climb([](KivoEngine* e) { e->init_certificate(); });
+    EXPECT_TRUE(outcome.failed);
+    const auto record = rig.engine().connectionRecord();
+    ASSERT_TRUE(record);
+    EXPECT_FALSE(*record->lockedCertificate());
+}
+
+TEST_F(EngineLadder, BusyAngleSensorsAreAskedAgainByAQueuedTask)
+{
+    begin();
+    // Started before the task: the retry cannot come earlier than its delay.
+    QElapsedTimer waited;
+    waited.start();
+    const Outcome outcome = climb([](KivoEngine* e) {
+        e->init_normalMode(true);
+        e->init_AngleSensorVersionInfo();
+    });
+    ASSERT_FALSE(outcome.failed);
+    const auto nodes = rig.engine().remoteSystem()->nodeSnapshot();
+    const size_t unread = std::count_if(nodes.begin(), nodes.end(), [](const auto& n) { return !n->isAngleSensorInfoRead(); });
+    ASSERT_EQ(unread, 1u) << "the sample's busy-once node";
+    const size_t before = chair->requests().size();
+    while (versionRequests(before, KivoComms::VersionInformation::AngleSensorInfo) == 0 && waited.elapsed() < 8000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_GE(waited.elapsed(), KivoEngine::AngleSensorRetryMs);
+    EXPECT_EQ(versionRequests(before, KivoComms::VersionInformation::AngleSensorInfo), 1u);
+    bool allRead = false;
+    rig.runTask([&](KivoEngine* e) {
+        const auto now = e->remoteSystem()->nodeSnapshot();
+        allRead = std::all_of(now.begin(), now.end(), [](const auto& n) { return n->isAngleSensorInfoRead(); });
+        EXPECT_TRUE(e->pendingTaskNames().isEmpty());
+    });
+    EXPECT_TRUE(allRead);
+}
+
+TEST_F(EngineLadder, AngleSensorsAreNotAskedInFirmwareUpgradeMode)
+{
+    ChairProfile profile = ChairProfile::sample();
+    profile.mode = 0;
+    begin(profile);
+    climb([](KivoEngine* e) { e->init_versionInfo(); });
+    const size_t before = chair->requests().size();
+    const Outcome outcome = climb([](KivoEngine* e) { e->init_AngleSensorVersionInfo(); });
+    EXPECT_FALSE(outcome.failed);
+    EXPECT_EQ(versionRequests(before, KivoComms::VersionInformation::AngleSensorInfo), 0u);
+}
+
