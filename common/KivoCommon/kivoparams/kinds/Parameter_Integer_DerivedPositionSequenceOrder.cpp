@@ -5,11 +5,16 @@
 
 namespace Kivo {
 
-void Parameter_Integer_DerivedPositionSequenceOrder::setFromScalar(ScalarData&, ScalarValue value)
+void Parameter_Integer_DerivedPositionSequenceOrder::setFromScalar(ScalarData& result, ScalarValue value)
 {
     if (value.isNull())
         return;
     snapValue(value);
+    // Packed, a number the field cannot hold would come back as another one.
+    if (!PositionWord::holdsSequenceOrder(value.raw())) {
+        result.validity = Validity::OutOfRange;
+        return;
+    }
     const std::shared_ptr<ParameterSet_ParameterInterface> set = parameterSet();
     if (!set)
         return;

@@ -9,7 +9,8 @@ namespace Kivo {
 // the word and comes back through the word's change; the parameter never
 // sets its own value. Order 0 (not taking part) is always valid; another
 // order is not while the actuator channel has no position control (690 is
-// 0). No range check.
+// 0). No check against the definition's limits; an edit the field cannot
+// hold (outside signed 8 bits) is refused as OutOfRange and not written.
 //
 // Thread affinity: that of its parameter set (the engine thread).
 class Parameter_Integer_DerivedPositionSequenceOrder : public Parameter_Q1516

@@ -12,7 +12,9 @@ namespace Kivo {
 // type is that kind (or unknown), and comes back through the word's change;
 // the parameter never sets its own value. While the control type is that
 // kind, a word made for another kind makes the target None. It shows dirty
-// when the word's target bits differ from what the chair holds.
+// when the word's target bits differ from what the chair holds. An edit the
+// field cannot hold (outside signed 16 bits) is refused as OutOfRange and
+// not written.
 //
 // Thread affinity: that of its parameter set (the engine thread).
 class Parameter_Integer_PositionTarget : public Parameter_Q1516

@@ -586,7 +586,8 @@ Parameter::ScalarData Parameter_NewRuleCell::doSetWordValueHook(const QVariant& 
         resetNewRuleTerm();
         break;
     case RuleTermAction::AddNewTerm:
-        if (hasSet) {
+        // Output 0 is no output: a rule to it would only make the blob invalid.
+        if (hasSet && m_newRuleTermOutput != 0) {
             addTerm(m_newRuleTermOutput, m_newRuleTermCondition.value_or(0));
             resetNewRuleTerm();
             counts = true;

@@ -5,6 +5,8 @@
 
 #include <QVariant>
 
+#include <cstdint>
+
 namespace Kivo::PositionWord {
 
 namespace {
@@ -62,6 +64,16 @@ uint8_t targetKind(uint32_t word)
 int32_t sequenceOrder(uint32_t word)
 {
     return int8_t(uint8_t(word >> 24));
+}
+
+bool holdsTarget(int32_t targetValue)
+{
+    return targetValue >= INT16_MIN && targetValue <= INT16_MAX;
+}
+
+bool holdsSequenceOrder(int32_t order)
+{
+    return order >= INT8_MIN && order <= INT8_MAX;
 }
 
 uint32_t withSequenceOrder(uint32_t word, int32_t order)

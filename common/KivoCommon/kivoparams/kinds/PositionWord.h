@@ -53,6 +53,10 @@ const Row* rowOfDerived(uint32_t virtualBaseId);
 int32_t target(uint32_t word);
 uint8_t targetKind(uint32_t word);
 int32_t sequenceOrder(uint32_t word);
+// Whether the field takes the number as it is: a target is signed 16 bits,
+// an order signed 8 bits. The packers below keep only the low bits.
+bool holdsTarget(int32_t targetValue);
+bool holdsSequenceOrder(int32_t order);
 // The word with the low 8 bits of order in bits 24-31, the rest kept.
 uint32_t withSequenceOrder(uint32_t word, int32_t order);
 // The word with the kind and the low 16 bits of the target, the order kept.

@@ -16,6 +16,7 @@
 #include "KivoCommon/kivoparams/set/UniqueUpdater.h"
 #include "KivoCommon/kivoparams/values/HeartbeatState.h"
 #include "KivoCommon/kivoparams/values/Validity.h"
+#include "KivoCommon/qdx/ModuleCatalogue.h"
 
 #include <QObject>
 #include <QStringList>
@@ -335,6 +336,10 @@ public:
     // module type (deleteModuleChannel deletes those).
     unsigned deleteChannel(int type, unsigned uid);
     unsigned deleteModuleChannel(int displayNameId, int moduleKey, unsigned uid);
+    // The modules of the set's NAPI table that the user's level may add and
+    // that are not fitted: none of the module's control-I/O channels (by its
+    // hardware variant and key) holds a module page parameter. By sort order.
+    std::vector<KivoQdxModules::AddableModule> addableModules() const;
     // The advanced-settings switch (100075) and input type (100036) of every
     // control-I/O channel that lacks them; answers those it made.
     Parameters ensureChannelVirtualParameters();

@@ -5,6 +5,7 @@
 
 #include "KivoCommon/AccessLevels.h"
 #include "KivoCommon/ChannelPrefixLimits.h"
+#include "KivoCommon/kivoparams/items/ChannelVariantPrefixes.h"
 #include "KivoCommon/kivoparams/items/InputMap.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/kinds/ParameterFactory.h"
@@ -32,6 +33,7 @@ constexpr uint32_t joystickRotationId = 1; // virtual, for the stored 202
 constexpr uint32_t inputTypeId = 100036;
 constexpr uint32_t advancedSettingsId = 100075;
 constexpr uint32_t settleTimeId = 163;
+constexpr uint32_t modulePageId = 417990; // the metaprofile of a control-I/O module's channel
 
 struct ChannelKind
 {
@@ -129,6 +131,30 @@ std::vector<KivoQDX::ModuleParameter> moduleEntries(int displayNameId, int modul
     return entries;
 }
 
+// The ids a module would add: every id of its channels that the set does
+// not show yet. A channel of which the set holds any id is there already
+// (the chair reported it, or an earlier add made it) and brings nothing; an
+// id two modules share is made once.
+std::vector<PId> missingModuleIds(const ParameterSet& set, int displayNameId, int moduleKey)
+{
+    const std::vector<KivoQDX::ModuleParameter> entries =
+        moduleEntries(displayNameId, moduleKey, set.napiTableBytes(), false);
+    std::set<std::pair<int32_t, uint8_t>> present;
+    for (const KivoQDX::ModuleParameter& entry : entries) {
+        if (set.findParameter(entry.pid))
+            present.emplace(entry.channelReasonId, entry.pid.prefix());
+    }
+    std::vector<PId> ids;
+    std::set<PId> taken;
+    for (const KivoQDX::ModuleParameter& entry : entries) {
+        if (present.count({entry.channelReasonId, entry.pid.prefix()}) != 0 || set.findParameter(entry.pid)
+            || !taken.insert(entry.pid).second)
+            continue;
+        ids.push_back(entry.pid);
+    }
+    return ids;
+}
+
 unsigned uidToSelectAfterRemoval(const TreeNodeSource* parent, int index)
 {
     if (!parent || parent->childCount() == 0)
@@ -180,6 +206,29 @@ std::optional<unsigned> ParameterSet::getNextChannelPrefix(CommonDefs::AddRemove
     return std::nullopt;
 }
 
+std::vector<KivoQdxModules::AddableModule> ParameterSet::addableModules() const
+{
+    std::vector<uint8_t> fittedPrefixes;
+    {
+        std::lock_guard<std::recursive_mutex> locker(mutex());
+        for (const std::shared_ptr<Parameter>& parameter : m_parameters) {
+            if (parameter && parameter->metaProfile() && parameter->metaProfile()->profileId == modulePageId)
+                fittedPrefixes.push_back(parameter->pid().prefix());
+        }
+    }
+    std::sort(fittedPrefixes.begin(), fittedPrefixes.end());
+    const int32_t level = userLevel();
+    std::vector<KivoQdxModules::AddableModule> offered;
+    for (const KivoQdxModules::AddableModule& module : KivoQDX::instance().modulesForNapis(napiTableBytes())) {
+        if (level < module.accessLevel
+            || intersectsVariantModulePrefixes(fittedPrefixes, uint16_t(module.hardwareVariantIndex),
+                                               uint8_t(module.moduleKey)))
+            continue;
+        offered.push_back(module);
+    }
+    return offered;
+}
+
 void ParameterSet::registerChannelParameter(const std::shared_ptr<Parameter>& parameter)
 {
     registerConstraintDependencies(parameter);
@@ -203,8 +252,9 @@ unsigned ParameterSet::addChannel(int type, int moduleKey)
         if (!found)
             return 0;
         module = *found;
-        for (const KivoQDX::ModuleParameter& entry : moduleEntries(type, moduleKey, napiTableBytes(), false))
-            ids.push_back(entry.pid);
+        ids = missingModuleIds(*this, type, moduleKey);
+        if (ids.empty())
+            return 0;
     }
 
     Parameters created;

@@ -63,6 +63,8 @@ public:
     explicit LimitRules(const ParameterSet& set) : m_set(set) {}
 
     Neighbour at(uint32_t id, uint8_t prefix) const { return {m_set.findParameter(PId(id, prefix, false))}; }
+    // A neighbour whose rule names no prefix: the chair-wide one.
+    Neighbour atFirst(uint32_t id) const { return at(id, 1); }
 
     std::optional<double> mainModuleParameter(int32_t type) const
     {
@@ -147,8 +149,8 @@ public:
         case 177: {
             static constexpr std::array<std::array<uint32_t, 2>, 3> pairs{{{110, 142}, {112, 144}, {114, 149}}};
             const auto& pair = pairs[id - 175];
-            const Neighbour x = at(pair[0], a);
-            const Neighbour y = at(pair[1], a);
+            const Neighbour x = atFirst(pair[0]);
+            const Neighbour y = atFirst(pair[1]);
             if (!x.usable() || !y.usable())
                 return false;
             limit = std::min(x.value(), y.value());
@@ -177,9 +179,9 @@ public:
             static constexpr std::array<std::array<uint32_t, 3>, 3> triples{
                 {{175, 142, 110}, {176, 144, 112}, {177, 149, 114}}};
             const auto& t = triples[(id - 111) / 2];
-            const Neighbour r = at(t[0], a);
-            const Neighbour x = at(t[1], a);
-            const Neighbour y = at(t[2], a);
+            const Neighbour r = atFirst(t[0]);
+            const Neighbour x = atFirst(t[1]);
+            const Neighbour y = atFirst(t[2]);
             double divisor = 0.0;
             double dividend = 0.05;
             if (r.parameter) {

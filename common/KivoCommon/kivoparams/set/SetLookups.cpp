@@ -48,9 +48,10 @@ std::vector<uint8_t> inputTypePrefixes(const ParameterSet_ParameterInterface& se
 
 PId constraintSource(uint32_t constraint)
 {
-    if (constraint >= 0x1000000u)
-        return PId::fromFullId(constraint, false);
-    return PId(constraint, 1, KivoQDX::instance().isDerivedParameter(constraint));
+    // The resolved id carries a prefix and no virtual flag: the metadata says
+    // whether its base id is a derived parameter.
+    const PId id = constraint >= 0x1000000u ? PId::fromFullId(constraint, false) : PId(constraint, 1, false);
+    return PId(id.baseId(), id.prefix(), KivoQDX::instance().isDerivedParameter(id.baseId()));
 }
 
 } // namespace Kivo

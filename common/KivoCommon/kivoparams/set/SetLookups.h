@@ -51,8 +51,9 @@ std::optional<uint32_t> inputTypeAt(const ParameterSet_ParameterInterface& set, 
 // ascending, duplicates kept.
 std::vector<uint8_t> inputTypePrefixes(const ParameterSet_ParameterInterface& set);
 
-// The parameter a resolved constraint id names: a full id as it is, an id
-// below 0x1000000 at prefix 1, virtual when the metadata calls it derived.
+// The parameter a resolved constraint id names: a full id at its prefix, an
+// id below 0x1000000 at prefix 1; virtual when the metadata calls its base id
+// derived.
 PId constraintSource(uint32_t constraint);
 
 } // namespace Kivo

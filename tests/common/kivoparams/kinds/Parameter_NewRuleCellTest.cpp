@@ -149,6 +149,24 @@ TEST_F(RuleCell, ActionsCountAsChangesOnlyWhenTheyEdit)
     EXPECT_EQ(cell->property(Role::DisplayValue), QVariant(before + 1));
 }
 
+TEST_F(RuleCell, AddingANewTermWithoutAChosenOutputDoesNothing)
+{
+    load({simple(14)});
+    const QByteArray blob = rules->blobValue();
+    const int32_t before = cell->wordValue().raw();
+    // Shown, with a condition chosen (the profiles group's first input) but no output.
+    cell->setValue(act(RuleTermAction::ShowNewTerm));
+    cell->setValue(act(RuleTermAction::AddNewTerm));
+    cell->setValue(act(RuleTermAction::ChooseNewTermEntry, 0, Enums::RuleCellList_CONDITION_LIST1, 3));
+    cell->setValue(act(RuleTermAction::AddNewTerm));
+    EXPECT_EQ(rules->blobValue(), blob);
+    EXPECT_EQ(cellPatterns(), KivoTest::patternsText({simple(14)}));
+    EXPECT_EQ(cell->wordValue().raw(), before);
+    // The new term stays open with its condition.
+    EXPECT_EQ(cell->property(Role::IsNewRuleTermVisible), QVariant(true));
+    EXPECT_EQ(cell->property(Role::NewRuleTermCondList1CurrentIndex), QVariant(3));
+}
+
 TEST_F(RuleCell, HidingThenShowingTheNewTermResetsItsOutputIndexes)
 {
     load({simple(14)});

@@ -282,10 +282,12 @@ TEST(Parameter_Q1516, SteppingClampsOnlyAValidValue)
         Validity validity;
     } cases[] = {
         {"up from below the minimum", minimum - 5, true, minimum, Validity::Valid},
+        {"up from exactly the minimum", minimum, true, raw(-49.9), Validity::Valid},
         {"up by a step", raw(12.3), true, raw(12.4), Validity::Valid},
         {"up past the maximum", raw(49.96), true, maximum, Validity::Valid},
         {"up from above the maximum", maximum + 2, true, raw(50.1), Validity::OutOfRange},
         {"down from above the maximum", maximum + 5, false, maximum, Validity::Valid},
+        {"down from exactly the maximum", maximum, false, raw(49.9), Validity::Valid},
         {"down by a step", raw(12.3), false, raw(12.2), Validity::Valid},
         {"down past the minimum", raw(-49.96), false, minimum, Validity::Valid},
         {"down from below the minimum", minimum - 2, false, raw(-50.1), Validity::OutOfRange},

@@ -142,6 +142,50 @@ TEST_F(PositionKinds, DerivedFieldsShowTheWordAndEditsGoIntoIt)
     EXPECT_FALSE(angle->property(Kivo::ParameterPropertyRole::Dirty).toBool());
 }
 
+TEST_F(PositionKinds, ANumberItsFieldCannotHoldIsRefusedAndNothingStored)
+{
+    const struct
+    {
+        const char* name;
+        uint32_t controlType;
+        int field; // 0 order, 1 angle, 3 linear
+        QVariant typed;
+        bool stored;
+    } cases[] = {
+        {"angle 65546, which would wrap to 10", 1, 1, QVariant(65546.0), false},
+        {"angle below the target's 16 bits", 1, 1, QVariant(-32769.0), false},
+        {"angle as raw word", 1, 1, QVariant(int(0x1000A)), false},
+        {"angle at the top of the 16 bits (out of its limits, kept)", 1, 1, QVariant(32767.0), true},
+        {"linear 65736, which would wrap to 200", 3, 3, QVariant(65736.0), false},
+        {"linear typed as text", 3, 3, QVariant(QStringLiteral("70000")), false},
+        {"order 300, which would wrap to 44", 1, 0, QVariant(300.0), false},
+        {"order 128", 1, 0, QVariant(128.0), false},
+        {"order -129", 1, 0, QVariant(-129.0), false},
+        {"order 127", 1, 0, QVariant(127.0), true},
+        {"order -128", 1, 0, QVariant(-128.0), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        set = Kivo::ParameterSet::create(
+            KivoTest::tableOf({{napi(1, 3), napi(13, 1), napi(15, 1), napi(29, 1), napi(32, 1)}}));
+        controlType(1, c.controlType);
+        const uint32_t before = word(2, uint8_t(c.controlType), 5);
+        putActuator1(before);
+        set->finalise();
+        const std::shared_ptr<Kivo::Parameter> edited = c.field == 0 ? order : c.field == 1 ? angle : linear;
+        const int32_t shown = edited->wordValue().raw();
+        edited->setValue(c.typed);
+        if (c.stored) {
+            EXPECT_NE(channelWord(), before);
+            EXPECT_EQ(edited->wordValue().raw(), int32_t(c.typed.toDouble()));
+        } else {
+            EXPECT_EQ(channelWord(), before);
+            EXPECT_EQ(edited->wordValue().raw(), shown);
+            EXPECT_EQ(edited->validity(), Validity::OutOfRange);
+        }
+    }
+}
+
 TEST_F(PositionKinds, ATargetOfAnotherKindIsNotWritten)
 {
     // Actuator 1 is linear: the angle target stays out of the word.

@@ -94,6 +94,16 @@ TEST(UserNavManagerIssues, FunctionAddsAndDeletesOnAConstrainedSystem)
     EXPECT_EQ(manager.issuesDuplicateFunction(4, 1), 5u); // the new id is taken
 }
 
+TEST(UserNavManagerIssues, TwoDriveFunctionsInTheFirstProfileMayTakeAThird)
+{
+    const KivoTest::NavigationSet nav({{1, 0, {drive(1, 1), drive(2, 2)}}, {2, 0, {seating(3, 1)}}},
+                                      Navigation::Constrained);
+    const Kivo::UserNavManager& manager = managerOf(nav);
+    EXPECT_EQ(manager.issuesAddFunction(4, {1, 0}, Enums::Purpose_Drive), 0u);
+    EXPECT_EQ(manager.issuesAddFunction(4, {2, 1}, Enums::Purpose_Drive), 0u); // after the second
+    EXPECT_EQ(manager.issuesDuplicateFunction(1, 4), 0u);
+}
+
 TEST(UserNavManagerIssues, TheLastDriveFunctionOfTheFirstProfile)
 {
     const std::vector<Profile> profiles{{1, 0, {drive(1, 1)}}, {2, 0, {seating(2, 1)}}};

@@ -244,14 +244,18 @@ TEST(UserProfileTable, NextFreeIdsAndPrefixesAreTheGapAfterTheLeadingRun)
     EXPECT_EQ(functions({5, 1, 2}).nextFreeFunctionId(), uint8_t(3));
     EXPECT_EQ(functions({}).nextFreeFunctionId(), uint8_t(1));
     EXPECT_EQ(functions(all).nextFreeFunctionId(), std::nullopt);
+    all.pop_back(); // 1 to 62 taken: the last id is still free
+    EXPECT_EQ(functions(all).nextFreeFunctionId(), uint8_t(63));
 
     std::vector<UserProfileTable::Profile> profiles;
     for (uint8_t id : {1, 2, 255})
         profiles.push_back(profile(id, {}));
     EXPECT_EQ(UserProfileTable(profiles).nextFreeProfileId(), uint8_t(3));
     profiles.clear();
-    for (unsigned id = 1; id <= 253; ++id)
+    for (unsigned id = 1; id <= 252; ++id)
         profiles.push_back(profile(uint8_t(id), {}));
+    EXPECT_EQ(UserProfileTable(profiles).nextFreeProfileId(), uint8_t(253)); // the last id is still free
+    profiles.push_back(profile(253, {}));
     EXPECT_EQ(UserProfileTable(profiles).nextFreeProfileId(), std::nullopt);
 
     UserProfileTable seating({profile(1, {function(1, 1, 4), function(2, 1, 1), function(3, 0, 3)}),

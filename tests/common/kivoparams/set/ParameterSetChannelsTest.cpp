@@ -4,6 +4,7 @@
 #include "KivoCommon/kivoparams/tree/TreeNodeSource.h"
 #include "KivoCommon/kivoparams/tree/TreeSource.h"
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
+#include "KivoCommon/qdx/KivoQDX.h"
 #include "tests/common/kivoparams/set/SetTestSupport.h"
 #include "tests/fixtures/chair/ChairValueGenerator.h"
 
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <set>
 
 using Kivo::PId;
 
@@ -55,6 +58,15 @@ protected:
                && node->data()->displayType() != CommonDefs::TreeNodeDisplayType_Position)
             node = node->parent();
         return node ? node->uid() : 0;
+    }
+    // The module node that shows the parameter.
+    unsigned moduleUid(PId id) const
+    {
+        const std::shared_ptr<Kivo::Parameter> parameter = set->findParameter(id);
+        const Kivo::TreeNodeSource* node = parameter ? parameter->treeNodeSource() : nullptr;
+        while (node && node->data() && node->data()->displayType() != CommonDefs::TreeNodeDisplayType_Module)
+            node = node->parent();
+        return node && node->data() ? node->uid() : 0;
     }
 
     std::shared_ptr<Kivo::ParameterSet> set = KivoTest::populatedSet(KivoTest::sampleChairNapiTable());
@@ -203,21 +215,41 @@ TEST_F(Channels, DeletingRefusesWhatItCannotDelete)
 
 TEST_F(Channels, ModulesAreAddedAndDeletedWholeAndAnUnknownOneIsLeftAlone)
 {
-    // The first control-I/O module on key 0 brings the channels at prefixes 1 and 2.
+    // Every parameter of the set, counted by full id: a parameter shown twice
+    // is edited in one place and written from the other.
+    const auto allIds = [this] {
+        std::multiset<PId> ids;
+        for (const std::shared_ptr<Kivo::Parameter>& parameter : set->parameters())
+            ids.insert(parameter->pid());
+        return ids;
+    };
+    const auto heldOnce = [](const std::multiset<PId>& ids) {
+        return std::set<PId>(ids.begin(), ids.end()).size() == ids.size();
+    };
+    const auto held = [this](PId id) { return bool(set->findParameter(id)); };
+    // The sample chair reports the first control-I/O module on key 0 with its
+    // channel at prefix 1 only; the module's second channel is at prefix 2.
+    const std::multiset<PId> reported = allIds();
+    ASSERT_TRUE(heldOnce(reported));
+    ASSERT_TRUE(held(stored(400, 1)));
+    ASSERT_FALSE(held(stored(400, 2)));
+
+    // An unlisted key adds nothing; the listed one adds the missing channel
+    // and leaves the reported one as it is.
     EXPECT_EQ(set->addChannel(CommonDefs::ZOR7xxModule, 7), 0u);
     const unsigned uid = set->addChannel(CommonDefs::ZOR7xxModule, 0);
     ASSERT_NE(uid, 0u);
-    // The remote's input response time (212) sits on the page too, but in the
-    // remote's own NAPI: the module neither brings nor takes it.
-    const auto channelParameters = [this] {
-        std::size_t count = 0;
-        for (const std::shared_ptr<Kivo::Parameter>& parameter : set->parameters())
-            count += parameter->metaProfile() && parameter->metaProfile()->profileId == 417990
-                     && parameter->pid().prefix() <= 2 && parameter->pid().baseId() != 212;
-        return count;
-    };
-    const std::size_t added = channelParameters();
-    ASSERT_GT(added, 0u);
+    const std::multiset<PId> completed = allIds();
+    EXPECT_TRUE(heldOnce(completed));
+    EXPECT_TRUE(std::includes(completed.begin(), completed.end(), reported.begin(), reported.end()));
+    for (uint32_t id : {163u, 164u, 400u, 415u}) {
+        EXPECT_EQ(completed.count(stored(id, 1)), 1u) << id;
+        EXPECT_EQ(completed.count(stored(id, 2)), 1u) << id;
+    }
+    // With all its channels there, the module adds nothing.
+    EXPECT_EQ(set->addChannel(CommonDefs::ZOR7xxModule, 0), 0u);
+    EXPECT_EQ(allIds(), completed);
+
     // Inputs that name the module's channels 1 and 2, and one that names channel 5.
     const auto input = [this](uint32_t id) { return set->findParameter(stored(id, 1)); };
     input(1001)->setWordValue(Kivo::ScalarValue::fromRaw(1));
@@ -227,16 +259,57 @@ TEST_F(Channels, ModulesAreAddedAndDeletedWholeAndAnUnknownOneIsLeftAlone)
     // A key the metadata does not list: the node and the parameters stay.
     EXPECT_EQ(set->deleteModuleChannel(CommonDefs::ZOR7xxModule, 7, uid), 0u);
     EXPECT_TRUE(set->treeSource()->nodeByUid(uid));
-    EXPECT_EQ(channelParameters(), added);
-
+    EXPECT_EQ(allIds(), completed);
     EXPECT_EQ(input(1001)->wordValue().toUInt(), 1u);
 
+    // Deleted, the module takes both channels with it.
     set->deleteModuleChannel(CommonDefs::ZOR7xxModule, 0, uid);
     EXPECT_FALSE(set->treeSource()->nodeByUid(uid));
-    EXPECT_EQ(channelParameters(), 0u);
+    for (uint8_t prefix : {1, 2}) {
+        for (uint32_t id : {163u, 164u, 400u, 415u})
+            EXPECT_FALSE(held(stored(id, prefix))) << id << " at " << int(prefix);
+    }
     EXPECT_EQ(input(1001)->wordValue(), input(1001)->metaData().defaultValue);
     EXPECT_EQ(input(1004)->wordValue(), input(1004)->metaData().defaultValue);
     EXPECT_EQ(input(1010)->wordValue().toUInt(), 5u);
+
+    // Added again, it brings each of its parameters once, shown in its node.
+    const unsigned again = set->addChannel(CommonDefs::ZOR7xxModule, 0);
+    ASSERT_NE(again, 0u);
+    const std::multiset<PId> readded = allIds();
+    EXPECT_TRUE(heldOnce(readded));
+    for (uint8_t prefix : {1, 2}) {
+        for (uint32_t id : {163u, 164u, 400u, 415u}) {
+            EXPECT_EQ(readded.count(stored(id, prefix)), 1u) << id << " at " << int(prefix);
+            EXPECT_EQ(moduleUid(stored(id, prefix)), again) << id << " at " << int(prefix);
+        }
+    }
+}
+
+TEST_F(Channels, OnlyModulesThatAreNotFittedAreOffered)
+{
+    const auto offered = [this] {
+        std::set<std::pair<uint32_t, int32_t>> modules;
+        for (const KivoQDX::AddableModule& module : set->addableModules())
+            modules.emplace(module.moduleDisplayNameId, module.moduleKey);
+        return modules;
+    };
+    // The first control-I/O module is fitted (its channel at prefix 1); the
+    // second one is not.
+    std::set<std::pair<uint32_t, int32_t>> modules = offered();
+    EXPECT_EQ(modules.count({CommonDefs::ZOR7xxModule, 0}), 0u);
+    EXPECT_EQ(modules.count({CommonDefs::ZOR8xxModule, 0}), 1u);
+
+    const unsigned uid = set->addChannel(CommonDefs::ZOR8xxModule, 0);
+    ASSERT_NE(uid, 0u);
+    modules = offered();
+    EXPECT_EQ(modules.count({CommonDefs::ZOR8xxModule, 0}), 0u);
+    set->deleteModuleChannel(CommonDefs::ZOR8xxModule, 0, uid);
+    EXPECT_EQ(offered().count({CommonDefs::ZOR8xxModule, 0}), 1u);
+
+    // Below a module's level nothing of it is offered.
+    userLevel(Enums::AccessLevel_Dealer);
+    EXPECT_TRUE(offered().empty());
 }
 
 TEST_F(Channels, ANewControlIoChannelGetsItsSwitchAndInputType)

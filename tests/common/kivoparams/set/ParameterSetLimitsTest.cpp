@@ -84,6 +84,36 @@ TEST(ParameterSetLimits, NeighbourPartnersNarrowByTheirStep)
     }
 }
 
+TEST(ParameterSetLimits, EachNeighbourRuleReadsItsOwnPartner)
+{
+    // Every partner present, each at a value of its own: a rule that read
+    // another neighbour would give another limit.
+    const std::vector<uint32_t> neighbours{70, 71, 72, 73, 74, 92, 93, 94};
+    const auto valueOf = [](uint32_t id) { return double(id) - 60.0; };
+    const struct
+    {
+        uint32_t id;
+        bool maximum;
+        uint32_t partner;
+    } rows[] = {
+        {70, true, 71},  {72, true, 73},  {74, true, 72},  {92, true, 93},  {93, true, 94},
+        {71, false, 70}, {72, false, 74}, {73, false, 72}, {93, false, 92}, {94, false, 93},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.id << (row.maximum ? " maximum" : " minimum"));
+        KivoTest::MeasuredSet m;
+        std::map<uint32_t, std::shared_ptr<KivoTest::TestParameter>> put;
+        for (uint32_t id : neighbours) {
+            m.define(stored(id), 0.0, 100.0, 0.5);
+            put[id] = m.put(stored(id), valueOf(id));
+        }
+        m.set->finalise();
+        const Limit limit = row.maximum ? maximumOf(*m.set, *put[row.id]) : minimumOf(*m.set, *put[row.id]);
+        EXPECT_EQ(limit.status, 2);
+        EXPECT_EQ(limit.value, ScalarValue::fromDouble(valueOf(row.partner) + (row.maximum ? -0.5 : 0.5)));
+    }
+}
+
 TEST(ParameterSetLimits, SpeedRatioMinimumWithoutTheRatioParameter)
 {
     struct Case
@@ -107,6 +137,40 @@ TEST(ParameterSetLimits, SpeedRatioMinimumWithoutTheRatioParameter)
     }
 }
 
+TEST(ParameterSetLimits, SpeedRatioRulesOfAnotherPrefixReadTheirNeighboursAtPrefixOne)
+{
+    // A drive function at prefix 2: its own 175 and 142 are not the ones read.
+    {
+        KivoTest::MeasuredSet m;
+        const auto p111 = m.put(stored(111, 2), 1.0);
+        const auto p175 = m.put(stored(175, 2), 3.0);
+        m.put(stored(142, 2), 8.0);
+        m.put(stored(175), 1.0);
+        m.put(stored(142), 2.0);
+        m.put(stored(110), 4.0);
+        m.set->finalise();
+        Limit limit = minimumOf(*m.set, *p111);
+        EXPECT_EQ(limit.status, 2);
+        EXPECT_EQ(limit.value, ScalarValue::fromDouble(0.5));
+        limit = maximumOf(*m.set, *p175);
+        EXPECT_EQ(limit.status, 2);
+        EXPECT_EQ(limit.value, ScalarValue::fromDouble(2.0));
+    }
+    {
+        // Without 176 the selector at the function's own prefix picks 144 over 112.
+        KivoTest::MeasuredSet m;
+        const auto p113 = m.put(stored(113, 2), 1.0);
+        m.put(stored(139, 2), 1.0);
+        m.put(stored(139), 0.0);
+        m.put(stored(144), 2.0);
+        m.put(stored(112), 4.0);
+        m.set->finalise();
+        const Limit limit = minimumOf(*m.set, *p113);
+        EXPECT_EQ(limit.status, 2);
+        EXPECT_EQ(limit.value, ScalarValue::fromDouble(0.025));
+    }
+}
+
 TEST(ParameterSetLimits, ConstraintParameterBoundsTheLimitAndItsAbsenceGivesNone)
 {
     KivoTest::MeasuredSet m;
@@ -122,6 +186,24 @@ TEST(ParameterSetLimits, ConstraintParameterBoundsTheLimitAndItsAbsenceGivesNone
     const Limit limit = maximumOf(*m.set, *p500);
     EXPECT_EQ(limit.status, 2);
     EXPECT_EQ(limit.value, ScalarValue::fromDouble(40.0));
+}
+
+TEST(ParameterSetLimits, ADerivedConstraintParameterBoundsTheLimitAndIsADependency)
+{
+    // The metadata calls 100085 derived: the bound is the virtual parameter.
+    KivoTest::MeasuredSet m;
+    const auto bounded = m.define(stored(500), 0.0, 100.0);
+    bounded->definition.constraintMax = 100085;
+    m.define(PId(100085, 1, true), 0.0, 100.0);
+    const auto p500 = m.put(stored(500), 10.0);
+    m.put(PId(100085, 1, true), 40.0);
+    m.set->finalise();
+    ASSERT_EQ(p500->constraintMaximum(), PId::fullId(100085, 1));
+    const Limit limit = maximumOf(*m.set, *p500);
+    EXPECT_EQ(limit.status, 2);
+    EXPECT_EQ(limit.value, ScalarValue::fromDouble(40.0));
+    EXPECT_TRUE(m.set->dependencies().dependsOn(p500->pid(), PId(100085, 1, true)));
+    EXPECT_FALSE(m.set->dependencies().dependsOn(p500->pid(), stored(100085)));
 }
 
 TEST(ParameterSetLimits, AParameterOfAnotherSetGetsSix)
