@@ -154,7 +154,7 @@ void MR42Or43Or50Or51Or5110ToMR60Migration::performMigration(ParameterSet& set) 
 {
     static const char* const where = "Kivo::MR42Or43Or50Or51Or5110ToMR60Migration::performMigration";
     announce(where, "Doing migration 4.2 or 4.3 or 5.0 or 5.1 or 5.1.10 to 6.0");
-    if (!firstVectorIsRelease(set.napiTable(), QStringLiteral("5.1.10")))
+    if (!tableIsAtRelease(set.napiTable(), QStringLiteral("5.1.10")))
         MR42Or43Or50Or51ToMR5110Migration(QStringLiteral("5.1.10")).performMigration(set);
 
     std::lock_guard<std::recursive_mutex> locker(set.mutex());

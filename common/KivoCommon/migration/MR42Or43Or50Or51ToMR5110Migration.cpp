@@ -49,7 +49,7 @@ void MR42Or43Or50Or51ToMR5110Migration::performMigration(ParameterSet& set) cons
 {
     announce("Kivo::MR42Or43Or50Or51ToMR5110Migration::performMigration",
              "Doing migration 4.2 or 4.3 or 5.0 or 5.1 to 5.1.10");
-    if (!firstVectorIsRelease(set.napiTable(), QStringLiteral("5.1")))
+    if (!tableIsAtRelease(set.napiTable(), QStringLiteral("5.1")))
         MR42Or43Or50ToMR51Migration(QStringLiteral("5.1")).performMigration(set);
 
     std::lock_guard<std::recursive_mutex> locker(set.mutex());

@@ -48,7 +48,7 @@ bool MR42Or43Or50ToMR51Migration::remoteSystemIsMigratable(const System& system)
 void MR42Or43Or50ToMR51Migration::performMigration(ParameterSet& set) const
 {
     announce("Kivo::MR42Or43Or50ToMR51Migration::performMigration", "Doing migration 4.2 or 4.3 or 5.0 to 5.1");
-    if (!firstVectorIsRelease(set.napiTable(), QStringLiteral("5.0")))
+    if (!tableIsAtRelease(set.napiTable(), QStringLiteral("5.0")))
         MR42Or43ToMR50Migration(QStringLiteral("5.0")).performMigration(set);
 
     std::lock_guard<std::recursive_mutex> locker(set.mutex());

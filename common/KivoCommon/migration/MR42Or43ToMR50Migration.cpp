@@ -157,7 +157,7 @@ bool MR42Or43ToMR50Migration::remoteSystemIsMigratable(const System& system) con
 void MR42Or43ToMR50Migration::performMigration(ParameterSet& set) const
 {
     announce("Kivo::MR42Or43ToMR50Migration::performMigration", "Doing migration 4.2 or 4.3 to 5.0");
-    if (firstVectorIsRelease(set.napiTable(), QStringLiteral("4.2")))
+    if (tableIsAtRelease(set.napiTable(), QStringLiteral("4.2")))
         MR42ToMR43Migration(QStringLiteral("4.3")).performMigration(set);
 
     std::lock_guard<std::recursive_mutex> locker(set.mutex());

@@ -86,7 +86,7 @@ bool MR61Migration::parameterSetIsMigratable(const ParameterSet& set) const
 void MR61Migration::performMigration(ParameterSet& set) const
 {
     announce("Kivo::MR61Migration::performMigration", "Doing migration to 6.1");
-    if (!firstVectorIsRelease(set.napiTable(), QStringLiteral("6.0")))
+    if (!tableIsAtRelease(set.napiTable(), QStringLiteral("6.0")))
         MR42Or43Or50Or51Or5110ToMR60Migration(QStringLiteral("6.0")).performMigration(set);
 
     // A set without 2009 gets the default of 2022 instead of its value.

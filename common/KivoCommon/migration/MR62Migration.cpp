@@ -53,7 +53,7 @@ bool MR62Migration::parameterSetIsMigratable(const ParameterSet& set) const
 void MR62Migration::performMigration(ParameterSet& set) const
 {
     announce("Kivo::MR62Migration::performMigration", "Doing migration to 6.2");
-    if (!firstVectorIsRelease(set.napiTable(), QStringLiteral("6.1")))
+    if (!tableIsAtRelease(set.napiTable(), QStringLiteral("6.1")))
         MR61Migration(QStringLiteral("6.1")).performMigration(set);
 
     std::lock_guard<std::recursive_mutex> locker(set.mutex());

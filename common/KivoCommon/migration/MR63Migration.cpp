@@ -88,7 +88,7 @@ void MR63Migration::performMigration(ParameterSet& set) const
     static const char* const where = "Kivo::MR63Migration::performMigration";
     qCDebug(logKivoCommon()).noquote() << kivoTag(where, 118) << "Doing migration to" << m_target;
     const KivoComms::Blobs::NapiTableData before = set.napiTable();
-    if (!firstVectorIsRelease(before, QStringLiteral("6.2")))
+    if (!tableIsAtRelease(before, QStringLiteral("6.2")))
         MR62Migration(QStringLiteral("6.2")).performMigration(set);
     const bool wuzSet = MigrationChecks::hasVectorOf(before, Napis::wuz62NapiVectorIds());
 

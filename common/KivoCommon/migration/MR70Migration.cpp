@@ -88,7 +88,7 @@ void MR70Migration::performMigration(ParameterSet& set) const
 {
     static const char* const where = "Kivo::MR70Migration::performMigration";
     qCDebug(logKivoCommon()).noquote() << kivoTag(where, 123) << "Doing migration to" << m_target;
-    if (!firstVectorIsRelease(set.napiTable(), QStringLiteral("6.3")))
+    if (!tableIsAtRelease(set.napiTable(), QStringLiteral("6.3")))
         MR63Migration(QStringLiteral("6.3")).performMigration(set);
 
     // The distinct non-zero input codes, each numbered later by its chair-angle channel.

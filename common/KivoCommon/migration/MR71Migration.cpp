@@ -85,7 +85,7 @@ void MR71Migration::performMigration(ParameterSet& set) const
 {
     qCDebug(logKivoCommon()).noquote() << kivoTag("Kivo::MR71Migration::performMigration", 134)
                                        << "Doing migration to" << m_target;
-    if (!firstVectorIsRelease(set.napiTable(), QStringLiteral("7.0")))
+    if (!tableIsAtRelease(set.napiTable(), QStringLiteral("7.0")))
         MR70Migration(QStringLiteral("7.0")).performMigration(set);
 
     std::lock_guard<std::recursive_mutex> locker(set.mutex());

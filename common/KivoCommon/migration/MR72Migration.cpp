@@ -111,7 +111,7 @@ void MR72Migration::performMigration(ParameterSet& set) const
 {
     static const char* const where = "Kivo::MR72Migration::performMigration";
     qCDebug(logKivoCommon()).noquote() << kivoTag(where, 135) << "Doing migration to" << m_target;
-    if (!firstVectorIsRelease(set.napiTable(), QStringLiteral("7.1")))
+    if (!tableIsAtRelease(set.napiTable(), QStringLiteral("7.1")))
         MR71Migration(QStringLiteral("7.1")).performMigration(set);
 
     std::vector<uint8_t> channels;

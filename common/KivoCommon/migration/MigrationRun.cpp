@@ -1,5 +1,6 @@
 #include "KivoCommon/migration/MigrationRun.h"
 
+#include "KivoCommon/LogCategories.h"
 #include "KivoCommon/migration/Migration.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/system/System.h"
@@ -35,6 +36,13 @@ std::shared_ptr<ParameterSet> migrateSystemSet(System& system, const Migration& 
     {
         const MigratingFlag migrating(*copy);
         migration.performMigration(*copy);
+    }
+    // A store without vectors describes no chair: such a program is never installed.
+    if (copy->napiTable().vectors.empty()) {
+        qCWarning(logKivoCommon()).noquote() << "Kivo::migrateSystemSet: the migration to"
+                                             << migration.targetVersion()
+                                             << "left no NAPI vector; the program stays as it was";
+        return nullptr;
     }
     system.setParameterSet(copy);
     return copy;

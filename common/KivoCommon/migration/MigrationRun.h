@@ -15,8 +15,9 @@ class System;
 // system's set as it was; the exception reaches the caller. The copy's
 // migrating flag is raised while the migration runs.
 //
-// Returns the installed set; null when the system has no set or the copy
-// cannot be made (nothing changes then). Engine thread.
+// Returns the installed set; null when the system has no set, the copy
+// cannot be made or the migration left the copy without NAPI vectors
+// (nothing changes then). Engine thread.
 std::shared_ptr<ParameterSet> migrateSystemSet(System& system, const Migration& migration);
 
 } // namespace Kivo

@@ -101,9 +101,11 @@ bool storeHasNapi(const ParameterSet& set, uint32_t name)
     });
 }
 
-bool firstVectorIsRelease(const KivoComms::Blobs::NapiTableData& table, const QString& release)
+bool tableIsAtRelease(const KivoComms::Blobs::NapiTableData& table, const QString& release)
 {
-    return !table.vectors.empty() && Napis::isMarketRelease(table.vectors.front(), release);
+    const auto first = std::find_if(table.vectors.begin(), table.vectors.end(),
+                                    [](const auto& vector) { return Napis::isKnownMarketReleaseVector(vector); });
+    return first != table.vectors.end() && Napis::isMarketRelease(*first, release);
 }
 
 void storeRules(ParameterSet& set, const KivoQDX::RulesEditResult& edit, const char* where)

@@ -54,8 +54,10 @@ void retainRelease(ParameterSet& set, const QString& release);
 
 // Some entry of the set's current NAPI table has that NAPI name.
 bool storeHasNapi(const ParameterSet& set, uint32_t name);
-// The first vector of the table belongs to the release.
-bool firstVectorIsRelease(const KivoComms::Blobs::NapiTableData& table, const QString& release);
+// The table is at the release: its first vector of any market release
+// belongs to that release. Vectors of no release do not count, as in the
+// checks that count the table's releases; a table of none is at no release.
+bool tableIsAtRelease(const KivoComms::Blobs::NapiTableData& table, const QString& release);
 
 // Stores a rules edit in the set's rules blob (0x800008, prefix 1). A failed
 // edit or one that gave no blob keeps the old blob (with a warning naming

@@ -13,16 +13,6 @@ namespace {
 
 // The program-name parameter whose text is kept with the diagnostics.
 constexpr PId kProgramNameId(0x800004, 1, false);
-constexpr PId kParameter54Id(54, 1, false);
-
-int parameter54StateOf(const ParameterSet& set)
-{
-    const std::shared_ptr<Parameter> parameter = set.findParameter(kParameter54Id);
-    if (!parameter || !parameter->hasWordValue())
-        return 2;
-    const uint32_t raw = uint32_t(parameter->wordValue().raw());
-    return raw <= 1 ? int(raw) : 2;
-}
 
 } // namespace
 
@@ -146,7 +136,7 @@ int System::parameter54State() const
     const std::shared_ptr<ParameterSet> set = parameterSet();
     std::lock_guard<std::mutex> lock(m_valuesMutex);
     if (set)
-        m_cachedParameter54State = parameter54StateOf(*set);
+        m_cachedParameter54State = set->parameter54State();
     return m_cachedParameter54State;
 }
 
@@ -192,7 +182,7 @@ void System::setParameterSet(std::shared_ptr<ParameterSet> set)
     if (set == installed)
         return;
     if (!set && installed)
-        cacheParameter54State(parameter54StateOf(*installed));
+        cacheParameter54State(installed->parameter54State());
     // Taken first: a set refused for want of an owner changes nothing.
     const std::shared_ptr<ParameterSetOwner> owner = set ? setOwner() : nullptr;
     clearParameterSet();
@@ -207,6 +197,7 @@ void System::setParameterSet(std::shared_ptr<ParameterSet> set)
         // Parameters judge themselves again now that they know their modules.
         (void)set->allParametersValid();
         connect(set.get(), &ParameterSet::stateChanged, this, &System::parameterSetStateChanged);
+        connect(set.get(), &ParameterSet::configSummaryChanged, this, &System::configSummaryChanged);
         parameterSetStateChanged();
     }
     emit parameterSetChanged();
@@ -214,11 +205,9 @@ void System::setParameterSet(std::shared_ptr<ParameterSet> set)
 
 void System::setInvalidParameterSet(std::shared_ptr<ParameterSet> set)
 {
-    std::shared_ptr<TreeSource> tree;
-    if (set && set->buildTree(false))
-        tree = set->treeSource();
-    if (!tree)
-        tree = std::make_shared<TreeSource>(std::weak_ptr<ParameterSet_ParameterInterface>(set));
+    // A tree of its own, built from no parameters: the set kept aside keeps its tree.
+    const auto tree = std::make_shared<TreeSource>(std::weak_ptr<ParameterSet_ParameterInterface>(set));
+    tree->build({});
     {
         std::lock_guard<std::mutex> lock(m_valuesMutex);
         m_invalidParameterSet = std::move(set);

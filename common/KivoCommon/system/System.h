@@ -82,7 +82,7 @@ public:
     bool isSameSystem(const System& other) const;
     // The installed set's name, else the last one known.
     QString systemName() const;
-    // 0, 1 or 2 from (54, prefix 1) of the installed set, else the last one known.
+    // The installed set's parameter54State, else the last one known.
     int parameter54State() const;
 
     // Parameter set and dirty flag.

@@ -11,10 +11,12 @@
 #include "KivoCommon/migration/MR72Migration.h"
 #include "KivoCommon/migration/MigrationRegistry.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/set/MarketReleases.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/qdx/KivoQDX.h"
 #include "KivoCommon/system/System.h"
 #include "tests/common/migration/MigrationTestSupport.h"
+#include "tests/fixtures/chair/ChairValueGenerator.h"
 #include "tests/sqlext/RulesFixtures.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SampleQdx.h"
@@ -380,6 +382,26 @@ TEST(LaterMigrations, AFirstVectorOfThePredecessorsReleaseSkipsThePredecessor)
     Kivo::MR71Migration().performMigration(*set);
     EXPECT_EQ(log.count("Doing migration"), 1);
     expectVectors(*set, {a71, b63});
+}
+
+TEST(MR72Migration, AVectorOfNoReleaseFirstLeavesThePredecessorToTheTablesOneRelease)
+{
+    // A 6.1 program whose first vector is of no market release (a 6.1 vector
+    // less its last entry): the check counts the 6.1 release alone.
+    KivoComms::Blobs::NapiTableData table = tableOf({a61, b61});
+    KivoComms::Blobs::NapiVector foreign = table.vectors.front();
+    foreign.pop_back();
+    table.vectors.insert(table.vectors.begin(), foreign);
+    ASSERT_TRUE(registered("7.2").napiTableIsMigratable(table));
+    const std::shared_ptr<Kivo::ParameterSet> set = KivoTest::populatedSet(table);
+    ASSERT_TRUE(set);
+    LogCapture log;
+    Kivo::MR72Migration().performMigration(*set);
+    // 7.2, 7.1, 7.0, 6.3 and 6.2: the chain stops at the table's release.
+    EXPECT_EQ(log.count("Doing migration"), 5);
+    ASSERT_FALSE(set->napiTable().vectors.empty());
+    for (const KivoComms::Blobs::NapiVector& vector : set->napiTable().vectors)
+        EXPECT_EQ(Kivo::Napis::marketReleaseName(vector), QStringLiteral("7.2"));
 }
 
 TEST(MR72Migration, ChannelsOfInputType5GetTheirSlotsAndInput8BecomesNone)

@@ -360,7 +360,30 @@ public:
     }
 };
 
+// Leaves the store with no vector (keeps only a release that has none).
+class EmptyingMigration : public Kivo::MR62Migration
+{
+public:
+    void performMigration(Kivo::ParameterSet& set) const override
+    {
+        Kivo::MigrationSteps::retainRelease(set, QStringLiteral("9.9"));
+    }
+};
+
 } // namespace
+
+TEST(MigrationRun, AMigrationThatWouldLeaveNoVectorIsRefused)
+{
+    const std::shared_ptr<Kivo::System> system = Kivo::System::create();
+    const std::shared_ptr<Kivo::ParameterSet> original = KivoTest::migrationSet({a42, b42});
+    ASSERT_TRUE(original);
+    system->setParameterSet(original);
+    const KivoComms::Blobs::NapiTableData before = original->napiTable();
+    EXPECT_FALSE(Kivo::migrateSystemSet(*system, EmptyingMigration()));
+    EXPECT_EQ(system->parameterSet(), original);
+    EXPECT_EQ(original->napiTable().vectors, before.vectors);
+    EXPECT_FALSE(original->isMigrating());
+}
 
 TEST(MigrationRun, TheSystemKeepsItsSetUnlessTheMigrationReturns)
 {

@@ -1,5 +1,6 @@
 #include "KivoCommon/kivoparams/kinds/FactoryParameter.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "KivoCommon/kivoparams/tree/TreeNodeSource.h"
 #include "KivoCommon/kivoparams/tree/TreeSource.h"
 #include "KivoCommon/kivoparams/values/FeatureVersion.h"
 #include "KivoCommon/qdx/KivoQDX.h"
@@ -11,6 +12,8 @@
 #include <QSignalSpy>
 
 #include <atomic>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -53,8 +56,8 @@ std::shared_ptr<Kivo::ActiveError> activeError(uint8_t code, uint8_t address)
     return std::make_shared<Kivo::ActiveError>(record, nullptr);
 }
 
-// The set's parameter 54 on prefix 1, holding raw.
-void addParameter54(ParameterSet& set, int32_t raw)
+// The set's parameter 54 on prefix 1, holding raw (no value when empty).
+void addParameter54(ParameterSet& set, std::optional<int32_t> raw)
 {
     Kivo::ParameterDefinition definition = KivoTest::sampleDefinition(10);
     definition.id = 54;
@@ -64,7 +67,16 @@ void addParameter54(ParameterSet& set, int32_t raw)
     set.store().appendMetaParameter(meta);
     const auto parameter = KivoTest::makeTestParameter(meta, 1);
     ASSERT_TRUE(set.add(parameter));
-    parameter->setWordValue(Kivo::ScalarValue::fromRaw(raw));
+    if (raw)
+        parameter->setWordValue(Kivo::ScalarValue::fromRaw(*raw));
+}
+
+// Every node of the subtree, depth first.
+void collectNodes(const Kivo::TreeNodeSource* node, std::vector<const Kivo::TreeNodeSource*>& nodes)
+{
+    nodes.push_back(node);
+    for (const auto& child : node->children())
+        collectNodes(child.get(), nodes);
 }
 
 class SystemTest : public ::testing::Test
@@ -180,8 +192,34 @@ TEST_F(SystemTest, AnInvalidSetGivesATreeWithoutParametersAndOneSignal)
     EXPECT_EQ(system->invalidParameterSet(), bad);
     ASSERT_TRUE(system->treeSource());
     EXPECT_NE(system->treeSource(), before);
+    // A tree built from no parameters: its menus, and not one parameter node.
     const Kivo::TreeNodeSource* root = system->treeSource()->root();
-    EXPECT_TRUE(!root || system->treeSource()->indexedNodeCount() <= 3u); // no parameter nodes
+    ASSERT_TRUE(root);
+    std::vector<const Kivo::TreeNodeSource*> nodes;
+    collectNodes(root, nodes);
+    EXPECT_GT(nodes.size(), 1u);
+    for (const Kivo::TreeNodeSource* node : nodes)
+        EXPECT_FALSE(node->parameter()) << node->uid();
+    EXPECT_EQ(system->treeSource()->parameterSet(), bad);
+    // The set kept aside keeps its own tree.
+    EXPECT_NE(bad->treeSource(), system->treeSource());
+}
+
+TEST_F(SystemTest, TheInstalledSetsConfigurationSummaryChangesAreRelayed)
+{
+    const std::shared_ptr<ParameterSet> set = KivoTest::vosk2Set();
+    ASSERT_TRUE(set);
+    QSignalSpy relayed(system.get(), &System::configSummaryChanged);
+    system->setParameterSet(set);
+    emit set->configSummaryChanged();
+    EXPECT_EQ(relayed.count(), 1);
+    // A set that left the system is no longer heard.
+    system->setParameterSet(nullptr);
+    emit set->configSummaryChanged();
+    system->setParameterSet(KivoTest::vosk2Set());
+    system->setInvalidParameterSet(set);
+    emit set->configSummaryChanged();
+    EXPECT_EQ(relayed.count(), 1);
 }
 
 TEST_F(SystemTest, Parameter54StateOutlivesItsSet)
@@ -195,6 +233,24 @@ TEST_F(SystemTest, Parameter54StateOutlivesItsSet)
     EXPECT_EQ(system->parameter54State(), 1);
     system->setParameterSet(KivoTest::vosk2Set()); // no parameter 54
     EXPECT_EQ(system->parameter54State(), 2);
+}
+
+TEST_F(SystemTest, Parameter54StateIsTheSetsAnswer)
+{
+    // Whatever the value, the system answers as its set does, and keeps the
+    // set's answer once the set is gone.
+    for (const std::optional<int32_t> raw : {std::optional<int32_t>(), std::optional<int32_t>(0),
+                                             std::optional<int32_t>(1), std::optional<int32_t>(7),
+                                             std::optional<int32_t>(-1)}) {
+        const std::shared_ptr<ParameterSet> set = KivoTest::vosk2Set();
+        ASSERT_TRUE(set);
+        addParameter54(*set, raw);
+        const int expected = set->parameter54State();
+        system->setParameterSet(set);
+        EXPECT_EQ(system->parameter54State(), expected) << (raw ? *raw : -99);
+        system->setParameterSet(nullptr);
+        EXPECT_EQ(system->parameter54State(), expected) << (raw ? *raw : -99);
+    }
 }
 
 TEST_F(SystemTest, EventsAreTheActiveErrorsThenTheEventLog)

@@ -120,18 +120,18 @@ uint32_t Parameter_Enum_ActuatorAppliedLimits::derivedValue() const
     return 0;
 }
 
-void Parameter_Enum_ActuatorAppliedLimits::applyLimits(uint32_t value)
+bool Parameter_Enum_ActuatorAppliedLimits::applyLimits(uint32_t value)
 {
     const std::shared_ptr<ParameterSet_ParameterInterface> set = parameterSet();
     if (!set)
-        return;
+        return true;
     const uint8_t prefix = pid().prefix();
     const auto inputs = actuatorLimitInputs(prefix);
     const auto outputs = actuatorLimitOutputs(prefix);
     const std::shared_ptr<Parameter> rules = rulesBlobParameter(*set);
     const std::optional<uint32_t> polarity = parameterValue(*set, PId(polarityId, prefix, false));
     if (!inputs || !outputs || !rules || !polarity)
-        return;
+        return true;
 
     const bool crossed = *polarity == 0;
     RulePatternSet wanted;
@@ -144,9 +144,10 @@ void Parameter_Enum_ActuatorAppliedLimits::applyLimits(uint32_t value)
     if (!blob) {
         qCWarning(logKivoCommon()).noquote() << "Kivo::Parameter_Enum_ActuatorAppliedLimits::applyLimits" << prefix
                                              << "could not apply the limits" << value << "; the rules blob is kept";
-        return;
+        return false;
     }
     rules->setBlobValue(*blob);
+    return true;
 }
 
 // --- hooks ---------------------------------------------------------------------
@@ -175,7 +176,9 @@ Parameter::ScalarData Parameter_Enum_ActuatorAppliedLimits::doSetWordValueHook(c
 {
     if (!parameterSet())
         return {};
-    applyLimits(unsignedValue(value));
+    // The value comes from the blob: one the blob cannot take is declined.
+    if (!applyLimits(unsignedValue(value)))
+        return {};
     return Parameter_Enum::doSetWordValueHook(value);
 }
 

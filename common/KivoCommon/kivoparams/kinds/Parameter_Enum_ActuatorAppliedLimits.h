@@ -34,7 +34,8 @@ public:
     // A polarity or control-type change rewrites the patterns first; then
     // the patterns and the applicability are read again.
     void doUpdateHook(Parameter* changed, const ParameterPropertyRoles* roles) override;
-    // Rewrites the patterns, then takes the value as the enum does.
+    // Rewrites the patterns, then takes the value as the enum does; when
+    // the rewrite fails the value is declined (the old one stays).
     ScalarData doSetWordValueHook(const QVariant& value) override;
     // The value the patterns give, after a general update or a rules-blob
     // change; the default after the control type became none or switch.
@@ -51,8 +52,8 @@ public:
     std::vector<RulePattern> collectLimitPatterns() const;
     // Replaces the channel's patterns by those of the value. Nothing is
     // written without the channel's ids, the rules blob or the polarity; a
-    // failed edit keeps the blob as it was.
-    void applyLimits(uint32_t value);
+    // failed edit keeps the blob as it was and gives false.
+    bool applyLimits(uint32_t value);
 
     const std::vector<RulePattern>& limitPatterns() const { return m_limitPatterns; }
     bool isApplicable() const { return m_applicable; }

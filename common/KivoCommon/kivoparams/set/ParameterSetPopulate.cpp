@@ -3,6 +3,9 @@
 #include "KivoCommon/LogCategories.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/kinds/ParameterFactory.h"
+#include "KivoCommon/kivoparams/navigation/Purpose.h"
+#include "KivoCommon/kivoparams/navigation/UserNavManager.h"
+#include "KivoCommon/kivoparams/navigation/UserProfileTable.h"
 #include "KivoCommon/kivoparams/set/MetaDataSource.h"
 #include "KivoCommon/kivoparams/set/MetaDataStore.h"
 #include "KivoCommon/kivoparams/set/MetaProfile.h"
@@ -53,6 +56,38 @@ std::vector<uint8_t> livePrefixes(const InstanceList& instances)
 bool hasLiveInstance(const InstanceList& instances)
 {
     return std::any_of(instances.begin(), instances.end(), [](const auto& p) { return !p.expired(); });
+}
+
+// The stored function parameters that the program's functions lack: a
+// function holds every stored parameter of its purpose's metaprofile at its
+// prefix, which the chair keeps in the NAPI's per-function object. A store
+// without such an object would otherwise read as whole without them. Each
+// gap is warned about (when warn); the result is their number.
+int missingFunctionParameters(const Store::MetaDataStore& store, const UserProfileTable& table,
+                              bool functionNamesDropped, bool warn, const char* where)
+{
+    int missing = 0;
+    for (const std::shared_ptr<Store::MetaParameter>& meta : store.metaParameters) {
+        const ParameterDefinition& definition = meta->definition;
+        if (!definition.profiled || meta->isVirtual() || isManuallyCreated(definition) || isStoreOwnBlob(meta->id()))
+            continue;
+        if (functionNamesDropped && meta->id() == functionNameBlobBaseId)
+            continue;
+        const Purpose purpose = purposeForMetaProfileId(int32_t(definition.profileId));
+        if (purpose == Enums::Purpose_Unknown)
+            continue;
+        const std::vector<uint8_t> present = livePrefixes(meta->instances);
+        for (uint8_t prefix : table.prefixesForPurpose(purpose)) {
+            if (std::find(present.begin(), present.end(), prefix) != present.end())
+                continue;
+            ++missing;
+            if (warn)
+                qCWarning(logKivoCommon()).noquote()
+                    << kivoTag(where, 893) << "function parameter missing - baseid:" << meta->id()
+                    << " prefix: " << prefix;
+        }
+    }
+    return missing;
 }
 
 } // namespace
@@ -147,6 +182,11 @@ bool ParameterSet::populate(const std::vector<KivoComms::ScalarParameter>& scala
 
     if (!parseUserProfileTable(logLevel))
         return false;
+    // The functions the table names must have come with their parameters.
+    if (hasNameBlob
+        && missingFunctionParameters(store(), m_userNavManager->userProfileTable(), !needsFunctionNameParameters(),
+                                     warn, where) > 0)
+        ok = false;
     scrubRules(qdx);
 
     bool treeBuilt = false;

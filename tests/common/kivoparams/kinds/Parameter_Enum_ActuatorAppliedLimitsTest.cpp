@@ -249,7 +249,7 @@ TEST_F(ActuatorLimits, ALimitIsOutOfRangeOnlyWhileItIsApplied)
     EXPECT_EQ(limit(100202, linearChannel)->validateValue(set.get(), inRange), Validity::Valid);
 }
 
-TEST_F(ActuatorLimits, AFailedRulesEditKeepsTheBlob)
+TEST_F(ActuatorLimits, AFailedRulesEditKeepsTheBlobAndTheShownValue)
 {
     applied(angleChannel)->setValue(1);
     const QByteArray before = rules()->blobValue();
@@ -260,7 +260,10 @@ TEST_F(ActuatorLimits, AFailedRulesEditKeepsTheBlob)
     }
     EXPECT_EQ(rules()->blobValue(), before);
     EXPECT_EQ(log.count(QStringLiteral("applyLimits")), 1);
-    EXPECT_EQ(applied(angleChannel)->evaluateValidity(set.get()), Validity::None);
+    // The value still tells what the blob applies.
+    EXPECT_EQ(applied(angleChannel)->currentItemValue(), 1u);
+    EXPECT_EQ(applied(angleChannel)->wordValue(), ScalarValue::fromRaw(1));
+    EXPECT_EQ(applied(angleChannel)->evaluateValidity(set.get()), Validity::Valid);
 }
 
 TEST(ActuatorLimitsAlone, WithoutASetNothingIsWritten)

@@ -1,6 +1,8 @@
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/kinds/Parameter_UserNavigationFlag.h"
+#include "KivoCommon/kivoparams/navigation/Purpose.h"
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
+#include "KivoCommon/kivoparams/set/MetaDataSource.h"
 #include "KivoCommon/kivoparams/set/ParameterRows.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/kivoparams/values/FailFast.h"
@@ -177,6 +179,52 @@ TEST_F(Populate, AScalarWithoutDefinitionFailsOnlyBesideTheProgramName)
         EXPECT_EQ(log.count(QStringLiteral("scalar metaparameter not found")), 1);
         EXPECT_TRUE(set->isPopulated());
     }
+}
+
+TEST_F(Populate, AStoreLackingAFunctionsNapiObjectIsIncomplete)
+{
+    // The first NAPI of the table with drive-function parameters: the chair
+    // keeps their values in that NAPI's per-function object, which this
+    // store lacks (its values and its directory entries are gone).
+    const Kivo::Store::MetaDataSource& metadata = Kivo::Store::qdxSource();
+    std::set<uint32_t> missing;
+    int32_t missingNapi = -1;
+    for (const KivoComms::Blobs::NapiVector& vector : table().vectors) {
+        for (const KivoComms::Blobs::NapiData& napi : vector) {
+            if (missingNapi >= 0)
+                break;
+            const auto name = uint8_t(uint32_t(napi.name) & 0xFFu);
+            for (int32_t id : metadata.storedParameterIds(name, napi.version)) {
+                const Kivo::ParameterDefinition* definition = metadata.storedDefinition(uint32_t(id));
+                if (definition && definition->profiled
+                    && Kivo::purposeForMetaProfileId(int32_t(definition->profileId)) == Enums::Purpose_Drive)
+                    missing.insert(uint32_t(id));
+            }
+            if (!missing.empty())
+                missingNapi = name;
+        }
+    }
+    ASSERT_FALSE(missing.empty());
+    const auto lacking = [&](uint32_t fullId) { return missing.count(PId::fromFullId(fullId, false).baseId()) > 0; };
+    const std::size_t before = scalars.size() + blobs.size();
+    scalars.erase(std::remove_if(scalars.begin(), scalars.end(), [&](const auto& s) { return lacking(s.id); }),
+                  scalars.end());
+    blobs.erase(std::remove_if(blobs.begin(), blobs.end(), [&](const auto& b) { return lacking(b.id); }),
+                blobs.end());
+    ASSERT_LT(scalars.size() + blobs.size(), before);
+    auto& objects = values.directory.valueObjects;
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [&](const auto& object) { return (object.napiName & 0xFF) == missingNapi; }),
+                  objects.end());
+
+    bool ok = true;
+    LogCapture log;
+    const std::shared_ptr<ParameterSet> set = populated(&ok);
+    ASSERT_TRUE(set);
+    EXPECT_FALSE(ok) << "a read that lost " << missing.size() << " function parameters passed";
+    EXPECT_GE(log.count("function parameter missing"), 1);
+    for (uint32_t id : missing)
+        EXPECT_FALSE(set->findParameter(PId(id, 1, false))) << id;
 }
 
 TEST_F(Populate, DerivedParametersFollowTheirNapisChannels)
