@@ -66,6 +66,7 @@ ImageCompression::Result ImageCompression::inflate(const QByteArray& stream, int
     out.resize(int(std::min<qint64>(qint64(maxSize) + 1, std::max<qint64>(64 * 1024, qint64(stream.size()) * 4))));
     int rc = Z_OK;
     while (true) {
+        result.largestBuffer = std::max(result.largestBuffer, qint64(out.size()));
         z.next_out = reinterpret_cast<Bytef*>(out.data() + z.total_out);
         z.avail_out = uInt(out.size() - int(z.total_out));
         rc = ::inflate(&z, Z_FINISH);
