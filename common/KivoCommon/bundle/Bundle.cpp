@@ -21,6 +21,12 @@ namespace Kivo {
 namespace {
 
 constexpr int copyLogLevel = 3;
+// The code of tables whose content a bundle cannot hold, damaged or not:
+// the engine reports it as an incompatible file, not a missing one.
+constexpr int incompatible = BundleLoadResult::QueryFailed;
+constexpr int firstSlot = 0;
+constexpr int lastSlot = 8;
+constexpr int maxConfigurations = lastSlot - firstSlot + 1;
 
 void warn(const char* function, int tag, const QString& text)
 {
@@ -51,6 +57,25 @@ QVariantList rowsOfConfig(const QVariantList& rows, int configId)
 int32_t intOf(const QVariantHash& row, const char* key)
 {
     return row.value(QLatin1String(key)).toInt();
+}
+
+// Why the config rows cannot be a bundle's configurations; empty when they can.
+QString slotError(const QVariantList& configs)
+{
+    if (configs.size() > maxConfigurations)
+        return QStringLiteral("%1 configurations, more than a bundle may hold (%2)")
+            .arg(configs.size())
+            .arg(maxConfigurations);
+    bool taken[maxConfigurations] = {};
+    for (const QVariant& value : configs) {
+        const int slot = intOf(value.toHash(), "slot");
+        if (slot < firstSlot || slot > lastSlot)
+            return QStringLiteral("slot %1 is outside %2 to %3").arg(slot).arg(firstSlot).arg(lastSlot);
+        if (taken[slot - firstSlot])
+            return QStringLiteral("slot %1 is taken twice").arg(slot);
+        taken[slot - firstSlot] = true;
+    }
+    return QString();
 }
 
 QString nameOf(const ParameterSet& set)
@@ -114,9 +139,17 @@ Bundle::LoadResult Bundle::fromDict(const QVariantHash& tables)
     if (schemaVersion != 1 && schemaVersion != 2)
         return LoadResult::withCode(LoadResult::UnsupportedVersion);
 
+    // Checked before any configuration is taken, so a refused file adds none.
+    const QVariantList configRows = tables.value(QStringLiteral("config")).toList();
+    const QString refusal = slotError(configRows);
+    if (!refusal.isEmpty()) {
+        warn("Kivo::Bundle::fromDict", __LINE__, refusal);
+        return LoadResult::withCode(incompatible);
+    }
+
     const QVariantList scalarRows = tables.value(QStringLiteral("scalar")).toList();
     const QVariantList blobRows = tables.value(QStringLiteral("blob")).toList();
-    for (const QVariant& value : tables.value(QStringLiteral("config")).toList()) {
+    for (const QVariant& value : configRows) {
         const QVariantHash row = value.toHash();
         const int id = intOf(row, "id");
         const int slot = intOf(row, "slot");
@@ -168,7 +201,7 @@ Bundle::LoadResult Bundle::firmwareFromRows(const QVariantList& images, const QV
             if (!inflated.ok()) {
                 warn("Kivo::Bundle::fromDict", __LINE__,
                      QStringLiteral("image %1 does not inflate: %2").arg(record->id).arg(inflated.error));
-                return LoadResult::withCode(LoadResult::OpenFailed);
+                return LoadResult::withCode(incompatible);
             }
             bytes = inflated.bytes;
             record->type = intOf(row, "type");
@@ -178,7 +211,7 @@ Bundle::LoadResult Bundle::firmwareFromRows(const QVariantList& images, const QV
         // An image without bytes must never reach an upgrade.
         if (!record->setImageData(bytes)) {
             warn("Kivo::Bundle::fromDict", __LINE__, QStringLiteral("image %1 has no bytes").arg(record->id));
-            return LoadResult::withCode(LoadResult::OpenFailed);
+            return LoadResult::withCode(incompatible);
         }
         auto image = std::make_shared<Firmware>(std::move(record));
         for (const QVariant& requirementValue : requirements) {

@@ -20,7 +20,9 @@ class ParameterSet;
 //
 // Slots: configurations added here take slots 1 to 8 in turn; a bundle read
 // from a file holds the file's configurations (slots 0 to 8) and continues
-// after the highest slot it holds. Loading appends configurations and
+// after the highest slot it holds. Tables with a slot outside 0 to 8, a slot
+// taken twice or more than nine configurations are refused (code 3) before
+// any configuration is taken; so is a damaged image. Loading appends configurations and
 // replaces the firmware sets; a load that fails leaves what was appended so
 // far and the firmware sets as they were. Writing refuses, before anything
 // is written, a bundle that would not read back (an image without bytes or

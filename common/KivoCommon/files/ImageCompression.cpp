@@ -73,6 +73,7 @@ ImageCompression::Result ImageCompression::inflate(const QByteArray& stream, int
     QByteArray out;
     while (true) {
         out.resize(int(capacity));
+        result.largestBuffer = std::max(result.largestBuffer, qint64(out.size()));
         size_t consumed = 0;
         size_t produced = 0;
         const libdeflate_result rc =

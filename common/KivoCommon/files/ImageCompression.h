@@ -34,6 +34,7 @@ public:
         Status status = Status::Damaged;
         QByteArray bytes; // empty unless Ok
         QString error;    // the decompressor's description when not Ok
+        qint64 largestBuffer = 0; // the most output memory inflating held, in bytes
         bool ok() const { return status == Status::Ok; }
     };
 

@@ -149,16 +149,17 @@ bool KivoKCI::firmwareTimeStamps(QHash<QString, qint64>& stamps)
     return true;
 }
 
-bool KivoKCI::eventLogTimeStamps(QHash<int, qint64>& stamps)
+bool KivoKCI::eventLogTimeStamps(QHash<LogRecordKey, qint64>& stamps)
 {
     if (!isValid())
         return false;
-    QHash<int, qint64> read;
+    QHash<LogRecordKey, qint64> read;
     try {
-        Statement statement(connection(),
-                            QByteArrayLiteral("SELECT sort_order, time_stamp FROM event_log ORDER BY sort_order DESC"));
+        Statement statement(connection(), QByteArrayLiteral("SELECT log_type, sort_order, time_stamp FROM event_log "
+                                                            "ORDER BY sort_order DESC"));
         while (statement.step())
-            read.insert(int(statement.columnInt64(0)), qint64(statement.columnInt64(1)));
+            read.insert({int(statement.columnInt64(0)), int(statement.columnInt64(1))},
+                        qint64(statement.columnInt64(2)));
     } catch (const Database::Exception&) {
         return false;
     }

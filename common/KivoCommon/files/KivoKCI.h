@@ -3,6 +3,7 @@
 #include "KivoCommon/files/KivoSQL.h"
 
 #include <QHash>
+#include <QPair>
 #include <QString>
 
 // A configuration image file (".kci"): one system's program, nodes, logs,
@@ -42,8 +43,10 @@ public:
     // "node:slot" -> the whole stored integer; the later row wins. False,
     // with the hash untouched, when the table cannot be read.
     bool firmwareTimeStamps(QHash<QString, qint64>& stamps);
-    // sort order -> the whole stored integer.
-    bool eventLogTimeStamps(QHash<int, qint64>& stamps);
+    // (log type, sort order) -> the whole stored integer. Each log numbers
+    // its records from 0, so a sort order alone names a record of each log.
+    using LogRecordKey = QPair<int, int>;
+    bool eventLogTimeStamps(QHash<LogRecordKey, qint64>& stamps);
 
 private:
     QString firstStorageClass(const char* sql);

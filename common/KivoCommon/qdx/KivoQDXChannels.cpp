@@ -29,6 +29,15 @@ const char* const napiChannelReasonsQuery =
     "napi.version) select distinct channel_reason_id, napi_name, napi_version from napi_name__channel_reason "
     "join napiTable on napi_type_id = napi_name;";
 
+const char* const prefixesOfVariantQuery =
+    "SELECT DISTINCT prefix FROM channel_instance__hardware_variant JOIN variant ON "
+    "channel_instance__hardware_variant.variant_id=variant.id WHERE channel_reason_id=?1 AND variant_index=?2;";
+
+const char* const prefixesOfVariantAndModuleKeyQuery =
+    "SELECT DISTINCT prefix FROM channel_instance__hardware_variant JOIN variant ON "
+    "channel_instance__hardware_variant.variant_id=variant.id WHERE channel_reason_id=?1 AND variant_index=?2 AND "
+    "module_key=?3;";
+
 const char* const hasActiveChannelQuery =
     "WITH active_napi(napi_id, napi_type_id, napi_version) AS     (SELECT DISTINCT napi.id, napi.type, "
     "napi.version FROM napi        JOIN napi_versions(?1) AS nv ON napi.type = nv.napi AND        napi.version = "
@@ -71,18 +80,17 @@ void storeCached(QMutex& lock, Map& cache, const Key& key, const typename Map::m
     cache.emplace(key, answer);
 }
 
-// The prefixes the query sql() gives lists (low 8 bits of "prefix"), from
-// the cache or from the query; the list, an empty one too, is kept unless
-// the query failed. The text is made only on a miss.
-template<typename Map, typename Sql>
-std::vector<uint8_t> cachedPrefixes(KivoQDX& qdx, QMutex& lock, Map& cache, const typename Map::key_type& key,
-                                    const Sql& sql)
+// The prefixes that query(rows) lists (low 8 bits of "prefix"), from the
+// cache or from the query; the list, an empty one too, is kept unless the
+// query failed. The query runs only on a miss.
+template<typename Map, typename Query>
+std::vector<uint8_t> cachedPrefixes(QMutex& lock, Map& cache, const typename Map::key_type& key, const Query& query)
 {
     std::vector<uint8_t> prefixes;
     if (findCached(lock, cache, key, prefixes))
         return prefixes;
     KivoQDX::Rows rows;
-    if (qdx.sqlQuery(sql(), rows, KivoQDX::StepErrors::Fail) != KivoQDX::OK)
+    if (query(rows) != KivoQDX::OK)
         return {};
     prefixes.reserve(size_t(rows.size()));
     for (const QVariantHash& row : rows)
@@ -329,37 +337,31 @@ bool KivoQDX::hasActiveChannel(const QByteArray& napiTable, int32_t channelReaso
 
 std::vector<uint8_t> KivoQDX::channelPrefixesForVariant(int32_t channelReasonId, uint16_t variantIndex)
 {
-    const auto sql = [=] {
-        return QStringLiteral("SELECT DISTINCT prefix FROM channel_instance__hardware_variant JOIN variant ON "
-                              "channel_instance__hardware_variant.variant_id=variant.id WHERE channel_reason_id=%1 AND "
-                              "variant_index=%2;")
-            .arg(number(channelReasonId), number(variantIndex));
+    const auto query = [&](Rows& rows) {
+        const auto bind = [&](sqlite3_stmt* s) { return bindInts(s, 1, {channelReasonId, variantIndex}); };
+        return boundQuery(prefixesOfVariantQuery, bind, rows, StepErrors::Fail);
     };
-    return cachedPrefixes(*this, m_lock, m_channels.prefixesOfVariant, std::make_pair(channelReasonId, variantIndex),
-                          sql);
+    return cachedPrefixes(m_lock, m_channels.prefixesOfVariant, std::make_pair(channelReasonId, variantIndex), query);
 }
 
 std::vector<uint8_t> KivoQDX::channelPrefixesForVariantAndModuleKey(int32_t channelReasonId, uint16_t variantIndex,
                                                                     uint8_t moduleKey)
 {
-    const auto sql = [=] {
-        return QStringLiteral("SELECT DISTINCT prefix FROM channel_instance__hardware_variant JOIN variant ON "
-                              "channel_instance__hardware_variant.variant_id=variant.id WHERE channel_reason_id=%1 AND "
-                              "variant_index=%2 AND module_key=%3;")
-            .arg(number(channelReasonId), number(variantIndex), number(moduleKey));
+    const auto query = [&](Rows& rows) {
+        const auto bind = [&](sqlite3_stmt* s) { return bindInts(s, 1, {channelReasonId, variantIndex, moduleKey}); };
+        return boundQuery(prefixesOfVariantAndModuleKeyQuery, bind, rows, StepErrors::Fail);
     };
-    return cachedPrefixes(*this, m_lock, m_channels.prefixesOfVariantAndModuleKey,
-                          std::make_tuple(channelReasonId, variantIndex, moduleKey), sql);
+    return cachedPrefixes(m_lock, m_channels.prefixesOfVariantAndModuleKey,
+                          std::make_tuple(channelReasonId, variantIndex, moduleKey), query);
 }
 
 std::vector<KivoQDX::ChannelVariant> KivoQDX::channelVariants(uint8_t prefix)
 {
     Rows rows;
-    if (sqlQuery(QStringLiteral("SELECT DISTINCT variant_index, module_key FROM channel_instance__hardware_variant "
-                                "JOIN variant ON variant_id = id WHERE channel_reason_id = %1 AND prefix = %2 ORDER "
-                                "BY variant_index, module_key;")
-                     .arg(number(cioReason), number(prefix)),
-                 rows)
+    const auto bind = [&](sqlite3_stmt* s) { return bindInts(s, 1, {cioReason, prefix}); };
+    if (boundQuery("SELECT DISTINCT variant_index, module_key FROM channel_instance__hardware_variant JOIN variant ON "
+                   "variant_id = id WHERE channel_reason_id = ?1 AND prefix = ?2 ORDER BY variant_index, module_key;",
+                   bind, rows)
         != OK)
         return {};
     std::vector<ChannelVariant> variants;
@@ -376,10 +378,10 @@ std::vector<KivoQDX::ChannelVariant> KivoQDX::channelVariants(uint8_t prefix)
 std::vector<uint16_t> KivoQDX::channelVariantIndexes(uint8_t prefix)
 {
     Rows rows;
-    if (sqlQuery(QStringLiteral("select variant_index from channel_instance__hardware_variant join variant on "
-                                "variant_id = id where channel_reason_id = %1 and prefix = %2;")
-                     .arg(number(joystickReason), number(prefix)),
-                 rows)
+    const auto bind = [&](sqlite3_stmt* s) { return bindInts(s, 1, {joystickReason, prefix}); };
+    if (boundQuery("select variant_index from channel_instance__hardware_variant join variant on variant_id = id "
+                   "where channel_reason_id = ?1 and prefix = ?2;",
+                   bind, rows)
         != OK)
         return {};
     std::vector<uint16_t> indexes;
@@ -392,9 +394,8 @@ std::vector<uint16_t> KivoQDX::channelVariantIndexes(uint8_t prefix)
 uint32_t KivoQDX::metaProfileSortOrder(uint32_t metaProfileId)
 {
     Rows rows;
-    if (sqlQuery(QStringLiteral("SELECT sort_order FROM metaprofile WHERE id == %1").arg(number(metaProfileId)), rows)
-            != OK
-        || rows.isEmpty())
+    const auto bind = [&](sqlite3_stmt* s) { return bindInts(s, 1, {metaProfileId}); };
+    if (boundQuery("SELECT sort_order FROM metaprofile WHERE id == ?1", bind, rows) != OK || rows.isEmpty())
         return 0;
     return rows.first().value(QStringLiteral("sortOrder")).toUInt();
 }

@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QVariantHash>
 
@@ -188,7 +189,8 @@ private:
     void readNodes(const QVariantHash& tables, bool integerTimeStamps, const QHash<QString, qint64>& timeStamps);
     void readHardwareParameters(const QVariantHash& tables);
     void readActiveErrors(const QVariantHash& tables);
-    void readEventLogs(const QVariantHash& tables, bool integerTimeStamps, const QHash<int, qint64>& timeStamps);
+    void readEventLogs(const QVariantHash& tables, bool integerTimeStamps,
+                       const QHash<QPair<int, int>, qint64>& timeStamps); // by (log type, sort order)
     void readStatistics(const QVariantHash& tables);
     bool readParameterSet(const QVariantHash& tables);
 

@@ -179,7 +179,7 @@ bool System::open(KivoKCI& image)
     readHardwareParameters(tables);
     readActiveErrors(tables);
     const bool integerLogStamps = image.eventLogTimeStampType() == QLatin1String("INTEGER");
-    QHash<int, qint64> logStamps;
+    QHash<KivoKCI::LogRecordKey, qint64> logStamps;
     if (integerLogStamps)
         image.eventLogTimeStamps(logStamps);
     readEventLogs(tables, integerLogStamps, logStamps);
@@ -298,7 +298,8 @@ void System::readActiveErrors(const QVariantHash& tables)
     setActiveErrors(std::move(errors), true);
 }
 
-void System::readEventLogs(const QVariantHash& tables, bool integerTimeStamps, const QHash<int, qint64>& timeStamps)
+void System::readEventLogs(const QVariantHash& tables, bool integerTimeStamps,
+                           const QHash<KivoKCI::LogRecordKey, qint64>& timeStamps)
 {
     std::vector<std::shared_ptr<SystemLog>> eventEntries;
     std::vector<std::shared_ptr<SystemLog>> errorEntries;
@@ -312,7 +313,7 @@ void System::readEventLogs(const QVariantHash& tables, bool integerTimeStamps, c
         const int sortOrder = signedOf(row, key("sortOrder"));
         Stamp stamp;
         if (integerTimeStamps) {
-            const auto found = timeStamps.constFind(sortOrder);
+            const auto found = timeStamps.constFind({int(logType), sortOrder});
             stamp = found == timeStamps.cend() ? Stamp{} : stampFromInteger(found.value());
         } else {
             stamp = stampFromBytes(bytesOf(row, key("rawTimeStamp")));

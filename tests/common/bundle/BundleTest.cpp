@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 namespace {
@@ -277,6 +278,46 @@ TEST_F(BundleTest, PrimaryConfigurationAndSchemaVersionComeFromTheMetaRows)
     EXPECT_EQ(Bundle().fromDict({}).code, 2);
 }
 
+TEST_F(BundleTest, ConfigurationsOutsideTheSlotsABundleHasAreRefusedBeforeAnyIsTaken)
+{
+    const auto tablesWithSlots = [](const std::vector<QVariant>& slotList) {
+        QVariantList configs;
+        for (size_t i = 0; i < slotList.size(); ++i)
+            configs.append(QVariantHash{{QStringLiteral("id"), int(i)}, {QStringLiteral("slot"), slotList[i]}});
+        const QVariantList meta{QVariantHash{{QStringLiteral("key"), 1}, {QStringLiteral("value"), 2}}};
+        return QVariantHash{{QStringLiteral("meta"), meta}, {QStringLiteral("config"), configs}};
+    };
+    std::vector<QVariant> forty;
+    for (int i = 0; i < 40; ++i)
+        forty.push_back(i % 9);
+    struct Case
+    {
+        const char* name;
+        std::vector<QVariant> slotList;
+        int code;
+    };
+    const Case cases[] = {
+        {"the highest int (slot + 1 overflows)", {1, std::numeric_limits<int>::max()}, 3},
+        {"negative", {-1}, 3},
+        {"one past the last", {9}, 3},
+        {"repeated", {1, 4, 1}, 3},
+        {"forty configurations", forty, 3},
+        {"all nine", {0, 1, 2, 3, 4, 5, 6, 7, 8}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bundle bundle;
+        EXPECT_EQ(bundle.fromDict(tablesWithSlots(c.slotList)).code, c.code);
+        if (c.code != 0) {
+            EXPECT_TRUE(bundle.configs().empty());
+            EXPECT_EQ(bundle.nextSlot(), 1);
+        } else {
+            EXPECT_EQ(bundle.configs().size(), c.slotList.size());
+            EXPECT_FALSE(bundle.addConfiguration(chairSet())); // slot 8 is taken
+        }
+    }
+}
+
 TEST_F(BundleTest, VersionOneImagesAreStoredAsTheyAreAndApplication22IsTheIap)
 {
     QVariantList images;
@@ -380,10 +421,11 @@ TEST_F(BundleTest, ADamagedImageOrAMissingRequirementFailsTheLoadAndKeepsTheSets
         int code;
     };
     const Case cases[] = {
-        {"cut short", stream.left(stream.size() / 2), 1},
-        {"not zlib", QByteArray("plain"), 1},
-        {"empty image", Kivo::ImageCompression::compress(QByteArray()), 1},
-        {"inflates beyond the limit", KivoTest::FirmwareImageWriter::zlibBomb(qint64(80) << 20), 1},
+        // Damaged content, not a missing file.
+        {"cut short", stream.left(stream.size() / 2), 3},
+        {"not zlib", QByteArray("plain"), 3},
+        {"empty image", Kivo::ImageCompression::compress(QByteArray()), 3},
+        {"inflates beyond the limit", KivoTest::FirmwareImageWriter::zlibBomb(qint64(80) << 20), 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -179,7 +179,7 @@ TEST_F(KivoKCITest, OldImagesReadWithTheirMetaIdsAndWholeIntegerStamps)
         "INSERT INTO meta VALUES (1, 1), (5, x'0102030405');"
         "INSERT INTO node (node_id, serial) VALUES (3, 77);"
         "INSERT INTO firmware (node_id, slot, time_stamp) VALUES (3, 1, 111), (3, 2, 1099511627775), (3, 1, 4294967297);"
-        "INSERT INTO event_log (log_type, sort_order, time_stamp) VALUES (2, 1, 5), (2, 300, 8589934593);");
+        "INSERT INTO event_log (log_type, sort_order, time_stamp) VALUES (2, 1, 5), (2, 300, 8589934593), (1, 1, 6);");
     KivoKCI image(KivoTest::makeImageFile(dir, QStringLiteral("old.kci"), KivoTest::oldImageSchemaSql() + rows));
     ASSERT_TRUE(image.isValid());
     QVariantHash tables;
@@ -198,10 +198,12 @@ TEST_F(KivoKCITest, OldImagesReadWithTheirMetaIdsAndWholeIntegerStamps)
     EXPECT_EQ(firmware.size(), 2);
     EXPECT_EQ(firmware.value("3:1"), Q_INT64_C(4294967297)); // the later row
     EXPECT_EQ(firmware.value("3:2"), Q_INT64_C(1099511627775));
-    QHash<int, qint64> events;
+    QHash<KivoKCI::LogRecordKey, qint64> events;
     ASSERT_TRUE(image.eventLogTimeStamps(events));
-    EXPECT_EQ(events.value(300), Q_INT64_C(8589934593));
-    EXPECT_EQ(events.value(1), 5);
+    EXPECT_EQ(events.size(), 3);
+    EXPECT_EQ(events.value({2, 300}), Q_INT64_C(8589934593));
+    EXPECT_EQ(events.value({2, 1}), 5);
+    EXPECT_EQ(events.value({1, 1}), 6); // the error log's record of the same sort order
 }
 
 TEST_F(KivoKCITest, AMissingRequiredTableEndsReadingWithTheTablesReadSoFar)

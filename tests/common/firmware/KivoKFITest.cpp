@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 
 namespace {
 
@@ -199,16 +198,17 @@ TEST_F(KivoKFITest, AZlibBombIsRefusedWithoutInflatingItWhole)
     writer.add(image).add(Requirement{});
     const QString path = write(writer);
 
-    rusage before{};
-    getrusage(RUSAGE_SELF, &before);
     KivoKFI file(path);
     EXPECT_TRUE(file.readFirmware().empty());
-    rusage after{};
-    getrusage(RUSAGE_SELF, &after);
     EXPECT_TRUE(file.errorText().contains(QString::number(Kivo::ImageCompression::maxImageSize)))
         << file.errorText().toStdString();
-    // The limit plus buffers, far from the 256 MiB the stream asks for (kilobytes).
-    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 300L * 1024);
+    // The decoder's own buffer stops one byte past the limit, far from the
+    // 256 MiB the stream asks for.
+    const Kivo::ImageCompression::Result decoded = Kivo::ImageCompression::inflate(bomb);
+    EXPECT_EQ(decoded.status, Kivo::ImageCompression::Status::TooLarge);
+    EXPECT_TRUE(decoded.bytes.isEmpty());
+    EXPECT_GT(decoded.largestBuffer, 0);
+    EXPECT_LE(decoded.largestBuffer, qint64(Kivo::ImageCompression::maxImageSize) + 1);
 }
 
 TEST_F(KivoKFITest, MoreImagesThanAFileMayHoldAreRefused)

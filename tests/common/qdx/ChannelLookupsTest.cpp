@@ -77,6 +77,24 @@ TEST_F(ChannelLookups, AnswersAreCachedNegativeOnesIncluded)
     EXPECT_EQ(statements.count(), afterVariant);
 }
 
+TEST_F(ChannelLookups, ChannelQueriesBindTheirNumbers)
+{
+    StatementCounter statements(*qdx);
+    EXPECT_EQ(qdx->channelPrefixesForVariant(7, 62), (std::vector<uint8_t>{1, 2}));
+    EXPECT_EQ(qdx->channelPrefixesForVariantAndModuleKey(8, 60, 1), (std::vector<uint8_t>{3, 4}));
+    EXPECT_FALSE(qdx->channelVariants(3).empty());
+    qdx->channelVariantIndexes(3);
+    qdx->metaProfileSortOrder(4242);
+    ASSERT_EQ(statements.texts().size(), 5);
+    // As prepared, before any value is bound: no number of the call is in the text.
+    for (const QString& sql : statements.texts()) {
+        SCOPED_TRACE(sql.toStdString());
+        EXPECT_TRUE(sql.contains(QLatin1Char('?')));
+        for (const char* number : {"62", "60", "4242", "= 3", "=3", "= 8", "=8", "= 10"})
+            EXPECT_FALSE(sql.contains(QLatin1String(number))) << number;
+    }
+}
+
 TEST_F(ChannelLookups, LinkIdsAreNeverChannelsAndAreTheirOwnBase)
 {
     StatementCounter statements(*qdx);

@@ -17,9 +17,11 @@ StatementCounter::~StatementCounter()
     sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
 }
 
-int StatementCounter::onTrace(unsigned, void* context, void*, void*)
+int StatementCounter::onTrace(unsigned, void* context, void*, void* sql)
 {
-    ++static_cast<StatementCounter*>(context)->m_count;
+    auto* counter = static_cast<StatementCounter*>(context);
+    ++counter->m_count;
+    counter->m_texts.append(QString::fromUtf8(static_cast<const char*>(sql)));
     return 0;
 }
 

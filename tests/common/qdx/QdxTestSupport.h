@@ -5,6 +5,7 @@
 #include "KivoCommon/NapiTableData.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <vector>
 
@@ -13,7 +14,8 @@ struct sqlite3;
 
 namespace KivoTest {
 
-// Counts the statements the reader's connection starts while it exists.
+// Counts the statements the reader's connection starts while it exists and
+// keeps their SQL as prepared (parameters unexpanded).
 class StatementCounter
 {
 public:
@@ -23,12 +25,14 @@ public:
     StatementCounter& operator=(const StatementCounter&) = delete;
 
     int count() const { return m_count; }
+    const QStringList& texts() const { return m_texts; }
 
 private:
     static int onTrace(unsigned, void* context, void*, void*);
 
     sqlite3* m_db;
     int m_count = 0;
+    QStringList m_texts;
 };
 
 KivoComms::Blobs::NapiData napi(uint32_t name, uint8_t version);

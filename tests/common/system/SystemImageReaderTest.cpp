@@ -392,6 +392,36 @@ TEST_F(SystemImageReader, OldIntegerStampsAreTheirFiveLowBytes)
     EXPECT_EQ(system->eventLog()->at(1)->record().milliseconds, 7);
 }
 
+TEST_F(SystemImageReader, OldIntegerStampsStayWithTheirOwnLogWhenBothLogsShareSortOrders)
+{
+    QTemporaryDir dir;
+    // Each log numbers its records from 0, so both hold sort orders 0 and 1;
+    // the error log's rows come last, as a later row would win a shared key.
+    const QString path = KivoTest::makeImageFile(
+        dir, QStringLiteral("two-logs.kci"),
+        KivoTest::oldImageSchemaSql()
+            + QStringLiteral("INSERT INTO event_log (log_type, sort_order, time_stamp) VALUES"
+                             " (2, 0, 100), (2, 1, 101), (1, 0, 200), (1, 1, 201);"));
+    const std::shared_ptr<Kivo::System> system = Kivo::System::create();
+    system->openFile(path);
+    struct Expected
+    {
+        const char* log;
+        std::shared_ptr<Container<Kivo::SystemLog>> entries;
+        uint16_t milliseconds[2]; // sort order 1, then 0
+    };
+    const Expected logs[] = {{"event log", system->eventLog(), {101, 100}},
+                             {"error log", system->errorLog(), {201, 200}}};
+    for (const Expected& e : logs) {
+        SCOPED_TRACE(e.log);
+        ASSERT_EQ(e.entries->size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(e.entries->at(i)->sortOrder(), int(1 - i));
+            EXPECT_EQ(e.entries->at(i)->record().milliseconds, e.milliseconds[i]);
+        }
+    }
+}
+
 TEST_F(SystemImageReader, AnImageMissingARequiredTableLeavesTheSystemUntouched)
 {
     QTemporaryDir dir;
