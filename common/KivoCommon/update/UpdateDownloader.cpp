@@ -11,8 +11,9 @@
 
 #include <cstdio>
 
-UpdateDownloader::UpdateDownloader(const KivoCoreAPI& core)
+UpdateDownloader::UpdateDownloader(const KivoCoreAPI& core, const std::atomic<bool>* cancel)
     : m_core(core)
+    , m_cancel(cancel)
 {
 }
 
@@ -35,6 +36,7 @@ UpdateDownloader::Result UpdateDownloader::fetch(const UpdateEntry& entry, const
     temporary.close();
 
     HttpsGetter getter(entry.url);
+    getter.setCancelFlag(m_cancel);
     if (progress)
         getter.setProgressCallback(progress);
     result.transferResult = getter.downloadToFile(temporary.fileName());
