@@ -261,6 +261,26 @@ TEST_F(UpdateManagerTest, AWorkerThatDoesNotAnswerInTimeFailsTheCallAndStops)
     EXPECT_LT(clock.elapsed(), 10000);
 }
 
+TEST_F(UpdateManagerTest, ARequestGivenUpWhileQueuedIsSkipped)
+{
+    // A new program version checks at once: the manual check queues behind it.
+    QSettings().setValue(QStringLiteral("LastUpdateVersion"), QStringLiteral("2025.1.0.0"));
+    QSettings().setValue(QStringLiteral("UpdateUrl"), s_server->url(slowManifest()));
+    publish({});
+    UpdateManager manager(m_core);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    QSettings().setValue(QStringLiteral("UpdateUrl"), s_server->url(QStringLiteral("KIVO/latest.json")));
+    manager.setWaitLimit(std::chrono::seconds(1));
+    {
+        LogCapture log("log.core");
+        EXPECT_FALSE(manager.checkForUpdates().success);
+        manager.setWaitLimit(std::chrono::seconds(20));
+        EXPECT_TRUE(manager.checkForUpdates().success);
+        // The automatic check stopped, the abandoned one never ran.
+        EXPECT_EQ(log.count(QStringLiteral("Checking for updates from")), 1);
+    }
+}
+
 TEST_F(UpdateManagerTest, DestructionStopsARunningCheck)
 {
     // A new program version checks at once.
