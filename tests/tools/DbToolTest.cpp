@@ -87,6 +87,8 @@ TEST(DbTool, UnreadableInputOrTakenOutputFailsWithOneLine)
         {{"encrypt", plain, encrypted, "--key", kKey}, "the output exists already"},
         {{"encrypt", dir.filePath("missing.db"), dir.filePath("w.db"), "--key", kKey}, "no such database file"},
         {{"decrypt", dir.path(), dir.filePath("v.db"), "--key", kKey}, "no such database file"},
+        // SQLite's own message would name the output's URI, key and all.
+        {{"encrypt", plain, dir.filePath("no/such/folder/u.db"), "--key", kKey}, "cannot write"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());

@@ -110,6 +110,22 @@ TEST(KciTool, AnotherKeyWritesAndReadsOnlyWithThatKey)
     expectOneLineFailure(runKivoTool({"kci", "dump", keyed}), "another key");
 }
 
+// Both write a new image file: one that is there already stays as it was.
+TEST(KciTool, AnExistingOutputIsRefusedAndKept)
+{
+    QTemporaryDir dir;
+    const QString taken = dir.filePath(QStringLiteral("taken.kci"));
+    QFile file(taken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("someone's image");
+    file.close();
+    for (const QStringList& args : {QStringList{"kci", "roundtrip", sampleImage(), taken}, QStringList{"kci", "sample", taken}}) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        expectUsageError(runKivoTool(args), QStringLiteral("exists already: ") + taken);
+        EXPECT_EQ(KivoTest::readFile(taken), QByteArray("someone's image"));
+    }
+}
+
 TEST(KciTool, BadArgumentsAreUsageErrors)
 {
     expectUsageError(runKivoTool({"kci"}), QStringLiteral("action"));

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -96,6 +97,32 @@ TEST_F(LogTool, FailuresAreOneLineNamingTheFile)
     expectUsageError(runKivoTool({QStringLiteral("log"), QStringLiteral("decrypt"), missing}), missing);
     // Nothing to export.
     expectUsageError(runKivoTool({QStringLiteral("log"), QStringLiteral("export")}), QStringLiteral("no log files"));
+}
+
+// A file size limit (its signal ignored) makes the write fail part way.
+TEST_F(LogTool, AFailedWriteLeavesTheFileAsItWas)
+{
+    const QString line = QString(100000, QLatin1Char('x'));
+    const QString existing = dir.filePath(QStringLiteral("kspc.kvo2"));
+    ASSERT_EQ(writeLog(existing, {QStringLiteral("kept")}).exitCode, 0);
+    const QByteArray before = readFile(existing);
+    const QString fresh = dir.filePath(QStringLiteral("kspc.kvo5"));
+    for (const QString& path : {fresh, existing}) {
+        SCOPED_TRACE(path.toStdString());
+        QProcess limited;
+        limited.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
+                                                  QStringLiteral("trap '' XFSZ; ulimit -f 8; exec \"$0\" \"$@\""),
+                                                  QStringLiteral(KIVO_TOOL_PATH), QStringLiteral("log"),
+                                                  QStringLiteral("write"), path, line});
+        ASSERT_TRUE(limited.waitForFinished(60000));
+        EXPECT_EQ(limited.exitStatus(), QProcess::NormalExit);
+        EXPECT_NE(limited.exitCode(), 0);
+        EXPECT_EQ(QString::fromUtf8(limited.readAllStandardError()).count(QLatin1Char('\n')), 1);
+    }
+    EXPECT_FALSE(QFile::exists(fresh));
+    EXPECT_EQ(readFile(existing), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("kspc.kvo2")});
 }
 
 TEST_F(LogTool, BadArgumentsAreUsageErrors)

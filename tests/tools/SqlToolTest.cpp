@@ -68,9 +68,21 @@ TEST(SqlTool, OpensTheFileReadOnly)
     EXPECT_EQ(rows.exitCode, 0) << rows.err.toStdString();
     EXPECT_EQ(rows.lines(), QStringList{QStringLiteral("35\t12")});
 
-    const ToolResult write = sql(path, QStringLiteral("delete from kept"));
-    EXPECT_EQ(write.exitCode, 1);
-    EXPECT_TRUE(write.err.contains(QStringLiteral("readonly"))) << write.err.toStdString();
+    // A statement that writes is refused before it runs: a read-only
+    // connection still lets VACUUM INTO write a new file.
+    const QString copy = dir.filePath(QStringLiteral("copy.db"));
+    const QString writers[] = {QStringLiteral("delete from kept"), QStringLiteral("vacuum into '%1'").arg(copy),
+                               QStringLiteral("pragma user_version = 7")};
+    for (const QString& statement : writers) {
+        SCOPED_TRACE(statement.toStdString());
+        expectUsageError(sql(path, statement), QStringLiteral("only statements that read"));
+    }
+    EXPECT_FALSE(QFile::exists(copy));
+    expectUsageError(sql(QStringLiteral(":memory:"), QStringLiteral("vacuum into '%1'").arg(copy)));
+    EXPECT_FALSE(QFile::exists(copy));
+    const ToolResult version = sql(path, QStringLiteral("pragma user_version"));
+    EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();
+    EXPECT_EQ(version.lines(), QStringList{QStringLiteral("0")});
 }
 
 TEST(SqlTool, BadArgumentsAreUsageErrors)

@@ -106,7 +106,9 @@ void copy(const Arguments& a, bool encrypt)
         sqlite3_bind_text(statement, 1, uri.constData(), uri.size(), SQLITE_TRANSIENT);
         rc = sqlite3_step(statement);
     }
-    const QString message = QString::fromUtf8(sqlite3_errmsg(in.db));
+    // The code's text, not the connection's message: that may quote the
+    // output's URI, whose key must not be shown.
+    const QString message = QString::fromUtf8(sqlite3_errstr(sqlite3_extended_errcode(in.db)));
     sqlite3_finalize(statement);
     if (rc != SQLITE_DONE) {
         QFile::remove(a.output);

@@ -4,7 +4,8 @@
 //   kci sample <out> [--profile <chair.json>]   the image of a simulated chair's program
 // The key is the document key of the settings unless --key gives another (for
 // this run only). A file that is no configuration image (damaged, of another
-// kind, another key) or cannot be written: one line on stderr, exit 1.
+// kind, another key) or cannot be written: one line on stderr, exit 1. An
+// output that exists already is refused (exit 2) and left as it is.
 // Nodes come back ordered by node id, the key of their table.
 #include "DocumentKeyOverride.h"
 #include "ToolCommand.h"
@@ -17,6 +18,7 @@
 #include "simulator/ChairProfile.h"
 #include "simulator/ParameterStore.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <memory>
@@ -114,6 +116,14 @@ int dump(const Arguments& a, QTextStream& out)
     return 0;
 }
 
+// The output must be a new file; a link counts as taken, even one to nothing.
+void refuseExisting(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink())
+        throw ToolUsageError(QStringLiteral("the output exists already: %1").arg(path));
+}
+
 void save(Kivo::System& system, const QString& path)
 {
     if (!system.writeToFile(path))
@@ -130,6 +140,7 @@ QString programState(const Kivo::System& system)
 
 int roundTrip(const Arguments& a, QTextStream& out)
 {
+    refuseExisting(a.paths.at(1));
     const DocumentKeyOverride key(a.key);
     const std::shared_ptr<Kivo::System> system = Kivo::System::create();
     if (!system->openFile(a.paths.at(0))) {
@@ -219,6 +230,7 @@ std::shared_ptr<Kivo::System> systemOf(const KivoChairSim::ChairProfile& profile
 
 int sample(const Arguments& a, QTextStream& out)
 {
+    refuseExisting(a.paths.at(0));
     const DocumentKeyOverride key(a.key);
     KivoChairSim::ChairProfile profile = KivoChairSim::ChairProfile::sample();
     if (!a.profile.isEmpty()) {

@@ -3,8 +3,8 @@
 //   log decrypt <file>          a log file (".kvo0" ... ".kvo9") into <file>.txt, or an
 //                               exported bundle (".kvo") into one combined <file>.txt;
 //                               prints the text file's path
-//   log write <file> <line>...  writes a log file (".kvo0" ... ".kvo9") holding the lines;
-//                               prints its path
+//   log write <file> <line>...  writes a log file (".kvo0" ... ".kvo9") holding the lines,
+//                               replacing the file only when all are written; prints its path
 //   log export                  packs this installation's log files into a bundle in the
 //                               documents folder; prints its path
 // A file that cannot be read, decrypted or written: one line on stderr, exit code 2.
@@ -16,7 +16,13 @@
 #include "KivoCommon/logging/LogKeySetting.h"
 #include "KivoCommon/logging/Logging.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -69,16 +75,34 @@ int write(const QStringList& args, QTextStream& out)
         throw ToolUsageError(QStringLiteral("missing line"));
     const QFileInfo info(path);
     const QString name = info.fileName();
-    const Kivo::LogFileSet files(info.absolutePath(), name.left(name.size() - 5), Kivo::LogFileSet::kMaxNumFiles, 0);
-    Kivo::LogFileWriter writer(files, Kivo::LogKeySetting::key());
-    if (!writer.start(logFileIndex(path)))
-        throw std::runtime_error(writer.errorString().toStdString());
-    for (const QString& line : args.mid(2)) {
-        if (!writer.append(line.toUtf8() + '\n'))
-            throw std::runtime_error(writer.errorString().toStdString());
+    // Written in a folder of its own beside the file, which it replaces only
+    // once every line is written: a failed write leaves nothing behind.
+    QDir().mkpath(info.absolutePath());
+    const QTemporaryDir staging(info.absolutePath() + QStringLiteral("/.log-write-XXXXXX"));
+    if (!staging.isValid())
+        throw std::runtime_error(QStringLiteral("cannot write in the folder of %1").arg(path).toStdString());
+    // No size limit: every line goes into the one file named.
+    const Kivo::LogFileSet files(staging.path(), name.left(name.size() - 5), Kivo::LogFileSet::kMaxNumFiles,
+                                 std::numeric_limits<qint64>::max());
+    const int index = logFileIndex(path);
+    {
+        Kivo::LogFileWriter writer(files, Kivo::LogKeySetting::key());
+        // The writer's message names the staged file; the user knows the target.
+        const auto fail = [&] {
+            return std::runtime_error(QString(writer.errorString()).replace(files.filePath(index), path).toStdString());
+        };
+        if (!writer.start(index))
+            throw fail();
+        for (const QString& line : args.mid(2)) {
+            if (!writer.append(line.toUtf8() + '\n'))
+                throw fail();
+        }
+        if (!writer.flush())
+            throw fail();
     }
-    if (!writer.flush())
-        throw std::runtime_error(writer.errorString().toStdString());
+    // rename() replaces the file in one step, which QFile::rename does not.
+    if (std::rename(QFile::encodeName(files.filePath(index)).constData(), QFile::encodeName(path).constData()) != 0)
+        throw std::runtime_error(QStringLiteral("cannot write %1").arg(path).toStdString());
     out << path << "\n";
     return 0;
 }

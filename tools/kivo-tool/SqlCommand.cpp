@@ -1,6 +1,7 @@
 // kivo-tool sql: one SELECT over a database with the program's SQL extension.
 //   sql <sqlite file or :memory:> "<select ...>"
-// The file is opened read-only. Rows go to stdout, one per line, values
+// The file is opened read-only, and a statement that would write anything
+// (VACUUM INTO, a PRAGMA that sets) is refused as a usage error. Rows go to stdout, one per line, values
 // separated by tabs: NULL as NULL, blobs as x'hex'. A failing statement
 // prints SQLite's message and code on stderr and exits with 1.
 #include "ToolCommand.h"
@@ -46,6 +47,9 @@ int run(const QStringList& args, QTextStream& out)
             throw ToolUsageError(QStringLiteral("no SQL statement given"));
         if (!Statement(db.handle(), statement.tail()).isEmpty())
             throw ToolUsageError(QStringLiteral("give exactly one SQL statement"));
+        // Read-only opening does not stop every write: VACUUM INTO makes a new file.
+        if (!statement.isReadOnly())
+            throw ToolUsageError(QStringLiteral("only statements that read are run"));
         while (statement.step()) {
             QStringList values;
             for (int c = 0; c < statement.columnCount(); ++c)

@@ -4,9 +4,12 @@
 //       each ("offered <url>", "background <url>", "interval <s>"); fetches
 //       no files and stores no setting. Exit 1 when the manifest fails.
 //   update get <url> <file> [--cafile <pem>]
-//       downloads into file; prints the result, then SHA-1 and SHA-256.
+//       downloads into file; prints the result, then SHA-1 and SHA-256. The
+//       file is replaced only by a complete transfer (status 200). Exit 1
+//       when the transfer fails.
 //   update verify <installer>
-//       the installer signature check: status, signer, trusted yes/no.
+//       the installer signature check: status, signer, trusted yes/no. Exit
+//       1 when the installer is not trusted, 2 when there is no such file.
 // --cafile trusts an extra certificate authority (a test service).
 #include "ToolCommand.h"
 
@@ -14,8 +17,10 @@
 #include "KivoCommon/update/FileDigest.h"
 #include "KivoCommon/update/HttpsGetter.h"
 #include "KivoCommon/update/InstallerVerifier.h"
+#include "KivoCommon/update/ReplacingFile.h"
 #include "KivoCommon/update/UpdateManifest.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 
 namespace {
@@ -71,11 +76,19 @@ int get(const QStringList& args, QTextStream& out)
     const QUrl url(ToolArgs::at(args, 1, "url"));
     const QString path = ToolArgs::at(args, 2, "target file");
     expectCount(args, 3);
+    // Written beside the target, which only a complete transfer replaces.
+    ReplacingFile replacement(path);
     HttpsGetter getter(url);
-    const int result = getter.downloadToFile(path);
+    const int result = replacement.create() ? getter.downloadToFile(replacement.temporaryPath())
+                                            : int(HttpsGetter::FileOpenFailed);
     out << "result " << result << "\n";
     if (result != 200)
         return 1;
+    if (!replacement.commit()) {
+        out.flush();
+        QTextStream(stderr) << "kivo-tool update: cannot move the download into place: " << path << "\n";
+        return 1;
+    }
     out << "sha1 " << FileDigest::sha1(path) << "\n";
     out << "sha256 " << FileDigest::sha256(path) << "\n";
     return 0;
@@ -85,10 +98,17 @@ int verify(const QStringList& args, QTextStream& out)
 {
     const QString path = ToolArgs::at(args, 1, "installer");
     expectCount(args, 2);
+    if (!QFileInfo(path).isFile())
+        throw ToolUsageError(QStringLiteral("no such file: %1").arg(path));
     out << "status " << InstallerVerifier::verifyFileSignature(path) << "\n";
     out << "signer " << InstallerVerifier::installerSignerName(path) << "\n";
-    out << "trusted " << (InstallerVerifier::isTrusted(path) ? "yes" : "no") << "\n";
-    return 0;
+    const bool trusted = InstallerVerifier::isTrusted(path);
+    out << "trusted " << (trusted ? "yes" : "no") << "\n";
+    if (trusted)
+        return 0;
+    out.flush();
+    QTextStream(stderr) << "kivo-tool update: the installer is not trusted: " << path << "\n";
+    return 1;
 }
 
 int run(const QStringList& arguments, QTextStream& out)

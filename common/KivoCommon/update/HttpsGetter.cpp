@@ -6,6 +6,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -33,6 +34,9 @@ CaFile& caFile()
     static CaFile instance;
     return instance;
 }
+
+// How much later the library's own overall time-out comes.
+constexpr long kBackstopMarginMs = 5000;
 
 // Fewer, larger writes for the big downloads.
 constexpr long kReceiveBufferBytes = 256 * 1024;
@@ -108,11 +112,17 @@ QString HttpsGetter::transferResultText() const
     return QString::fromUtf8(curl_easy_strerror(CURLcode(m_transferResult)));
 }
 
+std::chrono::milliseconds HttpsGetter::timeLimitFor(qint64 bytes)
+{
+    const qint64 seconds = kTimeLimitBaseSeconds + std::max<qint64>(bytes, 0) / kSlowestBytesPerSecond;
+    return std::chrono::seconds(seconds);
+}
+
 QString HttpsGetter::getString(int& status)
 {
     m_body.clear();
     m_file = nullptr;
-    status = perform();
+    status = perform(m_maxTextSize);
     // Decoded once: a multi-byte character may span two blocks.
     const QString text = QString::fromUtf8(m_body);
     m_body.clear();
@@ -126,15 +136,25 @@ int HttpsGetter::downloadToFile(const QString& path)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return FileOpenFailed;
     m_file = &file;
-    const int result = perform();
+    const int result = perform(m_maxFileSize);
     m_file = nullptr;
     file.close();
     return result;
 }
 
-int HttpsGetter::perform()
+std::chrono::steady_clock::time_point HttpsGetter::deadlineFor(qint64 expectedBytes) const
+{
+    return m_start + (m_timeLimit.count() > 0 ? m_timeLimit : timeLimitFor(expectedBytes));
+}
+
+int HttpsGetter::perform(qint64 maxSize)
 {
     m_tlsResult = -1;
+    m_maxSize = maxSize;
+    m_taken = 0;
+    m_sizeLimitExceeded = m_timeLimitExceeded = m_cancelled = false;
+    m_start = std::chrono::steady_clock::now();
+    m_deadline = deadlineFor(maxSize);
     EasyHandle easy;
     CURL* curl = easy.handle;
     if (!curl)
@@ -157,7 +177,12 @@ int HttpsGetter::perform()
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, m_connectTimeout);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, m_lowSpeedBytes);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, m_lowSpeedSeconds);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(m_maxFileSize));
+    // Refuses a too long Content-Length at once; the write counts the rest.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxSize));
+    // A backstop a little after the progress function's deadline, which
+    // decides (and may come sooner once a Content-Length is known).
+    const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - m_start);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(limit.count() + kBackstopMarginMs));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
 
@@ -188,6 +213,10 @@ int HttpsGetter::perform()
     const CURLcode code = curl_easy_perform(curl);
     proxyPassword.fill('\0');
     m_transferResult = int(code);
+    if (code == CURLE_OPERATION_TIMEDOUT && std::chrono::steady_clock::now() >= m_deadline)
+        m_timeLimitExceeded = true;
+    if (code == CURLE_FILESIZE_EXCEEDED)
+        m_sizeLimitExceeded = true;
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     long tls = -1;
@@ -205,19 +234,38 @@ int HttpsGetter::perform()
 
 size_t HttpsGetter::write(const char* data, size_t size)
 {
+    // A short count makes libcurl fail the transfer.
+    if (qint64(size) > m_maxSize - m_taken) {
+        m_sizeLimitExceeded = true;
+        return 0;
+    }
+    m_taken += qint64(size);
     if (!m_file) {
         m_body.append(data, int(size));
         return size;
     }
-    // A short count makes libcurl fail the transfer instead of hiding a bad write.
+    // Also for a bad write, which is not hidden.
     const qint64 written = m_file->write(data, qint64(size));
     return written < 0 ? 0 : size_t(written);
 }
 
-void HttpsGetter::progress(qint64 total, qint64 received)
+bool HttpsGetter::progress(qint64 total, qint64 received)
 {
     if (m_progress)
         m_progress(total, received);
+    // The library calls this at least once a second, also while nothing comes.
+    if (m_cancel && m_cancel->load()) {
+        m_cancelled = true;
+        return false;
+    }
+    // A Content-Length within the limit sizes the time limit anew.
+    if (total > 0 && total <= m_maxSize)
+        m_deadline = std::min(m_deadline, deadlineFor(total));
+    if (std::chrono::steady_clock::now() >= m_deadline) {
+        m_timeLimitExceeded = true;
+        return false;
+    }
+    return true;
 }
 
 void HttpsGetter::trace(int type, const char* data, size_t size)
@@ -240,8 +288,7 @@ size_t HttpsGetter::writeThunk(char* data, size_t size, size_t count, void* self
 
 int HttpsGetter::progressThunk(void* self, long long total, long long received, long long, long long)
 {
-    static_cast<HttpsGetter*>(self)->progress(total, received);
-    return 0;
+    return static_cast<HttpsGetter*>(self)->progress(total, received) ? 0 : 1;
 }
 
 int HttpsGetter::traceThunk(void*, int type, char* data, size_t size, void* self)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -13,9 +15,11 @@ class QFile;
 // One HTTPS GET with libcurl: the body as text or into a file.
 //
 // Only https is allowed, also on redirects, which are not followed (a
-// redirect's status is the result). Peer and host are verified; a connect
-// time-out, a stall limit and a size limit apply. The user's proxy settings
-// (ProxySettings) are used when enabled.
+// redirect's status is the result). Peer and host are verified. Limits: a
+// connect time-out; a stall rule; a size limit counted over the bytes taken
+// (a small one for text), since the library checks only a Content-Length; an
+// overall time limit sized to the body (its Content-Length, else the size
+// limit). The user's proxy settings (ProxySettings) are used when enabled.
 //
 // Result of a transfer: the HTTP status (200 for success) or
 //   -1 the transfer failed (time-out, refused protocol, short write, ...)
@@ -59,6 +63,21 @@ public:
     // The transfer fails when fewer than bytesPerSecond arrive for seconds.
     void setLowSpeedLimit(long bytesPerSecond, long seconds);
     void setMaxFileSize(qint64 bytes) { m_maxFileSize = bytes; }
+    void setMaxTextSize(qint64 bytes) { m_maxTextSize = bytes; }
+    // The whole transfer's limit; 0 (the default) sizes it by timeLimitFor.
+    void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
+    // While *flag is true the transfer stops within about a second (another
+    // thread sets it; it must outlive the transfer). Null for none.
+    void setCancelFlag(const std::atomic<bool>* flag) { m_cancel = flag; }
+
+    // Why the last transfer failed, besides the library's result.
+    bool sizeLimitExceeded() const { return m_sizeLimitExceeded; }
+    bool timeLimitExceeded() const { return m_timeLimitExceeded; }
+    bool cancelled() const { return m_cancelled; }
+
+    // The time a body of this many bytes may take: a base for the round trips
+    // and the bytes at a slow link's rate.
+    static std::chrono::milliseconds timeLimitFor(qint64 bytes);
 
     // Extra certificate authorities (PEM file) trusted besides the system's,
     // for every getter of the process; empty for none. Never a user setting.
@@ -69,11 +88,18 @@ public:
     static constexpr long kDefaultLowSpeedBytes = 1;
     static constexpr long kDefaultLowSpeedSeconds = 60;
     static constexpr qint64 kDefaultMaxFileSize = qint64(2) * 1024 * 1024 * 1024;
+    // Text is the manifest: kept in memory, and small.
+    static constexpr qint64 kDefaultMaxTextSize = 4 * 1024 * 1024;
+    static constexpr long kTimeLimitBaseSeconds = 60;
+    static constexpr qint64 kSlowestBytesPerSecond = 16 * 1024;
 
 private:
-    int perform();
+    int perform(qint64 maxSize);
+    // The deadline for a body of expectedBytes, from the transfer's start.
+    std::chrono::steady_clock::time_point deadlineFor(qint64 expectedBytes) const;
     size_t write(const char* data, size_t size);
-    void progress(qint64 total, qint64 received);
+    // False stops the transfer.
+    bool progress(qint64 total, qint64 received);
     void trace(int type, const char* data, size_t size);
 
     static size_t writeThunk(char* data, size_t size, size_t count, void* self);
@@ -91,4 +117,16 @@ private:
     long m_lowSpeedBytes = kDefaultLowSpeedBytes;
     long m_lowSpeedSeconds = kDefaultLowSpeedSeconds;
     qint64 m_maxFileSize = kDefaultMaxFileSize;
+    qint64 m_maxTextSize = kDefaultMaxTextSize;
+    std::chrono::milliseconds m_timeLimit{0};
+    const std::atomic<bool>* m_cancel = nullptr;
+
+    // Of the running transfer.
+    qint64 m_maxSize = 0;
+    qint64 m_taken = 0;
+    std::chrono::steady_clock::time_point m_start;
+    std::chrono::steady_clock::time_point m_deadline;
+    bool m_sizeLimitExceeded = false;
+    bool m_timeLimitExceeded = false;
+    bool m_cancelled = false;
 };

@@ -2,17 +2,14 @@
 
 #include "KivoCommon/update/FileDigest.h"
 #include "KivoCommon/update/HttpsGetter.h"
+#include "KivoCommon/update/ReplacingFile.h"
 #include "KivoCommon/update/UpdateFileTarget.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <cstdio>
-
-UpdateDownloader::UpdateDownloader(const KivoCoreAPI& core)
+UpdateDownloader::UpdateDownloader(const KivoCoreAPI& core, const std::atomic<bool>* cancel)
     : m_core(core)
+    , m_cancel(cancel)
 {
 }
 
@@ -26,40 +23,37 @@ UpdateDownloader::Result UpdateDownloader::fetch(const UpdateEntry& entry, const
         return result;
     }
 
-    // Same folder as the target, so the rename stays on one file system.
-    QTemporaryFile temporary(QFileInfo(result.path).absolutePath() + QStringLiteral("/.download-XXXXXX.part"));
-    if (!temporary.open()) {
+    ReplacingFile replacement(result.path);
+    if (!replacement.create()) {
         result.transferResult = HttpsGetter::FileOpenFailed;
         return result;
     }
-    temporary.close();
+    const QString temporary = replacement.temporaryPath();
 
     HttpsGetter getter(entry.url);
+    getter.setCancelFlag(m_cancel);
     if (progress)
         getter.setProgressCallback(progress);
-    result.transferResult = getter.downloadToFile(temporary.fileName());
+    result.transferResult = getter.downloadToFile(temporary);
     if (result.transferResult != 200)
         return result;
-    if (!QFileInfo::exists(temporary.fileName())) {
+    if (!QFileInfo::exists(temporary)) {
         result.outcome = Outcome::Missing;
         return result;
     }
 
     const bool useSha256 = !entry.sha256.isEmpty();
-    result.computedHash = useSha256 ? FileDigest::sha256(temporary.fileName()) : FileDigest::sha1(temporary.fileName());
+    result.computedHash = useSha256 ? FileDigest::sha256(temporary) : FileDigest::sha1(temporary);
     result.expectedHash = (useSha256 ? entry.sha256 : entry.sha).toUpper();
     if (result.computedHash.isEmpty() || result.computedHash != result.expectedHash) {
         result.outcome = Outcome::HashMismatch;
         return result;
     }
 
-    // rename() replaces the target in one step: readers see old or new, never half.
-    if (std::rename(QFile::encodeName(temporary.fileName()).constData(),
-                    QFile::encodeName(result.path).constData()) != 0) {
+    if (!replacement.commit()) {
         result.outcome = Outcome::RenameFailed;
         return result;
     }
-    temporary.setAutoRemove(false);
     result.outcome = Outcome::Verified;
     return result;
 }

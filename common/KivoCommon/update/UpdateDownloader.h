@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 class KivoCoreAPI;
@@ -32,10 +33,12 @@ public:
     // (total bytes, received bytes)
     using Progress = std::function<void(qint64 total, qint64 received)>;
 
-    explicit UpdateDownloader(const KivoCoreAPI& core);
+    // While *cancel is true (when given) a transfer stops as a failure.
+    explicit UpdateDownloader(const KivoCoreAPI& core, const std::atomic<bool>* cancel = nullptr);
 
     Result fetch(const UpdateEntry& entry, const Progress& progress = Progress()) const;
 
 private:
     const KivoCoreAPI& m_core;
+    const std::atomic<bool>* m_cancel;
 };

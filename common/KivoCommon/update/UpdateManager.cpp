@@ -1,5 +1,6 @@
 #include "KivoCommon/update/UpdateManager.h"
 
+#include "KivoCommon/LogCategories.h"
 #include "KivoCommon/update/UpdateManagerWorker.h"
 
 UpdateManager::UpdateManager(const KivoCoreAPI& core, QObject* parent)
@@ -28,8 +29,23 @@ UpdateManager::UpdateManager(const KivoCoreAPI& core, QObject* parent)
 
 UpdateManager::~UpdateManager()
 {
+    // The transfer stops within about a second, so this wait is short.
+    m_worker->stop();
     m_thread.quit();
     m_thread.wait();
+}
+
+template<typename Result>
+Result UpdateManager::waitFor(const std::shared_ptr<std::promise<Result>>& promise, std::future<Result>& answer,
+                              std::chrono::milliseconds limit, const char* what)
+{
+    if (answer.wait_for(limit) == std::future_status::ready)
+        return answer.get();
+    qCWarning(logCore()).noquote() << "UpdateManager:" << what << "gave no answer within"
+                                   << std::chrono::duration_cast<std::chrono::seconds>(limit).count()
+                                   << "s; dropped";
+    m_worker->abandon(promise);
+    return Result{};
 }
 
 UpdateCheckResult UpdateManager::checkForUpdates()
@@ -37,7 +53,7 @@ UpdateCheckResult UpdateManager::checkForUpdates()
     auto promise = std::make_shared<std::promise<UpdateCheckResult>>();
     std::future<UpdateCheckResult> answer = promise->get_future();
     emit beginCheckForUpdates(promise);
-    return answer.get();
+    return waitFor(promise, answer, m_checkWaitLimit, "the update check");
 }
 
 bool UpdateManager::downloadUpdates(installProgressCallback progress)
@@ -45,5 +61,5 @@ bool UpdateManager::downloadUpdates(installProgressCallback progress)
     auto promise = std::make_shared<std::promise<UpdateDownloadResult>>();
     std::future<UpdateDownloadResult> answer = promise->get_future();
     emit beginDownloadUpdates(promise, progress);
-    return answer.get().success;
+    return waitFor(promise, answer, m_downloadWaitLimit, "the update download").success;
 }

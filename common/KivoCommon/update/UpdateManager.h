@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QThread>
 
+#include <chrono>
+
 class KivoCoreAPI;
 class UpdateManagerWorker;
 
@@ -14,10 +16,12 @@ class UpdateManagerWorker;
 //
 // checkForUpdates and downloadUpdates post the work to the worker and block
 // the caller until it answers, so checks and downloads run one after another,
-// automatic and manual alike. Never call them on the worker thread.
+// automatic and manual alike. Never call them on the worker thread. A wait is
+// bounded: past its limit the call answers failure and the worker drops the
+// work (the transfer stops, a request still queued is skipped).
 //
 // Thread affinity: made and destroyed on the engine thread; the destructor
-// waits until a running check or download has finished.
+// stops the worker's transfer and waits until the thread has finished.
 class UpdateManager : public QObject
 {
     Q_OBJECT
@@ -29,6 +33,13 @@ public:
     QThread* workerThread() { return &m_thread; }
     UpdateManagerWorker* worker() const { return m_worker; }
 
+    // Both waits' limit at once (tests).
+    void setWaitLimit(std::chrono::milliseconds limit) { m_checkWaitLimit = m_downloadWaitLimit = limit; }
+
+    // A check fetches the manifest and the background files; a download the
+    // offered ones, an installer among them, at a slow link's pace.
+    static constexpr std::chrono::minutes kCheckWaitLimit{60};
+    static constexpr std::chrono::minutes kDownloadWaitLimit{240};
     static constexpr const char* kThreadName = "thread_UpdateManagerWorker";
 
 public slots:
@@ -43,6 +54,13 @@ signals:
     void beginScheduleAutoUpdates();
 
 private:
+    // The answer, or (past the limit) a default one after dropping the work.
+    template<typename Result>
+    Result waitFor(const std::shared_ptr<std::promise<Result>>& promise, std::future<Result>& answer,
+                   std::chrono::milliseconds limit, const char* what);
+
     QThread m_thread;
     UpdateManagerWorker* m_worker = nullptr;
+    std::chrono::milliseconds m_checkWaitLimit = kCheckWaitLimit;
+    std::chrono::milliseconds m_downloadWaitLimit = kDownloadWaitLimit;
 };

@@ -14,6 +14,8 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 const QString kUpdateUrlKey = QStringLiteral("UpdateUrl");
@@ -61,6 +63,12 @@ int failureTag(UpdateDownloader::Outcome outcome, bool foreground)
     }
 }
 
+// Whether a and b are (or were) the same object.
+bool sameOwner(const std::weak_ptr<void>& a, const std::weak_ptr<void>& b)
+{
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
 } // namespace
 
 UpdateManagerWorker::UpdateManagerWorker(const KivoCoreAPI& core, QObject* parent)
@@ -82,9 +90,54 @@ int UpdateManagerWorker::scheduledDelayMs() const
     return m_timer && m_timer->isActive() ? m_scheduledDelay : -1;
 }
 
+void UpdateManagerWorker::abandon(const std::shared_ptr<void>& request)
+{
+    const std::lock_guard<std::mutex> lock(m_requestMutex);
+    // Whatever runs held the caller up, or is the request itself.
+    m_cancel = true;
+    // An expired entry's request has run or was dropped with the queue.
+    m_abandoned.erase(std::remove_if(m_abandoned.begin(), m_abandoned.end(),
+                                     [](const std::weak_ptr<void>& entry) { return entry.expired(); }),
+                      m_abandoned.end());
+    if (!sameOwner(m_running, request))
+        m_abandoned.push_back(request);
+}
+
+void UpdateManagerWorker::stop()
+{
+    const std::lock_guard<std::mutex> lock(m_requestMutex);
+    m_stopped = true;
+    m_cancel = true;
+}
+
+bool UpdateManagerWorker::beginRequest(const std::shared_ptr<void>& request)
+{
+    const std::lock_guard<std::mutex> lock(m_requestMutex);
+    bool skip = m_stopped;
+    if (request) {
+        const auto found = std::find_if(m_abandoned.begin(), m_abandoned.end(),
+                                        [&request](const std::weak_ptr<void>& entry) { return sameOwner(entry, request); });
+        if (found != m_abandoned.end()) {
+            m_abandoned.erase(found);
+            skip = true;
+        }
+    }
+    m_running = request;
+    m_cancel = skip;
+    return !skip;
+}
+
+void UpdateManagerWorker::endRequest()
+{
+    const std::lock_guard<std::mutex> lock(m_requestMutex);
+    m_running.reset();
+}
+
 void UpdateManagerWorker::checkForUpdates(UpdateCheckPromise promise)
 {
-    const UpdateCheckResult result = check();
+    const bool run = beginRequest(promise);
+    const UpdateCheckResult result = run ? check() : UpdateCheckResult{};
+    endRequest();
     if (promise)
         promise->set_value(result);
     else if (result.updatesOffered)
@@ -99,7 +152,9 @@ UpdateCheckResult UpdateManagerWorker::check()
     qCDebug(logCore()).noquote() << "UpdateManagerWorker::checkForUpdates" << kivoTag("UpdateManagerWorker", 148)
                                  << QStringLiteral("Checking for updates from ") + loggableUrl(url);
 
+    // The text mode's small size limit bounds the manifest.
     HttpsGetter getter(url);
+    getter.setCancelFlag(&m_cancel);
     int status = 0;
     const QString text = getter.getString(status);
     QJsonParseError parseError{};
@@ -139,7 +194,9 @@ UpdateCheckResult UpdateManagerWorker::check()
 
 void UpdateManagerWorker::downloadUpdates(UpdateDownloadPromise promise, installProgressCallback progress)
 {
-    const bool success = downloadOffered(progress);
+    const bool run = beginRequest(promise);
+    const bool success = run && downloadOffered(progress);
+    endRequest();
     if (promise)
         promise->set_value(UpdateDownloadResult{success});
 }
@@ -148,7 +205,7 @@ bool UpdateManagerWorker::downloadOffered(const installProgressCallback& progres
 {
     qCDebug(logCore()).noquote() << kivoTag("UpdateManagerWorker", 324) << m_backgroundUpdates.size()
                                  << "updates available";
-    const UpdateDownloader downloader(m_core);
+    const UpdateDownloader downloader(m_core, &m_cancel);
     const int count = m_offeredUpdates.size();
     int verified = 0;
     for (int i = 0; i < count; ++i) {
@@ -189,9 +246,11 @@ bool UpdateManagerWorker::downloadUpdatesInBackground()
 {
     qCDebug(logCore()).noquote() << kivoTag("UpdateManagerWorker", 238) << m_backgroundUpdates.size()
                                  << "updates available";
-    const UpdateDownloader downloader(m_core);
+    const UpdateDownloader downloader(m_core, &m_cancel);
     bool any = false;
     for (const UpdateEntry& entry : qAsConst(m_backgroundUpdates)) {
+        if (m_cancel)
+            break;
         qCDebug(logCore()).noquote() << kivoTag("UpdateManagerWorker", 247)
                                      << "attempting to download " + UpdateFileTarget::fileNameFromUrl(entry.url);
         const UpdateDownloader::Result result = downloader.fetch(entry);

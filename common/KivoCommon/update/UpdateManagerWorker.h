@@ -6,6 +6,11 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
 class KivoCoreAPI;
 class QTimer;
 class UpdateDownloader;
@@ -20,7 +25,8 @@ class UpdateDownloader;
 // through UpdateDownloader (verify, then rename).
 //
 // Thread affinity: everything here runs on the worker thread; other threads
-// reach it only through queued calls carrying a promise (UpdateManager).
+// reach it only through queued calls carrying a promise (UpdateManager), and
+// abandon and stop, which any thread may call.
 class UpdateManagerWorker : public QObject
 {
     Q_OBJECT
@@ -42,6 +48,13 @@ public:
     // Milliseconds until the armed automatic check; -1 when none is armed.
     int scheduledDelayMs() const;
 
+    // The caller of request (the promise it passed) waits no more: the
+    // running check or download stops (its transfer within about a second),
+    // and request is skipped if it has not started. Any thread.
+    void abandon(const std::shared_ptr<void>& request);
+    // Stops the running request and skips every later one. Any thread.
+    void stop();
+
     static constexpr const char* kDefaultUpdateUrl = "https://update.invalid/KIVO/latest.json";
 
 public slots:
@@ -55,6 +68,10 @@ signals:
     void loadNewFilesInBackground();
 
 private:
+    // At the start of a request (null for an automatic check): false when it
+    // is to be skipped, because the worker is stopped or the caller gave up.
+    bool beginRequest(const std::shared_ptr<void>& request);
+    void endRequest();
     UpdateCheckResult check();
     bool downloadOffered(const installProgressCallback& progress);
 
@@ -63,4 +80,12 @@ private:
     QList<UpdateEntry> m_backgroundUpdates;
     QTimer* m_timer = nullptr;
     int m_scheduledDelay = -1;
+    // Read by the transfers; written under m_requestMutex, so that a stop
+    // is never lost to the reset at the start of a request.
+    std::atomic<bool> m_cancel{false};
+    std::mutex m_requestMutex;
+    bool m_stopped = false;
+    std::weak_ptr<void> m_running;
+    // Weak, so a request's identity outlives it without keeping it alive.
+    std::vector<std::weak_ptr<void>> m_abandoned;
 };

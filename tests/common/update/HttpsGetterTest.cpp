@@ -4,12 +4,17 @@
 #include "tests/common/update/HttpsStandInTest.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -122,6 +127,93 @@ TEST_F(HttpsGetterTest, FileFailuresAreTransferErrors)
         getter.setMaxFileSize(1000);
         EXPECT_EQ(getter.downloadToFile(m_dir.filePath(QStringLiteral("file.db"))), HttpsGetter::TransferFailed);
     }
+}
+
+// A chunked reply has no Content-Length, which is all the library's own size
+// limit looks at: the bytes taken are counted here instead.
+TEST_F(HttpsGetterTest, AReplyWithoutLengthStopsAtTheSizeLimit)
+{
+    const struct
+    {
+        const char* what;
+        qint64 bytes; // what the service sends
+        int chunk;
+        bool toFile;
+        qint64 limit; // 0: the default of the mode
+        int result;
+    } cases[] = {
+        {"text past the default, as an endless manifest", 12000000, 65536, false, 0, HttpsGetter::TransferFailed},
+        {"text within the default", 300000, 65536, false, 0, 200},
+        {"file past its limit", 1000000, 65536, true, 100000, HttpsGetter::TransferFailed},
+        {"file at its limit", 100000, 7000, true, 100000, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HttpsGetter getter(
+            QUrl(s_server->url(QStringLiteral("chunked?bytes=%1&chunk=%2").arg(c.bytes).arg(c.chunk))));
+        if (c.limit > 0)
+            getter.setMaxFileSize(c.limit);
+        int result = 0;
+        qint64 received = 0;
+        if (c.toFile) {
+            const QString path = m_dir.filePath(QStringLiteral("chunked.db"));
+            result = getter.downloadToFile(path);
+            received = QFileInfo(path).size();
+            EXPECT_LE(received, c.limit);
+        } else {
+            received = getter.getString(result).size();
+            EXPECT_LE(received, HttpsGetter::kDefaultMaxTextSize);
+        }
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(getter.sizeLimitExceeded(), c.result != 200);
+        if (c.result == 200) {
+            EXPECT_EQ(received, c.bytes);
+        }
+    }
+}
+
+// 100 bytes every 0.1 s: well above the stall rule's rate, and for minutes.
+TEST_F(HttpsGetterTest, ASlowReplyEndsAtTheTimeLimitOrWhenCancelled)
+{
+    const QUrl slow(s_server->url(QStringLiteral("chunked?bytes=1000000&chunk=100&delay=0.1")));
+    {
+        HttpsGetter getter(slow);
+        getter.setTimeLimit(std::chrono::seconds(2));
+        QElapsedTimer clock;
+        clock.start();
+        int status = 0;
+        getter.getString(status);
+        EXPECT_EQ(status, HttpsGetter::TransferFailed);
+        EXPECT_TRUE(getter.timeLimitExceeded());
+        EXPECT_FALSE(getter.cancelled());
+        EXPECT_GE(clock.elapsed(), 1900);
+        EXPECT_LT(clock.elapsed(), 15000);
+    }
+    {
+        std::atomic<bool> cancel{false};
+        HttpsGetter getter(slow);
+        getter.setCancelFlag(&cancel);
+        std::thread canceller([&cancel] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            cancel = true;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(getter.downloadToFile(m_dir.filePath(QStringLiteral("slow.db"))), HttpsGetter::TransferFailed);
+        canceller.join();
+        EXPECT_TRUE(getter.cancelled());
+        EXPECT_LT(clock.elapsed(), 15000);
+    }
+}
+
+TEST(HttpsGetterLimits, TheTimeLimitGrowsWithTheBody)
+{
+    using std::chrono::seconds;
+    EXPECT_EQ(HttpsGetter::timeLimitFor(0), seconds(60));
+    EXPECT_EQ(HttpsGetter::timeLimitFor(16 * 1024 * 100), seconds(160));
+    // The manifest's limit, and a whole installer of the file limit.
+    EXPECT_LT(HttpsGetter::timeLimitFor(HttpsGetter::kDefaultMaxTextSize), seconds(600));
+    EXPECT_GT(HttpsGetter::timeLimitFor(HttpsGetter::kDefaultMaxFileSize), seconds(24 * 3600));
 }
 
 TEST_F(HttpsGetterTest, StalledTransferTimesOut)

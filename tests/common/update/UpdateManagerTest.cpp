@@ -12,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,7 +23,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -43,9 +46,11 @@ protected:
         for (const char* key : {"UpdateUrl", "UpdateInterval", "LastUpdateTime", "LastUpdateVersion", "Proxy"})
             settings.remove(QString::fromLatin1(key));
         settings.setValue(QStringLiteral("UpdateUrl"), s_server->url(QStringLiteral("KIVO/latest.json")));
-        // Checked just now by this version: no automatic check runs during a test.
+        // Checked an hour ago by this version, daily: no automatic check runs
+        // during a test, and a check's fresh time stamp stands out.
         settings.setValue(QStringLiteral("LastUpdateVersion"), QStringLiteral("2025.2.0.0"));
-        settings.setValue(QStringLiteral("LastUpdateTime"), QDateTime::currentSecsSinceEpoch());
+        settings.setValue(QStringLiteral("UpdateInterval"), 86400);
+        settings.setValue(QStringLiteral("LastUpdateTime"), QDateTime::currentSecsSinceEpoch() - 3600);
         clearExecuteOnExit();
     }
     void TearDown() override
@@ -99,7 +104,7 @@ TEST_F(UpdateManagerTest, ManualCheckReturnsAfterBackgroundFilesAreInPlace)
 
     QSettings settings;
     EXPECT_EQ(settings.value("UpdateInterval").toUInt(), 7200u);
-    EXPECT_NEAR(settings.value("LastUpdateTime").toLongLong(), QDateTime::currentSecsSinceEpoch(), 600);
+    EXPECT_NEAR(settings.value("LastUpdateTime").toLongLong(), QDateTime::currentSecsSinceEpoch(), 60);
     EXPECT_EQ(settings.value("LastUpdateVersion").toString(), QStringLiteral("2025.2.0.0"));
 
     // The consent: the database comes, and asks for a restart.
@@ -226,18 +231,78 @@ TEST_F(UpdateManagerTest, FailedCheckOffersNothingAndHidesCredentials)
         EXPECT_EQ(log.count(QStringLiteral("Checking for updates from https://127.0.0.1:")), 1);
         EXPECT_FALSE(log.joined().contains(QStringLiteral("s3cret-pw")));
         EXPECT_NEAR(QSettings().value(QStringLiteral("LastUpdateTime")).toLongLong(),
-                    QDateTime::currentSecsSinceEpoch(), 600);
+                    QDateTime::currentSecsSinceEpoch(), 60);
+        QSettings().setValue(QStringLiteral("LastUpdateTime"), QDateTime::currentSecsSinceEpoch() - 3600);
     }
+}
+
+// 100 bytes every 0.1 s for 30 s: no stall, no size limit, no answer soon.
+QString slowManifest()
+{
+    return QStringLiteral("chunked?bytes=30000&chunk=100&delay=0.1");
+}
+
+TEST_F(UpdateManagerTest, AWorkerThatDoesNotAnswerInTimeFailsTheCallAndStops)
+{
+    QSettings().setValue(QStringLiteral("UpdateUrl"), s_server->url(slowManifest()));
+    UpdateManager manager(m_core);
+    manager.setWaitLimit(std::chrono::seconds(1));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(manager.checkForUpdates().success);
+    EXPECT_LT(clock.elapsed(), 10000);
+
+    // The abandoned check does not hold up the next call.
+    publish({});
+    QSettings().setValue(QStringLiteral("UpdateUrl"), s_server->url(QStringLiteral("KIVO/latest.json")));
+    manager.setWaitLimit(std::chrono::seconds(20));
+    clock.restart();
+    EXPECT_TRUE(manager.checkForUpdates().success);
+    EXPECT_LT(clock.elapsed(), 10000);
+}
+
+TEST_F(UpdateManagerTest, ARequestGivenUpWhileQueuedIsSkipped)
+{
+    // A new program version checks at once: the manual check queues behind it.
+    QSettings().setValue(QStringLiteral("LastUpdateVersion"), QStringLiteral("2025.1.0.0"));
+    QSettings().setValue(QStringLiteral("UpdateUrl"), s_server->url(slowManifest()));
+    publish({});
+    UpdateManager manager(m_core);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    QSettings().setValue(QStringLiteral("UpdateUrl"), s_server->url(QStringLiteral("KIVO/latest.json")));
+    manager.setWaitLimit(std::chrono::seconds(1));
+    {
+        LogCapture log("log.core");
+        EXPECT_FALSE(manager.checkForUpdates().success);
+        manager.setWaitLimit(std::chrono::seconds(20));
+        EXPECT_TRUE(manager.checkForUpdates().success);
+        // The automatic check stopped, the abandoned one never ran.
+        EXPECT_EQ(log.count(QStringLiteral("Checking for updates from")), 1);
+    }
+}
+
+TEST_F(UpdateManagerTest, DestructionStopsARunningCheck)
+{
+    // A new program version checks at once.
+    QSettings().setValue(QStringLiteral("LastUpdateVersion"), QStringLiteral("2025.1.0.0"));
+    QSettings().setValue(QStringLiteral("UpdateUrl"), s_server->url(slowManifest()));
+    QElapsedTimer clock;
+    {
+        UpdateManager manager(m_core);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        clock.start();
+    }
+    EXPECT_LT(clock.elapsed(), 10000);
 }
 
 TEST_F(UpdateManagerTest, CheckArmsTheNextOneAtTheStoredInterval)
 {
-    publish({{"update-interval", "86400"}});
+    publish({{"update-interval", "43200"}});
     UpdateManagerWorker worker(m_core);
     auto promise = std::make_shared<std::promise<UpdateCheckResult>>();
     worker.checkForUpdates(promise);
     EXPECT_TRUE(promise->get_future().get().success);
-    EXPECT_NEAR(worker.scheduledDelayMs(), 86400000, 600000);
+    EXPECT_NEAR(worker.scheduledDelayMs(), 43200000, 60000);
 
     // A new program version checks at once, whatever the last check says.
     QSettings().setValue(QStringLiteral("LastUpdateVersion"), QStringLiteral("2025.1.0.0"));

@@ -9,6 +9,9 @@ server certificate is self-signed instead. Special paths:
   /to-http/<path>    302 to http://127.0.0.1:<port>/<path>
   /to-file           302 to file:///etc/hostname
   /stall             sends part of a body, then nothing
+  /chunked?bytes=<n>&chunk=<k>&delay=<s>
+                     n bytes in chunks of k (default 65536) without a
+                     Content-Length, s seconds apart (default 0)
 Stops by itself after --max-requests requests or --idle seconds without one.
 """
 import argparse
@@ -19,6 +22,7 @@ import ssl
 import subprocess
 import sys
 import time
+import urllib.parse
 
 
 def openssl(*args):
@@ -69,7 +73,34 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.wfile.flush()
             time.sleep(self.server.stall_seconds)
             return
+        if self.path.startswith("/chunked"):
+            return self.chunked(urllib.parse.parse_qs(urllib.parse.urlparse(self.path).query))
         return super().do_GET()
+
+    def chunked(self, query):
+        total = int(query.get("bytes", ["0"])[0])
+        size = int(query.get("chunk", ["65536"])[0])
+        delay = float(query.get("delay", ["0"])[0])
+        # Chunked coding needs HTTP/1.1; one reply per connection all the same.
+        self.protocol_version = "HTTP/1.1"
+        self.close_connection = True
+        self.send_response(200)
+        self.send_header("Transfer-Encoding", "chunked")
+        self.send_header("Connection", "close")
+        self.end_headers()
+        try:
+            sent = 0
+            while sent < total:
+                part = b"c" * min(size, total - sent)
+                self.wfile.write(b"%x\r\n%s\r\n" % (len(part), part))
+                self.wfile.flush()
+                sent += len(part)
+                if delay:
+                    time.sleep(delay)
+            self.wfile.write(b"0\r\n\r\n")
+            self.wfile.flush()
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
+            pass  # the client gave up, as it should past its limits
 
 
 class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
