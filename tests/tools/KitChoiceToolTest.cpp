@@ -50,7 +50,8 @@ TEST(KitChoiceTool, WorkThatNeedsTheSimulatedChairSaysSoOverBlueZ)
     };
     const Case cases[] = {
         {{"engine", "link", "--kit", "bluez"}, "chair address"},
-        {{"engine", "check", "--kit", "bluez"}, "chair address"},
+        {{"engine", "check", Chair, "--kit", "bluez"}, "simulated chair"},
+        {{"engine", "ladder", "--firmware-upgrade-mode", Chair, "--kit", "bluez"}, "--kit simulated"},
         {{"diagnostics", "read", "--kit", "bluez"}, "chair address"},
         {{"registers", "read", "--kit", "bluez"}, "simulated chair"},
         {{"rename", "Chair", "--kit", "bluez"}, "simulated chair"},

@@ -1,4 +1,6 @@
 // kivo-tool engine: the engine's task queue by hand, in command-line mode.
+// Every action takes --kit as the other groups that talk to a chair do
+// (ToolKit.h); those that look into the simulated chair need that kit.
 //   engine tasks
 //       the names of the tasks the queue runs, one signature a line.
 //   engine link [address]
@@ -186,8 +188,11 @@ int runLink(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
 int runLadder(ToolKit::Kind kit, QStringList args, QTextStream& out)
 {
     KivoChairSim::ChairProfile profile = KivoChairSim::ChairProfile::sample();
-    if (args.removeAll(QStringLiteral("--firmware-upgrade-mode")) > 0)
+    if (args.removeAll(QStringLiteral("--firmware-upgrade-mode")) > 0) {
+        if (kit != ToolKit::Kind::Simulated)
+            throw ToolUsageError(QStringLiteral("--firmware-upgrade-mode starts the simulated chair so (--kit simulated)"));
         profile.mode = 0;
+    }
     if (args.size() > 2)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(2)));
     EngineMachine machine(kit, profile);
@@ -232,8 +237,9 @@ int runCheck(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
     if (args.size() > 2)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(2)));
     EngineMachine machine(kit);
-    const QString address = args.size() > 1 ? args.at(1) : machine.chairAddress();
+    // The check compares with the simulated chair's own store.
     const KivoChairSim::ParameterStore store = machine.chair().store();
+    const QString address = args.size() > 1 ? args.at(1) : machine.chairAddress();
     const KivoComms::Blobs::NapiTableData table = storeNapiTable(store);
     const KivoComms::Blobs::CentralDirectory directory = store.directory();
     return machine.runStep([&out, address, table, directory](KivoEngine* engine) {
