@@ -10,7 +10,8 @@
 namespace KivoBluetooth {
 
 // The radio stack a radio belongs to, in the kit's order.
-enum class BtStackKind : int { BlueSoleil = 0, Microsoft = 1, Toshiba = 2, Other = 3 };
+// Simulated: the simulated kit, which belongs to no platform.
+enum class BtStackKind : int { BlueSoleil = 0, Microsoft = 1, Toshiba = 2, Other = 3, Simulated = 4 };
 
 // One record of a remote device's service enumeration.
 struct BtServiceRecord

@@ -32,7 +32,7 @@ std::shared_ptr<SimBtKit> SimBtKit::withDefaultRadio(std::shared_ptr<Clock> cloc
 {
     auto kit = std::make_shared<SimBtKit>(std::move(clock));
     kit->addRadio({QBluetoothAddress(QStringLiteral("00:1A:7D:0A:11:01")), QStringLiteral("Simulated radio"),
-                   BtStackKind::Microsoft, true});
+                   BtStackKind::Simulated, true});
     return kit;
 }
 

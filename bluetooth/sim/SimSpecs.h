@@ -13,7 +13,7 @@ struct SimRadioSpec
 {
     QBluetoothAddress address;
     QString name;
-    BtStackKind stack = BtStackKind::Microsoft;
+    BtStackKind stack = BtStackKind::Simulated;
     bool available = true;
 };
 

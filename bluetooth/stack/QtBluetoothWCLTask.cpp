@@ -118,6 +118,8 @@ QString QtBluetoothWCLTask::getBluetoothDriverName()
         return QStringLiteral("Microsoft");
     case BtStackKind::Toshiba:
         return QStringLiteral("Toshiba");
+    case BtStackKind::Simulated:
+        return QStringLiteral("Simulated");
     case BtStackKind::Other:
         break;
     }

@@ -9,6 +9,7 @@
 #include "KivoCommon/AccessLevels.h"
 #include "KivoCommon/LogCategories.h"
 #include "KivoCommon/system/System.h"
+#include "KivoCommon/system/TranslatedText.h"
 #include "comms/link/Connection.h"
 #include "comms/link/KivoBluetoothConnection.h"
 #include "comms/link/KivoTransportManager.h"
@@ -209,7 +210,7 @@ bool KivoEngine::connectWithoutOpening(const KivoComms::KivoWheelchair& chair)
     const int generation = startLinkGeneration();
     const auto link = m_link.transportManager ? m_link.transportManager->getConnection(chair) : nullptr;
     setConnection(link);
-    startProgress(qtTrId("KivoEngine.status.connecting_to_named_chair").arg(QString::fromStdString(chair.name)),
+    startProgress(Kivo::translatedText("KivoEngine.status.connecting_to_named_chair", {QString::fromStdString(chair.name)}),
                   Spinner);
     {
         std::lock_guard<std::mutex> lock(m_link.stateMutex);

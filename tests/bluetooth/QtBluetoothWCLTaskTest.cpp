@@ -53,7 +53,8 @@ TEST_F(BluetoothStackTask, DriverNameFollowsTheSelectedRadiosStack)
     const Case cases[] = {{BtStackKind::BlueSoleil, "BlueSoleil"},
                           {BtStackKind::Microsoft, "Microsoft"},
                           {BtStackKind::Toshiba, "Toshiba"},
-                          {BtStackKind::Other, "Unknown"}};
+                          {BtStackKind::Other, "Unknown"},
+                          {BtStackKind::Simulated, "Simulated"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         stopStack();

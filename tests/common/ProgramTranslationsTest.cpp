@@ -62,7 +62,7 @@ const char* const programIds[] = {
 
 TEST(ProgramTranslations, EveryIdHasATextInEachLanguage)
 {
-    for (const char* language : {"en", "de"}) {
+    for (const char* language : {"en_NZ", "de"}) {
         SCOPED_TRACE(language);
         KivoTest::ProgramTranslation translation{QString::fromLatin1(language)};
         if (!translation.loaded()) {

@@ -100,8 +100,8 @@ TEST_F(ChairReadToolTest, TheTreeIsPrintedAsAnOutlineOfTheSamplesMenus)
     for (const QString& line : lines)
         if (!line.startsWith(QLatin1Char(' ')))
             menus << line;
-    // Texts are translation ids: the tool loads no translations.
-    for (const char* menu : {"Home", "gui.menu_name.functions", "gui.menu_name.chair_log", "gui.menu_name.modules"})
+    // The menus' texts, not their translation ids.
+    for (const char* menu : {"Home", "Functions", "Chair log", "Modules"})
         EXPECT_TRUE(menus.contains(QLatin1String(menu))) << menu;
     EXPECT_TRUE(lines.contains(QStringLiteral("        Forward speed")));
     int depth = 0;
@@ -120,7 +120,7 @@ TEST(ChairReadTool, TheDefaultSampleChairReadsAsAValidProgram)
     const QStringList stages = errLines(r);
     EXPECT_TRUE(stages.contains(QStringLiteral("validation: 0 invalid parameters, well formed"))) << r.err.toStdString();
     const QStringList lines = r.lines();
-    for (const char* menu : {"Home", "gui.menu_name.functions", "gui.menu_name.modules"})
+    for (const char* menu : {"Home", "Functions", "Modules"})
         EXPECT_TRUE(lines.contains(QLatin1String(menu))) << menu;
     EXPECT_TRUE(lines.contains(QStringLiteral("        Forward speed")));
 }

@@ -80,7 +80,7 @@ TEST_F(EngineReadToolTest, TheReadSetIsTheHarnessesAndTheSavedImageHoldsExactlyT
     const int finishedAt = int(lines.indexOf(QStringLiteral("finished connect ok 0")));
     ASSERT_GE(readAt, 0) << read.out.toStdString();
     EXPECT_GT(finishedAt, readAt);
-    EXPECT_TRUE(read.err.contains(QStringLiteral("progress KivoEngine.status.reading_program")));
+    EXPECT_TRUE(read.err.contains(QStringLiteral("progress Reading the program"))) << read.err.toStdString();
 
     const ToolResult harness = runKivoTool({"chair", "read", Chair, "--profile", profilePath, "--values"}, 120000);
     ASSERT_EQ(harness.exitCode, 0) << harness.err.toStdString();

@@ -104,12 +104,23 @@ TEST_F(BlueZTool, WithoutBlueZEveryCommandSaysSoInOneLineAndFailsAtOnce)
     constexpr int PromisedMs = 5000;
     for (const QStringList& args : {QStringList{"chair", "scan", "--kit", "bluez"},
                                     QStringList{"chair", "info", Chair, "--kit", "bluez"},
-                                    QStringList{"bt", "scan", "--kit", "bluez"}}) {
+                                    QStringList{"bt", "scan", "--kit", "bluez"},
+                                    QStringList{"engine", "link", Chair, "--kit", "bluez"},
+                                    QStringList{"engine", "read", Chair, "--kit", "bluez"}}) {
         SCOPED_TRACE(args.join(' ').toStdString());
         const ToolResult r = runKivoTool(args, m_standIn.environment(), PromisedMs);
         EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
         EXPECT_EQ(r.lines(), QStringList{"Bluetooth radio unavailable: BlueZ is not running on the system bus"});
     }
+}
+
+TEST_F(BlueZTool, TheEngineTalksToTheChairOverBlueZ)
+{
+    startChair();
+    const ToolResult r = runKivoTool({"engine", "link", Chair, "--kit", "bluez"}, m_standIn.environment());
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.lines().contains("connect ok")) << r.out.toStdString();
+    EXPECT_TRUE(r.lines().contains("closed ok")) << r.out.toStdString();
 }
 
 TEST_F(BlueZTool, AnUnknownKitIsAUsageError)

@@ -13,21 +13,26 @@ TEST(BluetoothTool, RadioNamesTheSimulatedStack)
 {
     const ToolResult r = runKivoTool(bt({"radio"}));
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.lines(), (QStringList{"stack: Microsoft", "address: 00:1A:7D:0A:11:01", "name: Simulated radio"}));
+    EXPECT_EQ(r.lines(), (QStringList{"stack: Simulated", "address: 00:1A:7D:0A:11:01", "name: Simulated radio"}));
 }
 
 TEST(BluetoothTool, ScanListsOnlyAccessKeys)
 {
+    // The simulated machine of every group: the sample chair's key, and an echo
+    // device and a phone that are no access keys.
     const ToolResult r = runKivoTool(bt({"scan", "15"}));
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.lines(), (QStringList{"00:0B:CE:10:01:01 KSK 1001 0x00093c", "found 1"}));
+    EXPECT_EQ(r.lines(), (QStringList{"00:0B:CE:20:00:01 Sample chair 0x00093c", "found 1"}));
 }
 
 TEST(BluetoothTool, SdpListsTheServicesOrTheError)
 {
     ToolResult r = runKivoTool(bt({"sdp", "00:0B:CE:10:01:01"}));
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.lines(), QStringList{"{00001101-0000-1000-8000-00805f9b34fb} 4 KSK serial link"});
+    EXPECT_EQ(r.lines(), QStringList{"{00001101-0000-1000-8000-00805f9b34fb} 4 Echo serial link"});
+    r = runKivoTool(bt({"sdp", "00:0B:CE:20:00:01"}));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.lines(), QStringList{"{abb03ddb-b693-4844-bc79-0e5a54058248} 4 KSK serial link"});
 
     r = runKivoTool(bt({"sdp", "00:0B:CE:10:01:99"}));
     EXPECT_EQ(r.exitCode, 1);

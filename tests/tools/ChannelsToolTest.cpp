@@ -38,8 +38,8 @@ TEST(ChannelsTool, LevelsNamesVariantsAndAddableChannels)
               QStringLiteral("3 4\n"));
     const ToolResult added = channels({QStringLiteral("reasons"), QStringLiteral("01 01 02 1b 00 1d 01")});
     EXPECT_EQ(added.lines(),
-              (QStringList{QStringLiteral("reason 15 napi 29.1 max 16 access 16 order 18 gui.menu.add.position"),
-                           QStringLiteral("reason 13 napi 27.0 max 0 access 32 order 19 gui.menu.add.trigger_angle")}));
+              (QStringList{QStringLiteral("reason 15 napi 29.1 max 16 access 16 order 18 Add a position"),
+                           QStringLiteral("reason 13 napi 27.0 max 0 access 32 order 19 Add a trigger angle")}));
 }
 
 TEST(ChannelsTool, BadArgumentsAreUsageErrors)

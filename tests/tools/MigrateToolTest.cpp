@@ -16,7 +16,9 @@ TEST(MigrateTool, ListsChecksAndRunsTheMigrations)
     const ToolResult list = migrate({QStringLiteral("list")});
     ASSERT_EQ(list.exitCode, 0) << list.err.toStdString();
     EXPECT_EQ(list.lines().size(), 12);
-    EXPECT_EQ(list.lines().value(0), QStringLiteral("7.2: Convert the configuration to release 7.2? %2"));
+    // The question without the placeholder it leaves unfilled.
+    EXPECT_EQ(list.lines().value(0), QStringLiteral("7.2: Convert the configuration to release 7.2?"));
+    EXPECT_FALSE(list.out.contains(QLatin1Char('%'))) << list.out.toStdString();
 
     // The 4.2 program of modules A and B (sample-upgrades.sql).
     const ToolResult check = migrate({QStringLiteral("check"), QStringLiteral("2042"), QStringLiteral("2044")});

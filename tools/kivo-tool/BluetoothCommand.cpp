@@ -9,18 +9,17 @@
 //                           service, sends the text (default "hello") and
 //                           prints what comes back, then closes
 //   bt service           -> whether the Bluetooth support service runs
-// The simulated machine has one radio, an access key (00:0B:CE:10:01:01) whose
-// serial-port service echoes, and a phone that the access-key filter leaves
-// out. A failed request prints the error and exits with 1; so does a BlueZ
-// radio that cannot be used, in one line.
+// The simulated machine is the one every group uses (ToolRadio.h): the sample
+// chair's access key (00:0B:CE:20:00:01), a device whose serial-port service
+// echoes (00:0B:CE:10:01:01) and a phone, the last two left out by the
+// access-key filter of a scan. A failed request prints the error and exits
+// with 1; so does a BlueZ radio that cannot be used, in one line.
 #include "ToolCommand.h"
 #include "ToolKit.h"
+#include "ToolRadio.h"
 
-#include "bluetooth/bluez/BlueZBtKit.h"
 #include "bluetooth/power/KeepAwake.h"
 #include "bluetooth/service/BluetoothServiceFunctions.h"
-#include "bluetooth/sim/SimBtKit.h"
-#include "bluetooth/sim/SimEchoPeer.h"
 #include "bluetooth/socket/BluetoothSocket.h"
 #include "bluetooth/stack/QtBluetoothWCLTask.h"
 #include "bluetooth/stack/QtWCLThread.h"
@@ -40,24 +39,6 @@ namespace {
 
 constexpr uint ToolHandle = 1;
 constexpr int WaitLimitMs = 30000;
-
-std::shared_ptr<SimBtKit> simulatedMachine()
-{
-    auto kit = SimBtKit::withDefaultRadio();
-    SimDeviceSpec key;
-    key.address = QBluetoothAddress(QStringLiteral("00:0B:CE:10:01:01"));
-    key.name = QStringLiteral("KSK 1001");
-    key.classOfDevice = 0x093C;
-    key.services.append({QBluetoothUuid(QBluetoothUuid::SerialPort), 4, QStringLiteral("KSK serial link")});
-    kit->addDevice(key);
-    kit->setPeer(key.address, 4, SimEchoPeer::factory());
-    SimDeviceSpec phone;
-    phone.address = QBluetoothAddress(QStringLiteral("00:0B:CE:10:01:02"));
-    phone.name = QStringLiteral("Phone");
-    phone.classOfDevice = 0x5A020C;
-    kit->addDevice(phone);
-    return kit;
-}
 
 QBluetoothAddress parseAddress(const QString& text)
 {
@@ -81,20 +62,13 @@ QString errorText(const QtBluetoothWCLError& error)
     return QStringLiteral("error: code %1, operation %2").arg(error.code).arg(error.operation);
 }
 
-std::shared_ptr<BtKit> machine(ToolKit::Kind kind)
-{
-    if (kind == ToolKit::Kind::BlueZ)
-        return std::make_shared<BlueZBtKit>();
-    return simulatedMachine();
-}
-
 // One stack over the chosen machine; the tool's thread hears its signals.
 class ToolStack
 {
 public:
     explicit ToolStack(ToolKit::Kind kind)
-        : m_kit(machine(kind))
-        , m_thread(BtStackSetup{m_kit, nullptr, std::make_shared<KeepAwake>(nullptr)})
+        : m_radio(kind)
+        , m_thread(BtStackSetup{m_radio.kit(), nullptr, std::make_shared<KeepAwake>(nullptr)})
     {
         QObject::connect(task(), &QtBluetoothWCLTask::error, &m_loop, [this](uint, QtBluetoothWCLError e) {
             m_error = e;
@@ -105,7 +79,7 @@ public:
 
     QtBluetoothWCLTask* task() const { return m_thread.task(); }
     // Says so in one line when the radio cannot be used.
-    bool reportUnavailable(QTextStream& out) const { return ToolKit::reportUnavailable(m_kit, out); }
+    bool reportUnavailable(QTextStream& out) const { return m_radio.reportUnavailable(out); }
     QEventLoop& loop() { return m_loop; }
     bool failed() const { return m_failed; }
     QtBluetoothWCLError lastError() const { return m_error; }
@@ -123,7 +97,7 @@ public:
     }
 
 private:
-    std::shared_ptr<BtKit> m_kit;
+    ToolRadio m_radio;
     QtWCLThread m_thread;
     QEventLoop m_loop;
     QtBluetoothWCLError m_error;

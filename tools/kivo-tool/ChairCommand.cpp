@@ -25,15 +25,15 @@
 //                                     with --tree the tree's outline, two
 //                                     spaces per level, on stdout. --profile
 //                                     gives the simulated chair that profile.
-// The simulated machine has one radio and the sample chair's access key
-// (00:0B:CE:20:00:01), unpaired. Exits with 1 when the chair is not found,
+// The simulated machine is the one every group uses (ToolRadio.h), with the
+// sample chair's access key (00:0B:CE:20:00:01), unpaired. Exits with 1 when the chair is not found,
 // does not connect or does not answer, or when a BlueZ radio cannot be used;
 // a read that fails says why in one line on stderr.
 #include "ParameterValueLines.h"
 #include "ToolCommand.h"
 #include "ToolKit.h"
+#include "ToolRadio.h"
 
-#include "simulator/ChairRadioDevice.h"
 #include "simulator/SimulatedChair.h"
 
 #include "comms/generators/ChairProgramReader.h"
@@ -49,7 +49,6 @@
 #include "KivoCommon/kivoparams/tree/TreeSource.h"
 #include "KivoCommon/system/System.h"
 
-#include "bluetooth/bluez/BlueZBtKit.h"
 #include "bluetooth/power/KeepAwake.h"
 #include "bluetooth/sim/SimBtKit.h"
 #include "bluetooth/stack/QtWCLThread.h"
@@ -73,25 +72,17 @@ using State = KivoWheelchairConnection::State;
 
 constexpr int WaitLimitMs = 30000;
 
-std::shared_ptr<KivoBluetooth::BtKit> radioKit(const std::shared_ptr<KivoBluetooth::SimBtKit>& simulated)
-{
-    if (simulated)
-        return simulated;
-    return std::make_shared<KivoBluetooth::BlueZBtKit>();
-}
-
-// The radio, the chair's key (simulated kit only) and the stack over them;
-// the transport manager lives on the tool's thread.
+// The radio (with the simulated chair on the simulated kit) and the stack
+// over it; the transport manager lives on the tool's thread.
 class ChairMachine
 {
 public:
     explicit ChairMachine(ToolKit::Kind kind,
                           const KivoChairSim::ChairProfile& profile = KivoChairSim::ChairProfile::sample())
-        : m_sim(kind == ToolKit::Kind::Simulated ? KivoBluetooth::SimBtKit::withDefaultRadio() : nullptr)
-        , m_kit(radioKit(m_sim))
-        , m_chair(m_sim ? std::make_shared<KivoChairSim::SimulatedChair>(profile) : nullptr)
-        , m_device(m_sim ? KivoChairSim::ChairRadioDevice::plugIn(m_sim, m_chair) : nullptr)
-        , m_stack(KivoBluetooth::BtStackSetup{m_kit, nullptr, std::make_shared<KivoBluetooth::KeepAwake>(nullptr)})
+        : m_radio(kind, profile)
+        , m_sim(m_radio.simulated())
+        , m_stack(KivoBluetooth::BtStackSetup{m_radio.kit(), nullptr,
+                                              std::make_shared<KivoBluetooth::KeepAwake>(nullptr)})
         , m_manager(KivoTransportManager::create(m_stack.task()))
     {
     }
@@ -104,7 +95,7 @@ public:
 
     KivoTransportManager& manager() { return *m_manager; }
     // Says so in one line when the radio cannot be used.
-    bool reportUnavailable(QTextStream& out) const { return ToolKit::reportUnavailable(m_kit, out); }
+    bool reportUnavailable(QTextStream& out) const { return m_radio.reportUnavailable(out); }
 
     // Runs this thread's events until the program's service for keys that
     // call in is on the radio (false after the time limit).
@@ -128,10 +119,8 @@ public:
     }
 
 private:
+    ToolRadio m_radio;
     std::shared_ptr<KivoBluetooth::SimBtKit> m_sim; // null over BlueZ
-    std::shared_ptr<KivoBluetooth::BtKit> m_kit;
-    std::shared_ptr<KivoChairSim::SimulatedChair> m_chair;
-    std::shared_ptr<KivoChairSim::ChairRadioDevice> m_device;
     QtWCLThread m_stack;
     std::shared_ptr<KivoTransportManager> m_manager;
 };

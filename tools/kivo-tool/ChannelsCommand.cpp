@@ -94,7 +94,7 @@ int reasons(KivoQDX& qdx, const QStringList& args, QTextStream& out)
     for (const KivoQDX::NapiChannelReason& reason : qdx.napiChannelReasons(table))
         out << "reason " << reason.channelReasonId << " napi " << reason.napiName << "." << reason.napiVersion
             << " max " << reason.maxCount << " access " << reason.accessLevel << " order " << reason.sortOrder << " "
-            << reason.menuTextId << "\n";
+            << qtTrId(reason.menuTextId) << "\n";
     return 0;
 }
 

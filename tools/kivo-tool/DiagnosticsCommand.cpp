@@ -43,9 +43,10 @@ void printStatistics(const Kivo::System& system, QTextStream& out, const QString
 
 // Runs the step on the engine thread once the chair is connected and in
 // normal mode; the exit code is 0 when the step says so.
-int onConnectedChair(const std::function<bool(KivoEngine*)>& step, QTextStream& out, const char* what)
+int onConnectedChair(ToolKit::Kind kit, const std::function<bool(KivoEngine*)>& step, QTextStream& out,
+                     const char* what)
 {
-    EngineMachine machine;
+    EngineMachine machine(kit);
     const QString address = machine.chairAddress();
     return machine.runStep([&](KivoEngine* engine) {
         bool ok = engine->connectWithoutOpening(address);
@@ -67,9 +68,10 @@ int onConnectedChair(const std::function<bool(KivoEngine*)>& step, QTextStream& 
     }, out, what);
 }
 
-int read(QTextStream& out)
+int read(ToolKit::Kind kit, QTextStream& out)
 {
     return onConnectedChair(
+        kit,
         [&out](KivoEngine* engine) {
             const bool diagnostics = engine->readDiagnostics(true);
             // The error and configuration logs follow as tasks of their own.
@@ -98,9 +100,10 @@ int read(QTextStream& out)
         out, "the diagnostics read");
 }
 
-int reset(const QString& group, QTextStream& out)
+int reset(ToolKit::Kind kit, const QString& group, QTextStream& out)
 {
     return onConnectedChair(
+        kit,
         [&](KivoEngine* engine) {
             const bool ok = engine->resetStats(group, true);
             out << "reset " << (ok ? "ok" : "failed") << " " << engine->taskErrorCode() << "\n";
@@ -111,9 +114,10 @@ int reset(const QString& group, QTextStream& out)
         out, "the reset");
 }
 
-int stream(int ms, QTextStream& out)
+int stream(ToolKit::Kind kit, int ms, QTextStream& out)
 {
     return onConnectedChair(
+        kit,
         [&](KivoEngine* engine) {
             std::map<LD_Dictionary, StreamInfo> drive;
             for (const auto& [id, info] : ldStreamDescriptors())
@@ -149,19 +153,21 @@ int stream(int ms, QTextStream& out)
         out, "the stream");
 }
 
-int run(const QStringList& args, QTextStream& out)
+int run(const QStringList& given, QTextStream& out)
 {
+    QStringList args = given;
+    const ToolKit::Kind kit = ToolKit::take(args);
     const QString what = ToolArgs::at(args, 0, "read, reset or stream");
     if (what == QLatin1String("read") && args.size() == 1)
-        return read(out);
+        return read(kit, out);
     if (what == QLatin1String("reset") && args.size() == 2)
-        return reset(args.at(1), out);
+        return reset(kit, args.at(1), out);
     if (what == QLatin1String("stream") && args.size() == 2) {
         bool ok = false;
         const int ms = args.at(1).toInt(&ok);
         if (!ok || ms <= 0 || ms > 60000)
             throw ToolUsageError(QStringLiteral("stream takes 1 to 60000 ms: %1").arg(args.at(1)));
-        return stream(ms, out);
+        return stream(kit, ms, out);
     }
     throw ToolUsageError(QStringLiteral("unexpected arguments: %1").arg(args.join(QLatin1Char(' '))));
 }

@@ -1,4 +1,6 @@
 // kivo-tool engine: the engine's task queue by hand, in command-line mode.
+// Every action takes --kit as the other groups that talk to a chair do
+// (ToolKit.h); those that look into the simulated chair need that kit.
 //   engine tasks
 //       the names of the tasks the queue runs, one signature a line.
 //   engine link [address]
@@ -123,11 +125,11 @@ KivoComms::Blobs::NapiTableData storeNapiTable(const KivoChairSim::ParameterStor
     return table.value_or(KivoComms::Blobs::NapiTableData());
 }
 
-int runTask(const QStringList& args, QTextStream& out)
+int runTask(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
 {
     const QString task = args.at(0);
     const QVariantList values = taskArguments(task, args.mid(1));
-    EngineMachine machine;
+    EngineMachine machine(kit);
     KivoEngine& engine = machine.engine();
     std::atomic<int> exitCode{-1};
     const auto direct = Qt::DirectConnection;
@@ -156,11 +158,11 @@ int runTask(const QStringList& args, QTextStream& out)
     return waitForExitCode(exitCode, out, "the task");
 }
 
-int runLink(const QStringList& args, QTextStream& out)
+int runLink(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
 {
     if (args.size() > 2)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(2)));
-    EngineMachine machine;
+    EngineMachine machine(kit);
     const QString address = args.size() > 1 ? args.at(1) : machine.chairAddress();
     // Printed from the engine thread; the tool's thread only waits.
     return machine.runStep([&out, address](KivoEngine* engine) {
@@ -183,14 +185,17 @@ int runLink(const QStringList& args, QTextStream& out)
     }, out, "the link steps");
 }
 
-int runLadder(QStringList args, QTextStream& out)
+int runLadder(ToolKit::Kind kit, QStringList args, QTextStream& out)
 {
     KivoChairSim::ChairProfile profile = KivoChairSim::ChairProfile::sample();
-    if (args.removeAll(QStringLiteral("--firmware-upgrade-mode")) > 0)
+    if (args.removeAll(QStringLiteral("--firmware-upgrade-mode")) > 0) {
+        if (kit != ToolKit::Kind::Simulated)
+            throw ToolUsageError(QStringLiteral("--firmware-upgrade-mode starts the simulated chair so (--kit simulated)"));
         profile.mode = 0;
+    }
     if (args.size() > 2)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(2)));
-    EngineMachine machine(profile);
+    EngineMachine machine(kit, profile);
     const QString address = args.size() > 1 ? args.at(1) : machine.chairAddress();
     const int code = machine.runStep([&out, address](KivoEngine* engine) {
         bool ok = engine->connectWithoutOpening(address);
@@ -222,17 +227,19 @@ int runLadder(QStringList args, QTextStream& out)
         engine->disconnectRemoteConnection(false);
         return ok;
     }, out, "the ladder");
-    out << "mode switches " << machine.chair().requestCount(KivoComms::RequestModeSwitch::Type) << "\n";
+    if (machine.hasSimulatedChair())
+        out << "mode switches " << machine.chair().requestCount(KivoComms::RequestModeSwitch::Type) << "\n";
     return code;
 }
 
-int runCheck(const QStringList& args, QTextStream& out)
+int runCheck(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
 {
     if (args.size() > 2)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(2)));
-    EngineMachine machine;
-    const QString address = args.size() > 1 ? args.at(1) : machine.chairAddress();
+    EngineMachine machine(kit);
+    // The check compares with the simulated chair's own store.
     const KivoChairSim::ParameterStore store = machine.chair().store();
+    const QString address = args.size() > 1 ? args.at(1) : machine.chairAddress();
     const KivoComms::Blobs::NapiTableData table = storeNapiTable(store);
     const KivoComms::Blobs::CentralDirectory directory = store.directory();
     return machine.runStep([&out, address, table, directory](KivoEngine* engine) {
@@ -266,22 +273,24 @@ int runCheck(const QStringList& args, QTextStream& out)
     }, out, "the check");
 }
 
-int run(const QStringList& args, QTextStream& out)
+int run(const QStringList& given, QTextStream& out)
 {
+    QStringList args = given;
+    const ToolKit::Kind kit = ToolKit::take(args);
     const QString sub = ToolArgs::at(args, 0, "task");
     if (sub == QLatin1String("tasks"))
         return listTasks(args, out);
     if (sub == QLatin1String("link"))
-        return runLink(args, out);
+        return runLink(kit, args, out);
     if (sub == QLatin1String("ladder"))
-        return runLadder(args, out);
+        return runLadder(kit, args, out);
     if (sub == QLatin1String("check"))
-        return runCheck(args, out);
+        return runCheck(kit, args, out);
     if (sub == QLatin1String("read"))
-        return runEngineRead(args, out);
+        return runEngineRead(kit, args, out);
     if (sub == QLatin1String("open"))
-        return runEngineOpen(args, out);
-    return runTask(args, out);
+        return runEngineOpen(kit, args, out);
+    return runTask(kit, args, out);
 }
 
 ToolCommandRegistration registration({QStringLiteral("engine"), QString::fromLatin1(kUsage), run});

@@ -125,11 +125,11 @@ int runDocumentTask(EngineMachine& machine, const QString& task, const QVariantL
 
 } // namespace
 
-int runEngineRead(const QStringList& args, QTextStream& out)
+int runEngineRead(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
 {
     const Options options = parse(args, true);
     const DocumentKeyOverride key(options.key);
-    EngineMachine machine(profileOf(options));
+    EngineMachine machine(kit, profileOf(options));
     return runDocumentTask(
         machine, QStringLiteral("connect"), {options.target, true},
         [&options, &out](KivoEngine& engine, bool ok, uint handle) {
@@ -148,11 +148,11 @@ int runEngineRead(const QStringList& args, QTextStream& out)
         out);
 }
 
-int runEngineOpen(const QStringList& args, QTextStream& out)
+int runEngineOpen(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
 {
     const Options options = parse(args, false);
     const DocumentKeyOverride key(options.key);
-    EngineMachine machine;
+    EngineMachine machine(kit);
     return runDocumentTask(
         machine, QStringLiteral("open"), {options.target},
         [&options, &out](KivoEngine& engine, bool ok, uint handle) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ToolKit.h"
+
 #include <QStringList>
 #include <QTextStream>
 
 // kivo-tool engine read and engine open (EngineDocumentCommands.cpp).
-int runEngineRead(const QStringList& args, QTextStream& out);
-int runEngineOpen(const QStringList& args, QTextStream& out);
+int runEngineRead(ToolKit::Kind kit, const QStringList& args, QTextStream& out);
+int runEngineOpen(ToolKit::Kind kit, const QStringList& args, QTextStream& out);

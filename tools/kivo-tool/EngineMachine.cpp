@@ -3,19 +3,14 @@
 #include "engine/core/NullTracing.h"
 
 #include "bluetooth/power/KeepAwake.h"
-#include "bluetooth/sim/SimBtKit.h"
 #include "comms/link/KivoTransportManager.h"
-#include "simulator/ChairRadioDevice.h"
-#include "simulator/SimulatedChair.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-EngineMachine::EngineMachine(const KivoChairSim::ChairProfile& profile)
-    : m_sim(KivoBluetooth::SimBtKit::withDefaultRadio())
-    , m_chair(std::make_shared<KivoChairSim::SimulatedChair>(profile))
-    , m_device(KivoChairSim::ChairRadioDevice::plugIn(m_sim, m_chair))
-    , m_stack(KivoBluetooth::BtStackSetup{m_sim, nullptr, std::make_shared<KivoBluetooth::KeepAwake>(nullptr)})
+EngineMachine::EngineMachine(ToolKit::Kind kind, const KivoChairSim::ChairProfile& profile)
+    : m_radio(kind, profile)
+    , m_stack(KivoBluetooth::BtStackSetup{m_radio.kit(), nullptr, std::make_shared<KivoBluetooth::KeepAwake>(nullptr)})
 {
     m_thread.setObjectName(QStringLiteral("thread_engine"));
     m_engine.setShowDisclaimerOnStart(false);
@@ -37,11 +32,6 @@ EngineMachine::~EngineMachine()
     m_thread.wait(10000);
 }
 
-QString EngineMachine::chairAddress() const
-{
-    return m_device->address().toString();
-}
-
 bool EngineMachine::start()
 {
     m_thread.start();
@@ -53,6 +43,8 @@ bool EngineMachine::start()
 
 bool EngineMachine::startOrReport(QTextStream& out)
 {
+    if (m_radio.reportUnavailable(out))
+        return false;
     if (start())
         return true;
     out << "the engine did not start\n";

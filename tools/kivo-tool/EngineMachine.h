@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ToolRadio.h"
+
 #include "engine/core/KivoEngine.h"
 
 #include "bluetooth/stack/QtWCLThread.h"
@@ -12,32 +14,29 @@
 #include <functional>
 #include <memory>
 
-namespace KivoBluetooth {
-class SimBtKit;
-}
-namespace KivoChairSim {
-class ChairRadioDevice;
-class SimulatedChair;
-} // namespace KivoChairSim
-
-// What the engine commands drive: the simulated radio with one simulated
-// chair in reach (the sample chair unless told), its Bluetooth stack, and
-// the engine on its own thread in command-line mode without the disclaimer.
+// What the engine commands drive: the chosen radio (ToolRadio: on the
+// simulated kit with the simulated chair in reach, the sample chair unless
+// told), its Bluetooth stack, and the engine on its own thread in
+// command-line mode without the disclaimer.
 class EngineMachine
 {
 public:
-    explicit EngineMachine(const KivoChairSim::ChairProfile& profile = KivoChairSim::ChairProfile::sample());
+    explicit EngineMachine(ToolKit::Kind kind,
+                           const KivoChairSim::ChairProfile& profile = KivoChairSim::ChairProfile::sample());
     ~EngineMachine();
     EngineMachine(const EngineMachine&) = delete;
     EngineMachine& operator=(const EngineMachine&) = delete;
 
     KivoEngine& engine() { return m_engine; }
-    KivoChairSim::SimulatedChair& chair() { return *m_chair; }
-    QString chairAddress() const;
+    // The simulated chair; a usage error over BlueZ.
+    KivoChairSim::SimulatedChair& chair() { return m_radio.requireChair("this command"); }
+    bool hasSimulatedChair() const { return m_radio.chair() != nullptr; }
+    // The simulated chair's address; a usage error over BlueZ.
+    QString chairAddress() const { return m_radio.chairAddress(); }
     // Starts the thread and opens the start gate; false when the engine did
     // not report started within 10 s.
     bool start();
-    // start, with a line when the engine did not start.
+    // start, with a line when the radio cannot be used or the engine did not start.
     bool startOrReport(QTextStream& out);
     // Starts, runs the step on the engine thread and waits for it: 0 when the
     // step returned true, otherwise 1 (with a line when the engine did not
@@ -45,9 +44,7 @@ public:
     int runStep(std::function<bool(KivoEngine*)> step, QTextStream& out, const char* what);
 
 private:
-    std::shared_ptr<KivoBluetooth::SimBtKit> m_sim;
-    std::shared_ptr<KivoChairSim::SimulatedChair> m_chair;
-    std::shared_ptr<KivoChairSim::ChairRadioDevice> m_device;
+    ToolRadio m_radio;
     QtWCLThread m_stack;
     QThread m_thread;
     KivoEngine m_engine;

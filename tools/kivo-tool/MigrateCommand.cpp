@@ -14,6 +14,8 @@
 #include "KivoCommon/migration/MigrationRegistry.h"
 #include "KivoCommon/system/System.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 KivoComms::Blobs::NapiTableData tableFrom(const QStringList& args, int first)
@@ -52,8 +54,10 @@ void printTable(const KivoComms::Blobs::NapiTableData& table, const QString& rel
 
 int list(QTextStream& out)
 {
+    // The question fills only its first placeholder; a list shows no unfilled one.
+    static const QRegularExpression unfilled(QStringLiteral("\\s*%\\d+"));
     for (const Migration* migration : migrationRegistry())
-        out << migration->targetVersion() << ": " << migration->confirmationMessage() << "\n";
+        out << migration->targetVersion() << ": " << migration->confirmationMessage().remove(unfilled) << "\n";
     return 0;
 }
 

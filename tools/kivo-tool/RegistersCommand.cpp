@@ -77,11 +77,11 @@ std::shared_ptr<Kivo::ParameterSet> readProgram(KivoEngine& engine, const QStrin
     return set;
 }
 
-int runCommand(const std::optional<std::pair<uint32_t, uint32_t>>& change, QTextStream& out)
+int runCommand(ToolKit::Kind kit, const std::optional<std::pair<uint32_t, uint32_t>>& change, QTextStream& out)
 {
-    EngineMachine machine(KivoChairSim::ChairProfile::registerSample());
-    const QString address = machine.chairAddress();
+    EngineMachine machine(kit, KivoChairSim::ChairProfile::registerSample());
     KivoChairSim::SimulatedChair& chair = machine.chair();
+    const QString address = machine.chairAddress();
     // Printed from the engine thread; the tool's thread only waits.
     return machine.runStep([&](KivoEngine* engine) {
         bool ok = false;
@@ -109,20 +109,22 @@ int runCommand(const std::optional<std::pair<uint32_t, uint32_t>>& change, QText
     }, out, "the register steps");
 }
 
-int run(const QStringList& args, QTextStream& out)
+int run(const QStringList& given, QTextStream& out)
 {
+    QStringList args = given;
+    const ToolKit::Kind kit = ToolKit::take(args);
     const QString sub = ToolArgs::at(args, 0, "read or write");
     if (sub == QLatin1String("read")) {
         if (args.size() > 1)
             throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(1)));
-        return runCommand(std::nullopt, out);
+        return runCommand(kit, std::nullopt, out);
     }
     if (sub == QLatin1String("write")) {
         const uint32_t id = number(ToolArgs::at(args, 1, "full id"), "full id");
         const uint32_t value = number(ToolArgs::at(args, 2, "raw word"), "raw word");
         if (args.size() > 3)
             throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(3)));
-        return runCommand(std::make_pair(id, value), out);
+        return runCommand(kit, std::make_pair(id, value), out);
     }
     throw ToolUsageError(QStringLiteral("unknown registers command: %1").arg(sub));
 }

@@ -15,14 +15,16 @@ namespace {
 
 const char* const kUsage = "rename <name>";
 
-int run(const QStringList& args, QTextStream& out)
+int run(const QStringList& given, QTextStream& out)
 {
+    QStringList args = given;
+    const ToolKit::Kind kit = ToolKit::take(args);
     const QString name = ToolArgs::at(args, 0, "name");
     if (args.size() > 1)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(1)));
-    EngineMachine machine;
-    const QString address = machine.chairAddress();
+    EngineMachine machine(kit);
     KivoChairSim::SimulatedChair& chair = machine.chair();
+    const QString address = machine.chairAddress();
     return machine.runStep([&](KivoEngine* engine) {
         const bool ok = engine->connectWithoutOpening(address) && engine->setFriendlyName(name);
         out << "rename " << (ok ? "ok" : "failed") << "\n";

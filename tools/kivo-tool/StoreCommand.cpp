@@ -18,8 +18,10 @@
 //          defaults, probes the write version and writes the set; prints the
 //          requests by kind and how many values the chair then holds as the
 //          set has them.
-// Exits with 1 when a run fails.
+// Takes --kit as every group does; the BlueZ kit is refused, as the chair is
+// the one in this process. Exits with 1 when a run fails.
 #include "ToolCommand.h"
+#include "ToolKit.h"
 
 #include "simulator/ChairStreamEndpoint.h"
 #include "simulator/SimulatedChair.h"
@@ -273,8 +275,13 @@ int write(const QStringList& args, QTextStream& out)
     return error == 0 ? 0 : 1;
 }
 
-int store(const QStringList& args, QTextStream& out)
+int store(const QStringList& given, QTextStream& out)
 {
+    QStringList args = given;
+    // The kit choice of every group; these generators reach the sample chair in
+    // this process, not over a radio.
+    if (ToolKit::take(args) != ToolKit::Kind::Simulated)
+        throw ToolUsageError(QStringLiteral("store works on the simulated chair only (--kit simulated)"));
     // Every frame's text would bury the summary; warnings still show.
     QLoggingCategory::setFilterRules(QStringLiteral("log.comms.debug=false\nlog.transport.debug=false"));
     const QString action = ToolArgs::at(args, 0, "action (read, write-version, write)");

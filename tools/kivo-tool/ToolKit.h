@@ -8,9 +8,11 @@
 
 #include <memory>
 
-// The Bluetooth kit the bt and chair commands drive: "--kit bluez" or
+// The Bluetooth kit every command that talks to a chair drives (bt, chair,
+// engine, diagnostics, registers, rename, store): "--kit bluez" or
 // "--kit simulated" anywhere among their arguments, else the
-// "Bluetooth/Kit" setting (simulated unless it says otherwise).
+// "Bluetooth/Kit" setting (simulated unless it says otherwise). ToolRadio
+// makes the radio of the choice.
 namespace ToolKit {
 
 using Kind = KivoBluetooth::BtKitChoice::Kind;

@@ -6,6 +6,7 @@
 #include "ToolCommand.h"
 
 #include "KivoCommon/BluezProbeWarningFilter.h"
+#include "KivoCommon/qdx/Translators.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -51,6 +52,9 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Kivo"));
     QCoreApplication::setApplicationName(QStringLiteral("Kivo Studio"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KIVO_TOOL_VERSION));
+    // As the program does: the texts of the i18n folder beside it, for the
+    // "language" setting, before any text is looked up.
+    installTranslators();
 
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -79,7 +79,7 @@ protected:
         return it == items.end() ? QString() : it->label;
     }
 
-    KivoTest::ProgramTranslation english{QStringLiteral("en")};
+    KivoTest::ProgramTranslation english{QStringLiteral("en_NZ")};
     std::shared_ptr<KivoTest::HooksTestSet> set = KivoTest::HooksTestSet::make();
     std::shared_ptr<Kivo::Parameter_Blob_UserProfileTable> table;
     std::shared_ptr<Kivo::Parameter_Enum> profileInput;

@@ -49,7 +49,7 @@ protected:
             GTEST_SKIP() << "the program's translations were not built";
     }
 
-    KivoTest::ProgramTranslation english{QStringLiteral("en")};
+    KivoTest::ProgramTranslation english{QStringLiteral("en_NZ")};
 };
 
 } // namespace

@@ -1,0 +1,677 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<!-- The program's English texts by translation id (qtTrId), the fallback for every
+     language: start-up loads kivostudiopc-en_NZ.qm before the language's own file, so an
+     id that another language lacks still shows English. Built with lrelease -idbased
+     into <build>/i18n/kivostudiopc-en_NZ.qm (see CMakeLists.txt). -->
+<TS version="2.1" language="en_NZ">
+<context>
+    <name></name>
+    <message id="KivoCommon.chairAngleName.angle_source">
+        <source>Angle sources</source>
+        <translation>Angle sources</translation>
+    </message>
+    <message id="KivoCommon.chairAngleName.angle_source_supported">
+        <source>Angle sources can be added</source>
+        <translation>Angle sources can be added</translation>
+    </message>
+    <message id="KivoCommon.firmware_update.asset.label">
+        <source>Assets </source>
+        <translation>Assets </translation>
+    </message>
+    <message id="KivoCommon.firmware_update.firmware.label">
+        <source>Firmware </source>
+        <translation>Firmware </translation>
+    </message>
+    <message id="KivoCommon.firmware_update.gui.label">
+        <source>Display firmware </source>
+        <translation>Display firmware </translation>
+    </message>
+    <message id="KivoCommon.firmware_update.upgrade_arrow">
+        <source>%1 → %2</source>
+        <translation>%1 → %2</translation>
+    </message>
+    <message id="KivoCommon.firmware_update.version_missing">
+        <source>(not installed)</source>
+        <translation>(not installed)</translation>
+    </message>
+    <message id="KivoCommon.functionName.default.drive">
+        <source>Drive</source>
+        <translation>Drive</translation>
+    </message>
+    <message id="KivoCommon.functionName.default.drive.legacy">
+        <source>Drive %1</source>
+        <translation>Drive %1</translation>
+    </message>
+    <message id="KivoCommon.functionName.default.mousemover">
+        <source>Mouse mover</source>
+        <translation>Mouse mover</translation>
+    </message>
+    <message id="KivoCommon.functionName.default.seating">
+        <source>Seating</source>
+        <translation>Seating</translation>
+    </message>
+    <message id="KivoCommon.functionName.default.seating.legacy">
+        <source>Seating %1</source>
+        <translation>Seating %1</translation>
+    </message>
+    <message id="KivoCommon.functionName.default.switchcontrol">
+        <source>Switch control</source>
+        <translation>Switch control</translation>
+    </message>
+    <message id="KivoCommon.functionName.default.utility">
+        <source>Utility</source>
+        <translation>Utility</translation>
+    </message>
+    <message id="KivoCommon.liveupdate.not_available.message">
+        <source>Live update is not available for this chair: changes are written when you write the program.</source>
+        <translation>Live update is not available for this chair: changes are written when you write the program.</translation>
+    </message>
+    <message id="KivoCommon.module.serial_number.invalid">
+        <source>Invalid serial number</source>
+        <translation>Invalid serial number</translation>
+    </message>
+    <message id="KivoCommon.motionName.motion">
+        <source>Motions</source>
+        <translation>Motions</translation>
+    </message>
+    <message id="KivoCommon.motionName.motion_supported">
+        <source>Motions can be added</source>
+        <translation>Motions can be added</translation>
+    </message>
+    <message id="KivoCommon.parameter.bool.off">
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+    <message id="KivoCommon.parameter.bool.on">
+        <source>On</source>
+        <translation>On</translation>
+    </message>
+    <message id="KivoCommon.positionName.position">
+        <source>Positions</source>
+        <translation>Positions</translation>
+    </message>
+    <message id="KivoCommon.positionName.position_supported">
+        <source>Positions can be added</source>
+        <translation>Positions can be added</translation>
+    </message>
+    <message id="KivoCommon.profileName.default">
+        <source>Profile</source>
+        <translation>Profile</translation>
+    </message>
+    <message id="KivoCommon.profileName.default.attendant">
+        <source>Attendant</source>
+        <translation>Attendant</translation>
+    </message>
+    <message id="KivoCommon.profileName.drive">
+        <source>Drive profile</source>
+        <translation>Drive profile</translation>
+    </message>
+    <message id="KivoCommon.profileName.mousemover">
+        <source>Mouse mover profile</source>
+        <translation>Mouse mover profile</translation>
+    </message>
+    <message id="KivoCommon.profileName.seating">
+        <source>Seating profile</source>
+        <translation>Seating profile</translation>
+    </message>
+    <message id="KivoCommon.profileName.switchcontrol">
+        <source>Switch control profile</source>
+        <translation>Switch control profile</translation>
+    </message>
+    <message id="KivoCommon.profileName.utility">
+        <source>Utility profile</source>
+        <translation>Utility profile</translation>
+    </message>
+    <message id="KivoCommon.statistics.battery.no_charge_since_reset">
+        <source>Not charged since the statistics were reset</source>
+        <translation>Not charged since the statistics were reset</translation>
+    </message>
+    <message id="KivoCommon.supported.gyro">
+        <source>Gyro supported</source>
+        <translation>Gyro supported</translation>
+    </message>
+    <message id="KivoCommon.supported.lighting">
+        <source>Lighting supported</source>
+        <translation>Lighting supported</translation>
+    </message>
+    <message id="KivoCommon.timedelta" numerus="yes">
+        <source>%n days %1</source>
+        <translation>
+            <numerusform>%n day %1</numerusform>
+            <numerusform>%n days %1</numerusform>
+        </translation>
+    </message>
+    <message id="KivoCommon.timedelta.clock_reset" numerus="yes">
+        <source>%n days %1 after the clock was reset</source>
+        <translation>
+            <numerusform>%n day %1 after the clock was reset</numerusform>
+            <numerusform>%n days %1 after the clock was reset</numerusform>
+        </translation>
+    </message>
+    <message id="KivoCommon.timestamp.fuzzy.2_days_ago">
+        <source>2 days ago</source>
+        <translation>2 days ago</translation>
+    </message>
+    <message id="KivoCommon.timestamp.fuzzy.future">
+        <source>In the future</source>
+        <translation>In the future</translation>
+    </message>
+    <message id="KivoCommon.timestamp.fuzzy.last_month">
+        <source>Last month</source>
+        <translation>Last month</translation>
+    </message>
+    <message id="KivoCommon.timestamp.fuzzy.last_week">
+        <source>Last week</source>
+        <translation>Last week</translation>
+    </message>
+    <message id="KivoCommon.timestamp.fuzzy.older">
+        <source>Older</source>
+        <translation>Older</translation>
+    </message>
+    <message id="KivoCommon.timestamp.fuzzy.this_month">
+        <source>This month</source>
+        <translation>This month</translation>
+    </message>
+    <message id="KivoCommon.timestamp.fuzzy.this_week">
+        <source>This week</source>
+        <translation>This week</translation>
+    </message>
+    <message id="KivoCommon.timestamp.fuzzy.this_year">
+        <source>This year</source>
+        <translation>This year</translation>
+    </message>
+    <message id="KivoCommon.timestamp.fuzzy.today">
+        <source>Today</source>
+        <translation>Today</translation>
+    </message>
+    <message id="KivoCommon.timestamp.fuzzy.yesterday">
+        <source>Yesterday</source>
+        <translation>Yesterday</translation>
+    </message>
+    <message id="KivoCommon.triggerAngleName.trigger_angle">
+        <source>Trigger angles</source>
+        <translation>Trigger angles</translation>
+    </message>
+    <message id="KivoCommon.triggerAngleName.trigger_angle_supported">
+        <source>Trigger angles can be added</source>
+        <translation>Trigger angles can be added</translation>
+    </message>
+    <message id="KivoEngine.configuration.invalid_on_load.parameters_editable">
+        <source>Some parameters of this program are not valid. They are marked in the tree: correct them before you write the program.</source>
+        <translation>Some parameters of this program are not valid. They are marked in the tree: correct them before you write the program.</translation>
+    </message>
+    <message id="KivoEngine.configuration.invalid_on_load.parameters_hidden">
+        <source>Some parameters of this program are not valid and your access level cannot change them. Ask someone with a higher access level to correct them.</source>
+        <translation>Some parameters of this program are not valid and your access level cannot change them. Ask someone with a higher access level to correct them.</translation>
+    </message>
+    <message id="KivoEngine.configuration.invalid_on_load.title">
+        <source>Invalid parameters</source>
+        <translation>Invalid parameters</translation>
+    </message>
+    <message id="KivoEngine.configuration.migration">
+        <source>Converting the configuration</source>
+        <translation>Converting the configuration</translation>
+    </message>
+    <message id="KivoEngine.csv.heading.location">
+        <source>Location</source>
+        <translation>Location</translation>
+    </message>
+    <message id="KivoEngine.csv.heading.name">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="KivoEngine.csv.heading.section">
+        <source>Section</source>
+        <translation>Section</translation>
+    </message>
+    <message id="KivoEngine.csv.heading.value">
+        <source>Value</source>
+        <translation>Value</translation>
+    </message>
+    <message id="KivoEngine.rules.error.default">
+        <source>The control input rules of this program are not valid. Check them before you write the program.</source>
+        <translation>The control input rules of this program are not valid. Check them before you write the program.</translation>
+    </message>
+    <message id="KivoEngine.rules.error.title">
+        <source>Control input rules</source>
+        <translation>Control input rules</translation>
+    </message>
+    <message id="KivoEngine.rules.error.too_many_rules">
+        <source>This program has more control input rules than the chair can hold. Remove some before you write the program.</source>
+        <translation>This program has more control input rules than the chair can hold. Remove some before you write the program.</translation>
+    </message>
+    <message id="KivoEngine.status.clearing_event_log">
+        <source>Clearing the event log</source>
+        <translation>Clearing the event log</translation>
+    </message>
+    <message id="KivoEngine.status.connecting_to_named_chair">
+        <source>Connecting to %1</source>
+        <translation>Connecting to %1</translation>
+    </message>
+    <message id="KivoEngine.status.generic_action">
+        <source>Working</source>
+        <translation>Working</translation>
+    </message>
+    <message id="KivoEngine.status.opening_file">
+        <source>Opening the file</source>
+        <translation>Opening the file</translation>
+    </message>
+    <message id="KivoEngine.status.reading_diagnostics">
+        <source>Reading the diagnostics</source>
+        <translation>Reading the diagnostics</translation>
+    </message>
+    <message id="KivoEngine.status.reading_program">
+        <source>Reading the program</source>
+        <translation>Reading the program</translation>
+    </message>
+    <message id="KivoEngine.status.rebooting_chair">
+        <source>Restarting the chair</source>
+        <translation>Restarting the chair</translation>
+    </message>
+    <message id="KivoEngine.status.resetting_stats">
+        <source>Resetting the statistics</source>
+        <translation>Resetting the statistics</translation>
+    </message>
+    <message id="KivoEngine.status.searching_for_bluetooth_devices">
+        <source>Searching for chairs</source>
+        <translation>Searching for chairs</translation>
+    </message>
+    <message id="gui.button.ack">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="gui.button.agree">
+        <source>I agree</source>
+        <translation>I agree</translation>
+    </message>
+    <message id="gui.button.cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="gui.button.continue">
+        <source>Continue</source>
+        <translation>Continue</translation>
+    </message>
+    <message id="gui.button.no">
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message id="gui.button.quit">
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message id="gui.button.yes">
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message id="gui.controlinput.always">
+        <source>Always</source>
+        <translation>Always</translation>
+    </message>
+    <message id="gui.controlinput.else">
+        <source>Otherwise</source>
+        <translation>Otherwise</translation>
+    </message>
+    <message id="gui.controlinput.port">
+        <source>Port: </source>
+        <translation>Port: </translation>
+    </message>
+    <message id="gui.controlinput.restricted">
+        <source>Restricted</source>
+        <translation>Restricted</translation>
+    </message>
+    <message id="gui.controlinput.unknown">
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message id="gui.device_category.connected">
+        <source>Connected</source>
+        <translation>Connected</translation>
+    </message>
+    <message id="gui.device_category.discovered">
+        <source>Found nearby</source>
+        <translation>Found nearby</translation>
+    </message>
+    <message id="gui.device_category.past_connected">
+        <source>Connected before</source>
+        <translation>Connected before</translation>
+    </message>
+    <message id="gui.dialog.accept_incoming_chair.message">
+        <source>The chair %1 wants to connect. Accept it?</source>
+        <translation>The chair %1 wants to connect. Accept it?</translation>
+    </message>
+    <message id="gui.dialog.accept_incoming_chair.title">
+        <source>Chair calling in</source>
+        <translation>Chair calling in</translation>
+    </message>
+    <message id="gui.dialog.document.close_unsaved.message">
+        <source>This program has changes that are not saved. Close it anyway?</source>
+        <translation>This program has changes that are not saved. Close it anyway?</translation>
+    </message>
+    <message id="gui.dialog.document.close_unsaved.title">
+        <source>Unsaved changes</source>
+        <translation>Unsaved changes</translation>
+    </message>
+    <message id="gui.dialog.document.connection_modified.message">
+        <source>The program has changes that are not written to the chair. Disconnect anyway?</source>
+        <translation>The program has changes that are not written to the chair. Disconnect anyway?</translation>
+    </message>
+    <message id="gui.dialog.document.connection_modified.title">
+        <source>Changes not written</source>
+        <translation>Changes not written</translation>
+    </message>
+    <message id="gui.dialog.fixes.common_body">
+        <source>The configuration read contained inconsistencies that were corrected automatically. Write the configuration to the chair to keep the corrections.</source>
+        <translation>The configuration read contained inconsistencies that were corrected automatically. Write the configuration to the chair to keep the corrections.</translation>
+    </message>
+    <message id="gui.dialog.fixes.follow_profile">
+        <source>Functions that follow the input of their profile now use that input.</source>
+        <translation>Functions that follow the input of their profile now use that input.</translation>
+    </message>
+    <message id="gui.dialog.fixes.info_title">
+        <source>Configuration corrected</source>
+        <translation>Configuration corrected</translation>
+    </message>
+    <message id="gui.dialog.fixes.profile_input_flag">
+        <source>Functions of the first two profiles that use the profile input are now marked as following it.</source>
+        <translation>Functions of the first two profiles that use the profile input are now marked as following it.</translation>
+    </message>
+    <message id="gui.dialog.fixes.removed_redundant_profile">
+        <source>The second profile is not supported by this chair and was removed.</source>
+        <translation>The second profile is not supported by this chair and was removed.</translation>
+    </message>
+    <message id="gui.dialog.set_language.reboot.message">
+        <source>The new language is used after the program restarts. Restart now?</source>
+        <translation>The new language is used after the program restarts. Restart now?</translation>
+    </message>
+    <message id="gui.dialog.set_language.reboot.title">
+        <source>Language changed</source>
+        <translation>Language changed</translation>
+    </message>
+    <message id="gui.disclaimer.main_text">
+        <source>This tool changes how a powered wheelchair behaves. Use it only if you are trained to configure the chair, and check the chair's behaviour after every change. Read how your data is handled: %1</source>
+        <translation>This tool changes how a powered wheelchair behaves. Use it only if you are trained to configure the chair, and check the chair's behaviour after every change. Read how your data is handled: %1</translation>
+    </message>
+    <message id="gui.disclaimer.privacy_policy">
+        <source>Privacy policy</source>
+        <translation>Privacy policy</translation>
+    </message>
+    <message id="gui.error.alc.supported_disabled">
+        <source>Load compensation tuning is turned off on this chair. Turn it on in %1 first.</source>
+        <translation>Load compensation tuning is turned off on this chair. Turn it on in %1 first.</translation>
+    </message>
+    <message id="gui.error.bundle.failed_work_done">
+        <source>The bundle could not be completed; some of its work was already done on the chair.</source>
+        <translation>The bundle could not be completed; some of its work was already done on the chair.</translation>
+    </message>
+    <message id="gui.error.bundle.file_invalid_on_chair">
+        <source>The bundle holds a program that is not valid on this chair.</source>
+        <translation>The bundle holds a program that is not valid on this chair.</translation>
+    </message>
+    <message id="gui.error.bundle.file_not_compatible">
+        <source>The bundle does not fit this chair.</source>
+        <translation>The bundle does not fit this chair.</translation>
+    </message>
+    <message id="gui.error.comms.general_error">
+        <source>The chair did not answer as expected.</source>
+        <translation>The chair did not answer as expected.</translation>
+    </message>
+    <message id="gui.error.config_too_big">
+        <source>This program is larger than the chair can store. Remove functions or channels before you write it.</source>
+        <translation>This program is larger than the chair can store. Remove functions or channels before you write it.</translation>
+    </message>
+    <message id="gui.error.config_too_big.title">
+        <source>Program too large</source>
+        <translation>Program too large</translation>
+    </message>
+    <message id="gui.error.config_too_big.write_failed">
+        <source>The program is larger than the chair can store, so it was not written.</source>
+        <translation>The program is larger than the chair can store, so it was not written.</translation>
+    </message>
+    <message id="gui.error.gyro.not_in_live_update">
+        <source>Gyro tuning needs live update: turn live update on first.</source>
+        <translation>Gyro tuning needs live update: turn live update on first.</translation>
+    </message>
+    <message id="gui.error.gyro.supported_disabled">
+        <source>The gyro is turned off on this chair. Turn it on first.</source>
+        <translation>The gyro is turned off on this chair. Turn it on first.</translation>
+    </message>
+    <message id="gui.error.joystickshaping.not_in_live_update">
+        <source>Joystick shaping needs live update: turn live update on first.</source>
+        <translation>Joystick shaping needs live update: turn live update on first.</translation>
+    </message>
+    <message id="gui.error.ksk_too_old">
+        <source>The chair's access key is too old for this program. Update its firmware first.</source>
+        <translation>The chair's access key is too old for this program. Update its firmware first.</translation>
+    </message>
+    <message id="gui.error.programming.incompatible">
+        <source>The program does not fit this chair, so it was not written.</source>
+        <translation>The program does not fit this chair, so it was not written.</translation>
+    </message>
+    <message id="gui.error.programming.invalid_parameters">
+        <source>The program has invalid parameters, so it was not written.</source>
+        <translation>The program has invalid parameters, so it was not written.</translation>
+    </message>
+    <message id="gui.error.programming.invalid_parameters_on_chair">
+        <source>The program would not be valid on this chair, so it was not written.</source>
+        <translation>The program would not be valid on this chair, so it was not written.</translation>
+    </message>
+    <message id="gui.error.snp.missing">
+        <source>No sip-and-puff module is connected.</source>
+        <translation>No sip-and-puff module is connected.</translation>
+    </message>
+    <message id="gui.error.snp.not_in_live_update">
+        <source>Sip-and-puff tuning needs live update: turn live update on first.</source>
+        <translation>Sip-and-puff tuning needs live update: turn live update on first.</translation>
+    </message>
+    <message id="gui.error.store_overflow">
+        <source>The chair's store is full.</source>
+        <translation>The chair's store is full.</translation>
+    </message>
+    <message id="gui.error.tuning.calibration_not_supported">
+        <source>This chair does not support this calibration.</source>
+        <translation>This chair does not support this calibration.</translation>
+    </message>
+    <message id="gui.error.tuning.cannot_start">
+        <source>The calibration could not start.</source>
+        <translation>The calibration could not start.</translation>
+    </message>
+    <message id="gui.error.tuning.gyro_commit_failure">
+        <source>The gyro calibration results could not be stored in the program.</source>
+        <translation>The gyro calibration results could not be stored in the program.</translation>
+    </message>
+    <message id="gui.error.tuning.gyro_missing">
+        <source>No gyro is connected.</source>
+        <translation>No gyro is connected.</translation>
+    </message>
+    <message id="gui.general.unknown">
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message id="gui.generic_error">
+        <source>Something went wrong.</source>
+        <translation>Something went wrong.</translation>
+    </message>
+    <message id="gui.menu.add.angle_source">
+        <source>Add an angle source</source>
+        <translation>Add an angle source</translation>
+    </message>
+    <message id="gui.menu.add.motion">
+        <source>Add a motion</source>
+        <translation>Add a motion</translation>
+    </message>
+    <message id="gui.menu.add.position">
+        <source>Add a position</source>
+        <translation>Add a position</translation>
+    </message>
+    <message id="gui.menu.add.trigger_angle">
+        <source>Add a trigger angle</source>
+        <translation>Add a trigger angle</translation>
+    </message>
+    <message id="gui.menu_name.chair_log">
+        <source>Chair log</source>
+        <translation>Chair log</translation>
+    </message>
+    <message id="gui.menu_name.functions">
+        <source>Functions</source>
+        <translation>Functions</translation>
+    </message>
+    <message id="gui.menu_name.home">
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message id="gui.menu_name.modules">
+        <source>Modules</source>
+        <translation>Modules</translation>
+    </message>
+    <message id="gui.screens.chair_log.confirmation.no">
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message id="gui.screens.chair_log.confirmation.yes">
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message id="gui.screens.chair_log.lost_time">
+        <source>Time unknown</source>
+        <translation>Time unknown</translation>
+    </message>
+    <message id="gui.screens.chair_log.reset_events_dialog">
+        <source>Clear the chair's event log?</source>
+        <translation>Clear the chair's event log?</translation>
+    </message>
+    <message id="gui.screens.chair_log.reset_stats_dialog">
+        <source>Reset the statistics of %1?</source>
+        <translation>Reset the statistics of %1?</translation>
+    </message>
+    <message id="gui.screens.chair_log.title.active_errors">
+        <source>Active errors</source>
+        <translation>Active errors</translation>
+    </message>
+    <message id="gui.status.another_programming_tool_connected">
+        <source>Another programming tool is connected to this chair.</source>
+        <translation>Another programming tool is connected to this chair.</translation>
+    </message>
+    <message id="gui.status.chair_config_failed">
+        <source>The chair configuration could not be stored or restored.</source>
+        <translation>The chair configuration could not be stored or restored.</translation>
+    </message>
+    <message id="gui.status.connection_lost">
+        <source>The connection to the chair was lost.</source>
+        <translation>The connection to the chair was lost.</translation>
+    </message>
+    <message id="gui.status.corrupt_or_incompatible_program">
+        <source>The chair's program is damaged or does not fit this tool.</source>
+        <translation>The chair's program is damaged or does not fit this tool.</translation>
+    </message>
+    <message id="gui.status.failed_to_connect_KSK_not_plugged_in">
+        <source>Could not connect to the chair. Check that the access key is plugged in and the chair is switched on.</source>
+        <translation>Could not connect to the chair. Check that the access key is plugged in and the chair is switched on.</translation>
+    </message>
+    <message id="gui.status.failed_to_connect_check_bluetooth">
+        <source>Could not connect to the chair. Check that Bluetooth is on.</source>
+        <translation>Could not connect to the chair. Check that Bluetooth is on.</translation>
+    </message>
+    <message id="gui.status.failed_to_find_more_devices_check_bluetooth">
+        <source>The search for chairs failed. Check that Bluetooth is on.</source>
+        <translation>The search for chairs failed. Check that Bluetooth is on.</translation>
+    </message>
+    <message id="gui.status.failed_to_open_file">
+        <source>Could not open %1.</source>
+        <translation>Could not open %1.</translation>
+    </message>
+    <message id="gui.status.failed_to_save_file">
+        <source>Could not save %1.</source>
+        <translation>Could not save %1.</translation>
+    </message>
+    <message id="gui.status.incompatible_file">
+        <source>The file is damaged, another kind of file or locked with another key.</source>
+        <translation>The file is damaged, another kind of file or locked with another key.</translation>
+    </message>
+    <message id="gui.status.module_missing_firmware_not_found">
+        <source>A module has no firmware, and no firmware for it was found: %1</source>
+        <translation>A module has no firmware, and no firmware for it was found: %1</translation>
+    </message>
+    <message id="gui.status.parameter_store_read_failed">
+        <source>The chair's parameters could not be read.</source>
+        <translation>The chair's parameters could not be read.</translation>
+    </message>
+    <message id="gui.status.power_lost">
+        <source>The chair was switched off.</source>
+        <translation>The chair was switched off.</translation>
+    </message>
+    <message id="gui.title.disclaimer">
+        <source>Before you start</source>
+        <translation>Before you start</translation>
+    </message>
+    <message id="gui.title.info">
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message id="qdx.functionKey.details.direct_as">
+        <source>worked directly</source>
+        <translation>worked directly</translation>
+    </message>
+    <message id="qdx.functionKey.details.joystick_as">
+        <source>worked with the joystick</source>
+        <translation>worked with the joystick</translation>
+    </message>
+    <message id="qdx.functionKey.details.mas">
+        <source>Main function switch</source>
+        <translation>Main function switch</translation>
+    </message>
+    <message id="qdx.functionKey.details.sas">
+        <source>Second function switch</source>
+        <translation>Second function switch</translation>
+    </message>
+    <message id="qdx.functionKey.label.direct_mas">
+        <source>Main switch (direct)</source>
+        <translation>Main switch (direct)</translation>
+    </message>
+    <message id="qdx.functionKey.label.direct_sas">
+        <source>Second switch (direct)</source>
+        <translation>Second switch (direct)</translation>
+    </message>
+    <message id="qdx.functionKey.label.function_key_invalid">
+        <source>Function key not valid</source>
+        <translation>Function key not valid</translation>
+    </message>
+    <message id="qdx.functionKey.label.function_key_missing">
+        <source>Function key missing</source>
+        <translation>Function key missing</translation>
+    </message>
+    <message id="qdx.functionKey.label.joystick_mas">
+        <source>Main switch (joystick)</source>
+        <translation>Main switch (joystick)</translation>
+    </message>
+    <message id="qdx.functionKey.label.joystick_sas">
+        <source>Second switch (joystick)</source>
+        <translation>Second switch (joystick)</translation>
+    </message>
+    <message id="qdx.functionKey.label.multiple_function_keys">
+        <source>Several function keys</source>
+        <translation>Several function keys</translation>
+    </message>
+    <message id="qdx.functionKey.label.parameter_not_received">
+        <source>Parameter not received</source>
+        <translation>Parameter not received</translation>
+    </message>
+    <message id="qdx.module.power_module">
+        <source>Power module</source>
+        <translation>Power module</translation>
+    </message>
+    <message id="qdx.moduleName.functionKey">
+        <source>Function key</source>
+        <translation>Function key</translation>
+    </message>
+    <message id="qdx.moduleName.tiltSensor">
+        <source>Tilt sensor</source>
+        <translation>Tilt sensor</translation>
+    </message>
+    <message id="qdx.user_input.profile_user_input">
+        <source>Input of the profile (%1)</source>
+        <translation>Input of the profile (%1)</translation>
+    </message>
+</context>
+</TS>
