@@ -170,6 +170,19 @@ TEST_F(ChairReadRoadTest, TheDefaultSampleChairIsReadWhole)
     EXPECT_TRUE(invalid.empty()) << invalid;
     QString messages;
     EXPECT_EQ(set->firstWellFormednessIssue(&messages), Kivo::ParameterSet::WellFormed::Ok) << messages.toStdString();
+    // The sample's program: four drive functions in two profiles, two
+    // seating functions, each with its navigation parameters.
+    for (uint8_t prefix = 1; prefix <= 4; ++prefix) {
+        EXPECT_TRUE(set->findParameter(Kivo::PId(10, prefix, false))) << int(prefix);
+        EXPECT_TRUE(set->findParameter(Kivo::PId(100005, prefix, true))) << int(prefix);
+    }
+    EXPECT_FALSE(set->findParameter(Kivo::PId(10, 5, false)));
+    EXPECT_TRUE(set->findParameter(Kivo::PId(1100, 2, false)));
+    EXPECT_TRUE(set->findParameter(Kivo::PId(100004, 2, true)));
+    EXPECT_FALSE(set->findParameter(Kivo::PId(100004, 3, true)));
+    EXPECT_TRUE(set->findParameter(Kivo::PId(2008, 2, false)));
+    EXPECT_TRUE(set->findParameter(Kivo::PId(100003, 2, true)));
+    EXPECT_FALSE(set->findParameter(Kivo::PId(100003, 3, true)));
     ASSERT_TRUE(system->treeSource() && system->treeSource()->root());
     EXPECT_GT(system->treeSource()->root()->childCount(), 3u);
     EXPECT_EQ(progress.size(), 6) << progress.join('\n').toStdString();

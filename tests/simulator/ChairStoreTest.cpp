@@ -79,8 +79,8 @@ TEST(ChairStore, BulkReadOfTheStoresOwnParametersGivesTableVersionAndDirectory)
     const Blobs::CentralDirectory decoded = Blobs::CentralDirectory::decode(directory->data, &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(decoded, chair.store().directory());
-    // NAPIs 1, 19 and 29 hold a chair-wide and a per-function object each.
-    EXPECT_EQ(decoded.idObjects.size(), 15u);
+    // NAPIs 1, 8, 19 and 29 hold a chair-wide and a per-function object each.
+    EXPECT_EQ(decoded.idObjects.size(), 16u);
     EXPECT_EQ(decoded.versionMajor, 3);
     // The directory lists every blob, itself included.
     EXPECT_TRUE(std::count(decoded.blobs.begin(), decoded.blobs.end(), Directory));
@@ -101,9 +101,11 @@ TEST(ChairStore, NapiGroupsBringTheScalarsOfEachFunction)
                 return s.value;
         return std::nullopt;
     };
-    // The one function's values and the chair-wide ones, both under prefix 1.
+    // Each of the four drive functions' values, the one control-I/O channel's
+    // and the chair-wide ones under prefix 1.
     EXPECT_EQ(valueOf(0x0100000A), 0x00320000u);
-    EXPECT_FALSE(valueOf(0x0200000A));
+    EXPECT_EQ(valueOf(0x0400000A), 0x00320000u);
+    EXPECT_FALSE(valueOf(0x0500000A));
     EXPECT_EQ(valueOf(0x01000014), 0x00050000u);
     EXPECT_EQ(valueOf(0x010000A3), 100u);
     EXPECT_FALSE(valueOf(0x020000A3));
@@ -138,28 +140,42 @@ TEST(ChairStore, PlainReadsAnswerScalarsAndOneBlob)
 TEST(ChairStore, SearchPagesFifteenValuesAtATime)
 {
     SimulatedChair chair;
+    const std::vector<StoreObject>& objects = chair.snapshot().store.objects;
     ParameterSearchStart start;
     start.napiName = 1;
     start.napiVersion = 3;
     start.function = 1;
+    // The core: the chair-wide object's ids, then the function's, in one page.
+    const auto core = exchange(chair, start);
+    ASSERT_TRUE(isReplyOk(core));
+    const std::size_t napi1Ids = objects.at(0).baseIds.size() + objects.at(1).baseIds.size();
+    ASSERT_LE(napi1Ids, 15u);
+    EXPECT_EQ(core->parameters.size(), napi1Ids);
+    EXPECT_FALSE(core->moreToCome);
+    EXPECT_EQ(core->parameters[0].index, 13u);
+    EXPECT_EQ(core->parameters[1].index, 20u);
+    EXPECT_EQ(core->parameters[1].value, 0x00050000u);
+    // The function's first id comes right after the chair-wide ones.
+    EXPECT_EQ(core->parameters.at(objects.at(0).baseIds.size()).index, 10u);
+    EXPECT_EQ(core->parameters.at(objects.at(0).baseIds.size()).value, 0x00320000u);
+
+    // The seating motions' function holds more than a page.
+    start.napiName = 9;
+    start.napiVersion = 1;
+    const auto seating = std::find_if(objects.begin(), objects.end(), [](const StoreObject& o) {
+        return o.napiName == 9 && o.kind == StoreObject::PerFunction;
+    });
+    ASSERT_NE(seating, objects.end());
+    ASSERT_GT(seating->baseIds.size(), 15u);
+    ASSERT_LE(seating->baseIds.size(), 30u);
     const auto first = exchange(chair, start);
     ASSERT_TRUE(isReplyOk(first));
     EXPECT_EQ(first->parameters.size(), 15u);
     EXPECT_TRUE(first->moreToCome);
-    // The chair-wide object's ids, then the function's.
-    EXPECT_EQ(first->parameters[0].index, 13u);
-    EXPECT_EQ(first->parameters[1].index, 20u);
-    EXPECT_EQ(first->parameters[1].value, 0x00050000u);
+    EXPECT_EQ(first->parameters[0].index, seating->baseIds.front());
     const auto next = exchange(chair, ParameterSearchNext());
     ASSERT_TRUE(isReplyOk(next));
-    const std::vector<StoreObject>& objects = chair.snapshot().store.objects;
-    const std::size_t napi1Ids = objects.at(0).baseIds.size() + objects.at(1).baseIds.size();
-    ASSERT_GT(napi1Ids, 15u);
-    ASSERT_LE(napi1Ids, 30u);
-    EXPECT_EQ(next->parameters.size(), napi1Ids - 15);
-    // The function's first id comes right after the chair-wide ones.
-    EXPECT_EQ(first->parameters.at(objects.at(0).baseIds.size()).index, 10u);
-    EXPECT_EQ(first->parameters.at(objects.at(0).baseIds.size()).value, 0x00320000u);
+    EXPECT_EQ(next->parameters.size(), seating->baseIds.size() - 15);
     EXPECT_FALSE(next->moreToCome);
     EXPECT_TRUE(exchange(chair, ParameterSearchNext())->parameters.empty());
 }

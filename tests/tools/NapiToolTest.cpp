@@ -25,8 +25,10 @@ TEST(NapiTool, VectorsReleasesIdsAndKeys)
     EXPECT_EQ(napi({QStringLiteral("release"), QStringLiteral("9.9")}).out, QStringLiteral("-1\n"));
 
     const ToolResult ids = napi({QStringLiteral("ids"), QStringLiteral("11"), QStringLiteral("3")});
-    EXPECT_EQ(ids.lines(), (QStringList{QStringLiteral("stored: "),
-                                        QStringLiteral("derived: 100010 100087 100088 100089 100090 100091")}));
+    EXPECT_EQ(ids.lines(),
+              (QStringList{QStringLiteral("stored: 2008 2026"),
+                           QStringLiteral("derived: 100002 100003 100010 100078 100079 100087 100088 100089 100090 "
+                                          "100091")}));
 
     const ToolResult keys = napi({QStringLiteral("keys"), QStringLiteral("01 01 01 07 05")});
     ASSERT_EQ(keys.exitCode, 0) << keys.err.toStdString();

@@ -17,13 +17,14 @@ TEST(ProgramTool, ChannelsAreAddedAndDeletedOnTheSampleProgram)
 {
     const ToolResult next = runKivoTool({"program", "next", sampleImage()});
     ASSERT_EQ(next.exitCode, 0) << next.err.toStdString();
-    EXPECT_TRUE(next.lines().contains(QStringLiteral("motion: 2")));
+    // The sample program has a motion per seating function.
+    EXPECT_TRUE(next.lines().contains(QStringLiteral("motion: 3")));
     EXPECT_TRUE(next.lines().contains(QStringLiteral("position: 2")));
 
     const ToolResult added = runKivoTool({"program", "add", sampleImage(), "6"});
     ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
     EXPECT_TRUE(added.out.startsWith(QStringLiteral("added, select ")));
-    EXPECT_TRUE(added.lines().contains(QStringLiteral("motion: 3")));
+    EXPECT_TRUE(added.lines().contains(QStringLiteral("motion: 4")));
     // A dealer may add no motion.
     const ToolResult refused = runKivoTool({"program", "add", sampleImage(), "6", "--level", "16"});
     EXPECT_EQ(refused.exitCode, 1);

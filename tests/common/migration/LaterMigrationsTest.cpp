@@ -246,8 +246,9 @@ TEST(MR70Migration, PositionChannelsGetTheirNewSettingsAndNapis29And30ComeWithNa
 
 TEST(MR70Migration, MoreThan255InputCodesStopAtTheLastChannel)
 {
-    // 256 distinct codes, one per prefix 0..255: code 1000 + p.
-    const std::shared_ptr<Kivo::ParameterSet> set = KivoTest::migrationSet({a63});
+    // 256 distinct codes, one per prefix 0..255: code 1000 + p. The primary
+    // inputs come with the joystick's vector.
+    const std::shared_ptr<Kivo::ParameterSet> set = KivoTest::migrationSet({a63, b63});
     ASSERT_TRUE(set);
     for (int p = 0; p <= 255; ++p)
         added(*set, 1001, uint8_t(p), 1000 + p);

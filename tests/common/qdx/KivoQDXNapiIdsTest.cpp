@@ -127,9 +127,14 @@ TEST(KivoQDXNapiIds, DerivedIdsWithTheAdditionsAndRemovalsOfSomeTypes)
         EXPECT_EQ(contains(ids, c.id), c.present);
         EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
     }
-    // The addition takes its ascending place.
+    // The addition takes its ascending place, among the profile flags the
+    // sample lists for navigation.
     const std::vector<int32_t> seating = qdx.derivedParameterIds(11, 3);
-    EXPECT_EQ(seating.front(), 100010);
+    const auto added = std::find(seating.begin(), seating.end(), 100010);
+    ASSERT_NE(added, seating.end());
+    ASSERT_NE(added, seating.begin());
+    EXPECT_EQ(*(added - 1), 100003);
+    EXPECT_EQ(*(added + 1), 100078);
     EXPECT_EQ(impliedDerivedParameterIds(), (std::vector<uint32_t>{2}));
 }
 

@@ -92,7 +92,8 @@ TEST_F(EngineGeneratorRead, AKeyListReadPopulatesWithAnEmptyDirectory)
 {
     std::vector<uint32_t> ids;
     const KivoChairSim::ParameterStore store = chair->store();
-    const KivoTest::ChairValues values = KivoTest::generateChairValues(KivoTest::sampleChairNapiTable());
+    const KivoTest::ChairValues values =
+        KivoTest::generateChairValues(KivoTest::sampleChairNapiTable(), KivoTest::sampleChairOptions());
     for (const auto& value : values.scalars)
         ids.push_back(value.pid.fullId());
     for (const auto& value : values.blobs)

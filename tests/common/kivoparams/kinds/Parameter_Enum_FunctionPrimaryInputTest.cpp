@@ -41,7 +41,7 @@ class FunctionPrimaryInput : public ::testing::Test
 protected:
     FunctionPrimaryInput()
     {
-        set->table = KivoTest::napiTable({{1, 3}}); // the chair carries the items of both enums
+        set->table = KivoTest::napiTable({{1, 3}, {11, 3}}); // the chair carries the items of both enums
         table = std::make_shared<TableWithSetFindings>(set->addMetaParameter(KivoTest::sampleDefinition(0x80002A)));
         set->adopt(table, 1);
         set->addProfile(profile, {function, 4});

@@ -99,38 +99,55 @@ TEST(ChairValues, TheUserProfileTableHoldsOneDriveFunctionPerPrefix)
     EXPECT_FALSE(table.findFunctionByPurposeAndPrefix(Enums::Purpose_Drive, 41));
 }
 
-TEST(ChairValues, TheSampleChairsDefaultProgramIsCompleteAndValid)
+TEST(ChairValues, TheSampleChairsProgramsAreCompleteValidAndWellFormed)
 {
     KivoTest::sampleQdx();
     const KivoComms::Blobs::NapiTableData table = KivoTest::sampleChairNapiTable();
     ASSERT_EQ(table.vectors.size(), 1u);
     ASSERT_EQ(table.vectors.front().size(), 12u);
-    const KivoTest::ChairValues values = KivoTest::generateChairValues(table);
-    // The program name is among the values, so populate forgives no missing one.
-    EXPECT_TRUE(std::any_of(values.blobs.begin(), values.blobs.end(), [](const Kivo::BlobParameterValue& b) {
-        return b.pid == Kivo::PId(0x800001, 1, false);
-    }));
-    // A version-3 directory lists every blob of the program.
-    for (const Kivo::BlobParameterValue& blob : values.blobs)
-        EXPECT_TRUE(std::count(values.directory.blobs.begin(), values.directory.blobs.end(), blob.pid.fullId()))
-            << std::hex << blob.pid.fullId();
+    const struct
+    {
+        const char* what;
+        KivoTest::ChairValueOptions options;
+        int profiles;
+        int functions;
+    } cases[] = {
+        {"one function", {}, 1, 3},
+        {"four drive functions in two profiles, two seating functions", KivoTest::sampleChairOptions(), 2, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const KivoTest::ChairValues values = KivoTest::generateChairValues(table, c.options);
+        // The program name is among the values, so populate forgives no missing one.
+        EXPECT_TRUE(std::any_of(values.blobs.begin(), values.blobs.end(), [](const Kivo::BlobParameterValue& b) {
+            return b.pid == Kivo::PId(0x800001, 1, false);
+        }));
+        // A version-3 directory lists every blob of the program.
+        for (const Kivo::BlobParameterValue& blob : values.blobs)
+            EXPECT_TRUE(std::count(values.directory.blobs.begin(), values.directory.blobs.end(), blob.pid.fullId()))
+                << std::hex << blob.pid.fullId();
 
-    bool ok = false;
-    const std::shared_ptr<ParameterSet> set = KivoTest::populatedSet(table, {}, nullptr, &ok);
-    ASSERT_TRUE(set);
-    EXPECT_TRUE(ok);
-    const std::shared_ptr<Kivo::System> system = Kivo::System::create();
-    system->setParameterSet(set);
-    std::string invalid;
-    for (const std::shared_ptr<Kivo::Parameter>& parameter : set->invalidParameters().inOrder())
-        invalid += " " + std::to_string(parameter->pid().fullId());
-    EXPECT_TRUE(invalid.empty()) << invalid;
-    // The utility function has its rehab remote: Remote A's channel 42.
-    const auto profileTable = std::dynamic_pointer_cast<Kivo::Parameter_Blob_UserProfileTable>(
-        set->findParameter(Kivo::PId(0x80002A, 1, false)));
-    ASSERT_TRUE(profileTable);
-    EXPECT_TRUE(profileTable->failedRules().empty());
-    EXPECT_TRUE(set->findParameter(Kivo::PId(212, 42, false)));
-    QString messages;
-    EXPECT_EQ(set->firstWellFormednessIssue(&messages), ParameterSet::WellFormed::Ok) << messages.toStdString();
+        bool ok = false;
+        const std::shared_ptr<ParameterSet> set = KivoTest::populatedSet(table, c.options, nullptr, &ok);
+        ASSERT_TRUE(set);
+        EXPECT_TRUE(ok);
+        const std::shared_ptr<Kivo::System> system = Kivo::System::create();
+        system->setParameterSet(set);
+        std::string invalid;
+        for (const std::shared_ptr<Kivo::Parameter>& parameter : set->invalidParameters().inOrder())
+            invalid += " " + std::to_string(parameter->pid().fullId());
+        EXPECT_TRUE(invalid.empty()) << invalid;
+        const auto profileTable = std::dynamic_pointer_cast<Kivo::Parameter_Blob_UserProfileTable>(
+            set->findParameter(Kivo::PId(0x80002A, 1, false)));
+        ASSERT_TRUE(profileTable);
+        EXPECT_TRUE(profileTable->failedRules().empty());
+        Kivo::UserProfileTable profiles;
+        ASSERT_TRUE(profiles.fromBytes(profileTable->blobValue()));
+        EXPECT_EQ(int(profiles.profiles().size()), c.profiles);
+        EXPECT_EQ(profiles.functionCount(), c.functions);
+        // The utility function has its rehab remote: Remote A's channel 42.
+        EXPECT_TRUE(set->findParameter(Kivo::PId(212, 42, false)));
+        QString messages;
+        EXPECT_EQ(set->firstWellFormednessIssue(&messages), ParameterSet::WellFormed::Ok) << messages.toStdString();
+    }
 }
