@@ -142,9 +142,11 @@ void KivoEngine::handleHeartbeatReply(std::unique_ptr<KivoComms::HeartbeatReply>
     const KivoComms::HeartbeatStateInfo state = current->stateInfo();
 
     if (powerChanged && !current->power && m_power.disconnectOnPowerOff.load()) {
-        ENQUEUE_IN_ENGINE(this, "KivoEngine::handleHeartbeatReply", 2730,
-                          (QueueOptions{QueuePriority::REFRESH, QueueNotify::NOTIFY, QueueFlags::UNIQUE}),
-                          disconnectRemoteConnection, true);
+        // A queued call, not a task: it runs inside the waits of the task
+        // that reads the chair, so that task ends on the lost link.
+        qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::handleHeartbeatReply", 2730)
+                                       << "power lost: disconnecting";
+        QMetaObject::invokeMethod(this, "disconnectRemoteConnection", Qt::QueuedConnection, Q_ARG(bool, true));
         return;
     }
     QMetaObject::invokeMethod(

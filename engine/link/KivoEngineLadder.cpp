@@ -165,6 +165,10 @@ void KivoEngine::init_versionInfo()
     const int keyId = keyNodeId(*record);
     // A copy: the waits below may let the link handling drop the record.
     const auto names = record->nodeNames;
+    // The list counts as read only when whole: nothing is kept from a read
+    // that fails partway, so the next climb reads it again.
+    std::vector<std::shared_ptr<Kivo::Node>> nodes;
+    std::shared_ptr<Kivo::Node> keyNode;
     for (const auto& [index, entry] : names) {
         const auto reply = versionInfo(*this, index, KivoComms::VersionInformation::NodeVersionInfo);
         if (!KivoComms::isReplyOk(reply) || !reply->nodeVersion) {
@@ -173,14 +177,18 @@ void KivoEngine::init_versionInfo()
         }
         auto node = std::make_shared<Kivo::Node>(KivoComms::toNodeIdentity(entry),
                                                  KivoComms::toAppVersions(*reply->nodeVersion));
-        if (node->nodeId() == keyId || (keyId == -1 && node->isHardwareVariantInGroup(200))) {
-            record->keyNode = node;
-            if (m_recentDevices)
-                m_recentDevices->updateConnected(QString::fromStdString(record->chairAddress), -1,
-                                                 node->serialNumberText());
-        }
+        if (node->nodeId() == keyId || (keyId == -1 && node->isHardwareVariantInGroup(200)))
+            keyNode = node;
         getAssets(node);
-        system->addNode(node);
+        nodes.push_back(std::move(node));
+    }
+    for (auto& node : nodes)
+        system->addNode(std::move(node));
+    if (keyNode) {
+        record->keyNode = keyNode;
+        if (m_recentDevices)
+            m_recentDevices->updateConnected(QString::fromStdString(record->chairAddress), -1,
+                                             keyNode->serialNumberText());
     }
     emit system->nodesChanged();
 }

@@ -389,14 +389,17 @@ TEST_F(EngineHeartbeat, AHeartbeatOnRequestFeedsTheHandlingButIsNotStored)
     EXPECT_FALSE(*rig.engine().connectionRecord()->lockedHeartbeatReply());
 }
 
-TEST_F(EngineHeartbeat, PowerLossWhileReadingQueuesADisconnectInstead)
+TEST_F(EngineHeartbeat, PowerLossWhileReadingDisconnectsInsideTheRunningTask)
 {
-    rig.runTask([](KivoEngine* e) { e->recreateRemoteSystem({"Chair A", "00:11:22:33:44:55", 2, 0}); });
+    ASSERT_TRUE(connect());
     rig.engine().setConnectionRecord(record());
     rig.engine().setDisconnectOnPowerOff(true);
     BusyEngine busy(rig.engine());
     rig.engine().handleHeartbeatReply(beat(1, true));
     rig.engine().handleHeartbeatReply(beat(2, false));
-    EXPECT_EQ(pending(rig.engine(), QStringLiteral("disconnectRemoteConnection")), 1);
+    // Run by the busy task's own event handling, not queued behind it.
+    EXPECT_TRUE(waitUntil([&] { return !rig.engine().connection(); }));
+    EXPECT_FALSE(rig.engine().connectionRecord());
+    EXPECT_EQ(pending(rig.engine(), QStringLiteral("disconnectRemoteConnection")), 0);
     EXPECT_EQ(pending(rig.engine(), QStringLiteral("readDiagnostics")), 0);
 }

@@ -160,6 +160,26 @@ TEST_F(EngineLadder, TheKeyNodeAndTheNodeList)
     }
 }
 
+TEST_F(EngineLadder, ANodeListThatFailsPartwayIsNotTakenAsComplete)
+{
+    begin();
+    // Node, assets, node, assets: the third node's request is refused.
+    chair->addFault(ChairFault::generalStatus(VersionInfoType, 1).nth(5));
+    const Outcome failed = climb([](KivoEngine* e) { e->init_versionInfo(); });
+    EXPECT_TRUE(failed.failed);
+    EXPECT_TRUE(rig.engine().remoteSystem()->nodeSnapshot().empty());
+    const auto record = rig.engine().connectionRecord();
+    ASSERT_TRUE(record);
+    EXPECT_FALSE(record->keyNode);
+
+    // The next climb on the same link reads the whole list.
+    const Outcome again = climb([](KivoEngine* e) { e->init_versionInfo(); });
+    EXPECT_FALSE(again.failed) << again.code;
+    EXPECT_EQ(rig.engine().remoteSystem()->nodeSnapshot().size(), 4u);
+    ASSERT_TRUE(rig.engine().connectionRecord()->keyNode);
+    EXPECT_EQ(rig.engine().connectionRecord()->keyNode->nodeId(), 16);
+}
+
 TEST_F(EngineLadder, AChairInFirmwareUpgradeModeIsSwitchedOnceAndTheLadderClimbedAgain)
 {
     const struct

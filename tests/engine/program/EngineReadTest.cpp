@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using KivoChairSim::ChairFault;
 using KivoChairSim::ChairProfile;
 using KivoChairSim::SimulatedChair;
@@ -478,4 +481,30 @@ TEST(EngineRead, AReadProgramWithInvalidValuesIsToldOrKeptAside)
         const auto tags = transactions.back()->tags();
         EXPECT_EQ(tags.value(QStringLiteral("Unsupported parameter")), c.tag ? QString::fromLatin1(c.tag) : QString());
     }
+}
+
+// The chair is switched off while its program is searched: the heartbeat's
+// report ends the read from inside its waits, not in a task after it.
+TEST(EngineRead, APowerLossDuringTheProgramSearchEndsTheReadWithACommsError)
+{
+    ReadSession session;
+    ASSERT_TRUE(session.connected);
+    // The first search request answered late enough for several heartbeats.
+    session.chair->addFault(ChairFault::late(ReadParamsV2Type, 3000).nth(2));
+    const std::size_t searchesBefore = session.chair->requestCount(ReadParamsV2Type);
+    std::atomic<bool> powerCut{false};
+    std::thread cutter([&] {
+        powerCut = RadioRig::waitUntil(
+            [&] { return session.chair->requestCount(ReadParamsV2Type) >= searchesBefore + 2; }, 20000);
+        session.chair->setPowered(false);
+    });
+    const Outcome outcome = session.run([](KivoEngine* e) { return e->read(e->remoteSystem()->handle()); });
+    cutter.join();
+    ASSERT_TRUE(powerCut);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.code, EngineError::GenericCommsError);
+    EXPECT_FALSE(session.rig.engine().isConnected());
+    EXPECT_FALSE(session.rig.engine().connectionRecord());
+    EXPECT_EQ(session.rig.engine().pendingTaskNames().count(QStringLiteral("disconnectRemoteConnection")), 0);
+    EXPECT_EQ(session.rig.count(QStringLiteral("busy")), 0);
 }
