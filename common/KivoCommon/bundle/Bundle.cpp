@@ -113,6 +113,11 @@ Bundle::LoadResult Bundle::loadFromFile(const QString& path)
     static const char* const function = "Kivo::Bundle::loadFromFile";
     m_path = path;
     KivoKCB file(path);
+    if (file.contentDigestDiffers()) {
+        warn(function, __LINE__,
+             QStringLiteral("%1 is damaged: its content does not match the digest stored in it").arg(path));
+        return LoadResult::withCode(incompatible);
+    }
     if (!file.isValid()) {
         warn(function, 403, QStringLiteral("failed to open bundle file"));
         return LoadResult::withCode(LoadResult::OpenFailed);

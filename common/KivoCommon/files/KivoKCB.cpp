@@ -1,5 +1,6 @@
 #include "KivoCommon/files/KivoKCB.h"
 
+#include "KivoCommon/files/ContentDigest.h"
 #include "KivoCommon/files/ImageCompression.h"
 
 #include <QSet>
@@ -36,6 +37,7 @@ const char* const requirementQuery =
 KivoKCB::KivoKCB(const QString& path)
     : KivoSQL(path)
 {
+    checkContentDigest(digestTables());
 }
 
 KivoKCB::KivoKCB()
@@ -53,7 +55,8 @@ Kivo::BundleLoadResult KivoKCB::readTables(QVariantHash& tables)
         QVariantList rows;
         if (!selectRows(QString::fromLatin1(query.sql), rows))
             return failed();
-        tables.insert(QString::fromLatin1(query.key), rows);
+        const QString key = QString::fromLatin1(query.key);
+        tables.insert(key, key == QLatin1String("meta") ? ContentDigest::withoutDigestRow(rows) : rows);
     }
     bool haveImages = false;
     for (const char* sql : imageQueries) {
@@ -75,6 +78,16 @@ Kivo::BundleLoadResult KivoKCB::readTables(QVariantHash& tables)
         return failed();
     tables.insert(QStringLiteral("requirement"), requirements);
     return Result();
+}
+
+const QStringList& KivoKCB::digestTables()
+{
+    static const QStringList tables = {
+        QStringLiteral("meta"),      QStringLiteral("config"),          QStringLiteral("scalar"),
+        QStringLiteral("blob"),      QStringLiteral("firmware_module"), QStringLiteral("firmware"),
+        QStringLiteral("firmware2"), QStringLiteral("requirement"),
+    };
+    return tables;
 }
 
 QHash<int, QByteArray> KivoKCB::blobById(quint32 fullId)
@@ -121,5 +134,5 @@ bool KivoKCB::writeTables(const QVariantHash& tables)
 {
     if (!validationError(tables).isEmpty())
         return false;
-    return KivoSQL::writeTables(tables);
+    return writeTablesWithDigest(tables, digestTables());
 }

@@ -18,7 +18,10 @@
 // with camelCase keys ("configId", "startAddr", "hwVersionMin", ...).
 // Writing checks the dictionary first, so that no file is saved that would
 // not read back: every image needs a requirement row, and a requirement's
-// lowest hardware version may not lie above its highest.
+// lowest hardware version may not lie above its highest. Written files
+// carry a digest of their tables (ContentDigest); a file whose digest does
+// not match is not opened (invalid, damaged), and the digest row is not
+// part of the dictionary.
 //
 // Thread affinity: the one thread that creates, uses and destroys it.
 class KivoKCB : public KivoSQL
@@ -34,6 +37,8 @@ public:
     QHash<int, QByteArray> blobById(quint32 fullId);
 
     bool writeTables(const QVariantHash& tables) override;
+    // The tables the digest covers (those of both schema versions), in its order.
+    static const QStringList& digestTables();
     // Why a dictionary would make an unreadable bundle; empty when it would not.
     static QString validationError(const QVariantHash& tables);
 };

@@ -1,5 +1,7 @@
 #include "KivoCommon/files/KivoKCI.h"
 
+#include "KivoCommon/files/ContentDigest.h"
+
 #include "sqlext/Database.h"
 #include "sqlext/Statement.h"
 
@@ -73,6 +75,7 @@ KivoKCI::KivoKCI(const QString& path)
     : KivoSQL(path)
     , m_path(path)
 {
+    checkContentDigest(digestTables());
 }
 
 KivoKCI::KivoKCI()
@@ -94,6 +97,7 @@ bool KivoKCI::readTables(QVariantHash& tables)
             // Older images number their meta rows by id; a damaged file is no older layout.
             if (!ok && !isDamaged())
                 ok = selectRows(QString::fromLatin1(oldMetaQuery), rows);
+            rows = ContentDigest::withoutDigestRow(rows);
         }
         if (!ok) {
             if (query.optional && !isDamaged())
@@ -103,6 +107,22 @@ bool KivoKCI::readTables(QVariantHash& tables)
         tables.insert(QString::fromLatin1(query.table), rows);
     }
     return true;
+}
+
+const QStringList& KivoKCI::digestTables()
+{
+    static const QStringList tables = [] {
+        QStringList names;
+        for (const Query& query : queries)
+            names << QString::fromLatin1(query.table);
+        return names;
+    }();
+    return tables;
+}
+
+bool KivoKCI::writeTables(const QVariantHash& tables)
+{
+    return writeTablesWithDigest(tables, digestTables());
 }
 
 QString KivoKCI::firstStorageClass(const char* sql)

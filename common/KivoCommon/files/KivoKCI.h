@@ -19,6 +19,10 @@
 // reader keeps 32 bits of an integer, so those are read whole by the
 // time-stamp maps.
 //
+// Our writer stores a digest of all eleven tables (ContentDigest); an image
+// whose digest does not match is not opened (invalid, damaged). The digest
+// row is not part of the dictionary readTables fills.
+//
 // Thread affinity: the one thread that creates, uses and destroys it.
 class KivoKCI : public KivoSQL
 {
@@ -35,6 +39,10 @@ public:
     // False when the image is not open or a required query fails (the
     // tables read so far stay); an optional table that is missing is left out.
     virtual bool readTables(QVariantHash& tables);
+    // The tables, then their digest.
+    bool writeTables(const QVariantHash& tables) override;
+    // The tables the digest covers, in its order.
+    static const QStringList& digestTables();
 
     // The storage class of time_stamp in the first row: "INTEGER", "FLOAT",
     // "TEXT", "BLOB" or "NULL" (also for no row or no table).

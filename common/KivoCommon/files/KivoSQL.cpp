@@ -1,5 +1,6 @@
 #include "KivoCommon/files/KivoSQL.h"
 
+#include "KivoCommon/files/ContentDigest.h"
 #include "KivoCommon/files/DocumentKey.h"
 #include "KivoCommon/files/DocumentValues.h"
 #include "KivoCommon/files/PageCodecKeying.h"
@@ -277,6 +278,21 @@ bool KivoSQL::writeTables(const QVariantHash& tables)
         return false;
     }
     return true;
+}
+
+void KivoSQL::checkContentDigest(const QStringList& tables)
+{
+    if (!m_valid || ContentDigest::check(connection(), tables) != ContentDigest::Check::Differs)
+        return;
+    m_valid = false;
+    m_damaged = true;
+    m_digestDiffers = true;
+}
+
+bool KivoSQL::writeTablesWithDigest(const QVariantHash& tables, const QStringList& digestTables)
+{
+    return KivoSQL::writeTables(ContentDigest::withoutDigestRow(tables))
+           && ContentDigest::store(connection(), digestTables);
 }
 
 bool KivoSQL::saveAs(const QString& target)

@@ -49,6 +49,8 @@ public:
 
     bool isValid() const { return m_valid; }
     bool isDamaged() const { return m_damaged; }
+    // The file's digest row does not match its content: refused as damaged.
+    bool contentDigestDiffers() const { return m_digestDiffers; }
 
     // Runs an SQL script kept among the program's resources (":/kcb.sql").
     bool runScript(const QString& resourcePath);
@@ -68,6 +70,12 @@ public:
 
 protected:
     sqlite3* connection() const;
+    // For the opening constructors of documents with a digest: checks the
+    // file's digest row over the tables.
+    void checkContentDigest(const QStringList& tables);
+    // Writes the tables without any digest row they hold, then the digest
+    // of the tables as written.
+    bool writeTablesWithDigest(const QVariantHash& tables, const QStringList& digestTables);
 
 private:
     bool openDatabase();
@@ -81,4 +89,5 @@ private:
     bool m_valid = false;
     bool m_readOnly = true;
     bool m_damaged = false;
+    bool m_digestDiffers = false;
 };

@@ -1,4 +1,5 @@
 // System: opening a configuration image.
+#include "KivoCommon/LogCategories.h"
 #include "KivoCommon/PackedTimestamp.h"
 #include "KivoCommon/files/KivoKCI.h"
 #include "KivoCommon/kivoparams/kinds/FactoryParameter.h"
@@ -159,8 +160,14 @@ bool System::openFile(const QString& path)
 
 bool System::open(KivoKCI& image)
 {
-    if (!image.isValid())
+    if (!image.isValid()) {
+        if (image.contentDigestDiffers())
+            qCWarning(logKivoCommon()).noquote()
+                << kivoTag("Kivo::System::open", __LINE__)
+                << QStringLiteral("%1 is damaged: its content does not match the digest stored in it")
+                       .arg(image.path());
         return false;
+    }
     QVariantHash tables;
     if (!image.readTables(tables))
         return false;

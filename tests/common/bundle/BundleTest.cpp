@@ -6,6 +6,7 @@
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "tests/common/files/CodecTestSupport.h"
 #include "tests/common/files/DocumentSupport.h"
+#include "tests/common/files/PageFlips.h"
 #include "tests/fixtures/chair/ChairValueGenerator.h"
 #include "tests/fixtures/firmware/FirmwareImageWriter.h"
 #include "tests/support/LogCapture.h"
@@ -465,6 +466,62 @@ TEST_F(BundleTest, LoadingAMissingOrForeignFileFailsWithCode1AndSetsThePath)
         EXPECT_EQ(bundle.path(), path);
         EXPECT_EQ(log.count(QStringLiteral("failed to open bundle file")), 2);
     }
+}
+
+TEST_F(BundleTest, AFlippedByteInABundleIsRefusedAsDamagedNotAsMissing)
+{
+    const auto source = chairSet();
+    ASSERT_TRUE(source);
+    Bundle bundle;
+    ASSERT_TRUE(bundle.addConfiguration(source));
+    bundle.addFirmwareSet({image(0, "boot"), image(2, QByteArray(20000, 'x'))});
+    const QString path = file(QStringLiteral("flip.kcb"));
+    ASSERT_TRUE(bundle.writeToFile(path));
+    QVariantHash original;
+    ASSERT_EQ(KivoKCB(path).readTables(original).code, 0);
+
+    const std::vector<QByteArray> copies = KivoTest::withLastContentByteFlipped(CodecTest::readFile(path));
+    ASSERT_GT(copies.size(), 3u);
+    int refused = 0;
+    for (size_t page = 0; page < copies.size(); ++page) {
+        SCOPED_TRACE(page + 2);
+        const QString flipped = file(QStringLiteral("flipped%1.kcb").arg(page + 2));
+        CodecTest::writeFile(flipped, copies[page]);
+        if (KivoKCB(flipped).contentDigestDiffers()) {
+            if (refused++ == 0) {
+                Bundle read;
+                LogCapture log;
+                EXPECT_EQ(read.loadFromFile(flipped).code, 3);
+                EXPECT_EQ(log.count(QStringLiteral("does not match the digest")), 1) << log.joined().toStdString();
+                EXPECT_TRUE(read.configs().empty());
+            }
+            continue;
+        }
+        KivoKCB read(flipped);
+        QVariantHash tables;
+        if (read.isValid() && read.readTables(tables).code == 0) {
+            EXPECT_TRUE(tables == original) << "opened with other content";
+        }
+    }
+    EXPECT_GT(refused, 0);
+}
+
+TEST_F(BundleTest, ABundleWithoutTheDigestLoadsAsBefore)
+{
+    const auto source = chairSet();
+    ASSERT_TRUE(source);
+    Bundle bundle;
+    ASSERT_TRUE(bundle.addConfiguration(source));
+    bundle.addFirmwareSet({image(2, "application")});
+    KivoKCB plain;
+    ASSERT_TRUE(plain.KivoSQL::writeTables(bundle.toDict())); // as another writer leaves it
+    const QString path = file(QStringLiteral("plain.kcb"));
+    ASSERT_TRUE(plain.saveAs(path));
+    Bundle read;
+    ASSERT_EQ(read.loadFromFile(path).code, 0);
+    EXPECT_EQ(read.configs().size(), 1u);
+    ASSERT_EQ(read.firmwareSets().size(), 1u);
+    EXPECT_EQ(read.firmwareSets().front().front()->imageData(), QByteArray("application"));
 }
 
 TEST_F(BundleTest, OnlyASuccessfulSaveMarksTheSetsSavedAndTakesThePath)

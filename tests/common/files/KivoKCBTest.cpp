@@ -227,23 +227,28 @@ TEST_F(KivoKCBTest, DictionariesThatWouldNotReadBackAreRefused)
 TEST_F(KivoKCBTest, DamagedFileIsAnOpeningFailure)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("big.kcb"));
-    {
-        QVariantHash tables = bundleTables();
-        QVariantList blobs;
-        for (int i = 0; i < 300; ++i)
-            blobs << row({{"id", 0x01000100 + i}, {"value", QByteArray(100, 'b')}, {"config_id", 0}});
-        tables["blob"] = blobs;
-        KivoKCB bundle;
-        ASSERT_TRUE(bundle.writeTables(tables));
-        ASSERT_TRUE(bundle.saveAs(path));
+    // With the meta page damaged too, a digest cannot be read: the damage shows when the tables are.
+    for (const bool withDigest : {true, false}) {
+        SCOPED_TRACE(withDigest ? "with digest" : "without digest");
+        const QString path = dir.filePath(withDigest ? QStringLiteral("big.kcb") : QStringLiteral("plain.kcb"));
+        {
+            QVariantHash tables = bundleTables();
+            QVariantList blobs;
+            for (int i = 0; i < 300; ++i)
+                blobs << row({{"id", 0x01000100 + i}, {"value", QByteArray(100, 'b')}, {"config_id", 0}});
+            tables["blob"] = blobs;
+            KivoKCB bundle;
+            ASSERT_TRUE(withDigest ? bundle.writeTables(tables) : bundle.KivoSQL::writeTables(tables));
+            ASSERT_TRUE(bundle.saveAs(path));
+        }
+        QByteArray bytes = CodecTest::readFile(path);
+        for (int page = 2; page * 4096 <= bytes.size(); ++page)
+            bytes[page * 4096 - 1] = char(bytes[page * 4096 - 1] ^ 0x5A); // every page's nonce but page 1's
+        CodecTest::writeFile(path, bytes);
+        KivoKCB bundle(path);
+        EXPECT_TRUE(bundle.isValid());
+        QVariantHash tables;
+        EXPECT_EQ(bundle.readTables(tables).code, 1);
+        EXPECT_TRUE(bundle.isDamaged());
     }
-    QByteArray bytes = CodecTest::readFile(path);
-    for (int page = 2; page * 4096 <= bytes.size(); ++page)
-        bytes[page * 4096 - 1] = char(bytes[page * 4096 - 1] ^ 0x5A); // every page's nonce but page 1's
-    CodecTest::writeFile(path, bytes);
-    KivoKCB bundle(path);
-    ASSERT_TRUE(bundle.isValid());
-    QVariantHash tables;
-    EXPECT_EQ(bundle.readTables(tables).code, 1);
 }
