@@ -158,6 +158,13 @@ TEST(ChairValues, TheSampleChairsProgramsAreCompleteValidAndWellFormed)
         ASSERT_TRUE(profiles.fromBytes(profileTable->blobValue()));
         EXPECT_EQ(int(profiles.profiles().size()), c.profiles);
         EXPECT_EQ(profiles.functionCount(), c.functions);
+        // A profile's parameters are a dealer's: the OEM level of the seating
+        // module channels, which navigation brings too, does not hide them.
+        for (const Kivo::PId id : {Kivo::PId(2008, 1, false), Kivo::PId(100003, 1, true)}) {
+            const std::shared_ptr<Kivo::Parameter> parameter = set->findParameter(id);
+            ASSERT_TRUE(parameter) << id.fullId();
+            EXPECT_EQ(parameter->visibleAccessLevel(), Enums::AccessLevel_Any) << id.fullId();
+        }
         // The utility function has its rehab remote: Remote A's channel 42.
         EXPECT_TRUE(set->findParameter(Kivo::PId(212, 42, false)));
         QString messages;
