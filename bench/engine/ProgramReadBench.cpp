@@ -1,16 +1,17 @@
 // The engine's program read (store information, parameter search over the
 // central directory, the set populated) of a simulated chair whose store is
-// at the chair's limits: the sample store spread over 32 functions, one
-// per-function NAPI widened with extra parameters and one blob grown, for
-// about 294 directory entries (chair_directory), 446 store blocks and 3,000
-// parameters. Over the loopback link at 0 ms and at 30 ms a round trip.
+// at the chair's limits: the sample store holding a program of 32 functions
+// (15 drive; 15 seating, as many as the sample's motions, one each, may be
+// beside its position; 2 utility), each in a profile of its own, and one
+// blob grown. Over the loopback link at
+// 0 ms and at 30 ms a round trip.
 // Budget: under 1 s at 0 ms; at 30 ms about requests x 30 ms + 10 %.
 // Counters: requests (the chair's), modelled_ms (requests x round trip),
 // over_model (the read's time over modelled_ms, the engine's share),
 // parameters, directory_entries and blocks as the store size counts the set,
-// populated and code (the sample metadata makes no consistent program of 32
-// functions, so the populate at the end refuses it with code 22; its cost
-// is in the time all the same).
+// chair_directory (the chair's own entries), populated (1: the read ends
+// with a complete program), well_formed (1: it has no well-formedness
+// issue) and code (0 then).
 #include "ChairStreamLink.h"
 
 #include "simulator/SimulatedChair.h"
@@ -36,33 +37,50 @@ namespace {
 using namespace KivoComms;
 
 constexpr int Functions = 32;
-constexpr uint8_t ShorterNapi = 31;
-// The per-function NAPI that is widened, and where its extra ids start.
-constexpr uint8_t WidenedNapi = 7;
-constexpr uint32_t ExtraIdsFrom = 0x000400;
-constexpr int ExtraIds = 40;
+constexpr int DriveFunctions = 15;
+constexpr int SeatingFunctions = 15;
 constexpr uint32_t GrownBlob = 0x01800002;
 constexpr int GrownBlobBytes = 23000;
 constexpr uint32_t UserProfileTable = 0x0180002A;
 
+KivoTest::ChairProgram programAtTheLimit()
+{
+    KivoTest::ChairProgram program;
+    for (int function = 0; function < Functions; ++function) {
+        KivoTest::ChairProgram::Profile profile;
+        (function < DriveFunctions                      ? profile.drive
+         : function < DriveFunctions + SeatingFunctions ? profile.seating
+                                                         : profile.utility) = 1;
+        program.profiles.push_back(profile);
+    }
+    return program;
+}
+
 KivoChairSim::ChairProfile storeAtTheLimit()
 {
+    const KivoTest::ChairProgram program = programAtTheLimit();
     KivoChairSim::ChairProfile profile = KivoChairSim::ChairProfile::sample();
     for (KivoChairSim::StoreObject& object : profile.store.objects) {
-        if (object.kind != KivoChairSim::StoreObject::PerFunction || object.functions.empty())
+        if (object.kind != KivoChairSim::StoreObject::PerFunction)
             continue;
-        object.functions.clear();
-        // One NAPI on fewer functions: the directory ends at 294 entries.
-        const int functions = object.napiName == ShorterNapi ? Functions - 4 : Functions;
-        for (int function = 1; function <= functions; ++function)
-            object.functions.push_back(uint8_t(function));
-        if (object.napiName == WidenedNapi)
-            for (int i = 0; i < ExtraIds; ++i)
-                object.baseIds.push_back(ExtraIdsFrom + uint32_t(i));
+        // The functions' and the profiles' NAPIs hold values for each of
+        // them; the NAPIs of the module channels keep the sample's.
+        if (const auto prefixes =
+                KivoTest::functionPrefixes(program, {KivoComms::Blobs::NapiName(object.napiName), object.napiVersion}))
+            object.functions = *prefixes;
     }
+    // The values of the added functions at their defaults (the channel
+    // markers among them); the sample's own values stay.
+    KivoTest::ChairValueOptions options;
+    options.program = program;
+    const KivoTest::ChairValues values = KivoTest::generateChairValues(KivoTest::sampleChairNapiTable(), options);
+    for (const Kivo::ScalarParameterValue& value : values.scalars)
+        profile.store.scalars.emplace(value.pid.fullId(), uint32_t(value.value));
+    for (const Kivo::BlobParameterValue& value : values.blobs)
+        profile.store.blobs.emplace(value.pid.fullId(), ByteVector(value.value.begin(), value.value.end()));
     profile.store.blobs[GrownBlob] = ByteVector(GrownBlobBytes, 0x6B);
     // The user profile table names every function the store holds values for.
-    const QByteArray profiles = KivoTest::userProfileTableBlob(Functions);
+    const QByteArray profiles = KivoTest::userProfileTableBlob(program);
     profile.store.blobs[UserProfileTable] = ByteVector(profiles.begin(), profiles.end());
     return profile;
 }
@@ -86,6 +104,7 @@ void programReadAtTheLimit(benchmark::State& state)
     std::size_t parameters = 0;
     QJsonObject size;
     bool populated = false;
+    bool wellFormed = false;
     int code = 0;
     std::chrono::duration<double> total{0};
     for (auto _ : state) {
@@ -105,6 +124,7 @@ void programReadAtTheLimit(benchmark::State& state)
         }
         state.PauseTiming();
         parameters = set->parameters().size();
+        wellFormed = set->firstWellFormednessIssue() == Kivo::ParameterSet::WellFormed::Ok;
         size = KivoQDX::instance().storeSize(set->napiTable().encode(), set->parameters());
         engine.clearTaskError();
         state.ResumeTiming();
@@ -118,6 +138,7 @@ void programReadAtTheLimit(benchmark::State& state)
     state.counters["directory_entries"] = size.value(QStringLiteral("centralDirectoryCount")).toDouble();
     state.counters["blocks"] = size.value(QStringLiteral("storeBlockCount")).toDouble();
     state.counters["populated"] = populated ? 1 : 0;
+    state.counters["well_formed"] = wellFormed ? 1 : 0;
     state.counters["code"] = code;
     const auto directory = chair->store().directory();
     state.counters["chair_directory"] =

@@ -3,6 +3,7 @@
 #include "KivoCommon/kivoparams/navigation/UserProfileTable.h"
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "KivoCommon/kivoparams/validation/RuleId.h"
 #include "KivoCommon/system/System.h"
 #include "tests/fixtures/chair/ChairValueGenerator.h"
 #include "tests/support/SampleQdx.h"
@@ -105,6 +106,14 @@ TEST(ChairValues, TheSampleChairsProgramsAreCompleteValidAndWellFormed)
     const KivoComms::Blobs::NapiTableData table = KivoTest::sampleChairNapiTable();
     ASSERT_EQ(table.vectors.size(), 1u);
     ASSERT_EQ(table.vectors.front().size(), 12u);
+    // The most functions a program holds, each in a profile of its own; 15
+    // seating functions, as many as the sample's motions (one each) may be
+    // beside its one position.
+    KivoTest::ChairValueOptions atTheLimit;
+    atTheLimit.program.emplace();
+    for (int function = 0; function < 40; ++function)
+        atTheLimit.program->profiles.push_back({function < 23 ? 1 : 0, function >= 23 && function < 38 ? 1 : 0,
+                                                function >= 38 ? 1 : 0});
     const struct
     {
         const char* what;
@@ -114,6 +123,7 @@ TEST(ChairValues, TheSampleChairsProgramsAreCompleteValidAndWellFormed)
     } cases[] = {
         {"one function", {}, 1, 3},
         {"four drive functions in two profiles, two seating functions", KivoTest::sampleChairOptions(), 2, 7},
+        {"forty functions in forty profiles", atTheLimit, 40, 40},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,11 +150,21 @@ TEST(ChairValues, TheSampleChairsProgramsAreCompleteValidAndWellFormed)
         const auto profileTable = std::dynamic_pointer_cast<Kivo::Parameter_Blob_UserProfileTable>(
             set->findParameter(Kivo::PId(0x80002A, 1, false)));
         ASSERT_TRUE(profileTable);
-        EXPECT_TRUE(profileTable->failedRules().empty());
+        std::string failed;
+        for (const auto& rule : profileTable->failedRules())
+            failed += " " + Kivo::ConfigurationValidation::ruleName(rule.ruleId).toStdString();
+        EXPECT_TRUE(failed.empty()) << failed;
         Kivo::UserProfileTable profiles;
         ASSERT_TRUE(profiles.fromBytes(profileTable->blobValue()));
         EXPECT_EQ(int(profiles.profiles().size()), c.profiles);
         EXPECT_EQ(profiles.functionCount(), c.functions);
+        // A profile's parameters are a dealer's: the OEM level of the seating
+        // module channels, which navigation brings too, does not hide them.
+        for (const Kivo::PId id : {Kivo::PId(2008, 1, false), Kivo::PId(100003, 1, true)}) {
+            const std::shared_ptr<Kivo::Parameter> parameter = set->findParameter(id);
+            ASSERT_TRUE(parameter) << id.fullId();
+            EXPECT_EQ(parameter->visibleAccessLevel(), Enums::AccessLevel_Any) << id.fullId();
+        }
         // The utility function has its rehab remote: Remote A's channel 42.
         EXPECT_TRUE(set->findParameter(Kivo::PId(212, 42, false)));
         QString messages;
