@@ -3,6 +3,7 @@
 // what its replies say about power and activity, and the chair clock.
 #include "engine/core/KivoEngine.h"
 
+#include "engine/core/EngineException.h"
 #include "engine/core/QueueOptions.h"
 
 #include "KivoCommon/AccessLevels.h"
@@ -222,9 +223,12 @@ void KivoEngine::newPowerState()
     const int cycle = m_power.cycle.load();
     qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::newPowerState", 2801) << "new power state:" << powered;
     if (cycle == 2) {
-        ENQUEUE_IN_ENGINE(this, "KivoEngine::newPowerState", 2805,
-                          (QueueOptions{QueuePriority::REFRESH, QueueNotify::NOTIFY, QueueFlags::UNIQUE}),
-                          resetAndResumeConnection);
+        // The power is back. The key's level was cleared at power-off and the
+        // record still holds the certificate, so the ladder would not read it
+        // again by itself: read it now. Until the session is reset and
+        // resumed as a whole, the cycle ends here.
+        m_power.cycle = 0;
+        rereadCertificate();
         return;
     }
     if (powered)
@@ -233,6 +237,27 @@ void KivoEngine::newPowerState()
         m_power.resumeLiveUpdate = m_liveUpdate.enabled.load();
     setLiveUpdate(false, false);
     AccessLevels::instance()->clearKeyAccessLevel();
+}
+
+void KivoEngine::rereadCertificate()
+{
+    const auto record = connectionRecord();
+    if (!record)
+        return;
+    *record->lockedCertificate() = nullptr;
+    // Runs inside whatever task (or idle wait) the heartbeat came in: that
+    // task's error state and display stay as they were.
+    const TaskErrorState taskError = m_taskError;
+    const bool wasMuted = m_progress.muted;
+    m_progress.muted = true;
+    try {
+        init_certificate();
+    } catch (const EngineException&) {
+        qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::newPowerState", 2812)
+                                         << "the key's certificate could not be read again";
+    }
+    m_progress.muted = wasMuted;
+    m_taskError = taskError;
 }
 
 bool KivoEngine::syncClock()

@@ -252,7 +252,7 @@ TEST_F(EngineHeartbeat, TheSecondBeatStartsTheRunningStateAndALateBeatIsDropped)
     EXPECT_EQ((*current->lockedHeartbeatReply())->diagnosticsSequence, 1);
 }
 
-TEST_F(EngineHeartbeat, PowerLossSwitchesLiveUpdateOffAndPowerOnQueuesOneResume)
+TEST_F(EngineHeartbeat, PowerLossSwitchesLiveUpdateOffAndPowerOnEndsTheCycleWithoutATask)
 {
     auto system = Kivo::System::create();
     system->setParameterSet(Kivo::ParameterSet::createEmpty());
@@ -273,16 +273,13 @@ TEST_F(EngineHeartbeat, PowerLossSwitchesLiveUpdateOffAndPowerOnQueuesOneResume)
     EXPECT_TRUE(rig.engine().resumeLiveUpdate());
     EXPECT_TRUE(waitUntil([&] { return int(AccessLevels::instance()->currentAccessLevel()) == withoutKey; }));
 
+    // Power back: the cycle ends at once (the key's certificate is read
+    // again, here without a link to read it on) and no task is queued.
     rig.engine().handleHeartbeatReply(beat(1, true));
     EXPECT_EQ(rig.engine().powerCycleState(), 2);
-    ASSERT_TRUE(waitUntil([&] { return pending(rig.engine(), QStringLiteral("resetAndResumeConnection")) == 1; }));
-    rig.engine().handleHeartbeatReply(beat(1, false));
-    rig.engine().handleHeartbeatReply(beat(1, true));
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 200)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    EXPECT_EQ(pending(rig.engine(), QStringLiteral("resetAndResumeConnection")), 1);
+    ASSERT_TRUE(waitUntil([&] { return rig.engine().powerCycleState() == 0; }));
+    EXPECT_TRUE(rig.engine().pendingTaskNames().isEmpty());
+    EXPECT_FALSE(*rig.engine().connectionRecord()->lockedCertificate());
 }
 
 TEST_F(EngineHeartbeat, PowerLossBeforeTheSecondBeatKeepsTheResumeFlag)

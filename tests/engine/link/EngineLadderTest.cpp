@@ -565,6 +565,26 @@ TEST_F(EngineLadder, AShortCertificateReplyGrantsNothing)
     EXPECT_FALSE(*record->lockedCertificate());
 }
 
+TEST_F(EngineLadder, AfterAPowerCycleTheKeysAccessLevelIsReadAgain)
+{
+    begin();
+    ASSERT_FALSE(climb(readLadder).failed);
+    ASSERT_EQ(int(AccessLevels::instance()->highestAccessLevel()), 16);
+    const std::size_t certificates = chair->requestCount(KivoComms::ReadAccessCertificate::Type);
+    // The heartbeat runs on while the engine idles: the second beat starts
+    // the running state, a beat without power clears the key's level.
+    ASSERT_TRUE(RadioRig::waitUntil([&] { return rig.engine().powerCycleState() == 1; }, 20000));
+    chair->setPowered(false);
+    ASSERT_TRUE(RadioRig::waitUntil([] { return int(AccessLevels::instance()->highestAccessLevel()) == 0; }, 20000));
+    chair->setPowered(true);
+    EXPECT_TRUE(RadioRig::waitUntil([] { return int(AccessLevels::instance()->highestAccessLevel()) == 16; }, 20000));
+    EXPECT_EQ(chair->requestCount(KivoComms::ReadAccessCertificate::Type), certificates + 1);
+    // The cycle is over: back to none, or running again after a later beat.
+    EXPECT_NE(rig.engine().powerCycleState(), 2);
+    EXPECT_TRUE(rig.engine().pendingTaskNames().isEmpty());
+    EXPECT_TRUE(rig.engine().connectionRecord());
+}
+
 TEST_F(EngineLadder, BusyAngleSensorsAreAskedAgainByAQueuedTask)
 {
     begin();
