@@ -25,6 +25,9 @@ struct ContainerMatch
 // connected directly must not call a locking operation of the same container.
 // Readers on other threads lock `mutex` and copy `items`, after connecting to
 // the signals; isEmpty(), size() and at() lock it themselves.
+// The destructor emits removed() for every element still held, so a receiver
+// that may end first connects with a context object of its own (a lambda
+// connected without one would run after its captures are gone).
 template <typename T>
 class Container : public ContainerBase
 {

@@ -109,12 +109,16 @@ TEST(Node, SameModuleMeansTheSameSerial)
 
 TEST(Node, RemovingAnEqualModuleFromAContainerEmitsTheErasedNode)
 {
-    Container<Node> nodes;
+    // The container's destructor emits removed() for what it still holds:
+    // the context object, which ends first, takes the connection with it.
+    std::shared_ptr<QObject> emitted;
     const auto stored = node(1, 4711);
+    Container<Node> nodes;
+    QObject context;
     nodes.add(node(2, 1000));
     nodes.add(stored);
-    std::shared_ptr<QObject> emitted;
-    QObject::connect(&nodes, &ContainerBase::removed, [&](std::shared_ptr<QObject> item) { emitted = item; });
+    QObject::connect(&nodes, &ContainerBase::removed, &context,
+                     [&](std::shared_ptr<QObject> item) { emitted = item; });
     nodes.remove(node(1, 4711)); // the same module read again: another object
     EXPECT_EQ(emitted, std::static_pointer_cast<QObject>(stored));
     ASSERT_EQ(nodes.size(), 1u);
