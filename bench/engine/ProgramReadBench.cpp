@@ -3,8 +3,7 @@
 // at the chair's limits: the sample store holding a program of 32 functions
 // (15 drive; 15 seating, as many as the sample's motions, one each, may be
 // beside its position; 2 utility), each in a profile of its own, and one
-// blob grown. Over the loopback link at
-// 0 ms and at 30 ms a round trip.
+// blob grown. Over the loopback link at 0 ms and at 30 ms a round trip.
 // Budget: under 1 s at 0 ms; at 30 ms about requests x 30 ms + 10 %.
 // Counters: requests (the chair's), modelled_ms (requests x round trip),
 // over_model (the read's time over modelled_ms, the engine's share),
