@@ -23,13 +23,11 @@ TEST(EngineTool, RunsATaskInCommandLineModeAndReportsItsEnd)
         QString lastLine;
     };
     const Case cases[] = {
-        {{"engine", "closeAll"}, 0, "finished closeAll ok 0"},
-        {{"engine", "close", "12"}, 0, "finished close ok 0"},
+        {{"engine", "closeAll"}, 0, "finished closeAll ok"},
+        {{"engine", "close", "12"}, 0, "finished close ok"},
         {{"engine", "factoryCliWantsToClose", "false"}, 1, "ready 1"},
         {{"engine", "factoryCliWantsToClose"}, 0, "ready 0"},
-        // No document has the handle.
-        {{"engine", "checkWritable", "12"}, 1, "finished checkWritable failed 0"},
-        {{"engine", "checkIfConfigOversized", "12"}, 0, "finished checkIfConfigOversized ok 0"},
+        {{"engine", "checkIfConfigOversized", "12"}, 0, "finished checkIfConfigOversized ok"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -38,6 +36,12 @@ TEST(EngineTool, RunsATaskInCommandLineModeAndReportsItsEnd)
         ASSERT_FALSE(r.lines().isEmpty());
         EXPECT_EQ(r.lines().last(), c.lastLine);
     }
+    // No document has the handle: the failure is a sentence on stderr that
+    // ends with the engine's code.
+    const ToolResult failed = runKivoTool({"engine", "checkWritable", "12"});
+    expectFailure(failed, QStringLiteral("kivo-tool engine: checkWritable failed: "));
+    EXPECT_TRUE(failed.err.trimmed().endsWith(QStringLiteral("(0)"))) << failed.err.toStdString();
+    EXPECT_TRUE(failed.out.isEmpty()) << failed.out.toStdString();
 }
 
 TEST(EngineTool, UnknownTasksAndArgumentsAreUsageErrors)

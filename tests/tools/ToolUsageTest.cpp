@@ -64,7 +64,9 @@ TEST(KivoTool, EveryGroupPrintsItsUsageForHelpAndExitsZero)
             const QStringList lines = r.lines();
             ASSERT_FALSE(lines.isEmpty());
             EXPECT_EQ(lines.first(), QStringLiteral("usage: kivo-tool %1 <arguments...>").arg(name));
-            EXPECT_EQ(lines.mid(1), forms); // exactly this group's forms
+            // Exactly this group's forms, then the explanation.
+            EXPECT_EQ(lines.mid(1, int(forms.size())), forms);
+            EXPECT_EQ(lines.value(int(forms.size()) + 1), QString());
         }
     }
 }

@@ -26,7 +26,6 @@
 #include "bluetooth/stack/QtWCLThread.h"
 
 #include <QEventLoop>
-#include <QLoggingCategory>
 #include <QTimer>
 
 #include <algorithm>
@@ -316,11 +315,6 @@ int run(const QStringList& given, QTextStream& out)
     } else {
         throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
     }
-    // The task's debug lines would bury the results; the simulated radio needs
-    // no system Bluetooth daemon (main.cpp drops Qt's uncategorised warning
-    // that none runs, these rules Qt Bluetooth's BlueZ category).
-    QLoggingCategory::setFilterRules(
-        QStringLiteral("log.wcl.debug=false\nlog.bluetooth.debug=false\nqt.bluetooth.bluez.warning=false"));
     return work();
 }
 

@@ -31,6 +31,7 @@
 // a read that fails says why in one line on stderr.
 #include "ParameterValueLines.h"
 #include "ToolCommand.h"
+#include "ToolConsole.h"
 #include "ToolKit.h"
 
 #include "simulator/ChairRadioDevice.h"
@@ -57,7 +58,6 @@
 #include <QBluetoothAddress>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QLoggingCategory>
 #include <QTimer>
 
 #include <algorithm>
@@ -285,7 +285,7 @@ bool reboot(ChairMachine& machine, KivoWheelchairConnection& connection, StateWa
 }
 
 // Finds the chair at the address in the list the user picks from (a key found
-// by it may be paired) and connects; null, with the reason on report, when
+// by it may be paired) and connects; null, with the reason on stderr, when
 // either fails.
 std::shared_ptr<KivoWheelchairConnection> connectTo(KivoTransportManager& manager, const QString& address,
                                                     StateWatch& states, QTextStream& report)
@@ -295,12 +295,12 @@ std::shared_ptr<KivoWheelchairConnection> connectTo(KivoTransportManager& manage
         if (addressOf(found).compare(address, Qt::CaseInsensitive) == 0)
             chair = found;
     if (chair.address.empty()) {
-        report << "no chair found at " << address << "\n";
+        ToolConsole::printError(QStringLiteral("chair"), QStringLiteral("no chair found at %1").arg(address));
         return nullptr;
     }
     const std::shared_ptr<KivoWheelchairConnection> connection = manager.getConnection(chair);
     if (!connection || !connection->connect(states.callback()) || !states.waitFor(State::Connected)) {
-        report << "not connected\n";
+        ToolConsole::printError(QStringLiteral("chair"), QStringLiteral("the chair at %1 did not connect").arg(address));
         return nullptr;
     }
     report << "connected: " << addressOf(chair) << " " << shown(chair.name) << "\n";
@@ -318,7 +318,7 @@ int info(ToolKit::Kind kit, const QString& address, bool rebootToo, QTextStream&
         return 1;
     const bool answered = ladder(*connection, out) && (!rebootToo || reboot(machine, *connection, states, out));
     if (!answered)
-        out << "the chair did not answer\n";
+        ToolConsole::printError(QStringLiteral("chair"), QStringLiteral("the chair did not answer"));
     connection->disconnect();
     states.waitFor(State::Disconnected);
     return answered ? 0 : 1;
@@ -363,7 +363,7 @@ int readProgram(ToolKit::Kind kit, const QString& address, const KivoChairSim::C
     connection->disconnect();
     states.waitFor(State::Disconnected);
     if (!set) {
-        err << "read failed: " << reader.failure() << "\n";
+        ToolConsole::printError(QStringLiteral("chair"), QStringLiteral("read failed: %1").arg(reader.failure()));
         return 1;
     }
     system->setParameterSet(set);
@@ -440,10 +440,6 @@ int run(const QStringList& given, QTextStream& out)
     } else {
         throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
     }
-    // The layers' debug lines would bury the results; the simulated radio needs
-    // no system Bluetooth daemon (main.cpp drops Qt's uncategorised warning
-    // that none runs, these rules Qt Bluetooth's own categories).
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\nkivo.chairsim.info=false\nqt.bluetooth*=false"));
     return work();
 }
 

@@ -90,7 +90,7 @@ int variant(KivoQDX& qdx, const QStringList& args, QTextStream& out)
 
 int reasons(KivoQDX& qdx, const QStringList& args, QTextStream& out)
 {
-    const QByteArray table = ToolArgs::hex(ToolArgs::at(args, 0, "NAPI table hex"), "NAPI table hex");
+    const QByteArray table = ToolArgs::napiTable(ToolArgs::at(args, 0, "NAPI table hex"));
     for (const KivoQDX::NapiChannelReason& reason : qdx.napiChannelReasons(table))
         out << "reason " << reason.channelReasonId << " napi " << reason.napiName << "." << reason.napiVersion
             << " max " << reason.maxCount << " access " << reason.accessLevel << " order " << reason.sortOrder << " "

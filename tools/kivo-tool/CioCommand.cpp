@@ -40,6 +40,16 @@ QString numbersText(const std::vector<int32_t>& numbers)
     return parts.join(QLatin1Char(' '));
 }
 
+// The input types the program knows, as "0 1 2 5 ...".
+QString inputTypesText()
+{
+    QStringList types;
+    for (const auto& entry : inputMap())
+        if (!entry.second.portModes.empty())
+            types << QString::number(entry.first);
+    return types.join(QLatin1Char(' '));
+}
+
 int optionRow(const QStringList& args, QTextStream& out)
 {
     const std::optional<int32_t> mode =
@@ -72,6 +82,8 @@ int portMode(const QStringList& args, QTextStream& out)
 int inputType(const QStringList& args, QTextStream& out)
 {
     const int32_t type = int32_t(toolNumber(args, 0, "input type", 0xFFFF));
+    if (inputMapList(type).empty())
+        throw ToolUsageError(QStringLiteral("not an input type (%1): %2").arg(inputTypesText(), args.at(0)));
     out << "default port mode " << optionTableKey(type) << "\n";
     out << "port modes " << numbersText(inputMapList(type)) << "\n";
     return 0;

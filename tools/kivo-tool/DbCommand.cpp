@@ -7,6 +7,7 @@
 // any key string reads. The output must not exist yet. The key is never
 // echoed. A file that cannot be read or written: one line on stderr, exit 1.
 #include "ToolCommand.h"
+#include "ToolConsole.h"
 
 #include "KivoCommon/files/PageCodec.h"
 #include "KivoCommon/files/PageCodecKeying.h"
@@ -127,7 +128,7 @@ int run(const QStringList& args, QTextStream& out)
         copy(parsed, encrypt);
     } catch (const Failure& failure) {
         out.flush();
-        QTextStream(stderr) << "kivo-tool db: " << failure.what() << "\n";
+        ToolConsole::printError(QStringLiteral("db"), QString::fromStdString(failure.what()));
         return 1;
     }
     out << parsed.output << "\n";

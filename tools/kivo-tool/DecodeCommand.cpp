@@ -13,6 +13,7 @@
 // ReplyFields.h.
 #include "ReplyFields.h"
 #include "ToolCommand.h"
+#include "ToolConsole.h"
 
 #include "comms/messages/MessageCatalogue.h"
 #include "comms/messages/Messages.h"
@@ -182,10 +183,17 @@ int run(const QStringList& args, QTextStream& out)
     out << "type: " << hexText(type) << " " << messageKindName(type[0]) << "\n";
     if (!outcome.hasReply) {
         out << "status: none (the payload's length rule yields no reply)\n";
+        out.flush();
+        ToolConsole::printError(QStringLiteral("decode"), QStringLiteral("no reply: the payload's length rule yields none"));
         return 1;
     }
     out << "status: " << outcome.status << " " << statusName(outcome.status) << "\n" << body;
-    return outcome.status == RecvType::Decoded ? 0 : 1;
+    if (outcome.status == RecvType::Decoded)
+        return 0;
+    out.flush();
+    ToolConsole::printError(QStringLiteral("decode"),
+                            QStringLiteral("the reply does not decode: %1").arg(QLatin1String(statusName(outcome.status))));
+    return 1;
 }
 
 const ToolCommandRegistration registration({

@@ -16,10 +16,12 @@
 // Exit 0 when every step succeeded.
 #include "EngineMachine.h"
 #include "ToolCommand.h"
+#include "ToolConsole.h"
 
 #include "engine/EngineException.h"
 #include "engine/KivoEngine.h"
 
+#include "KivoCommon/system/Statistic.h"
 #include "KivoCommon/system/System.h"
 
 #include <QElapsedTimer>
@@ -57,7 +59,9 @@ int onConnectedChair(const std::function<bool(KivoEngine*)>& step, QTextStream& 
                 engine->init_versionInfoLiveDiagnostics();
             }
         } catch (const EngineException& failure) {
-            out << "ladder failed " << failure.code() << "\n";
+            out.flush();
+            ToolConsole::printError(QStringLiteral("diagnostics"),
+                                    engineFailureSentence(QStringLiteral("the chair did not answer"), failure.code(), QVariant()));
             ok = false;
         }
         ok = ok && step(engine);
@@ -98,15 +102,36 @@ int read(QTextStream& out)
         out, "the diagnostics read");
 }
 
+// The statistics groups as the user sees them, in the definitions' order.
+QStringList statisticsGroups()
+{
+    QStringList groups;
+    for (const auto& definition : Kivo::Statistic::definitions())
+        if (!definition.grouping.isEmpty() && !groups.contains(definition.grouping))
+            groups << definition.grouping;
+    return groups;
+}
+
 int reset(const QString& group, QTextStream& out)
 {
+    const QStringList groups = statisticsGroups();
+    if (!groups.contains(group))
+        throw ToolUsageError(QStringLiteral("not a statistics group (%1): %2").arg(groups.join(QStringLiteral(", ")), group));
     return onConnectedChair(
         [&](KivoEngine* engine) {
             const bool ok = engine->resetStats(group, true);
-            out << "reset " << (ok ? "ok" : "failed") << " " << engine->taskErrorCode() << "\n";
+            if (!ok) {
+                out.flush();
+                ToolConsole::printError(QStringLiteral("diagnostics"),
+                                        engineFailureSentence(QStringLiteral("cannot reset the statistics group %1").arg(group),
+                                                              engine->taskErrorCode(), engine->taskErrorData(),
+                                                              engine->taskErrorString()));
+                return false;
+            }
+            out << "reset ok\n";
             if (const auto system = engine->remoteSystem())
                 printStatistics(*system, out, group);
-            return ok;
+            return true;
         },
         out, "the reset");
 }

@@ -32,6 +32,7 @@
 #include "EngineDocumentCommands.h"
 #include "EngineMachine.h"
 #include "ToolCommand.h"
+#include "ToolProgress.h"
 
 #include "engine/EngineException.h"
 #include "engine/KivoEngine.h"
@@ -132,15 +133,22 @@ int runTask(const QStringList& args, QTextStream& out)
     std::atomic<int> exitCode{-1};
     const auto direct = Qt::DirectConnection;
     // Printed from the engine thread; the tool's thread only waits.
-    QObject::connect(&engine, &KivoEngine::progressStart, &engine,
-                     [&out](QString title, int) { out << "progress " << title << "\n"; }, direct);
+    ToolProgress progress;
+    progress.follow(engine);
     QObject::connect(&engine, &KivoEngine::cliTaskMessage, &engine,
                      [&out](QVariant message) { out << "message " << message.toString() << "\n"; }, direct);
     QObject::connect(&engine, &KivoEngine::taskFinished, &engine,
-                     [&out, &exitCode, task](bool ok, QVariant, int code, QString text, QVariant, QString name) {
+                     [&out, &exitCode, &progress, task](bool ok, QVariant, int code, QString text, QVariant data,
+                                                        QString name) {
                          if (name != task)
                              return;
-                         printFinished(out, name, ok, code, text);
+                         progress.end();
+                         if (ok) {
+                             printFinished(out, name);
+                         } else {
+                             out.flush();
+                             printEngineFailure(QStringLiteral("%1 failed").arg(name), code, data, text);
+                         }
                          exitCode = ok ? 0 : 1;
                      },
                      direct);

@@ -1,5 +1,8 @@
 #include "EngineMachine.h"
 
+#include "ToolConsole.h"
+
+#include "engine/EngineErrorText.h"
 #include "engine/NullTracing.h"
 
 #include "bluetooth/power/KeepAwake.h"
@@ -55,7 +58,8 @@ bool EngineMachine::startOrReport(QTextStream& out)
 {
     if (start())
         return true;
-    out << "the engine did not start\n";
+    out.flush();
+    ToolConsole::printError(QStringLiteral("engine"), QStringLiteral("the engine did not start within 10 s"));
     return false;
 }
 
@@ -79,16 +83,31 @@ int waitForExitCode(const std::atomic<int>& exitCode, QTextStream& out, const ch
         QThread::msleep(1);
     }
     if (exitCode < 0) {
-        out << what << " did not end within " << EngineTaskLimitMs / 1000 << " s\n";
+        out.flush();
+        ToolConsole::printError(QStringLiteral("engine"),
+                                QStringLiteral("%1 did not end within %2 s").arg(QLatin1String(what)).arg(EngineTaskLimitMs / 1000));
         return 1;
     }
     return exitCode;
 }
 
-void printFinished(QTextStream& out, const QString& name, bool ok, int code, const QString& text)
+void printFinished(QTextStream& out, const QString& name)
 {
-    out << "finished " << name << (ok ? " ok " : " failed ") << code;
-    if (!text.isEmpty())
-        out << " " << text;
-    out << "\n";
+    out << "finished " << name << " ok\n";
+}
+
+QString engineFailureSentence(const QString& what, int code, const QVariant& data, const QString& taskText)
+{
+    QString meaning = engineErrorText(code, data);
+    if (meaning.isEmpty())
+        meaning = QStringLiteral("the task gave no reason");
+    QString sentence = QStringLiteral("%1: %2 (%3)").arg(what, meaning).arg(code);
+    if (!taskText.isEmpty() && taskText != meaning)
+        sentence += QStringLiteral("; ") + taskText;
+    return sentence;
+}
+
+void printEngineFailure(const QString& what, int code, const QVariant& data, const QString& taskText)
+{
+    ToolConsole::printError(QStringLiteral("engine"), engineFailureSentence(what, code, data, taskText));
 }

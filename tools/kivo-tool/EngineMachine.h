@@ -63,5 +63,12 @@ constexpr int EngineTaskLimitMs = 120000;
 // code, at most EngineTaskLimitMs; then 1 with a line naming what did not end.
 int waitForExitCode(const std::atomic<int>& exitCode, QTextStream& out, const char* what);
 
-// The line of a finished task: "finished <name> ok|failed <code>[ <text>]".
-void printFinished(QTextStream& out, const QString& name, bool ok, int code, const QString& text);
+// The line of a task that ended well: "finished <name> ok".
+void printFinished(QTextStream& out, const QString& name);
+
+// The sentence of a failure: "<what>: <the engine's text for the code> (<code>)",
+// e.g. "cannot open x.kci: damaged, another kind of file or another key (16)";
+// a task's own text follows when it has one.
+QString engineFailureSentence(const QString& what, int code, const QVariant& data, const QString& taskText = QString());
+// The same, printed as the engine group's error line.
+void printEngineFailure(const QString& what, int code, const QVariant& data, const QString& taskText = QString());

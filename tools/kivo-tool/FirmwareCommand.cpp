@@ -16,7 +16,6 @@
 #include "KivoCommon/firmware/KivoKFI.h"
 
 #include <QDir>
-#include <QLoggingCategory>
 
 #include <algorithm>
 
@@ -41,10 +40,8 @@ int scan(const QStringList& args, QTextStream& out)
     if (args.size() > 2)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(2)));
     const QDir dir(folder);
-    if (!dir.exists()) {
-        out << "no such folder " << QDir::toNativeSeparators(folder) << "\n";
-        return 1;
-    }
+    if (!dir.exists())
+        throw ToolFailure(QStringLiteral("no such folder %1").arg(QDir::toNativeSeparators(folder)));
     Kivo::FirmwareSetList seen;
     const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.kfiz")},
                                                   QDir::Files | QDir::Readable | QDir::NoSymLinks, QDir::Name);
@@ -64,8 +61,6 @@ int scan(const QStringList& args, QTextStream& out)
             seen.push_back(set);
         }
     }
-    // The listing above says what the catalogue's debug lines would.
-    QLoggingCategory::setFilterRules(QStringLiteral("log.kivo_common.debug=false"));
     KivoFirmwareEngine catalogue;
     catalogue.scanFolders({dir.absolutePath()});
     const auto sets = catalogue.activeFirmwareSets();

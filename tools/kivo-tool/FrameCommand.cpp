@@ -3,6 +3,7 @@
 //   frame decode <wire hex>                  -> status, fields, CRC check, log text
 // decode exits with 1 when the bytes are no complete, sound frame.
 #include "ToolCommand.h"
+#include "ToolConsole.h"
 
 #include "comms/messages/MessageCatalogue.h"
 #include "comms/messages/RawPacket.h"
@@ -88,7 +89,13 @@ int decode(const QStringList& args, QTextStream& out)
         break;
     }
     out << "text: " << QString::fromStdString(frame.toString()) << "\n";
-    return status == RawPacket::Ok ? 0 : 1;
+    if (status == RawPacket::Ok)
+        return 0;
+    // The fields above are the answer; the line says why it is no frame.
+    out.flush();
+    ToolConsole::printError(QStringLiteral("frame"),
+                            QStringLiteral("not a complete, sound frame: %1").arg(QLatin1String(RawPacket::statusName(status))));
+    return 1;
 }
 
 int run(const QStringList& args, QTextStream& out)

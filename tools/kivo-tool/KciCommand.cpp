@@ -8,6 +8,7 @@
 // Nodes come back ordered by node id, the key of their table.
 #include "DocumentKeyOverride.h"
 #include "ToolCommand.h"
+#include "ToolConsole.h"
 
 #include "KivoCommon/files/KivoKCI.h"
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
@@ -17,7 +18,6 @@
 #include "simulator/ChairProfile.h"
 #include "simulator/ParameterStore.h"
 
-#include <QLoggingCategory>
 
 #include <memory>
 #include <set>
@@ -236,9 +236,6 @@ int sample(const Arguments& a, QTextStream& out)
 
 int run(const QStringList& args, QTextStream& out)
 {
-    // The model's own warnings (a program that does not populate cleanly, say)
-    // would bury the one line this command answers with.
-    QLoggingCategory::setFilterRules(QStringLiteral("log.*=false"));
     const QString action = ToolArgs::at(args, 0, "action (dump, roundtrip or sample)");
     try {
         if (action == QLatin1String("dump"))
@@ -249,7 +246,7 @@ int run(const QStringList& args, QTextStream& out)
             return sample(parse(args.mid(1), 1, true), out);
     } catch (const Failure& failure) {
         out.flush();
-        QTextStream(stderr) << "kivo-tool kci: " << failure.what() << "\n";
+        ToolConsole::printError(QStringLiteral("kci"), QString::fromStdString(failure.what()));
         return 1;
     }
     throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));

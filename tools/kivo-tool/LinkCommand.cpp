@@ -95,14 +95,12 @@ int request(const QStringList& args, QTextStream& out)
                                                          StreamConnection::unixSocketConnector(path));
     connection->startWorker();
     if (!connection->connect({}) || !connection->isConnected()) {
-        out << "cannot connect to " << socketPath << "\n";
-        return 1;
+        throw ToolFailure(QStringLiteral("cannot connect to %1").arg(socketPath));
     }
     const ReplySummary reply = found->second(*connection);
     connection->disconnect();
     if (!reply.present) {
-        out << "no reply\n";
-        return 1;
+        throw ToolFailure(QStringLiteral("no reply came"));
     }
     out << "reply: " << QString::fromStdString(reply.kind) << "\n";
     out << "decode status: " << reply.decodeStatus << "\n";

@@ -6,6 +6,7 @@
 // --scale adds the generated rows of the benchmark database on top.
 // The file is keyed with the metadata database's key (setting "Database/QdxKey").
 #include "ToolCommand.h"
+#include "ToolConsole.h"
 
 #include "KivoCommon/files/PageCodecKeying.h"
 #include "KivoCommon/qdx/QdxKey.h"
@@ -194,9 +195,8 @@ int makeQdx(const QStringList& args, QTextStream& out)
     if (files.isEmpty())
         throw ToolUsageError(QStringLiteral("missing SQL files"));
 
-    QTextStream err(stderr);
     if (!QDir().mkpath(QFileInfo(outPath).absolutePath())) {
-        err << "kivo-tool make-qdx: cannot create the folder of " << outPath << "\n";
+        ToolConsole::printError(QStringLiteral("make-qdx"), QStringLiteral("cannot create the folder of %1").arg(outPath));
         return 1;
     }
     // Build beside the target and move it in place only when complete, so a
@@ -217,7 +217,8 @@ int makeQdx(const QStringList& args, QTextStream& out)
             rc = sqlite3_key(db.get(), key.constData(), key.size());
         }
         if (rc != SQLITE_OK) {
-            err << "kivo-tool make-qdx: " << partPath << ": " << sqlite3_errstr(rc) << "\n";
+            ToolConsole::printError(QStringLiteral("make-qdx"),
+                                    QStringLiteral("%1: %2").arg(partPath, QString::fromUtf8(sqlite3_errstr(rc))));
             return 1;
         }
         ok = runScript(db.get(), "BEGIN", QStringLiteral("make-qdx"), failure);
@@ -239,12 +240,12 @@ int makeQdx(const QStringList& args, QTextStream& out)
     }
     if (!ok) {
         QFile::remove(partPath);
-        err << failure.where << ": " << failure.message << "\n";
+        ToolConsole::printError(QStringLiteral("make-qdx"), QStringLiteral("%1: %2").arg(failure.where, failure.message));
         return 1;
     }
     if (std::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(outPath).constData()) != 0) {
         QFile::remove(partPath);
-        err << "kivo-tool make-qdx: cannot replace " << outPath << "\n";
+        ToolConsole::printError(QStringLiteral("make-qdx"), QStringLiteral("cannot replace %1").arg(outPath));
         return 1;
     }
     out << outPath << "\n";

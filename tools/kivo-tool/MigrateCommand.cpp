@@ -14,6 +14,8 @@
 #include "KivoCommon/migration/MigrationRegistry.h"
 #include "KivoCommon/system/System.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 KivoComms::Blobs::NapiTableData tableFrom(const QStringList& args, int first)
@@ -69,15 +71,11 @@ int run(const QStringList& args, QTextStream& out)
 {
     const Migration& migration = migrationTo(ToolArgs::at(args, 1, "target version"));
     const KivoComms::Blobs::NapiTableData table = tableFrom(args, 2);
-    if (!migration.napiTableIsMigratable(table)) {
-        out << "the table cannot be migrated to " << migration.targetVersion() << "\n";
-        return 1;
-    }
+    if (!migration.napiTableIsMigratable(table))
+        throw ToolFailure(QStringLiteral("the table cannot be migrated to %1").arg(migration.targetVersion()));
     const std::shared_ptr<Kivo::ParameterSet> set = Kivo::ParameterSet::create(table);
-    if (!set) {
-        out << "no parameter set for that table\n";
-        return 1;
-    }
+    if (!set)
+        throw ToolFailure(QStringLiteral("no parameter set for that table"));
     set->setMigrating();
     migration.performMigration(*set);
     set->clearMigrating();
@@ -92,14 +90,15 @@ int offer(const QStringList& args, QTextStream& out)
     QString maximum;
     if (args.value(1) == QLatin1String("--max")) {
         maximum = ToolArgs::at(args, 2, "maximum version");
+        static const QRegularExpression dotted(QStringLiteral("^\\d+(\\.\\d+)*$"));
+        if (!dotted.match(maximum).hasMatch())
+            throw ToolUsageError(QStringLiteral("not a configuration version (such as 7.2): %1").arg(maximum));
         first = 3;
     }
     const KivoComms::Blobs::NapiTableData table = tableFrom(args, first);
     const std::shared_ptr<Kivo::ParameterSet> set = Kivo::ParameterSet::create(table);
-    if (!set) {
-        out << "no parameter set for that table\n";
-        return 1;
-    }
+    if (!set)
+        throw ToolFailure(QStringLiteral("no parameter set for that table"));
     set->populate({}, {}, KivoComms::Blobs::CentralDirectory(), 0);
     const std::shared_ptr<Kivo::System> system = Kivo::System::create();
     system->setIsFile(true);

@@ -27,7 +27,7 @@ int catalogue(KivoQDX& qdx, const QStringList&, QTextStream& out)
 
 int addable(KivoQDX& qdx, const QStringList& args, QTextStream& out)
 {
-    const QByteArray table = ToolArgs::hex(ToolArgs::at(args, 0, "NAPI table hex"), "NAPI table hex");
+    const QByteArray table = ToolArgs::napiTable(ToolArgs::at(args, 0, "NAPI table hex"));
     for (const KivoQDX::AddableModule& module : qdx.modulesForNapis(table))
         out << module.moduleDisplayNameId << " key " << module.moduleKey << " variant "
             << module.hardwareVariantIndex << " access " << module.accessLevel << " order " << module.sortOrder
@@ -50,7 +50,7 @@ int parameters(KivoQDX& qdx, const QStringList& args, QTextStream& out)
 {
     const int32_t module = int32_t(toolNumber(args, 0, "module display name id", 0x7FFFFFFF));
     const int32_t key = int32_t(toolNumber(args, 1, "module key", 255));
-    const QByteArray table = ToolArgs::hex(ToolArgs::at(args, 2, "NAPI table hex"), "NAPI table hex");
+    const QByteArray table = ToolArgs::napiTable(ToolArgs::at(args, 2, "NAPI table hex"));
     std::vector<KivoQDX::ModuleParameter> found = qdx.moduleParameters(module, key, table);
     for (uint8_t hasParameters : {uint8_t(0), uint8_t(1)}) {
         const std::vector<KivoQDX::ModuleParameter> derived =
@@ -79,8 +79,7 @@ int hash(KivoQDX& qdx, const QStringList&, QTextStream& out)
 {
     const QByteArray digest = qdx.databaseFileHash();
     if (digest.isEmpty()) {
-        QTextStream(stderr) << "kivo-tool modules: cannot read " << qdx.databasePath() << "\n";
-        return 1;
+        throw ToolFailure(QStringLiteral("cannot read %1").arg(qdx.databasePath()));
     }
     out << digest.toHex() << "\n";
     return 0;

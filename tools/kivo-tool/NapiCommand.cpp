@@ -32,7 +32,11 @@ int vectors(KivoQDX& qdx, const QStringList&, QTextStream& out)
 
 int release(KivoQDX& qdx, const QStringList& args, QTextStream& out)
 {
-    out << qdx.marketReleaseOrder(ToolArgs::at(args, 0, "market release name")) << "\n";
+    const QString name = ToolArgs::at(args, 0, "market release name");
+    const int32_t order = qdx.marketReleaseOrder(name);
+    if (order < 0)
+        throw ToolUsageError(QStringLiteral("no market release %1 (napi vectors lists them)").arg(name));
+    out << order << "\n";
     return 0;
 }
 
@@ -47,7 +51,7 @@ int ids(KivoQDX& qdx, const QStringList& args, QTextStream& out)
 
 int keys(KivoQDX& qdx, const QStringList& args, QTextStream& out)
 {
-    const QByteArray table = ToolArgs::hex(ToolArgs::at(args, 0, "NAPI table hex"), "NAPI table hex");
+    const QByteArray table = ToolArgs::napiTable(ToolArgs::at(args, 0, "NAPI table hex"));
     for (uint32_t key : qdx.parameterKeys(table))
         out << "0x" << QString::number(key, 16).rightJustified(8, QLatin1Char('0')) << "\n";
     return 0;

@@ -13,7 +13,6 @@
 #include "KivoCommon/kivoparams/tree/TreeNodeSource.h"
 #include "KivoCommon/system/System.h"
 
-#include <QLoggingCategory>
 
 namespace {
 
@@ -41,7 +40,7 @@ std::shared_ptr<Kivo::ParameterSet> openProgram(const QString& path, std::shared
 {
     system = Kivo::System::create();
     if (!system->openFile(path) || !system->parameterSet())
-        throw ToolUsageError(QStringLiteral("no program in %1").arg(path));
+        throw ToolFailure(QStringLiteral("no program in %1: not a readable configuration image").arg(path));
     return system->parameterSet();
 }
 
@@ -87,7 +86,6 @@ uint32_t markerOf(int type)
 
 int run(const QStringList& arguments, QTextStream& out)
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("log.*=false"));
     const QString action = ToolArgs::at(arguments, 0, "action (next, add, delete or teach)");
     const Arguments a = parse(arguments.mid(1));
     AccessLevels::instance()->setKeyAccessLevel(a.level);

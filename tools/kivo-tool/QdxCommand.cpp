@@ -118,8 +118,7 @@ int definition(KivoQDX& qdx, const QStringList& args, QTextStream& out)
         if (d.virtualBaseId == id)
             found.push_back(&d);
     if (found.empty()) {
-        QTextStream(stderr) << "kivo-tool qdx: no definition of " << id << "\n";
-        return 1;
+        throw ToolFailure(QStringLiteral("no definition of %1").arg(id));
     }
     for (size_t i = 0; i < found.size(); ++i) {
         if (i > 0)
@@ -270,13 +269,11 @@ int storeSize(KivoQDX& qdx, const QStringList& args, QTextStream& out)
     try {
         input = readStoreInput(qdx, path);
     } catch (const std::runtime_error& error) {
-        QTextStream(stderr) << "kivo-tool qdx store-size: " << error.what() << "\n";
-        return 1;
+        throw ToolFailure(QStringLiteral("store-size: %1").arg(QString::fromStdString(error.what())));
     }
     const QJsonObject size = qdx.storeSize(input.napiTable, input.parameters);
     if (size.isEmpty()) {
-        QTextStream(stderr) << "kivo-tool qdx store-size: the store size cannot be computed\n";
-        return 1;
+        throw ToolFailure(QStringLiteral("store-size: the store size cannot be computed"));
     }
     out << QJsonDocument(size).toJson(QJsonDocument::Indented);
     return 0;

@@ -180,19 +180,17 @@ void addStoredParameters(Kivo::ParameterSet& set)
 }
 
 // A set of the NAPI table (argument napiIndex) and the user profile table
-// (the next argument) holding every stored parameter of its NAPIs; null,
-// with the message written, when the table gives no set.
-std::shared_ptr<Kivo::ParameterSet> storedParameterSet(const QStringList& args, int napiIndex, QTextStream& out)
+// (the next argument) holding every stored parameter of its NAPIs; a
+// failure when the table gives no set.
+std::shared_ptr<Kivo::ParameterSet> storedParameterSet(const QStringList& args, int napiIndex)
 {
-    const QByteArray napis = blobArgument(args, napiIndex, "NAPI table hex");
+    const QByteArray napis = ToolArgs::napiTable(ToolArgs::at(args, napiIndex, "NAPI table hex"));
     const QByteArray userNavigation = blobArgument(args, napiIndex + 1, "user navigation hex");
     if (!Kivo::UserProfileTable().fromBytes(userNavigation))
         throw ToolUsageError(QStringLiteral("not a user profile table: %1").arg(args.at(napiIndex + 1)));
     const std::shared_ptr<Kivo::ParameterSet> set = Kivo::ParameterSet::createFromNapiTableBytes(napis);
-    if (!set) {
-        out << "no parameter set for that NAPI table\n";
-        return nullptr;
-    }
+    if (!set)
+        throw ToolFailure(QStringLiteral("no parameter set for that NAPI table"));
     if (!set->userNavManager().userProfileTable().fromBytes(userNavigation))
         return nullptr; // decoded above already
     addStoredParameters(*set);
@@ -224,7 +222,7 @@ const char* issueName(int32_t code)
 int issues(KivoQDX&, const QStringList& args, QTextStream& out)
 {
     const QByteArray rules = blobArgument(args, 0, "rules hex");
-    const std::shared_ptr<Kivo::ParameterSet> set = storedParameterSet(args, 1, out);
+    const std::shared_ptr<Kivo::ParameterSet> set = storedParameterSet(args, 1);
     if (!set)
         return 1;
     const Kivo::PId rulesId(0x800008, 1, false);
@@ -246,7 +244,7 @@ int issues(KivoQDX&, const QStringList& args, QTextStream& out)
 
 int setTrees(KivoQDX&, const QStringList& args, QTextStream& out)
 {
-    const std::shared_ptr<Kivo::ParameterSet> set = storedParameterSet(args, 0, out);
+    const std::shared_ptr<Kivo::ParameterSet> set = storedParameterSet(args, 0);
     if (!set)
         return 1;
     out << "full\n";

@@ -68,8 +68,7 @@ int serve(const QStringList& args, QTextStream& out)
         QString error;
         std::optional<ChairProfile> loaded = ChairProfile::fromFile(profilePath, &error);
         if (!loaded) {
-            out << "profile refused: " << error << "\n";
-            return 1;
+            throw ToolUsageError(QStringLiteral("not a chair profile: %1").arg(error));
         }
         profile = std::move(*loaded);
     }
@@ -79,8 +78,7 @@ int serve(const QStringList& args, QTextStream& out)
     ChairSocketServer server(chair);
     std::string error;
     if (!server.listen(socketPath.toStdString(), &error)) {
-        out << "cannot serve: " << QString::fromStdString(error) << "\n";
-        return 1;
+        throw ToolFailure(QStringLiteral("cannot serve on %1: %2").arg(socketPath, QString::fromStdString(error)));
     }
     out << "serving " << name << " on " << socketPath << "\n";
     out.flush();

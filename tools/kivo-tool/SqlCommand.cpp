@@ -4,6 +4,7 @@
 // separated by tabs: NULL as NULL, blobs as x'hex'. A failing statement
 // prints SQLite's message and code on stderr and exits with 1.
 #include "ToolCommand.h"
+#include "ToolConsole.h"
 
 #include "sqlext/Database.h"
 #include "sqlext/KivoSqlExtension.h"
@@ -37,7 +38,6 @@ int run(const QStringList& args, QTextStream& out)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(2)));
 
     registerKivoSqlExtension();
-    QTextStream err(stderr);
     try {
         const int flags = SQLITE_OPEN_READONLY | (path == QLatin1String(":memory:") ? SQLITE_OPEN_MEMORY : 0);
         const Database db = Database::open(path, flags);
@@ -54,7 +54,8 @@ int run(const QStringList& args, QTextStream& out)
         }
     } catch (const Database::Exception& e) {
         out.flush();
-        err << "kivo-tool sql: " << e.what() << " (code " << e.code() << ")\n";
+        ToolConsole::printError(QStringLiteral("sql"),
+                                QStringLiteral("%1 (code %2)").arg(QString::fromStdString(e.what())).arg(e.code()));
         return 1;
     }
     return 0;

@@ -20,6 +20,7 @@
 //          set has them.
 // Exits with 1 when a run fails.
 #include "ToolCommand.h"
+#include "ToolConsole.h"
 
 #include "simulator/ChairStreamEndpoint.h"
 #include "simulator/SimulatedChair.h"
@@ -38,7 +39,6 @@
 #include "KivoCommon/kivoparams/values/Version.h"
 
 #include <QElapsedTimer>
-#include <QLoggingCategory>
 
 #include <chrono>
 #include <map>
@@ -101,6 +101,17 @@ const Generator& as(const std::unique_ptr<PacketGenerator>& generator)
     return static_cast<const Generator&>(*generator);
 }
 
+// The last line of a run, "error N"; a run that failed also says so on stderr.
+int finished(QTextStream& out, int error)
+{
+    out << "error " << error << "\n";
+    if (error == 0)
+        return 0;
+    out.flush();
+    ToolConsole::printError(QStringLiteral("store"), QStringLiteral("the last transaction failed (error %1)").arg(error));
+    return 1;
+}
+
 void report(QTextStream& out, const char* what, const ParameterReadResults& results)
 {
     out << what << ": scalars " << results.scalars.size() << ", blobs " << results.blobs.size() << "\n";
@@ -133,16 +144,14 @@ int read(const QStringList& args, QTextStream& out)
     int latencyMs = 0;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--ids"))
-            ids = ToolArgs::at(args, ++i, "scalar count").toInt();
+            ids = int(ToolArgs::number(ToolArgs::at(args, ++i, "scalar count"), "--ids", 0, 100000));
         else if (args[i] == QLatin1String("--search"))
             search = true;
         else if (args[i] == QLatin1String("--latency"))
-            latencyMs = ToolArgs::at(args, ++i, "latency in ms").toInt();
+            latencyMs = int(ToolArgs::number(ToolArgs::at(args, ++i, "latency in ms"), "--latency", 0, 60000));
         else
             throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args[i]));
     }
-    if (ids < 0 || latencyMs < 0)
-        throw ToolUsageError(QStringLiteral("counts and times are not negative"));
 
     StreamChair link(KivoChairSim::ChairProfile::sample());
     link.chair->setLinkModel(KivoChairSim::LinkModel::of(std::chrono::milliseconds(latencyMs), 0));
@@ -157,8 +166,7 @@ int read(const QStringList& args, QTextStream& out)
     } else {
         ParameterReadResults bulk;
         if (!readStore(link, bulk, error)) {
-            out << "the store was not read (error " << error << ")\n";
-            return 1;
+            throw ToolFailure(QStringLiteral("the store was not read (transaction error %1)").arg(error));
         }
         report(out, "bulk read", bulk);
         if (ids > 0) {
@@ -179,8 +187,7 @@ int read(const QStringList& args, QTextStream& out)
     out << "requests " << link.chair->requestCount() << ", modelled link "
         << std::chrono::duration_cast<std::chrono::milliseconds>(link.chair->modelledLinkTime()).count()
         << " ms, taken " << elapsed.elapsed() << " ms\n";
-    out << "error " << error << "\n";
-    return error == 0 ? 0 : 1;
+    return finished(out, error);
 }
 
 int writeVersion(const QStringList& args, QTextStream& out)
@@ -202,8 +209,7 @@ int writeVersion(const QStringList& args, QTextStream& out)
     std::unique_ptr<PacketGenerator> back;
     const int error = link.run(std::make_unique<CheckWriteVersionGenerator>(session), back);
     out << "write version " << session->writeVersion.load() << "\n";
-    out << "error " << error << "\n";
-    return error == 0 ? 0 : 1;
+    return finished(out, error);
 }
 
 int write(const QStringList& args, QTextStream& out)
@@ -226,8 +232,7 @@ int write(const QStringList& args, QTextStream& out)
     ParameterReadResults read;
     int error = 0;
     if (!readStore(link, read, error)) {
-        out << "the store was not read (error " << error << ")\n";
-        return 1;
+        throw ToolFailure(QStringLiteral("the store was not read (transaction error %1)").arg(error));
     }
     std::shared_ptr<Kivo::ParameterSet> set;
     for (const Kivo::BlobParameterValue& blob : read.blobs)
@@ -235,8 +240,7 @@ int write(const QStringList& args, QTextStream& out)
             set = Kivo::ParameterSet::createFromNapiTableBytes(
                 QByteArray(reinterpret_cast<const char*>(blob.value.data()), int(blob.value.size())));
     if (!set) {
-        out << "no parameter set for the chair's NAPI table\n";
-        return 1;
+        throw ToolFailure(QStringLiteral("no parameter set for the chair's NAPI table"));
     }
     for (const Kivo::ScalarParameterValue& value : read.scalars)
         set->addParameterById(value.pid);
@@ -269,14 +273,11 @@ int write(const QStringList& args, QTextStream& out)
         same += store.scalar(parameter->pid().fullId()) == uint32_t(parameter->wordValue().raw());
     }
     out << "chair holds " << same << " of " << scalars << " scalars as the set has them\n";
-    out << "error " << error << "\n";
-    return error == 0 ? 0 : 1;
+    return finished(out, error);
 }
 
 int store(const QStringList& args, QTextStream& out)
 {
-    // Every frame's text would bury the summary; warnings still show.
-    QLoggingCategory::setFilterRules(QStringLiteral("log.comms.debug=false\nlog.transport.debug=false"));
     const QString action = ToolArgs::at(args, 0, "action (read, write-version, write)");
     const QStringList rest = args.mid(1);
     if (action == QLatin1String("read"))

@@ -2,7 +2,8 @@
 //   timestamp encode <ISO-8601 time>...  -> 10 hex digits per time
 //   timestamp decode <10 hex digits>...  -> ISO-8601 UTC with milliseconds per stamp
 // A time without a zone is read as UTC. Instants before 2010 encode as the
-// epoch (0000000000), as the library does.
+// epoch (0000000000), as the library does; times after 2044-01-10T13:37:03.999Z
+// are refused (the library would wrap them).
 #include "ToolCommand.h"
 
 #include "KivoCommon/PackedTimestamp.h"
@@ -16,6 +17,11 @@ QDateTime parseTime(const QString& text)
         throw ToolUsageError(QStringLiteral("not an ISO-8601 time: %1").arg(text));
     if (dateTime.timeSpec() == Qt::LocalTime)
         dateTime.setTimeSpec(Qt::UTC);
+    // Past the stamp's 30 bits of seconds the library would wrap to 2010.
+    const qint64 lastMs = kPackedTimestampEpochMs + ((qint64(1) << 30) - 1) * 1000 + 999;
+    if (dateTime.toMSecsSinceEpoch() > lastMs)
+        throw ToolUsageError(QStringLiteral("a time stamp holds times up to %1: %2")
+                                 .arg(QDateTime::fromMSecsSinceEpoch(lastMs, Qt::UTC).toString(Qt::ISODateWithMs), text));
     return dateTime;
 }
 
