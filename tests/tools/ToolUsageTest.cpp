@@ -1,6 +1,8 @@
 #include "ToolRunner.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -89,4 +91,48 @@ TEST(KivoTool, BluetoothCommandsPrintNoBluezLineOnStderr)
         const bool bluezLine = r.err.contains(QLatin1String("Bluez"), Qt::CaseInsensitive);
         EXPECT_FALSE(bluezLine) << r.err.toStdString();
     }
+}
+
+TEST(KivoTool, ErrorLinesShowControlCharactersEscaped)
+{
+    // What an argument or a file holds reaches the terminal as text: an escape
+    // sequence in it must not recolour, retitle or clear the user's terminal.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString input = folder.filePath(QStringLiteral("store.txt"));
+    QFile file(input);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0x0100000A,\x1b[2Jx\n");
+    file.close();
+    const struct
+    {
+        QStringList args;
+        int exitCode;
+        QString shown;
+    } cases[] = {
+        {{QStringLiteral("x\x1b]0;title\a")}, 2, QStringLiteral("unknown command: x\\x1B]0;title\\x07")},
+        {{QStringLiteral("napi"), QStringLiteral("release"), QStringLiteral("\x1b[31mred\nnext\r")}, 2,
+         QStringLiteral("no market release \\x1B[31mred\\nnext\\r")},
+        {{QStringLiteral("qdx"), QStringLiteral("store-size"), input}, 1, QStringLiteral("line 1: not a raw 32-bit value: \\x1B[2Jx")},
+        {{QStringLiteral("version"), QStringLiteral("compare"), QString(QChar(0x9B)) + QStringLiteral("31m")}, 2, QStringLiteral("\\x9B31m")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        const ToolResult r = runKivoTool(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.shown)) << r.err.toStdString();
+        for (const QChar ch : r.err.chopped(1))
+            EXPECT_FALSE(ch.unicode() < 0x20 || ch.unicode() == 0x7F || (ch.unicode() >= 0x80 && ch.unicode() < 0xA0))
+                << r.err.toStdString();
+    }
+}
+
+TEST(KivoTool, VersionPrintsTheToolsVersion)
+{
+    const ToolResult r = runKivoTool({QStringLiteral("--version")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^kivo-tool \\d+\\.\\d+\\.\\d+\\n$")).match(r.out).hasMatch())
+        << r.out.toStdString();
 }
