@@ -1,6 +1,7 @@
 #include "ToolRunner.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -135,4 +136,59 @@ TEST(KivoTool, VersionPrintsTheToolsVersion)
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^kivo-tool \\d+\\.\\d+\\.\\d+\\n$")).match(r.out).hasMatch())
         << r.out.toStdString();
+}
+
+TEST(KivoTool, EveryGroupsHelpExplainsItsActionsAndItsExamplesRun)
+{
+    // The groups whose examples need files or services of their own.
+    const QStringList notRun = {"bundle", "db", "fw", "link", "log", "make-qdx", "sim", "update"};
+    for (const auto& [name, forms] : groupsFromUsage()) {
+        SCOPED_TRACE(name.toStdString());
+        const ToolResult help = runKivoTool({name, QStringLiteral("--help")});
+        ASSERT_EQ(help.exitCode, 0);
+        const QStringList lines = help.lines();
+        // More than the forms: what each action does, then the common part.
+        EXPECT_GT(lines.size(), int(forms.size()) + 12) << help.out.toStdString();
+        EXPECT_TRUE(help.out.contains(QStringLiteral("\nFiles:\n  settings  "))) << help.out.toStdString();
+        EXPECT_TRUE(help.out.contains(QStringLiteral("\n  logs      "))) << help.out.toStdString();
+        EXPECT_FALSE(help.out.contains(QLatin1Char('%'))) << help.out.toStdString(); // every placeholder filled
+        const int exampleAt = int(lines.indexOf(QRegularExpression(QStringLiteral("^Examples?:$"))));
+        ASSERT_GE(exampleAt, 0) << help.out.toStdString();
+        for (int i = exampleAt + 1; i < lines.size() && lines.at(i).startsWith(QLatin1String("  kivo-tool ")); ++i) {
+            const QStringList example = QProcess::splitCommand(lines.at(i).mid(12));
+            if (notRun.contains(name) || example.contains(QStringLiteral("--save")))
+                continue;
+            SCOPED_TRACE(lines.at(i).toStdString());
+            const ToolResult run = runKivoTool(example, 120000);
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        }
+    }
+}
+
+TEST(KivoTool, HelpSaysWhatTheArgumentsTake)
+{
+    const struct
+    {
+        const char* group;
+        QStringList says;
+    } cases[] = {
+        // What a NAPI table given as hex is.
+        {"napi", {"A <napi table hex> is a chair's NAPI table as hex bytes", "01 01 followed by that vector"}},
+        {"modules", {"A <napi table hex> is"}},
+        {"channels", {"A <napi table hex> is"}},
+        {"rules", {"A <napi table hex> is"}},
+        // The lists the program knows, as it knows them.
+        {"cio", {"The input types: 0 1 2 5 "}},
+        {"decode", {"The reply types decoded here:", "  3F LDReplyStreams", "  56 ReadParamsReplyV2"}},
+        {"diagnostics", {"The statistics groups: ", "Usage", "Service"}},
+        {"timestamp", {"after 2044-01-10T13:37:03.999Z"}},
+        {"engine", {"engine read 00:0B:CE:20:00:01", "samples/sample.kci", "where it was saved"}},
+        {"chair", {"PROFILES.md"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.group);
+        const ToolResult help = runKivoTool({QLatin1String(c.group), QStringLiteral("--help")});
+        for (const QString& text : c.says)
+            EXPECT_TRUE(help.out.contains(text)) << text.toStdString() << "\n" << help.out.toStdString();
+    }
 }

@@ -1,18 +1,6 @@
-// kivo-tool bt: the Bluetooth-stack task over the simulated radio, or over
-// the machine's radio through BlueZ with --kit bluez (see ToolKit.h).
-//   bt radio             -> stack, address and name of the selected radio
-//   bt scan [length]     -> one line per access key found: address, name, class of device
-//   bt sdp <address>     -> one line per service: UUID, RFCOMM channel, name
-//   bt pair <address>    -> paired or not paired
-//   bt connect <address> [text]
-//                        -> a socket connects to the device's serial-port
-//                           service, sends the text (default "hello") and
-//                           prints what comes back, then closes
-//   bt service           -> whether the Bluetooth support service runs
-// The simulated machine has one radio, an access key (00:0B:CE:10:01:01) whose
-// serial-port service echoes, and a phone that the access-key filter leaves
-// out. A failed request prints the error and exits with 1; so does a BlueZ
-// radio that cannot be used, in one line.
+// kivo-tool bt: the Bluetooth stack's task, over the simulated radio (or the machine's radio
+// through BlueZ with --kit bluez).
+// What each action does and takes is the group's help text (kHelp below).
 #include "ToolCommand.h"
 #include "ToolKit.h"
 
@@ -318,6 +306,23 @@ int run(const QStringList& given, QTextStream& out)
     return work();
 }
 
+const char* const kHelp = R"help(The Bluetooth stack's task, over the simulated radio (or the machine's radio
+through BlueZ with --kit bluez).
+  radio              the stack, address and name of the selected radio
+  scan [length]      one line per access key found: address, name, class of device;
+                     length is the inquiry's length, 1 to 255 (default 2)
+  sdp <address>      one line per service of the device: UUID, RFCOMM channel, name
+  pair <address>     "paired" or "not paired"
+  connect <address> [text]
+                     a socket connects to the device's serial-port service, sends
+                     the text (default "hello"), prints what comes back, closes
+  service            whether the Bluetooth support service runs
+An address is six hex byte pairs, 00:11:22:33:44:55. A failed request prints
+the error and exits with 1; so does a BlueZ radio that cannot be used.
+Example:
+  kivo-tool bt scan
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("bt"),
     QStringLiteral("bt radio                 (the simulated radio)\n"
@@ -328,6 +333,7 @@ const ToolCommandRegistration registration({
                    "bt service               (whether the Bluetooth support service runs)\n"
                    "bt <action> ... --kit bluez|simulated  (the radio; default: the Bluetooth/Kit setting)"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

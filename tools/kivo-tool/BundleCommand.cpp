@@ -1,11 +1,5 @@
-// kivo-tool bundle: configuration bundle files by hand.
-//   bundle info <kcb>
-//       loads the bundle as the program does (the parameter sets on the
-//       program's metadata database) and prints "primary <id>", one line per
-//       configuration ("config <n> slot <s> parameters <count> name <name>"),
-//       then per firmware set "firmware-set <n> images <count>" with its
-//       images and their requirements. A file that does not load: one
-//       line on stderr with the loader's code and its meaning, exit 1.
+// kivo-tool bundle: configuration bundle files (.kcb).
+// What each action does and takes is the group's help text (kHelp below).
 #include "FirmwareLines.h"
 #include "ToolCommand.h"
 
@@ -74,10 +68,23 @@ int run(const QStringList& args, QTextStream& out)
     throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
 }
 
+const char* const kHelp = R"help(Configuration bundle files (.kcb).
+  info <kcb>   loads the bundle as the program does (its programs on the
+               program's metadata database) and prints "primary <id>", one line
+               per configuration ("config <n> slot <s> parameters <count> name
+               <name>"), then per firmware set "firmware-set <n> images <count>"
+               with its images and their requirements
+A file that does not load: one line on stderr with the loader's code and its
+meaning, exit 1.
+Example:
+  kivo-tool bundle info chairs.kcb
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("bundle"),
     QString::fromLatin1(kUsage),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

@@ -1,34 +1,7 @@
-// kivo-tool chair: the simulated chair as the program reaches a chair, over
-// the simulated radio through the transport manager and the Bluetooth
-// connection; with --kit bluez the chairs in reach of the machine's radio
-// through BlueZ instead (see ToolKit.h).
-//   chair scan [--full]            -> one line per chair found: address, name;
-//                                     then "found N" (short inquiry unless --full)
-//   chair info <address> [--reboot]
-//                                  -> pairs and connects, then the handshake,
-//                                     heartbeat, node list and each node's
-//                                     version as synchronous requests; with
-//                                     --reboot the chair is switched to normal
-//                                     mode, calls back after its reboot, its
-//                                     link is taken over and the handshake is
-//                                     asked again
-//   chair read <address> [--profile <chair profile .json>] [--tree] [--values]
-//                                  -> connects, asks the handshake, the node
-//                                     list and each node's version (the nodes
-//                                     of a new system), reads the chair's
-//                                     program into a parameter set, installs
-//                                     it in the system (validation) and builds
-//                                     its tree. One progress line per stage on
-//                                     stderr; with --values the values read,
-//                                     one line each by full id ("0xPPIIIIII
-//                                     0xVVVVVVVV", "0xPPIIIIII blob <hex>"),
-//                                     with --tree the tree's outline, two
-//                                     spaces per level, on stdout. --profile
-//                                     gives the simulated chair that profile.
-// The simulated machine has one radio and the sample chair's access key
-// (00:0B:CE:20:00:01), unpaired. Exits with 1 when the chair is not found,
-// does not connect or does not answer, or when a BlueZ radio cannot be used;
-// a read that fails says why in one line on stderr.
+// kivo-tool chair: a chair reached as the program reaches one: over the simulated radio through
+// the transport manager and the Bluetooth connection (with --kit bluez the chairs in reach of the
+// machine's radio).
+// What each action does and takes is the group's help text (kHelp below).
 #include "ParameterValueLines.h"
 #include "ToolCommand.h"
 #include "ToolConsole.h"
@@ -443,6 +416,29 @@ int run(const QStringList& given, QTextStream& out)
     return work();
 }
 
+const char* const kHelp = R"help(A chair reached as the program reaches one: over the simulated radio through
+the transport manager and the Bluetooth connection (with --kit bluez the
+chairs in reach of the machine's radio).
+  scan [--full]        one line per chair found: address, name; then "found N"
+                       (a short inquiry unless --full)
+  info <address> [--reboot]
+                       pairs and connects, then asks the handshake, heartbeat,
+                       node list and each node's version; with --reboot the
+                       chair is switched to normal mode, calls back after its
+                       reboot, and the handshake is asked again
+  read <address> [--profile <chair profile .json>] [--tree] [--values]
+                       reads the chair's program into a parameter set, installs
+                       it in the system (validation) and builds its tree; one
+                       progress line per stage on stderr. --values prints the
+                       values read ("0xPPIIIIII 0xVVVVVVVV", "0xPPIIIIII blob
+                       <hex>"), --tree the tree's outline; --profile gives the
+                       simulated chair another profile (simulator/PROFILES.md)
+The simulated radio has the sample chair's access key, %CHAIR%, unpaired.
+Exit 1 when the chair is not found, does not connect or does not answer.
+Example:
+  kivo-tool chair read %CHAIR% --values
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("chair"),
     QStringLiteral("chair scan [--full]               (chairs in reach of the simulated radio)\n"
@@ -450,6 +446,7 @@ const ToolCommandRegistration registration({
                    "chair read <address> [--profile <chair profile .json>] [--tree] [--values]  (the program into a set and its tree)\n"
                    "chair <action> ... --kit bluez|simulated  (the radio; default: the Bluetooth/Kit setting)"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

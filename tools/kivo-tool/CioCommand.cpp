@@ -1,13 +1,5 @@
 // kivo-tool cio: the program's fixed control-I/O tables and virtual-id formulas.
-//   cio option-row <input type> <fail-safe> <stability> <normally closed>
-//       -> the port mode of the first matching option row ("-" for an absent option), or "none"
-//   cio port-mode <mode>                 its input type and, per option, the default and the values offered
-//   cio input-type <type>                its default port mode and port modes
-//   cio mask <features>                  the input types a channel with those features offers
-//   cio slot <slot base id>              band, position and offset in the channel's virtual inputs
-//   cio rule-cell <base id> <prefix>     the virtual input of a rule cell 100076 or 100077
-//   cio link <id>                        whether the 16-bit id is a rule link
-// Numbers are decimal or 0x-hex.
+// What each action does and takes is the group's help text (kHelp below).
 #include "QdxToolActions.h"
 #include "ToolCommand.h"
 
@@ -146,6 +138,24 @@ int run(const QStringList& args, QTextStream& out)
     throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
 }
 
+const char* const kHelp = R"help(The program's fixed control-I/O tables and virtual-id formulas.
+  option-row <input type> <fail-safe|-> <stability|-> <normally closed|->
+                               the port mode of the first matching option row, or
+                               "none"; each option is 0, 1 or - (absent)
+  port-mode <mode>             its input type and, per option, the default and the
+                               values offered
+  input-type <type>            its default port mode and its port modes
+  mask <features>              the input types a channel with those feature bits offers
+  slot <slot base id>          band, position and offset in the channel's virtual inputs
+                               (exit 1 for an id that is no slot)
+  rule-cell <100076|100077> <prefix>
+                               the virtual input of that rule cell at the prefix
+  link <id>                    whether the 16-bit id is a rule link
+Numbers are decimal or 0x-hex.
+Example:
+  kivo-tool cio input-type 1
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("cio"),
     QStringLiteral("cio option-row <input type> <fail-safe|-> <stability|-> <normally closed|->\n"
@@ -156,6 +166,8 @@ const ToolCommandRegistration registration({
                    "cio rule-cell <100076|100077> <prefix>\n"
                    "cio link <id>"),
     run,
+    QString::fromUtf8(kHelp),
+    [] { return QStringLiteral("The input types: %1 (the others have no entry)").arg(inputTypesText()); },
 });
 
 } // namespace

@@ -1,19 +1,6 @@
-// kivo-tool diagnostics: the chair's diagnostics by hand, over the simulated
-// radio with the sample chair in reach.
-//   diagnostics read
-//       connects, climbs to normal mode, reads the diagnostics (the active
-//       errors and the event log, then the error and configuration logs),
-//       the statistics and the chair-configuration slots, and prints them:
-//       "error <code>:<subcode> node <id>", "log <type> <entries>",
-//       "statistic <id> <group>: <value>", "slot <n> <name>|(empty)".
-//   diagnostics reset <group>
-//       resets the statistics group named as the user sees it ("Usage"),
-//       without asking, and prints "reset ok|failed <code>" and the group's
-//       statistics as read afterwards.
-//   diagnostics stream <ms>
-//       streams every drive value the modules offer for that long and prints
-//       "streams <n>", "batches <n>", "values <n>" and "stop ok|failed".
-// Exit 0 when every step succeeded.
+// kivo-tool diagnostics: the chair's diagnostics, over the simulated radio with the sample chair
+// in reach.
+// What each action does and takes is the group's help text (kHelp below).
 #include "EngineMachine.h"
 #include "ToolCommand.h"
 #include "ToolConsole.h"
@@ -191,6 +178,23 @@ int run(const QStringList& args, QTextStream& out)
     throw ToolUsageError(QStringLiteral("unexpected arguments: %1").arg(args.join(QLatin1Char(' '))));
 }
 
-ToolCommandRegistration registration({QStringLiteral("diagnostics"), QString::fromLatin1(kUsage), run});
+const char* const kHelp = R"help(The chair's diagnostics, over the simulated radio with the sample chair in reach.
+  read           connects, climbs to normal mode, reads the active errors, the
+                 logs, the statistics and the chair-configuration slots:
+                 "error <code>:<subcode> node <id>", "log <type> <entries>",
+                 "statistic <id> <group>: <value>", "slot <n> <name>|(empty)"
+  reset <group>  resets one statistics group, named as the user sees it (the
+                 list below), without asking; prints "reset ok" and the group's
+                 statistics as read afterwards. A group whose dealer-data stamp
+                 cannot be written (no program read) fails.
+  stream <ms>    streams every drive value the modules offer for 1 to 60000 ms:
+                 "streams <n>", "batches <n>", "values <n>", "stop ok|failed"
+Example:
+  kivo-tool diagnostics reset Service
+)help";
+
+ToolCommandRegistration registration({QStringLiteral("diagnostics"), QString::fromLatin1(kUsage), run, QString::fromUtf8(kHelp), [] {
+    return QStringLiteral("The statistics groups: %1").arg(statisticsGroups().join(QStringLiteral(", ")));
+}});
 
 } // namespace

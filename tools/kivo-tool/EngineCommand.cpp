@@ -1,34 +1,6 @@
-// kivo-tool engine: the engine's task queue by hand, in command-line mode.
-//   engine tasks
-//       the names of the tasks the queue runs, one signature a line.
-//   engine link [address]
-//       connects to the simulated chair (by default the one in reach),
-//       runs the handshake, starts the heartbeat, checks the chair clock,
-//       asks one heartbeat and closes the link, a line per step
-//       ("connect ok", "handshake ok", ..., "closed ok").
-//   engine ladder [--firmware-upgrade-mode] [address]
-//       connects, climbs the read's initialisation ladder and prints what
-//       it recorded: the mode, the key node, the write version and a line
-//       per node ("node <id> <variant name> <serial>"), then closes. With
-//       --firmware-upgrade-mode the simulated chair starts in that mode, so
-//       the ladder switches it to normal mode and climbs again once it is
-//       back; "mode switches <n>" counts the switches the chair saw.
-//   engine check [address]
-//       connects, climbs the ladder, reads the chair's program with the
-//       parameter-search generator over the store's directory into the
-//       chair's system and prints the checks of it: "read ok <parameters>",
-//       "status <word>", "oversized yes|no", "writable <answer>" and
-//       "compatibility <answer>" (Kivo::WriteCompatibility values).
-//   engine read <address> ..., engine open <file.kci> ...
-//       the read and the open tasks with their outcome (EngineDocumentCommands.cpp).
-//   engine <task> [arguments...]
-//       starts the engine over the simulated radio with its chair (no
-//       disclaimer: a command-line front end has nobody to agree), queues
-//       the task with the arguments converted to its parameter types and
-//       prints its progress and its end ("finished <task> ok|failed <code>
-//       <text>", "ready <result>" for a close request, "message <value>" for
-//       each command-line result). Exit 0 when the task succeeded, 1 when it
-//       failed, 2 for an unknown task or arguments that do not convert.
+// kivo-tool engine: the engine's task queue, in command-line mode, over the simulated radio with
+// the sample chair (no disclaimer: a command line has nobody to agree).
+// What each action does and takes is the group's help text (kHelp below).
 #include "EngineDocumentCommands.h"
 #include "EngineMachine.h"
 #include "ToolCommand.h"
@@ -292,6 +264,41 @@ int run(const QStringList& args, QTextStream& out)
     return runTask(args, out);
 }
 
-ToolCommandRegistration registration({QStringLiteral("engine"), QString::fromLatin1(kUsage), run});
+const char* const kHelp = R"help(The engine's task queue, in command-line mode, over the simulated radio with the
+sample chair (no disclaimer: a command line has nobody to agree).
+  tasks          the tasks the queue runs, one signature a line
+  link [address] connects, runs the handshake, starts the heartbeat, checks the
+                 chair clock, asks one heartbeat and closes, a line per step
+  ladder [--firmware-upgrade-mode] [address]
+                 climbs the read's initialisation ladder and prints what it
+                 recorded (mode, key node, write version, "node <id> <variant>
+                 <serial>"); the option starts the chair in firmware-upgrade
+                 mode, so the ladder switches it once ("mode switches <n>")
+  check [address]
+                 reads the program by parameter search and prints its checks:
+                 "read ok <n>", "status", "oversized", "writable", "compatibility"
+  read <address> [--profile <chair profile .json>] [--save <file.kci>] [--key <key>] [--values]
+                 the engine's own connect-and-read task. Progress on stderr, then
+                 a summary: the chair's name and address, its modules, the
+                 program (parameters, invalid ones, well formed or the first
+                 issue) and where it was saved. --values prints the values on
+                 stdout ("0xPPIIIIII 0xVVVVVVVV", "0xPPIIIIII blob <hex>"), and
+                 nothing else goes there. --profile: simulator/PROFILES.md.
+  open <file.kci> [--key <key>] [--values]
+                 the engine's open of a configuration image, with the same summary
+  <task> [arguments...]
+                 queues any task of "engine tasks" with the arguments converted to
+                 its parameter types; "finished <task> ok", "ready <result>" for a
+                 close request, "message <value>" for each command-line result
+--key is the document key ("aes256:" and 32 printable characters) for this run only;
+without it the "Security/DocumentKey" setting's. The address defaults to the chair in
+reach, %CHAIR%. A task that fails ends with one line on stderr: what failed,
+the engine's text for its code and the code.
+Examples:
+  kivo-tool engine read %CHAIR% --save chair.kci
+  kivo-tool engine open %SAMPLE% --values
+)help";
+
+ToolCommandRegistration registration({QStringLiteral("engine"), QString::fromLatin1(kUsage), run, QString::fromUtf8(kHelp)});
 
 } // namespace

@@ -1,7 +1,5 @@
 // kivo-tool frame: builds and parses chair link frames.
-//   frame encode <type hex> [<payload hex>]  -> the wire bytes
-//   frame decode <wire hex>                  -> status, fields, CRC check, log text
-// decode exits with 1 when the bytes are no complete, sound frame.
+// What each action does and takes is the group's help text (kHelp below).
 #include "ToolCommand.h"
 #include "ToolConsole.h"
 
@@ -108,10 +106,20 @@ int run(const QStringList& args, QTextStream& out)
     throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
 }
 
+const char* const kHelp = R"help(Builds and parses chair link frames.
+  encode <type hex> [<payload hex>]   the wire bytes of a frame
+  decode <wire hex>                   status, fields, CRC check and the frame as
+                                      text; exit 1 (with a line saying why) when
+                                      the bytes are no complete, sound frame
+Example:
+  kivo-tool frame decode "F0 10 00 00 5E ED BB 61 F0"
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("frame"),
     QStringLiteral("frame encode <type hex> [<payload hex>]\nframe decode <wire hex>"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

@@ -1,11 +1,5 @@
-// kivo-tool kci: configuration image files.
-//   kci dump <file> [--key <key string>]        the tables, one row per line
-//   kci roundtrip <in> <out> [--key <key>]      opens an image into a system and saves it again
-//   kci sample <out> [--profile <chair.json>]   the image of a simulated chair's program
-// The key is the document key of the settings unless --key gives another (for
-// this run only). A file that is no configuration image (damaged, of another
-// kind, another key) or cannot be written: one line on stderr, exit 1.
-// Nodes come back ordered by node id, the key of their table.
+// kivo-tool kci: configuration image files (.kci).
+// What each action does and takes is the group's help text (kHelp below).
 #include "DocumentKeyOverride.h"
 #include "ToolCommand.h"
 #include "ToolConsole.h"
@@ -252,12 +246,25 @@ int run(const QStringList& args, QTextStream& out)
     throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
 }
 
+const char* const kHelp = R"help(Configuration image files (.kci).
+  dump <file> [--key <key string>]         the tables, one row per line (nodes by node id)
+  roundtrip <in> <out> [--key <key>]       opens an image into a system and saves it again
+  sample <out> [--profile <chair .json>]   the image of a simulated chair's program
+The key is the "Security/DocumentKey" setting's unless --key gives another
+("aes256:" and 32 printable characters) for this run only. A file that is no configuration
+image (damaged, of another kind, another key) or cannot be written: one line
+on stderr, exit 1.
+Example:
+  kivo-tool kci dump %SAMPLE%
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("kci"),
     QStringLiteral("kci dump <image file> [--key <key string>]\n"
                    "kci roundtrip <image file> <new image file> [--key <key string>]\n"
                    "kci sample <new image file> [--profile <chair profile json>] [--key <key string>]"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

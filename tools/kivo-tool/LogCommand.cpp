@@ -1,13 +1,6 @@
-// kivo-tool log: the application log's files, with this installation's key
-// (the setting "loggingKey"; never printed).
-//   log decrypt <file>          a log file (".kvo0" ... ".kvo9") into <file>.txt, or an
-//                               exported bundle (".kvo") into one combined <file>.txt;
-//                               prints the text file's path
-//   log write <file> <line>...  writes a log file (".kvo0" ... ".kvo9") holding the lines;
-//                               prints its path
-//   log export                  packs this installation's log files into a bundle in the
-//                               documents folder; prints its path
-// A file that cannot be read, decrypted or written: one line on stderr, exit code 2.
+// kivo-tool log: the application log's files, with this installation's key (the "loggingKey"
+// setting; never printed).
+// What each action does and takes is the group's help text (kHelp below).
 #include "ToolCommand.h"
 
 #include "KivoCommon/logging/LogDecryption.h"
@@ -122,12 +115,27 @@ int run(const QStringList& args, QTextStream& out)
     throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
 }
 
+const char* const kHelp = R"help(The application log's files, with this installation's key (the "loggingKey"
+setting; never printed).
+  decrypt <file>          a log file (".kvo0" ... ".kvo9") into <file>.txt, or an
+                          exported bundle (".kvo") into one combined <file>.txt;
+                          prints the text file's path
+  write <file> <line>...  writes a log file (".kvo0" ... ".kvo9") holding the
+                          lines; prints its path
+  export                  packs this installation's log files into a bundle in
+                          the documents folder; prints its path
+A file that cannot be read, decrypted or written: one line on stderr, exit 1.
+Example:
+  kivo-tool log export
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("log"),
     QStringLiteral("log decrypt <log file .kvo0 ... .kvo9, or exported bundle .kvo>\n"
                    "log write <log file .kvo0 ... .kvo9> <line>...\n"
                    "log export"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

@@ -1,10 +1,5 @@
 // kivo-tool make-qdx: builds a metadata database from SQL files.
-//   kivo-tool make-qdx [--scale] <out.db> <file.sql>...
-// Runs every statement of the files in order, in one transaction, into a new
-// file that replaces <out.db> only when everything succeeded. A failing
-// statement prints "<file>:<line>: <SQLite message>" on stderr and exits 1.
-// --scale adds the generated rows of the benchmark database on top.
-// The file is keyed with the metadata database's key (setting "Database/QdxKey").
+// What each action does and takes is the group's help text (kHelp below).
 #include "ToolCommand.h"
 #include "ToolConsole.h"
 
@@ -252,8 +247,19 @@ int makeQdx(const QStringList& args, QTextStream& out)
     return 0;
 }
 
+const char* const kHelp = R"help(Builds a metadata database from SQL files.
+  [--scale] <out.db> <file.sql>...
+      runs every statement of the files in order, in one transaction, into a new
+      file that replaces <out.db> only when everything succeeded. A failing
+      statement prints "<file>:<line>: <SQLite message>" and exits 1. --scale
+      adds the generated rows of the benchmark database. The file is keyed with
+      the "Database/QdxKey" setting.
+Example:
+  kivo-tool make-qdx /tmp/qdx.db tests/fixtures/qdx/schema.sql tests/fixtures/qdx/sample.sql
+)help";
+
 const ToolCommandRegistration registration({QStringLiteral("make-qdx"),
                                             QStringLiteral("make-qdx [--scale] <out.db> <file.sql>..."),
-                                            &makeQdx});
+                                            &makeQdx, QString::fromUtf8(kHelp)});
 
 } // namespace

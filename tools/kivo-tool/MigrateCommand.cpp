@@ -1,10 +1,5 @@
-// kivo-tool migrate: the configuration migrations on the program's metadata.
-//   migrate list                                the migrations, newest first, with their question
-//   migrate check <vector id>...                which migrations take a table of catalogue vectors
-//   migrate run <target> <vector id>...         migrates a new set of those vectors and prints its table
-//   migrate offer [--max <version>] <vector id>...
-//                                               the targets offered for a document of those vectors,
-//                                               oldest first, and the one chosen (at the tool's access level)
+// kivo-tool migrate: the configuration migrations, on the program's metadata.
+// What each action does and takes is the group's help text (kHelp below).
 #include "ToolCommand.h"
 
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
@@ -123,6 +118,20 @@ int runGroup(const QStringList& args, QTextStream& out)
     throw ToolUsageError(QStringLiteral("unknown migrate action: %1").arg(action));
 }
 
+const char* const kHelp = R"help(The configuration migrations, on the program's metadata.
+  list                              the migrations, newest first, with their question
+  check <vector id>...              which migrations take a table of those vectors
+  run <target> <vector id>...       migrates a new set of those vectors and prints
+                                    its table (exit 1 when the table cannot go there)
+  offer [--max <version>] <vector id>...
+                                    the targets offered for a document of those
+                                    vectors, oldest first, and the one chosen
+A vector id is one of the catalogue's (the program's NAPI vectors); a target or
+--max is a configuration version such as 7.2.
+Example:
+  kivo-tool migrate offer --max 7.2 2042
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("migrate"),
     QStringLiteral("migrate list\n"
@@ -130,6 +139,7 @@ const ToolCommandRegistration registration({
                    "migrate run <target version> <vector id>...\n"
                    "migrate offer [--max <version>] <vector id>..."),
     runGroup,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

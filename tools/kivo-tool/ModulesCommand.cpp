@@ -1,10 +1,6 @@
-// kivo-tool modules: the module catalogue of the metadata database.
-//   modules [--db <file>] catalogue                    every module fitting with its pages
-//   modules [--db <file>] addable <napi table hex>     the modules a chair with that table can add
-//   modules [--db <file>] name <reason> <prefix>       module and channel name of a channel
-//   modules [--db <file>] parameters <module> <key> <napi table hex>   stored and derived parameters
-//   modules [--db <file>] pages                        metaprofile pages by sort order
-//   modules [--db <file>] hash                         SHA-1 of the database file
+// kivo-tool modules: the module catalogue of the metadata database (without --db the program's
+// copy).
+// What each action does and takes is the group's help text (kHelp below).
 #include "QdxToolActions.h"
 
 #include "KivoCommon/qdx/KivoQDX.h"
@@ -97,6 +93,19 @@ int run(const QStringList& arguments, QTextStream& out)
                             arguments, out);
 }
 
+const char* const kHelp = R"help(The module catalogue of the metadata database (without --db the program's copy).
+  catalogue                       every module fitting with its pages
+  addable <napi table hex>        the modules a chair with that table can add
+  name <reason> <prefix>          module and channel name of a channel
+  parameters <module id> <module key> <napi table hex>
+                                  stored and derived parameters of a fitted module
+  pages                           metaprofile pages by sort order
+  hash                            SHA-1 of the database file
+%NAPITABLE%
+Example:
+  kivo-tool modules addable "01 01 06 01 01 05 01 07 01 08 01 09 01 0b 02"
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("modules"),
     QStringLiteral("modules [--db <file>] catalogue\n"
@@ -106,6 +115,7 @@ const ToolCommandRegistration registration({
                    "modules [--db <file>] pages\n"
                    "modules [--db <file>] hash"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

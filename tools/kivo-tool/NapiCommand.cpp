@@ -1,8 +1,5 @@
-// kivo-tool napi: the NAPI tables of the metadata database.
-//   napi [--db <file>] vectors                    the vectors of the market releases
-//   napi [--db <file>] release <name>             the order of a market release
-//   napi [--db <file>] ids <type> <version>       stored and derived parameter ids of a NAPI version
-//   napi [--db <file>] keys <napi table hex>      the parameter keys a chair read asks for
+// kivo-tool napi: the NAPI tables of the metadata database (without --db the program's copy).
+// What each action does and takes is the group's help text (kHelp below).
 #include "QdxToolActions.h"
 
 #include "KivoCommon/qdx/KivoQDX.h"
@@ -64,6 +61,16 @@ int run(const QStringList& arguments, QTextStream& out)
                             arguments, out);
 }
 
+const char* const kHelp = R"help(The NAPI tables of the metadata database (without --db the program's copy).
+  vectors                   the vectors of the market releases
+  release <name>            the order of a market release (a name "vectors" shows)
+  ids <type> <version>      stored and derived parameter ids of a NAPI version (0 to 255 each)
+  keys <napi table hex>     the parameter keys a chair read asks for
+%NAPITABLE%
+Example:
+  kivo-tool napi keys "01 01 06 01 01 05 01 07 01 08 01 09 01 0b 02"
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("napi"),
     QStringLiteral("napi [--db <file>] vectors\n"
@@ -71,6 +78,7 @@ const ToolCommandRegistration registration({
                    "napi [--db <file>] ids <napi type> <napi version>\n"
                    "napi [--db <file>] keys <napi table hex>"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

@@ -1,5 +1,5 @@
 // kivo-tool param: the parameter model without a chair.
-//   param create <kind> <id>    the class the factory makes for a definition of that kind and id
+// What each action does and takes is the group's help text (kHelp below).
 #include "QdxToolActions.h"
 
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
@@ -41,10 +41,18 @@ int run(const QStringList& arguments, QTextStream& out)
     return create(rest, out);
 }
 
+const char* const kHelp = R"help(The parameter model without a chair.
+  create <kind> <id>   the class the factory makes for a definition of that data
+                       type (kind 0 to 29) and id; exit 1 when there is none
+Example:
+  kivo-tool param create 4 209
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("param"),
     QStringLiteral("param create <kind> <id>   (kind 0..29 of the parameter data types)"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

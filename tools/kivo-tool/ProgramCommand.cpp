@@ -1,9 +1,6 @@
-// kivo-tool program: the channels and positions of a configuration image's program.
-//   program next <image>                                the next prefix of each addable channel kind
-//   program add <image> <type> [module key] [--level <n>]   adds a channel (or a module's channels)
-//   program delete <image> <type> <prefix> [--level <n>]    deletes the channel whose marker is at the prefix
-//   program teach <image> <position prefix> [stream ...] [--level <n>]   whether and how it can be taught
-// The level is the user's access level (default 32, OEM); nothing is saved.
+// kivo-tool program: the channels and positions of a configuration image's program; nothing is
+// saved.
+// What each action does and takes is the group's help text (kHelp below).
 #include "QdxToolActions.h"
 
 #include "KivoCommon/AccessLevels.h"
@@ -138,6 +135,20 @@ int run(const QStringList& arguments, QTextStream& out)
     throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
 }
 
+const char* const kHelp = R"help(The channels and positions of a configuration image's program; nothing is saved.
+  next <image>                                 the next prefix of each addable channel kind
+  add <image> <type> [module key] [--level <n>]
+                                               adds a channel (or a module's channels)
+  delete <image> <type> <prefix> [--level <n>] deletes the channel whose marker is at the prefix
+  teach <image> <position prefix> [stream id ...] [--level <n>]
+                                               whether and how the position can be taught
+<type> is a channel kind's number (the add/remove channel types: motion,
+trigger angle, position, chair angle, or a module); --level is the user's
+access level (default 32, OEM).
+Example:
+  kivo-tool program next %SAMPLE%
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("program"),
     QStringLiteral("program next <image>\n"
@@ -145,6 +156,7 @@ const ToolCommandRegistration registration({
                    "program delete <image> <type> <prefix> [--level <n>]\n"
                    "program teach <image> <position prefix> [stream id ...] [--level <n>]"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

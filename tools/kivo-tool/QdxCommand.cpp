@@ -1,10 +1,6 @@
-// kivo-tool qdx: asks the metadata database what the program would.
-//   qdx [--db <file>] definition <id>       the definitions of a stored id, or of a derived (virtual) id
-//   qdx [--db <file>] enum-items <id>       value, label, access bits and NAPIs of each option
-//   qdx [--db <file>] translate <key> [locale]   the text of a key (locale such as de_DE; default en_US)
-//   qdx [--db <file>] store-size <file>    the store-size JSON of the parameters listed in the file
-// Without --db the program's copy is read (databases/qdx.db in the program
-// folder, which KIVO_PROGRAM_DIR can move).
+// kivo-tool qdx: asks the metadata database what the program would (without --db the program's
+// copy, databases/qdx.db in the program folder, which KIVO_PROGRAM_DIR can move).
+// What each action does and takes is the group's help text (kHelp below).
 #include "QdxToolActions.h"
 
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
@@ -291,6 +287,18 @@ int run(const QStringList& arguments, QTextStream& out)
                             arguments, out);
 }
 
+const char* const kHelp = R"help(Asks the metadata database what the program would (without --db the
+program's copy, databases/qdx.db in the program folder, which
+KIVO_PROGRAM_DIR can move).
+  definition <id>          the definitions of a stored id, or of a derived (virtual) id
+  enum-items <id>          value, label, access bits and NAPIs of each option
+  translate <key> [locale] the text of a key (locale such as de_DE; default en_US)
+  store-size <file>        the store-size JSON of the parameters listed in the file,
+                           one "id,value" line each (ids and raw values decimal or 0x-hex)
+Example:
+  kivo-tool qdx enum-items 209
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("qdx"),
     QStringLiteral("qdx [--db <file>] definition <id>     (stored id, or a derived virtual base id)\n"
@@ -298,6 +306,7 @@ const ToolCommandRegistration registration({
                    "qdx [--db <file>] translate <key> [locale]   (locale e.g. de_DE)\n"
                    "qdx [--db <file>] store-size <file>   (lines <full id>,<raw value or blob hex>)"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

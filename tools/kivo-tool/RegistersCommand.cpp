@@ -1,15 +1,6 @@
-// kivo-tool registers: a controller of the register family by hand, over the
-// simulated radio with the simulated register controller in reach.
-//   registers read
-//       connects, sets the controller up (handshake and heartbeat, no
-//       ladder) and reads its program: "setup ok|failed", then one line per
-//       stored parameter in the program's order ("<full id> <raw word>" for
-//       a scalar, "<full id> blob <hex bytes>" for a blob), "populated
-//       yes|no". Exit 0 when the program was read.
-//   registers write <full id> <raw word>
-//       reads the program, gives that scalar the raw word, writes the
-//       changed values ("write ok|failed <code>") and prints the register as
-//       the controller now holds it ("register <full id> <raw word>").
+// kivo-tool registers: a controller of the register family, over the simulated radio with the
+// simulated register controller in reach.
+// What each action does and takes is the group's help text (kHelp below).
 #include "EngineMachine.h"
 #include "ToolCommand.h"
 
@@ -127,6 +118,20 @@ int run(const QStringList& args, QTextStream& out)
     throw ToolUsageError(QStringLiteral("unknown registers command: %1").arg(sub));
 }
 
-ToolCommandRegistration registration({QStringLiteral("registers"), QString::fromLatin1(kUsage), run});
+const char* const kHelp = R"help(A controller of the register family, over the simulated radio with the
+simulated register controller in reach.
+  read                      sets the controller up (handshake and heartbeat, no
+                            ladder) and reads its program: "setup ok|failed",
+                            one line per stored parameter ("<full id> <raw
+                            word>", "<full id> blob <hex>"), "populated yes|no"
+  write <full id> <raw word>
+                            gives that scalar the raw word, writes the changed
+                            values ("write ok|failed") and prints the register as
+                            the controller now holds it
+Example:
+  kivo-tool registers read
+)help";
+
+ToolCommandRegistration registration({QStringLiteral("registers"), QString::fromLatin1(kUsage), run, QString::fromUtf8(kHelp)});
 
 } // namespace

@@ -1,26 +1,6 @@
-// kivo-tool rules: the control-input rules of a blob and the selection trees,
-// through the metadata database.
-//   rules [--db <file>] list <rules hex>              one line per rule input
-//   rules [--db <file>] patterns <rules hex>          the rule patterns
-//   rules [--db <file>] check <rules hex> [<napi table hex> [<user navigation hex>]]
-//                                                     every validation check and its result
-//   rules [--db <file>] tree <input|output> [<napi table hex>]   a selection tree, indented
-//   rules [--db <file>] set-trees <napi table hex> <user navigation hex>
-//       -> the full, event and falling-edge output trees of a parameter set of
-//          that NAPI table and user profile table, holding every stored
-//          parameter of its NAPIs (profiled ones at each function prefix)
-//   rules [--db <file>] issues <rules hex> <napi table hex> <user navigation hex>
-//       -> the issue codes the rules blob parameter finds in such a set, one
-//          per line with its name; exit 1 when there are any
-//   rules [--db <file>] term-add <rules hex> <input> <output> [<condition> [<context>]]
-//   rules [--db <file>] term-delete <rules hex> <input> <term>
-//   rules [--db <file>] term-condition <rules hex> <input> <term> <condition> [<context>]
-//   rules [--db <file>] term-output <rules hex> <input> <term> <output> [guarded]
-//       -> a rule cell's term edit on the input's patterns (terms counted in
-//          pattern order; condition 0 is none): the input's new patterns and
-//          the new blob. <context> is "guarded" (the attendant exclusion
-//          applies), "stop" (stop driving and seating is on) or "guarded,stop".
-// An empty rules blob is written as "" (no rules).
+// kivo-tool rules: the control-input rules of a blob and the selection trees, through the metadata
+// database (without --db the program's copy).
+// What each action does and takes is the group's help text (kHelp below).
 #include "QdxToolActions.h"
 
 #include "KivoCommon/NapiTableData.h"
@@ -363,6 +343,33 @@ int run(const QStringList& arguments, QTextStream& out)
                             arguments, out);
 }
 
+const char* const kHelp = R"help(The control-input rules of a blob and the selection trees, through the metadata
+database (without --db the program's copy). A rules blob is hex ("" for none).
+  list <rules hex>                  one line per rule input
+  patterns <rules hex>              the rule patterns
+  check <rules hex> [<napi table hex> [<user navigation hex>]]
+                                    every validation check and its result
+  tree <input|output> [<napi table hex>]   a selection tree, indented
+  set-trees <napi table hex> <user navigation hex>
+                                    the full, event and falling-edge output trees of
+                                    a set of that table holding every stored parameter
+  issues <rules hex> <napi table hex> <user navigation hex>
+                                    the issue codes the rules find in such a set; exit
+                                    1 when there are any
+  term-add <rules hex> <input> <output> [<condition> [<context>]]
+  term-delete <rules hex> <input> <term>
+  term-condition <rules hex> <input> <term> <condition> [<context>]
+  term-output <rules hex> <input> <term> <output> [guarded]
+                                    a rule cell's term edit (terms counted in pattern
+                                    order, condition 0 is none): the input's new
+                                    patterns and the new blob. <context> is "guarded",
+                                    "stop" or "guarded,stop".
+%NAPITABLE%
+A <user navigation hex> is the user profile table's blob.
+Example:
+  kivo-tool rules tree output
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("rules"),
     QStringLiteral("rules [--db <file>] list <rules hex>\n"
@@ -376,6 +383,7 @@ const ToolCommandRegistration registration({
                    "rules [--db <file>] term-condition <rules hex> <input> <term> <condition> [<context>]\n"
                    "rules [--db <file>] term-output <rules hex> <input> <term> <output> [guarded]"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

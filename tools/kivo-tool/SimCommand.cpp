@@ -1,12 +1,5 @@
-// kivo-tool sim: the simulated chair on a Unix socket, for manual work with
-// the other commands (kivo-tool link request --socket <path> ...).
-//   sim --socket <path> [--profile <file>] [--latency <ms>] [--rate <bits/s>]
-//       [--seconds <n>]
-// Prints "serving <chair> on <path>" once it listens and runs until it is
-// interrupted (or for n seconds), then removes the socket and prints how many
-// requests it received. Without --profile it is the sample chair that matches
-// the sample metadata database. Exits with 1 when the profile or the socket
-// cannot be used.
+// kivo-tool sim: the simulated chair on a Unix socket, for the link group.
+// What each action does and takes is the group's help text (kHelp below).
 #include "ToolCommand.h"
 
 #include "simulator/ChairSocketServer.h"
@@ -96,10 +89,22 @@ int serve(const QStringList& args, QTextStream& out)
     return 0;
 }
 
+const char* const kHelp = R"help(The simulated chair on a Unix socket, for the link group.
+  --socket <path> [--profile <file>] [--latency <ms>] [--rate <bits/s>] [--seconds <n>]
+      prints "serving <chair> on <path>" once it listens and runs until it is
+      interrupted (or for n seconds), then removes the socket and prints how many
+      requests it received. Without --profile it is the sample chair that matches
+      the sample metadata database; the profile format is in simulator/PROFILES.md.
+Exit 1 when the socket cannot be used.
+Example:
+  kivo-tool sim --socket /tmp/chair.sock --seconds 60
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("sim"),
     QStringLiteral("sim --socket <path> [--profile <file>] [--latency <ms>] [--rate <bits/s>] [--seconds <n>]"),
     &serve,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

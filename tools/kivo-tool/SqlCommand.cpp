@@ -1,8 +1,5 @@
-// kivo-tool sql: one SELECT over a database with the program's SQL extension.
-//   sql <sqlite file or :memory:> "<select ...>"
-// The file is opened read-only. Rows go to stdout, one per line, values
-// separated by tabs: NULL as NULL, blobs as x'hex'. A failing statement
-// prints SQLite's message and code on stderr and exits with 1.
+// kivo-tool sql: one SELECT over a database, with the program's SQL extension.
+// What each action does and takes is the group's help text (kHelp below).
 #include "ToolCommand.h"
 #include "ToolConsole.h"
 
@@ -61,10 +58,20 @@ int run(const QStringList& args, QTextStream& out)
     return 0;
 }
 
+const char* const kHelp = R"help(One SELECT over a database, with the program's SQL extension.
+  <sqlite file or :memory:> "<select ...>"
+      the file is opened read-only; rows go to stdout, one per line, values
+      separated by tabs: NULL as NULL, blobs as x'hex'. A failing statement
+      prints SQLite's message and code and exits 1.
+Example:
+  kivo-tool sql :memory: "select * from napi_versions(x'0101010105')"
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("sql"),
     QStringLiteral("sql <sqlite file or :memory:> \"<select ...>\"   (read-only, with the SQL extension)"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

@@ -1,24 +1,6 @@
-// kivo-tool store: the parameter read generators and the write-version probe
-// against the sample chair, in this process over a socket pair, on the real
-// link and its worker.
-//   store read [--ids <n>] [--search] [--latency <ms>]
-//       -> the chair's directory (one blob read), then the whole store with
-//          the bulk read; with --ids the first n scalar ids of it again, 15
-//          at a time, compared with the bulk read; with --search the store
-//          walk by parameter search instead of the bulk read. Prints the
-//          values read, the requests sent, the chair's modelled link time and
-//          the time taken, then "error N" of the last read.
-//   store write-version [--v2-only] [--no-programming]
-//       -> the probe, on a chair that accepts only WriteParamsV2 with
-//          --v2-only, through a key without programming interface with
-//          --no-programming; prints "write version N".
-//   store write [--full] [--keep-stamp] [--renew-stamp] [--v2-only]
-//       -> reads the store, makes a parameter set of the chair's NAPI table
-//          (metadata from the program's qdx.db) holding every id read, at its
-//          defaults, probes the write version and writes the set; prints the
-//          requests by kind and how many values the chair then holds as the
-//          set has them.
-// Exits with 1 when a run fails.
+// kivo-tool store: the parameter read generators and the write-version probe against the sample
+// chair, in this process over a socket pair, on the real link and its worker.
+// What each action does and takes is the group's help text (kHelp below).
 #include "ToolCommand.h"
 #include "ToolConsole.h"
 
@@ -289,12 +271,33 @@ int store(const QStringList& args, QTextStream& out)
     throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
 }
 
+const char* const kHelp = R"help(The parameter read generators and the write-version probe against the sample
+chair, in this process over a socket pair, on the real link and its worker.
+  read [--ids <n>] [--search] [--latency <ms>]
+      the chair's directory, then the whole store by the bulk read; --ids reads
+      the first n (0 to 100000) scalar ids again, 15 at a time, and compares;
+      --search walks the store by parameter search instead; --latency (0 to
+      60000 ms) slows the simulated link. Prints the values read, the requests,
+      the modelled link time, the time taken, then "error N" of the last read.
+  write-version [--v2-only] [--no-programming]
+      the probe, on a chair that accepts only WriteParamsV2, through a key
+      without programming interface; prints "write version N"
+  write [--full] [--keep-stamp] [--renew-stamp] [--v2-only]
+      reads the store, makes a set of its NAPI table at its defaults, probes the
+      write version and writes the set; prints the requests by kind and how many
+      values the chair then holds as the set has them
+Exit 1 when a run fails (with a line on stderr).
+Example:
+  kivo-tool store read --ids 15
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("store"),
     QStringLiteral("store read [--ids <n>] [--search] [--latency <ms>]\n"
                    "store write-version [--v2-only] [--no-programming]\n"
                    "store write [--full] [--keep-stamp] [--renew-stamp] [--v2-only]"),
     &store,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

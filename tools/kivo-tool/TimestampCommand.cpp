@@ -1,9 +1,6 @@
-// kivo-tool timestamp: the shared 5-byte packed time stamp.
-//   timestamp encode <ISO-8601 time>...  -> 10 hex digits per time
-//   timestamp decode <10 hex digits>...  -> ISO-8601 UTC with milliseconds per stamp
-// A time without a zone is read as UTC. Instants before 2010 encode as the
-// epoch (0000000000), as the library does; times after 2044-01-10T13:37:03.999Z
-// are refused (the library would wrap them).
+// kivo-tool timestamp: the shared 5-byte packed time stamp (seconds since 2010 in 30 bits, then
+// milliseconds).
+// What each action does and takes is the group's help text (kHelp below).
 #include "ToolCommand.h"
 
 #include "KivoCommon/PackedTimestamp.h"
@@ -59,11 +56,22 @@ int run(const QStringList& args, QTextStream& out)
     return 0;
 }
 
+const char* const kHelp = R"help(The shared 5-byte packed time stamp (seconds since 2010 in 30 bits, then milliseconds).
+  encode <ISO-8601 time>...   10 hex digits per time
+  decode <10 hex digits>...   ISO-8601 UTC with milliseconds per stamp
+A time without a zone is read as UTC. Instants before 2010 encode as the epoch
+(0000000000), as the library does; times after 2044-01-10T13:37:03.999Z are
+refused, as the stamp would wrap.
+Example:
+  kivo-tool timestamp encode 2025-06-15T12:34:56.789Z
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("timestamp"),
     QStringLiteral("timestamp encode <ISO-8601 time, e.g. 2025-06-15T12:34:56.789Z>...\n"
                    "timestamp decode <10 hex digits, e.g. 74460BC315>..."),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

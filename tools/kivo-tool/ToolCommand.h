@@ -29,6 +29,9 @@ struct ToolCommand
     // What "<group> --help" explains after the forms: each action, what its
     // arguments take, an example; empty lines allowed.
     QString help = QString();
+    // What the program knows at run time and the help lists (the statistics
+    // groups, the reply types decoded, ...); asked only when help is printed.
+    std::function<QString()> details = {};
 };
 
 // Thrown by a command for a bad argument: one line on stderr, exit code 2.

@@ -16,6 +16,14 @@
 namespace ToolHelp {
 namespace {
 
+// What the groups that take a NAPI table say of it (NapiTableData.h).
+const char* const kNapiTableHelp =
+    "A <napi table hex> is a chair's NAPI table as hex bytes (blanks and colons\n"
+    "allowed; quote it as one argument): the format byte 01, the number of vectors,\n"
+    "then each vector as its entry count n and n pairs of NAPI name and version\n"
+    "byte. \"kivo-tool napi vectors\" lists the vectors of the market releases; a\n"
+    "table of one of them is 01 01 followed by that vector.\n";
+
 // The sample image next to the build's tool (<build>/samples/sample.kci).
 QString samplePath()
 {
@@ -45,6 +53,7 @@ QString expanded(const QString& text)
     QString result = text;
     result.replace(QLatin1String("%CHAIR%"), KivoChairSim::ChairRadioSpec::defaultAddress().toString());
     result.replace(QLatin1String("%SAMPLE%"), samplePath());
+    result.replace(QLatin1String("%NAPITABLE%\n"), QLatin1String(kNapiTableHelp));
     return result;
 }
 
@@ -75,6 +84,12 @@ void printGroup(QTextStream& out, const ToolCommand& command)
     if (!command.help.isEmpty()) {
         out << "\n" << expanded(command.help);
         if (!command.help.endsWith(QLatin1Char('\n')))
+            out << "\n";
+    }
+    if (command.details) {
+        const QString details = command.details();
+        out << "\n" << details;
+        if (!details.endsWith(QLatin1Char('\n')))
             out << "\n";
     }
     printCommon(out);

@@ -12,7 +12,8 @@ struct ToolCommand;
 //
 // In a group's help text "%CHAIR%" stands for the simulated chair's address and
 // "%SAMPLE%" for the sample configuration image of the build, so the examples
-// run as printed. Reentrant.
+// run as printed, and "%NAPITABLE%" (a line of its own) for what a NAPI table
+// given as hex is. Reentrant.
 namespace ToolHelp {
 
 void printOverview(QTextStream& out);

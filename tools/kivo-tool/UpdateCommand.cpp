@@ -1,13 +1,5 @@
-// kivo-tool update: the update transfers and decisions by hand.
-//   update check <manifest url> [--cafile <pem>]
-//       fetches the manifest and prints what a check would decide, one line
-//       each ("offered <url>", "background <url>", "interval <s>"); fetches
-//       no files and stores no setting. Exit 1 when the manifest fails.
-//   update get <url> <file> [--cafile <pem>]
-//       downloads into file; prints the result, then SHA-1 and SHA-256.
-//   update verify <installer>
-//       the installer signature check: status, signer, trusted yes/no.
-// --cafile trusts an extra certificate authority (a test service).
+// kivo-tool update: the update transfers and decisions.
+// What each action does and takes is the group's help text (kHelp below).
 #include "ToolCommand.h"
 
 #include "KivoCommon/KivoCore.h"
@@ -111,10 +103,24 @@ int run(const QStringList& arguments, QTextStream& out)
     throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
 }
 
+const char* const kHelp = R"help(The update transfers and decisions.
+  check <manifest url> [--cafile <pem>]
+      fetches the manifest and prints what a check would decide ("offered <url>",
+      "background <url>", "interval <s>"); fetches no files, stores no setting
+  get <url> <file> [--cafile <pem>]
+      downloads into the file; prints the result, then SHA-1 and SHA-256
+  verify <installer>
+      the installer signature check: status, signer, trusted yes/no
+--cafile trusts an extra certificate authority (a test service).
+Example:
+  kivo-tool update verify kivo-studio-setup.exe
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("update"),
     QString::fromLatin1(kUsage),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace
