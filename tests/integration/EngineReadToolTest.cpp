@@ -8,7 +8,9 @@
 #include "simulator/ChairProfile.h"
 #include "simulator/ParameterStore.h"
 
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -166,4 +168,25 @@ TEST(EngineReadTool, IsQuietUnlessAskedAndEndsWithASummary)
     ASSERT_EQ(verbose.exitCode, 0) << verbose.err.toStdString();
     EXPECT_GT(verbose.err.count(QStringLiteral("log.engine: ")), 5);
     EXPECT_TRUE(verbose.err.contains(QStringLiteral("\nprogram: ")));
+}
+
+TEST(EngineReadTool, OnATerminalTheProgressIsOneLineRewrittenInPlace)
+{
+    // script(1) gives the tool a terminal; without it there is nothing to show.
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    if (script.isEmpty())
+        GTEST_SKIP() << "no script(1) to give the tool a terminal";
+    QProcess process;
+    process.start(script, {QStringLiteral("-qec"), QStringLiteral("'%1' engine read %2").arg(kivoToolPath(), Chair),
+                           QStringLiteral("/dev/null")});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QString seen = QString::fromUtf8(process.readAllStandardOutput());
+    ASSERT_EQ(process.exitCode(), 0) << seen.toStdString();
+    const int summaryAt = int(seen.indexOf(QStringLiteral("chair: Sample chair at ")));
+    ASSERT_GT(summaryAt, 0) << seen.toStdString();
+    const QString progress = seen.left(summaryAt);
+    // Every task's text rewrote the same line, which was cleared before the summary.
+    EXPECT_GE(progress.count(QStringLiteral("\r\x1b[K")), 3) << progress.toStdString();
+    EXPECT_FALSE(progress.contains(QLatin1Char('\n'))) << progress.toStdString();
+    EXPECT_TRUE(progress.endsWith(QStringLiteral("\r\x1b[K"))) << progress.toStdString();
 }

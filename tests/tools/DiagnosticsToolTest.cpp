@@ -20,8 +20,13 @@ TEST(DiagnosticsTool, ResetsAGroupOnlyWhereItsStampCanBeWritten)
     EXPECT_EQ(service.lines().value(0), QStringLiteral("reset ok"));
     // The failure is a sentence with the code's meaning, not a bare number.
     const ToolResult usage = runKivoTool({QStringLiteral("diagnostics"), QStringLiteral("reset"), QStringLiteral("Usage")});
-    expectFailure(usage, QStringLiteral("kivo-tool diagnostics: cannot reset the statistics group Usage: "));
-    EXPECT_TRUE(usage.err.trimmed().endsWith(QStringLiteral("(12)"))) << usage.err.toStdString();
+    EXPECT_EQ(usage.exitCode, 1);
+    // After the engine's progress lines, the one error line.
+    const QString last = usage.err.trimmed().split(QLatin1Char('\n')).last();
+    EXPECT_TRUE(last.startsWith(QStringLiteral("kivo-tool diagnostics: cannot reset the statistics group Usage: ")))
+        << usage.err.toStdString();
+    EXPECT_TRUE(last.endsWith(QStringLiteral("(12)"))) << usage.err.toStdString();
+    EXPECT_EQ(usage.err.count(QStringLiteral("kivo-tool ")), 1) << usage.err.toStdString();
     EXPECT_TRUE(usage.out.isEmpty()) << usage.out.toStdString();
     // A group the chair does not have is refused before anything is touched,
     // naming the groups there are.

@@ -105,8 +105,7 @@ int runTask(const QStringList& args, QTextStream& out)
     std::atomic<int> exitCode{-1};
     const auto direct = Qt::DirectConnection;
     // Printed from the engine thread; the tool's thread only waits.
-    ToolProgress progress;
-    progress.follow(engine);
+    ToolProgress& progress = machine.progress();
     QObject::connect(&engine, &KivoEngine::cliTaskMessage, &engine,
                      [&out](QVariant message) { out << "message " << message.toString() << "\n"; }, direct);
     QObject::connect(&engine, &KivoEngine::taskFinished, &engine,

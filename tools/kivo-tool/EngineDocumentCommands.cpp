@@ -107,8 +107,7 @@ int runDocumentTask(EngineMachine& machine, const QString& task, const QVariantL
     std::atomic<int> exitCode{-1};
     std::atomic<uint> handle{0};
     const auto direct = Qt::DirectConnection;
-    ToolProgress progress;
-    progress.follow(engine);
+    ToolProgress& progress = machine.progress();
     // Heard on the engine thread; the tool's thread only waits.
     QObject::connect(&engine, &KivoEngine::documentRead, &engine, [&handle](uint read) { handle = read; }, direct);
     QObject::connect(&engine, &KivoEngine::documentOpened, &engine, [&handle, task](uint opened) {

@@ -27,6 +27,7 @@ EngineMachine::EngineMachine(const KivoChairSim::ChairProfile& profile)
     m_engine.setTransportFactory([task] { return KivoComms::KivoTransportManager::create(task); });
     m_engine.moveToThread(&m_thread);
     QObject::connect(&m_thread, &QThread::started, &m_engine, &KivoEngine::setup);
+    m_progress.follow(m_engine);
 }
 
 EngineMachine::~EngineMachine()
@@ -38,6 +39,7 @@ EngineMachine::~EngineMachine()
         QThread::msleep(5);
     m_thread.quit();
     m_thread.wait(10000);
+    m_progress.end();
 }
 
 QString EngineMachine::chairAddress() const
@@ -69,7 +71,9 @@ int EngineMachine::runStep(std::function<bool(KivoEngine*)> step, QTextStream& o
         return 1;
     m_stepExit = -1;
     m_engine.enqueue(QueueItem::function([this, step = std::move(step)](KivoEngine* engine) {
-        m_stepExit = step(engine) ? 0 : 1;
+        const bool ok = step(engine);
+        m_progress.end();
+        m_stepExit = ok ? 0 : 1;
     }));
     return waitForExitCode(m_stepExit, out, what);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ToolProgress.h"
+
 #include "engine/KivoEngine.h"
 
 #include "bluetooth/stack/QtWCLThread.h"
@@ -22,7 +24,8 @@ class SimulatedChair;
 
 // What the engine commands drive: the simulated radio with one simulated
 // chair in reach (the sample chair unless told), its Bluetooth stack, and
-// the engine on its own thread in command-line mode without the disclaimer.
+// the engine on its own thread in command-line mode without the disclaimer,
+// its progress shown on stderr.
 class EngineMachine
 {
 public:
@@ -32,6 +35,8 @@ public:
     EngineMachine& operator=(const EngineMachine&) = delete;
 
     KivoEngine& engine() { return m_engine; }
+    // The engine's progress on stderr, for whatever task runs.
+    ToolProgress& progress() { return m_progress; }
     KivoChairSim::SimulatedChair& chair() { return *m_chair; }
     QString chairAddress() const;
     // Starts the thread and opens the start gate; false when the engine did
@@ -51,6 +56,7 @@ private:
     QtWCLThread m_stack;
     QThread m_thread;
     KivoEngine m_engine;
+    ToolProgress m_progress;
     // Set from the engine thread; kept here so that a step past the wait
     // still has it.
     std::atomic<int> m_stepExit{-1};
