@@ -66,6 +66,7 @@ TEST(EngineTool, LinkWalksTheChairsHandshakeHeartbeatAndClock)
         runKivoTool({QStringLiteral("engine"), QStringLiteral("link"), QStringLiteral("0A:0B:0C:0D:0E:99")});
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_EQ(unknown.lines(), (QStringList{"connect failed", "closed ok"}));
+    EXPECT_TRUE(unknown.err.contains(QLatin1String("kivo-tool engine: the link steps failed: "))) << unknown.err.toStdString();
 }
 
 TEST(EngineTool, CheckReadsTheChairsProgramAndJudgesIt)
@@ -80,8 +81,8 @@ TEST(EngineTool, CheckReadsTheChairsProgramAndJudgesIt)
     const ToolResult unknown =
         runKivoTool({QStringLiteral("engine"), QStringLiteral("check"), QStringLiteral("0A:0B:0C:0D:0E:99")});
     EXPECT_EQ(unknown.exitCode, 1);
-    ASSERT_FALSE(unknown.lines().isEmpty());
-    EXPECT_TRUE(unknown.lines().last().startsWith(QLatin1String("read failed"))) << unknown.out.toStdString();
+    EXPECT_TRUE(unknown.out.isEmpty()) << unknown.out.toStdString();
+    EXPECT_TRUE(unknown.err.contains(QLatin1String("kivo-tool engine: the program was not read: "))) << unknown.err.toStdString();
 }
 
 TEST(EngineTool, LadderReachesNormalModeAndSwitchesAChairInFirmwareUpgradeModeOnce)
@@ -100,7 +101,7 @@ TEST(EngineTool, LadderReachesNormalModeAndSwitchesAChairInFirmwareUpgradeModeOn
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         const QStringList lines = r.lines();
         ASSERT_GE(lines.size(), 3);
-        EXPECT_EQ(lines.at(0), QStringLiteral("ladder ok 0"));
+        EXPECT_EQ(lines.at(0), QStringLiteral("ladder ok"));
         EXPECT_EQ(lines.at(1), QStringLiteral("mode 1"));
         EXPECT_TRUE(lines.contains(QStringLiteral("node 16 Access key E23001001")));
         EXPECT_EQ(lines.last(), c.switches);

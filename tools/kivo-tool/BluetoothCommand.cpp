@@ -2,6 +2,7 @@
 // through BlueZ with --kit bluez).
 // What each action does and takes is the group's help text (kHelp below).
 #include "ToolCommand.h"
+#include "ToolConsole.h"
 #include "ToolKit.h"
 
 #include "bluetooth/bluez/BlueZBtKit.h"
@@ -65,7 +66,25 @@ int parseLength(const QString& text)
 
 QString errorText(const QtBluetoothWCLError& error)
 {
-    return QStringLiteral("error: code %1, operation %2").arg(error.code).arg(error.operation);
+    const char* what = "the request";
+    switch (error.operation) {
+    case QtBluetoothWCLError::NoRadio: what = "no radio is available:"; break;
+    case QtBluetoothWCLError::Pair: what = "the pairing failed:"; break;
+    case QtBluetoothWCLError::Connect: what = "the connect failed:"; break;
+    case QtBluetoothWCLError::Send: what = "the send failed:"; break;
+    case QtBluetoothWCLError::Inquiry: what = "the inquiry failed:"; break;
+    case QtBluetoothWCLError::ServiceDiscovery: what = "the service discovery failed:"; break;
+    default: what = "the request failed:"; break;
+    }
+    return QStringLiteral("%1 code %2, operation %3").arg(QLatin1String(what)).arg(error.code).arg(error.operation);
+}
+
+// A failed request: its line on stderr, exit code 1.
+int failed(QTextStream& out, const QString& why)
+{
+    out.flush();
+    ToolConsole::printError(QStringLiteral("bt"), why);
+    return 1;
 }
 
 std::shared_ptr<BtKit> machine(ToolKit::Kind kind)
@@ -134,8 +153,7 @@ int radio(ToolKit::Kind kit, QTextStream& out)
     QString name;
     out << "stack: " << stack.task()->getBluetoothDriverName() << "\n";
     if (!stack.task()->getLocalRadio(address, name)) {
-        out << "no radio\n";
-        return 1;
+        return failed(out, QStringLiteral("no radio is available"));
     }
     out << "address: " << address.toString() << "\n"
         << "name: " << name << "\n";
@@ -158,8 +176,7 @@ int scan(ToolKit::Kind kit, int length, QTextStream& out)
     QMetaObject::invokeMethod(stack.task(), "doInquiry", Qt::QueuedConnection, Q_ARG(uint, ToolHandle),
                               Q_ARG(int, length));
     if (!stack.wait() || stack.failed()) {
-        out << (stack.failed() ? errorText(stack.lastError()) : QStringLiteral("timed out")) << "\n";
-        return 1;
+        return failed(out, stack.failed() ? errorText(stack.lastError()) : QStringLiteral("the request timed out"));
     }
     out << "found " << found << "\n";
     return 0;
@@ -185,8 +202,7 @@ int sdp(ToolKit::Kind kit, const QBluetoothAddress& device, QTextStream& out)
     if (answered && stack.failed() && !finished)
         stack.wait();
     if (stack.failed()) {
-        out << errorText(stack.lastError()) << "\n";
-        return 1;
+        return failed(out, errorText(stack.lastError()));
     }
     return answered ? 0 : 1;
 }
@@ -200,8 +216,7 @@ int pair(ToolKit::Kind kit, const QBluetoothAddress& device, QTextStream& out)
     QMetaObject::invokeMethod(stack.task(), "pair", Qt::QueuedConnection, Q_ARG(uint, ToolHandle),
                               Q_ARG(QString, radioAddressText(stack.task())), Q_ARG(QString, device.toString()));
     if (!stack.wait() || stack.failed()) {
-        out << (stack.failed() ? errorText(stack.lastError()) : QStringLiteral("timed out")) << "\n";
-        return 1;
+        return failed(out, stack.failed() ? errorText(stack.lastError()) : QStringLiteral("the request timed out"));
     }
     bool paired = false;
     QMetaObject::invokeMethod(stack.task(), "getPaired", Qt::BlockingQueuedConnection, Q_ARG(uint, ToolHandle),
@@ -229,7 +244,7 @@ bool waitForState(BluetoothSocket& socket, std::initializer_list<BluetoothSocket
 QString socketFailure(const BluetoothSocket& socket)
 {
     if (!socket.errorString().isEmpty())
-        return QStringLiteral("error: %1").arg(socket.errorString());
+        return QStringLiteral("the connect failed: %1").arg(socket.errorString());
     return errorText(QtBluetoothWCLError{socket.wclErrorCode(), socket.wclErrorOperation()});
 }
 
@@ -242,10 +257,8 @@ int connectEcho(ToolKit::Kind kit, const QBluetoothAddress& device, const QByteA
     socket.connectToService(device, QBluetoothUuid(QBluetoothUuid::SerialPort));
     if (!waitForState(socket, {BluetoothSocket::ConnectedState, BluetoothSocket::UnconnectedState})
         || socket.state() != BluetoothSocket::ConnectedState) {
-        out << (socket.state() == BluetoothSocket::UnconnectedState ? socketFailure(socket)
-                                                                    : QStringLiteral("timed out"))
-            << "\n";
-        return 1;
+        return failed(out, socket.state() == BluetoothSocket::UnconnectedState ? socketFailure(socket)
+                                                                               : QStringLiteral("the connect timed out"));
     }
     out << "connected: " << socket.peerAddress().toString() << " channel " << socket.peerPort() << "\n";
     socket.write(text);

@@ -2,6 +2,7 @@
 // What each action does and takes is the group's help text (kHelp below).
 #include "QdxToolActions.h"
 #include "ToolCommand.h"
+#include "ToolConsole.h"
 
 #include "KivoCommon/kivoparams/items/InputMap.h"
 #include "KivoCommon/kivoparams/items/OptionTable.h"
@@ -90,10 +91,8 @@ int mask(const QStringList& args, QTextStream& out)
 int slot(const QStringList& args, QTextStream& out)
 {
     const uint32_t id = toolNumber(args, 0, "slot base id", 0xFFFFFF);
-    if (!QDXData::isSlot(id)) {
-        out << "no slot\n";
-        return 1;
-    }
+    if (!QDXData::isSlot(id))
+        throw ToolUsageError(QStringLiteral("not a slot base id: %1").arg(args.at(0)));
     const unsigned band = QDXData::slotGroup(id);
     const unsigned position = QDXData::slotPosition(id);
     out << "band " << band << " position " << position << " offset " << slotIndex(position, band) << "\n";
@@ -147,7 +146,7 @@ const char* const kHelp = R"help(The program's fixed control-I/O tables and virt
   input-type <type>            its default port mode and its port modes
   mask <features>              the input types a channel with those feature bits offers
   slot <slot base id>          band, position and offset in the channel's virtual inputs
-                               (exit 1 for an id that is no slot)
+                               (an id that is no slot is refused)
   rule-cell <100076|100077> <prefix>
                                the virtual input of that rule cell at the prefix
   link <id>                    whether the 16-bit id is a rule link

@@ -4,6 +4,7 @@
 #include "EngineDocumentCommands.h"
 #include "EngineMachine.h"
 #include "ToolCommand.h"
+#include "ToolConsole.h"
 #include "ToolProgress.h"
 
 #include "engine/EngineException.h"
@@ -155,6 +156,10 @@ int runLink(const QStringList& args, QTextStream& out)
             step("heartbeat on request", engine->requestHeartbeat());
             out << "powered " << (engine->chairPowered() ? "yes" : "no") << "\n";
         }
+        if (!ok) {
+            out.flush();
+            printEngineFailure(QStringLiteral("the link steps failed"), engine->taskErrorCode(), engine->taskErrorData());
+        }
         // The close reports its own outcome, not that of the steps before.
         engine->clearTaskError();
         step("closed", engine->disconnectRemoteConnection(false));
@@ -187,7 +192,12 @@ int runLadder(QStringList args, QTextStream& out)
             }
             ok = engine->taskSucceeded();
         }
-        out << "ladder " << (ok ? "ok" : "failed") << " " << engine->taskErrorCode() << "\n";
+        if (ok) {
+            out << "ladder ok\n";
+        } else {
+            out.flush();
+            printEngineFailure(QStringLiteral("the ladder failed"), engine->taskErrorCode(), engine->taskErrorData());
+        }
         if (const auto record = engine->connectionRecord()) {
             out << "mode " << record->mode << "\n";
             out << "key node " << (record->keyNode ? int(record->keyNode->nodeId()) : -1) << "\n";
@@ -229,7 +239,8 @@ int runCheck(const QStringList& args, QTextStream& out)
         std::shared_ptr<Kivo::ParameterSet> set = ok && system ? Kivo::ParameterSet::create(table) : nullptr;
         ok = set && engine->readProgramWithGenerator(std::make_unique<KivoComms::ParamsSearchV2Generator>(directory), set);
         if (!ok) {
-            out << "read failed " << engine->taskErrorCode() << "\n";
+            out.flush();
+            printEngineFailure(QStringLiteral("the program was not read"), engine->taskErrorCode(), engine->taskErrorData());
         } else {
             system->setParameterSet(set);
             out << "read ok " << set->parameters().size() << "\n";

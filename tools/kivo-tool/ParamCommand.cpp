@@ -22,10 +22,8 @@ int create(const QStringList& args, QTextStream& out)
         definition.dataType = Enums::Parameter_DataType(kind);
         parameter = Kivo::createParameterObject(std::make_shared<Kivo::Store::MetaParameter>(nullptr, definition));
     }
-    if (!parameter) {
-        out << "no parameter class for kind " << kind << "\n";
-        return 1;
-    }
+    if (!parameter)
+        throw ToolFailure(QStringLiteral("no parameter class for kind %1").arg(kind));
     out << parameter->metaObject()->className() << "\n";
     return 0;
 }

@@ -98,7 +98,9 @@ int run(const QStringList& arguments, QTextStream& out)
         const unsigned uid = set->addChannel(type, key);
         out << (uid ? QStringLiteral("added, select %1").arg(uid) : QStringLiteral("nothing added")) << "\n";
         printNext(*set, out);
-        return uid ? 0 : 1;
+        if (!uid)
+            throw ToolFailure(QStringLiteral("nothing added: the program has no room for it or the level does not allow it"));
+        return 0;
     }
     if (action == QLatin1String("delete")) {
         const auto set = openProgram(ToolArgs::at(a.rest, 0, "image"), system);
@@ -110,7 +112,9 @@ int run(const QStringList& arguments, QTextStream& out)
         const bool gone = existed && !set->findParameter(Kivo::PId(markerOf(type), prefix, false));
         out << (gone ? QStringLiteral("deleted, select %1").arg(select) : QStringLiteral("nothing deleted")) << "\n";
         printNext(*set, out);
-        return gone ? 0 : 1;
+        if (!gone)
+            throw ToolFailure(QStringLiteral("nothing deleted: no such channel, or the level does not allow it"));
+        return 0;
     }
     if (action == QLatin1String("teach")) {
         const auto set = openProgram(ToolArgs::at(a.rest, 0, "image"), system);

@@ -3,6 +3,7 @@
 // What each action does and takes is the group's help text (kHelp below).
 #include "EngineMachine.h"
 #include "ToolCommand.h"
+#include "ToolConsole.h"
 
 #include "engine/KivoEngine.h"
 
@@ -54,12 +55,20 @@ std::shared_ptr<Kivo::ParameterSet> readProgram(KivoEngine& engine, const QStrin
 {
     const bool setUp = engine.connectWithoutOpening(address) && engine.init_zephraSystem();
     out << "setup " << (setUp ? "ok" : "failed") << "\n";
-    if (!setUp)
+    if (!setUp) {
+        out.flush();
+        ToolConsole::printError(QStringLiteral("registers"),
+                                engineFailureSentence(QStringLiteral("the controller was not set up"),
+                                                      engine.taskErrorCode(), engine.taskErrorData()));
         return nullptr;
+    }
     bool populated = false;
     auto set = engine.readZephraProgram(populated);
     if (!set) {
-        out << "read failed " << engine.taskErrorCode() << "\n";
+        out.flush();
+        ToolConsole::printError(QStringLiteral("registers"),
+                                engineFailureSentence(QStringLiteral("the program was not read"), engine.taskErrorCode(),
+                                                      engine.taskErrorData()));
         return nullptr;
     }
     if (print)
@@ -81,12 +90,21 @@ int runCommand(const std::optional<std::pair<uint32_t, uint32_t>>& change, QText
             if (change) {
                 const auto parameter = set->findParameter(Kivo::PId::fromFullId(change->first, false));
                 if (!parameter || parameter->pid().isBlob()) {
-                    out << "no scalar " << idText(change->first) << " in the program\n";
+                    out.flush();
+                    ToolConsole::printError(QStringLiteral("registers"),
+                                            QStringLiteral("no scalar %1 in the program").arg(idText(change->first)));
                     ok = false;
                 } else {
                     parameter->setWordValue(Kivo::ScalarValue::fromRaw(int32_t(change->second)));
                     ok = engine->writeZephraProgram(set, KivoComms::WriteOptions());
-                    out << "write " << (ok ? "ok " : "failed ") << engine->taskErrorCode() << "\n";
+                    if (ok) {
+                        out << "write ok\n";
+                    } else {
+                        out.flush();
+                        ToolConsole::printError(QStringLiteral("registers"),
+                                                engineFailureSentence(QStringLiteral("the write failed"),
+                                                                      engine->taskErrorCode(), engine->taskErrorData()));
+                    }
                     const auto registers = chair.registers();
                     const auto value = registers ? registers->scalar(change->first) : std::nullopt;
                     if (value)
