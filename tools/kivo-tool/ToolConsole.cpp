@@ -69,15 +69,15 @@ QString escapedExcept(const QString& text, bool keepLineBreaks)
 
 void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (verboseMode || type == QtFatalMsg) {
-        // Qt's own form ("category: message"), a debug dump's line breaks kept.
-        writeLine(escapedExcept(qFormatLogMessage(type, context, message), true));
-    }
-    // A handler installed before (the BlueZ probe filter ends in Qt's default,
-    // which prints) must not print again; only a fatal message is handed on,
-    // so that Qt's own abort follows.
-    if (type == QtFatalMsg && previousHandler)
+    if (!verboseMode && type != QtFatalMsg)
+        return;
+    // The handler before (the BlueZ probe filter, then Qt's own) prints it in
+    // Qt's form, "category: message"; a status line is ended first.
+    endStatus();
+    if (previousHandler)
         previousHandler(type, context, message);
+    else
+        writeLine(escapedExcept(qFormatLogMessage(type, context, message), true));
 }
 
 } // namespace

@@ -11,9 +11,10 @@
 // terminal (a fatal one still does): debug and info categories are switched
 // off where they are made, and the handler drops the rest. With it every
 // category's debug lines come through (Qt's own qt.* debug stays at Qt's
-// default). Messages go on to the handler installed before (the BlueZ probe
-// filter, or a log file's handler a command starts), so a log file still gets
-// what its own settings say.
+// default), handed on to the handler installed before (the BlueZ probe
+// filter, which drops its one warning and lets Qt print the rest). A log
+// file's handler that a command starts is installed over this one and sets
+// its own rules, so the file still gets what its settings say.
 //
 // Thread affinity: install() and takeVerbose() on the main thread before a
 // command runs; everything else may be called from any thread (the engine and
