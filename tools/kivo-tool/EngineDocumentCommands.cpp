@@ -96,12 +96,13 @@ void printSummary(const Kivo::System& system, const QString& chairLine, const QS
         ToolConsole::printLine(QStringLiteral("saved: %1").arg(QFileInfo(savedTo).absoluteFilePath()));
 }
 
-// Runs the task by name as the GUI queues it; when it finished well, then
-// runs after on the engine thread with the handle of the document it made (0
-// for none); a failed task gets its sentence (failing names what failed). The
-// exit code is after's answer, 1 for a failed task.
+// Runs the task by name as the GUI queues it; when it finished, then runs
+// after on the engine thread with its outcome and the handle of the document
+// it made (0 for none). A failed task gets its sentence first (failing names
+// what failed). The exit code is 0 when the task and after both succeeded.
 int runDocumentTask(EngineMachine& machine, const QString& task, const QVariantList& arguments,
-                    const QString& failing, std::function<bool(KivoEngine&, uint handle)> after, QTextStream& out)
+                    const QString& failing, std::function<bool(KivoEngine&, bool ok, uint handle)> after,
+                    QTextStream& out)
 {
     KivoEngine& engine = machine.engine();
     std::atomic<int> exitCode{-1};
@@ -122,14 +123,12 @@ int runDocumentTask(EngineMachine& machine, const QString& task, const QVariantL
                          if (name != task)
                              return;
                          progress.end();
-                         if (!ok) {
+                         if (!ok)
                              printEngineFailure(failing, code, data, text);
-                             exitCode = 1;
-                             return;
-                         }
                          const uint made = handle;
-                         engine.enqueue(QueueItem::function([&exitCode, &after, made](KivoEngine* e) {
-                             exitCode = after(*e, made) ? 0 : 1;
+                         engine.enqueue(QueueItem::function([&exitCode, &after, ok, made](KivoEngine* e) {
+                             const bool done = after(*e, ok, made);
+                             exitCode = ok && done ? 0 : 1;
                          }));
                      },
                      direct);
@@ -151,8 +150,8 @@ int runEngineRead(const QStringList& args, QTextStream& out)
     const QString address = options.target;
     return runDocumentTask(
         machine, QStringLiteral("connect"), {address, true}, QStringLiteral("cannot read the chair at %1").arg(address),
-        [&options, &out, address](KivoEngine& engine, uint handle) {
-            const std::shared_ptr<Kivo::System> system = engine.getSystem(handle);
+        [&options, &out, address](KivoEngine& engine, bool ok, uint handle) {
+            const std::shared_ptr<Kivo::System> system = ok ? engine.getSystem(handle) : nullptr;
             bool saved = true;
             if (system && !options.save.isEmpty()) {
                 saved = system->writeToFile(options.save);
@@ -166,7 +165,7 @@ int runEngineRead(const QStringList& args, QTextStream& out)
             if (system)
                 printSummary(*system, QStringLiteral("chair: %1 at %2").arg(system->name(), address),
                              saved ? options.save : QString());
-            else
+            else if (ok)
                 ToolConsole::printError(QStringLiteral("engine"), QStringLiteral("the read left no document"));
             engine.clearTaskError();
             engine.disconnectRemoteConnection(true);
@@ -182,8 +181,8 @@ int runEngineOpen(const QStringList& args, QTextStream& out)
     EngineMachine machine;
     return runDocumentTask(
         machine, QStringLiteral("open"), {options.target}, QStringLiteral("cannot open %1").arg(options.target),
-        [&options, &out](KivoEngine& engine, uint handle) {
-            const std::shared_ptr<Kivo::System> system = engine.getSystem(handle);
+        [&options, &out](KivoEngine& engine, bool ok, uint handle) {
+            const std::shared_ptr<Kivo::System> system = ok ? engine.getSystem(handle) : nullptr;
             const std::shared_ptr<Kivo::ParameterSet> set = system ? system->parameterSet() : nullptr;
             if (set && options.values) {
                 printParameterValues(*set, out);
