@@ -1,5 +1,11 @@
 // kivo-tool db: copies a database into or out of the encrypted page format.
-// What each action does and takes is the group's help text (kHelp below).
+//   db encrypt <in> <out> --key <key string>   plain database -> new encrypted file
+//   db decrypt <in> <out> --key <key string>   encrypted database -> new plain file
+// The copy is SQLite's VACUUM INTO through the page codec, so any page size
+// and reserved-byte count come in; what goes out has 12 reserved bytes per
+// page (the nonce of an encrypted page). Only "aes256:" keys are written;
+// any key string reads. The output must not exist yet. The key is never
+// echoed. A file that cannot be read or written: one line on stderr, exit 1.
 #include "ToolCommand.h"
 #include "ToolConsole.h"
 

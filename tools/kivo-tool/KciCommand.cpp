@@ -1,5 +1,11 @@
-// kivo-tool kci: configuration image files (.kci).
-// What each action does and takes is the group's help text (kHelp below).
+// kivo-tool kci: configuration image files.
+//   kci dump <file> [--key <key string>]        the tables, one row per line
+//   kci roundtrip <in> <out> [--key <key>]      opens an image into a system and saves it again
+//   kci sample <out> [--profile <chair.json>]   the image of a simulated chair's program
+// The key is the document key of the settings unless --key gives another (for
+// this run only). A file that is no configuration image (damaged, of another
+// kind, another key) or cannot be written: one line on stderr, exit 1.
+// Nodes come back ordered by node id, the key of their table.
 #include "DocumentKeyOverride.h"
 #include "ToolCommand.h"
 #include "ToolConsole.h"

@@ -1,6 +1,13 @@
-// kivo-tool log: the application log's files, with this installation's key (the "loggingKey"
-// setting; never printed).
-// What each action does and takes is the group's help text (kHelp below).
+// kivo-tool log: the application log's files, with this installation's key
+// (the setting "loggingKey"; never printed).
+//   log decrypt <file>          a log file (".kvo0" ... ".kvo9") into <file>.txt, or an
+//                               exported bundle (".kvo") into one combined <file>.txt;
+//                               prints the text file's path
+//   log write <file> <line>...  writes a log file (".kvo0" ... ".kvo9") holding the lines;
+//                               prints its path
+//   log export                  packs this installation's log files into a bundle in the
+//                               documents folder; prints its path
+// A file that cannot be read, decrypted or written: one line on stderr, exit code 1.
 #include "ToolCommand.h"
 
 #include "KivoCommon/logging/LogDecryption.h"

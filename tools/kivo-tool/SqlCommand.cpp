@@ -1,5 +1,8 @@
-// kivo-tool sql: one SELECT over a database, with the program's SQL extension.
-// What each action does and takes is the group's help text (kHelp below).
+// kivo-tool sql: one SELECT over a database with the program's SQL extension.
+//   sql <sqlite file or :memory:> "<select ...>"
+// The file is opened read-only. Rows go to stdout, one per line, values
+// separated by tabs: NULL as NULL, blobs as x'hex'. A failing statement
+// prints SQLite's message and code on stderr and exits with 1.
 #include "ToolCommand.h"
 #include "ToolConsole.h"
 

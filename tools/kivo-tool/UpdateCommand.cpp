@@ -1,5 +1,13 @@
-// kivo-tool update: the update transfers and decisions.
-// What each action does and takes is the group's help text (kHelp below).
+// kivo-tool update: the update transfers and decisions by hand.
+//   update check <manifest url> [--cafile <pem>]
+//       fetches the manifest and prints what a check would decide, one line
+//       each ("offered <url>", "background <url>", "interval <s>"); fetches
+//       no files and stores no setting. Exit 1 when the manifest fails.
+//   update get <url> <file> [--cafile <pem>]
+//       downloads into file; prints the result, then SHA-1 and SHA-256.
+//   update verify <installer>
+//       the installer signature check: status, signer, trusted yes/no.
+// --cafile trusts an extra certificate authority (a test service).
 #include "ToolCommand.h"
 
 #include "KivoCommon/KivoCore.h"
