@@ -137,10 +137,10 @@ TEST_F(ChairReadToolTest, AChairThatCannotBeReadEndsWithOneLine)
         QStringList args;
         QString last;
     } cases[] = {
-        {"no chair in reach", {"chair", "read", "00:0B:CE:20:00:09"}, "no chair found at 00:0B:CE:20:00:09"},
+        {"no chair in reach", {"chair", "read", "00:0B:CE:20:00:09"}, "kivo-tool chair: no chair found at 00:0B:CE:20:00:09"},
         {"a NAPI table that does not decode",
          {"chair", "read", Chair, "--profile", garbagePath},
-         "read failed: the chair's NAPI table does not decode"},
+         "kivo-tool chair: read failed: the chair's NAPI table does not decode"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -8,7 +8,9 @@
 #include "simulator/ChairProfile.h"
 #include "simulator/ParameterStore.h"
 
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -72,15 +74,20 @@ TEST_F(EngineReadToolTest, TheReadSetIsTheHarnessesAndTheSavedImageHoldsExactlyT
 {
     const ToolResult read = runKivoTool(
         {"engine", "read", Chair, "--profile", profilePath, "--save", image, "--key", Key, "--values"}, 120000);
-    ASSERT_EQ(read.exitCode, 0) << read.out.toStdString();
-    const QStringList lines = read.lines();
-    // The document was read before the task ended well, and the engine's
-    // progress went to stderr.
-    const int readAt = int(lines.indexOf(QRegularExpression(QStringLiteral("^read \\d+$"))));
-    const int finishedAt = int(lines.indexOf(QStringLiteral("finished connect ok 0")));
-    ASSERT_GE(readAt, 0) << read.out.toStdString();
-    EXPECT_GT(finishedAt, readAt);
-    EXPECT_TRUE(read.err.contains(QStringLiteral("progress Reading the program"))) << read.err.toStdString();
+    ASSERT_EQ(read.exitCode, 0) << read.out.toStdString() << read.err.toStdString();
+    // With --values stdout holds the value lines and nothing else; the
+    // summary a person reads is on stderr.
+    EXPECT_EQ(valueLines(read), read.lines());
+    const QStringList summary = read.err.split(QLatin1Char('\n'));
+    EXPECT_TRUE(summary.contains(QStringLiteral("chair: Sample chair at ") + Chair)) << read.err.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("modules: 4"))) << read.err.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("  16 Access key, serial E23001001"))) << read.err.toStdString();
+    static const QRegularExpression wellFormed(QStringLiteral("(^|\\n)program: \\d+ parameters, 0 invalid, well formed\\n"));
+    EXPECT_TRUE(wellFormed.match(read.err).hasMatch()) << read.err.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("saved: ") + image)) << read.err.toStdString();
+    // The progress shows the engine's texts, not their ids.
+    EXPECT_TRUE(read.err.contains(QStringLiteral("Reading the program"))) << read.err.toStdString();
+    EXPECT_FALSE(read.err.contains(QStringLiteral("KivoEngine."))) << read.err.toStdString();
 
     const ToolResult harness = runKivoTool({"chair", "read", Chair, "--profile", profilePath, "--values"}, 120000);
     ASSERT_EQ(harness.exitCode, 0) << harness.err.toStdString();
@@ -118,12 +125,16 @@ TEST_F(EngineReadToolTest, TheReadSetIsTheHarnessesAndTheSavedImageHoldsExactlyT
     // same values, validated, with nothing to complain of.
     const ToolResult opened = runKivoTool({"engine", "open", image, "--key", Key, "--values"});
     ASSERT_EQ(opened.exitCode, 0) << opened.out.toStdString() << opened.err.toStdString();
-    EXPECT_TRUE(opened.lines().contains(QStringLiteral("finished open ok 0")));
-    EXPECT_EQ(valueLines(opened), values);
-    // Without that key it is no image at all.
+    EXPECT_EQ(opened.lines(), values);
+    EXPECT_TRUE(wellFormed.match(opened.err).hasMatch()) << opened.err.toStdString();
+    // Without that key it is no image at all: one sentence with the code's
+    // meaning, nothing on stdout.
     const ToolResult otherKey = runKivoTool({"engine", "open", image, "--values"});
     EXPECT_EQ(otherKey.exitCode, 1);
-    EXPECT_TRUE(otherKey.lines().contains(QStringLiteral("finished open failed 16"))) << otherKey.out.toStdString();
+    EXPECT_TRUE(otherKey.out.isEmpty()) << otherKey.out.toStdString();
+    const QString refusal = otherKey.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(-1 + otherKey.err.count(QLatin1Char('\n')));
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("kivo-tool engine: cannot open %1: ").arg(image))) << otherKey.err.toStdString();
+    EXPECT_TRUE(refusal.endsWith(QStringLiteral(" (16)"))) << otherKey.err.toStdString();
 }
 
 TEST(EngineReadTool, AReadThatFailsExitsWithOneAndSaysWhy)
@@ -131,10 +142,54 @@ TEST(EngineReadTool, AReadThatFailsExitsWithOneAndSaysWhy)
     // No chair at that address: the connect task fails before any read.
     const ToolResult none = runKivoTool({"engine", "read", "00:0B:CE:20:00:09"}, 120000);
     EXPECT_EQ(none.exitCode, 1);
-    EXPECT_TRUE(none.lines().contains(QStringLiteral("finished connect failed 0"))) << none.out.toStdString();
+    EXPECT_TRUE(none.out.isEmpty()) << none.out.toStdString();
+    EXPECT_TRUE(none.err.contains(QStringLiteral("kivo-tool engine: cannot read the chair at 00:0B:CE:20:00:09: ")))
+        << none.err.toStdString();
     for (const QStringList& args : {QStringList{"engine", "read"}, QStringList{"engine", "read", Chair, "--key", "weak"},
                                     QStringList{"engine", "open"}, QStringList{"engine", "open", "x.kci", "--save", "y"}}) {
         SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
         expectUsageError(runKivoTool(args));
     }
+}
+
+TEST(EngineReadTool, IsQuietUnlessAskedAndEndsWithASummary)
+{
+    // stderr is no terminal here: the progress comes as plain lines.
+    const ToolResult quiet = runKivoTool({"engine", "read", Chair}, 120000);
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err.toStdString();
+    EXPECT_TRUE(quiet.out.isEmpty()) << quiet.out.toStdString();
+    const QStringList lines = quiet.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_LT(lines.size(), 30) << quiet.err.toStdString();
+    // No debug category, no Qt warning, no raw frame or packet dump.
+    static const QRegularExpression noise(QStringLiteral("^(log\\.|qt\\.|QString::|QObject::)|Warning|warning"));
+    for (const QString& line : lines)
+        EXPECT_FALSE(noise.match(line).hasMatch()) << line.toStdString();
+    EXPECT_EQ(lines.last().left(9), QStringLiteral("program: ")) << quiet.err.toStdString();
+
+    // -v (anywhere on the line) lets the debug categories through.
+    const ToolResult verbose = runKivoTool({"engine", "read", Chair, "-v"}, 120000);
+    ASSERT_EQ(verbose.exitCode, 0) << verbose.err.toStdString();
+    EXPECT_GT(verbose.err.count(QStringLiteral("log.engine: ")), 5);
+    EXPECT_TRUE(verbose.err.contains(QStringLiteral("\nprogram: ")));
+}
+
+TEST(EngineReadTool, OnATerminalTheProgressIsOneLineRewrittenInPlace)
+{
+    // script(1) gives the tool a terminal; without it there is nothing to show.
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    if (script.isEmpty())
+        GTEST_SKIP() << "no script(1) to give the tool a terminal";
+    QProcess process;
+    process.start(script, {QStringLiteral("-qec"), QStringLiteral("'%1' engine read %2").arg(kivoToolPath(), Chair),
+                           QStringLiteral("/dev/null")});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QString seen = QString::fromUtf8(process.readAllStandardOutput());
+    ASSERT_EQ(process.exitCode(), 0) << seen.toStdString();
+    const int summaryAt = int(seen.indexOf(QStringLiteral("chair: Sample chair at ")));
+    ASSERT_GT(summaryAt, 0) << seen.toStdString();
+    const QString progress = seen.left(summaryAt);
+    // Every task's text rewrote the same line, which was cleared before the summary.
+    EXPECT_GE(progress.count(QStringLiteral("\r\x1b[K")), 3) << progress.toStdString();
+    EXPECT_FALSE(progress.contains(QLatin1Char('\n'))) << progress.toStdString();
+    EXPECT_TRUE(progress.endsWith(QStringLiteral("\r\x1b[K"))) << progress.toStdString();
 }

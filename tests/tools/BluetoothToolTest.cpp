@@ -35,8 +35,8 @@ TEST(BluetoothTool, SdpListsTheServicesOrTheError)
     EXPECT_EQ(r.lines(), QStringList{"{abb03ddb-b693-4844-bc79-0e5a54058248} 4 KSK serial link"});
 
     r = runKivoTool(bt({"sdp", "00:0B:CE:10:01:99"}));
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.lines(), QStringList{"error: code 1012, operation 13"});
+    expectFailure(r, QStringLiteral("kivo-tool bt: the service discovery failed: code 1012, operation 13"));
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
 }
 
 TEST(BluetoothTool, PairPairsTheAccessKey)
@@ -53,8 +53,8 @@ TEST(BluetoothTool, ConnectEchoesTextThroughASocketOrSaysWhyNot)
     EXPECT_EQ(r.lines(), (QStringList{"connected: 00:0B:CE:10:01:01 channel 4", "echo: over the link", "closed"}));
 
     r = runKivoTool(bt({"connect", "00:0B:CE:10:01:02"}));
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.lines(), QStringList{"error: Service not found"});
+    expectFailure(r, QStringLiteral("kivo-tool bt: the connect failed: Service not found"));
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
 }
 
 TEST(BluetoothTool, ServiceAnswersEvenWithoutASystemBus)

@@ -53,8 +53,8 @@ TEST(ChairTool, InfoWithRebootTakesTheLinkOverWhenTheChairCallsBack)
 TEST(ChairTool, InfoOfAnAddressWithoutAChairFails)
 {
     const ToolResult r = runKivoTool(chair({"info", "00:0B:CE:20:00:09"}));
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.lines(), QStringList{"no chair found at 00:0B:CE:20:00:09"});
+    expectFailure(r, QStringLiteral("kivo-tool chair: no chair found at 00:0B:CE:20:00:09"));
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
 }
 
 TEST(ChairTool, BadArgumentIsOneLineOnStderrAndExitCode2)

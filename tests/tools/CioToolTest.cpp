@@ -40,7 +40,8 @@ TEST(CioTool, PrintsTheControlInputTablesAndIdFormulas)
         EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
         EXPECT_EQ(result.out, c.out);
     }
-    EXPECT_EQ(cio({QStringLiteral("slot"), QStringLiteral("100040")}).exitCode, 1);
+    // An id that is no slot is an input the command cannot take.
+    expectUsageError(cio({QStringLiteral("slot"), QStringLiteral("100040")}), QStringLiteral("not a slot base id: 100040"));
 }
 
 TEST(CioTool, BadArgumentsAreUsageErrors)

@@ -117,7 +117,7 @@ TEST(DbTool, BadArgumentIsAUsageError)
         {{"encrypt", "a", "b", "c", "--key", "k"}, "unexpected argument: c"},
         {{"encrypt", "a", "b", "--key"}, "missing value of --key"},
         {{"encrypt", "a", "b", "--key", "rc4:old"}, "\"aes256:\" keys only"},
-        {{"decrypt", "a", "b", "--key", "k", "--verbose"}, "unknown option: --verbose"},
+        {{"decrypt", "a", "b", "--key", "k", "--quiet"}, "unknown option: --quiet"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());

@@ -65,7 +65,8 @@ TEST(DecodeTool, DecodesEachReplyAsItsRequestWouldHaveIt)
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
         for (const QString& line : c.someLines)
             EXPECT_TRUE(r.lines().contains(line)) << line.toStdString() << "\n" << r.out.toStdString();
-        EXPECT_TRUE(r.err.isEmpty());
+        // A reply that does not decode also says so in one line on stderr.
+        EXPECT_EQ(r.err.count(QLatin1Char('\n')), c.exitCode == 0 ? 0 : 1) << r.err.toStdString();
     }
 }
 

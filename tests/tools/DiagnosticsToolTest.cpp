@@ -15,17 +15,24 @@ TEST(DiagnosticsTool, ReadsTheSampleChairsErrorsLogsAndStatistics)
 TEST(DiagnosticsTool, ResetsAGroupOnlyWhereItsStampCanBeWritten)
 {
     // Without a program read the dealer-data stamp has nowhere to go.
-    const struct
-    {
-        const char* group;
-        int exitCode;
-        const char* line;
-    } cases[] = {{"Service", 0, "reset ok 0"}, {"Usage", 1, "reset failed 12"}};
-    for (const auto& c : cases) {
-        const ToolResult r = runKivoTool({QStringLiteral("diagnostics"), QStringLiteral("reset"), QString::fromLatin1(c.group)});
-        EXPECT_EQ(r.exitCode, c.exitCode) << c.group;
-        EXPECT_EQ(r.lines().value(0), QString::fromLatin1(c.line)) << c.group;
-    }
+    const ToolResult service = runKivoTool({QStringLiteral("diagnostics"), QStringLiteral("reset"), QStringLiteral("Service")});
+    EXPECT_EQ(service.exitCode, 0) << service.err.toStdString();
+    EXPECT_EQ(service.lines().value(0), QStringLiteral("reset ok"));
+    // The failure is a sentence with the code's meaning, not a bare number.
+    const ToolResult usage = runKivoTool({QStringLiteral("diagnostics"), QStringLiteral("reset"), QStringLiteral("Usage")});
+    EXPECT_EQ(usage.exitCode, 1);
+    // After the engine's progress lines, the one error line.
+    const QString last = usage.err.trimmed().split(QLatin1Char('\n')).last();
+    EXPECT_TRUE(last.startsWith(QStringLiteral("kivo-tool diagnostics: cannot reset the statistics group Usage: ")))
+        << usage.err.toStdString();
+    EXPECT_TRUE(last.endsWith(QStringLiteral("(12)"))) << usage.err.toStdString();
+    EXPECT_EQ(usage.err.count(QStringLiteral("kivo-tool ")), 1) << usage.err.toStdString();
+    EXPECT_TRUE(usage.out.isEmpty()) << usage.out.toStdString();
+    // A group the chair does not have is refused before anything is touched,
+    // naming the groups there are.
+    const ToolResult unknown = runKivoTool({QStringLiteral("diagnostics"), QStringLiteral("reset"), QStringLiteral("Nonsense")});
+    expectUsageError(unknown, QStringLiteral("not a statistics group ("));
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("Usage"))) << unknown.err.toStdString();
 }
 
 TEST(DiagnosticsTool, StreamsTheDriveValuesAndStops)

@@ -23,13 +23,11 @@ TEST(EngineTool, RunsATaskInCommandLineModeAndReportsItsEnd)
         QString lastLine;
     };
     const Case cases[] = {
-        {{"engine", "closeAll"}, 0, "finished closeAll ok 0"},
-        {{"engine", "close", "12"}, 0, "finished close ok 0"},
+        {{"engine", "closeAll"}, 0, "finished closeAll ok"},
+        {{"engine", "close", "12"}, 0, "finished close ok"},
         {{"engine", "factoryCliWantsToClose", "false"}, 1, "ready 1"},
         {{"engine", "factoryCliWantsToClose"}, 0, "ready 0"},
-        // No document has the handle.
-        {{"engine", "checkWritable", "12"}, 1, "finished checkWritable failed 0"},
-        {{"engine", "checkIfConfigOversized", "12"}, 0, "finished checkIfConfigOversized ok 0"},
+        {{"engine", "checkIfConfigOversized", "12"}, 0, "finished checkIfConfigOversized ok"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -38,6 +36,12 @@ TEST(EngineTool, RunsATaskInCommandLineModeAndReportsItsEnd)
         ASSERT_FALSE(r.lines().isEmpty());
         EXPECT_EQ(r.lines().last(), c.lastLine);
     }
+    // No document has the handle: the failure is a sentence on stderr that
+    // ends with the engine's code.
+    const ToolResult failed = runKivoTool({"engine", "checkWritable", "12"});
+    expectFailure(failed, QStringLiteral("kivo-tool engine: checkWritable failed: "));
+    EXPECT_TRUE(failed.err.trimmed().endsWith(QStringLiteral("(0)"))) << failed.err.toStdString();
+    EXPECT_TRUE(failed.out.isEmpty()) << failed.out.toStdString();
 }
 
 TEST(EngineTool, UnknownTasksAndArgumentsAreUsageErrors)
@@ -62,6 +66,7 @@ TEST(EngineTool, LinkWalksTheChairsHandshakeHeartbeatAndClock)
         runKivoTool({QStringLiteral("engine"), QStringLiteral("link"), QStringLiteral("0A:0B:0C:0D:0E:99")});
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_EQ(unknown.lines(), (QStringList{"connect failed", "closed ok"}));
+    EXPECT_TRUE(unknown.err.contains(QLatin1String("kivo-tool engine: the link steps failed: "))) << unknown.err.toStdString();
 }
 
 TEST(EngineTool, CheckReadsTheChairsProgramAndJudgesIt)
@@ -76,8 +81,8 @@ TEST(EngineTool, CheckReadsTheChairsProgramAndJudgesIt)
     const ToolResult unknown =
         runKivoTool({QStringLiteral("engine"), QStringLiteral("check"), QStringLiteral("0A:0B:0C:0D:0E:99")});
     EXPECT_EQ(unknown.exitCode, 1);
-    ASSERT_FALSE(unknown.lines().isEmpty());
-    EXPECT_TRUE(unknown.lines().last().startsWith(QLatin1String("read failed"))) << unknown.out.toStdString();
+    EXPECT_TRUE(unknown.out.isEmpty()) << unknown.out.toStdString();
+    EXPECT_TRUE(unknown.err.contains(QLatin1String("kivo-tool engine: the program was not read: "))) << unknown.err.toStdString();
 }
 
 TEST(EngineTool, LadderReachesNormalModeAndSwitchesAChairInFirmwareUpgradeModeOnce)
@@ -96,7 +101,7 @@ TEST(EngineTool, LadderReachesNormalModeAndSwitchesAChairInFirmwareUpgradeModeOn
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         const QStringList lines = r.lines();
         ASSERT_GE(lines.size(), 3);
-        EXPECT_EQ(lines.at(0), QStringLiteral("ladder ok 0"));
+        EXPECT_EQ(lines.at(0), QStringLiteral("ladder ok"));
         EXPECT_EQ(lines.at(1), QStringLiteral("mode 1"));
         EXPECT_TRUE(lines.contains(QStringLiteral("node 16 Access key E23001001")));
         EXPECT_EQ(lines.last(), c.switches);

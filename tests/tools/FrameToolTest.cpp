@@ -54,9 +54,8 @@ TEST(FrameTool, DecodeOfABrokenFrameSaysWhyAndFails)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wire);
         const ToolResult r = runKivoTool({"frame", "decode", c.wire});
-        EXPECT_EQ(r.exitCode, 1);
+        expectFailure(r, QStringLiteral("not a complete, sound frame"));
         EXPECT_EQ(r.lines(), c.lines);
-        EXPECT_TRUE(r.err.isEmpty());
     }
 }
 

@@ -105,8 +105,8 @@ TEST(LinkTool, UnreachableSocketFails)
     QTemporaryDir folder;
     const QString path = folder.filePath("nobody.sock");
     const ToolResult r = runKivoTool({"link", "request", "--socket", path, "Heartbeat"});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.lines(), QStringList{"cannot connect to " + path});
+    expectFailure(r, "cannot connect to " + path);
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
 }
 
 TEST(LinkTool, BadArgumentsAreOneLineUsageErrors)

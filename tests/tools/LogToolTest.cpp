@@ -89,14 +89,14 @@ TEST_F(LogTool, FailuresAreOneLineNamingTheFile)
     const QString path = dir.filePath(QStringLiteral("kspc.kvo1"));
     ASSERT_EQ(writeLog(path, {QStringLiteral("secret")}).exitCode, 0);
     setToolSetting(QStringLiteral("loggingKey"), QStringLiteral("another installation"));
-    expectUsageError(runKivoTool({QStringLiteral("log"), QStringLiteral("decrypt"), path}),
-                     QStringLiteral("another log key"));
+    // A file the work cannot use fails (1); the command line was right.
+    expectFailure(runKivoTool({QStringLiteral("log"), QStringLiteral("decrypt"), path}), QStringLiteral("another log key"));
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".txt")));
 
     const QString missing = dir.filePath(QStringLiteral("missing.kvo"));
-    expectUsageError(runKivoTool({QStringLiteral("log"), QStringLiteral("decrypt"), missing}), missing);
+    expectFailure(runKivoTool({QStringLiteral("log"), QStringLiteral("decrypt"), missing}), missing);
     // Nothing to export.
-    expectUsageError(runKivoTool({QStringLiteral("log"), QStringLiteral("export")}), QStringLiteral("no log files"));
+    expectFailure(runKivoTool({QStringLiteral("log"), QStringLiteral("export")}), QStringLiteral("no log files"));
 }
 
 // A file size limit (its signal ignored) makes the write fail part way.

@@ -22,7 +22,7 @@ TEST(NapiTool, VectorsReleasesIdsAndKeys)
     EXPECT_EQ(vectors.lines().size(), 55); // with the parameter-set types, 10.0 and the migration steps
 
     EXPECT_EQ(napi({QStringLiteral("release"), QStringLiteral("7.2")}).out, QStringLiteral("40\n"));
-    EXPECT_EQ(napi({QStringLiteral("release"), QStringLiteral("9.9")}).out, QStringLiteral("-1\n"));
+    expectUsageError(napi({QStringLiteral("release"), QStringLiteral("9.9")}), QStringLiteral("no market release 9.9"));
 
     const ToolResult ids = napi({QStringLiteral("ids"), QStringLiteral("11"), QStringLiteral("3")});
     EXPECT_EQ(ids.lines(),

@@ -15,11 +15,9 @@ TEST(ParamTool, NamesTheClassTheFactoryMakes)
 
     const ToolResult none = runKivoTool({QStringLiteral("param"), QStringLiteral("create"), QStringLiteral("30"),
                                          QStringLiteral("1")});
-    EXPECT_EQ(none.exitCode, 1);
-    EXPECT_EQ(none.out, QStringLiteral("no parameter class for kind 30\n"));
-    EXPECT_EQ(runKivoTool({QStringLiteral("param"), QStringLiteral("create"), QStringLiteral("-1"), QStringLiteral("1")})
-                  .out,
-              QStringLiteral("no parameter class for kind -1\n"));
+    expectFailure(none, QStringLiteral("kivo-tool param: no parameter class for kind 30"));
+    expectFailure(runKivoTool({QStringLiteral("param"), QStringLiteral("create"), QStringLiteral("-1"), QStringLiteral("1")}),
+                  QStringLiteral("no parameter class for kind -1"));
     expectUsageError(runKivoTool({QStringLiteral("param"), QStringLiteral("create"), QStringLiteral("x"),
                                   QStringLiteral("1")}),
                      QStringLiteral("kind"));

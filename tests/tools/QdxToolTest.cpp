@@ -73,7 +73,7 @@ TEST(QdxTool, BrokenSqlFailsWithFileLineAndMessageAndKeepsTheOldDatabase)
         const ToolResult r = runKivoTool({QStringLiteral("make-qdx"), out, broken});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_TRUE(r.out.isEmpty());
-        EXPECT_TRUE(r.err.startsWith(broken + c.where)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith("kivo-tool make-qdx: " + broken + c.where)) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
         QFile kept(out);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -90,7 +90,7 @@ TEST(QdxTool, MakeQdxUsageErrors)
     const ToolResult missing = runKivoTool({QStringLiteral("make-qdx"), QDir::temp().filePath(QStringLiteral("x.db")),
                                             QStringLiteral("/nonexistent/file.sql")});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_TRUE(missing.err.startsWith(QStringLiteral("/nonexistent/file.sql: "))) << missing.err.toStdString();
+    EXPECT_TRUE(missing.err.startsWith(QStringLiteral("kivo-tool make-qdx: /nonexistent/file.sql: "))) << missing.err.toStdString();
 }
 
 TEST(QdxTool, DefinitionShowsStoredAndDerivedDefinitions)

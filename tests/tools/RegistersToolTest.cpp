@@ -12,12 +12,14 @@ TEST(RegistersTool, ReadsTheControllersProgramAndWritesOneValue)
     const ToolResult write =
         runKivoTool({QStringLiteral("registers"), QStringLiteral("write"), QStringLiteral("0x013FF102"), QStringLiteral("99")});
     EXPECT_EQ(write.exitCode, 0) << write.err.toStdString();
-    EXPECT_EQ(write.lines(), (QStringList{"setup ok", "populated yes", "write ok 0", "register 0x013FF102 99"}));
+    EXPECT_EQ(write.lines(), (QStringList{"setup ok", "populated yes", "write ok", "register 0x013FF102 99"}));
 
     const ToolResult blob =
         runKivoTool({QStringLiteral("registers"), QStringLiteral("write"), QStringLiteral("0x013FF080"), QStringLiteral("1")});
     EXPECT_EQ(blob.exitCode, 1);
-    EXPECT_EQ(blob.lines().last(), QStringLiteral("no scalar 0x013FF080 in the program"));
+    EXPECT_EQ(blob.lines().last(), QStringLiteral("populated yes"));
+    EXPECT_TRUE(blob.err.trimmed().endsWith(QStringLiteral("kivo-tool registers: no scalar 0x013FF080 in the program")))
+        << blob.err.toStdString();
 }
 
 TEST(RegistersTool, ArgumentsAreCheckedFirst)

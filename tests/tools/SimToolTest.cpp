@@ -88,13 +88,12 @@ TEST(SimTool, UnusableProfileOrSocketFails)
     bad.write(R"({"mode": "sleeping"})");
     bad.close();
     ToolResult r = runKivoTool({"sim", "--socket", folder.filePath("a.sock"), "--profile", bad.fileName()});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.lines(), QStringList{"profile refused: " + bad.fileName()
-                                     + ": mode: expected \"normal\" or \"firmwareUpgrade\""});
+    // A profile it cannot take is a usage error, like the other groups' --profile.
+    expectUsageError(r, "not a chair profile: " + bad.fileName() + ": mode: expected \"normal\" or \"firmwareUpgrade\"");
     // A file that is not a socket is never replaced.
     r = runKivoTool({"sim", "--socket", bad.fileName()});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.lines(), QStringList{"cannot serve: " + bad.fileName() + " exists and is not a socket"});
+    expectFailure(r, "cannot serve on " + bad.fileName() + ": " + bad.fileName() + " exists and is not a socket");
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
     EXPECT_TRUE(QFileInfo::exists(bad.fileName()));
 }
 

@@ -69,6 +69,15 @@ ToolResult runKivoToolFromItsFolder(const QStringList& args, int timeoutMs)
     return run(process, args, timeoutMs);
 }
 
+void expectFailure(const ToolResult& result, const QString& messagePart)
+{
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err.count(QLatin1Char('\n')), 1) << result.err.toStdString();
+    if (!messagePart.isEmpty()) {
+        EXPECT_TRUE(result.err.contains(messagePart)) << result.err.toStdString();
+    }
+}
+
 void expectUsageError(const ToolResult& result, const QString& messagePart)
 {
     EXPECT_EQ(result.exitCode, 2);

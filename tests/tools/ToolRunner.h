@@ -30,3 +30,6 @@ ToolResult runKivoToolFromItsFolder(const QStringList& args, int timeoutMs = 600
 // Checks the usage-error contract of every command: exit code 2, nothing on
 // stdout, one line on stderr that contains the expected text.
 void expectUsageError(const ToolResult& result, const QString& messagePart = QString());
+// Checks the failure contract: exit code 1 and one line on stderr that
+// contains the expected text (stdout may hold what was done before).
+void expectFailure(const ToolResult& result, const QString& messagePart = QString());

@@ -1,8 +1,5 @@
 // kivo-tool aes-chain: the AES-256 block chain that opens access certificates.
-//   aes-chain --key <64 hex digits> --iv <32 hex digits> <hex data>
-//     -> the chained output as hex, one line
-// The data must be whole 16-byte blocks. The key is never echoed, not even
-// in an error message.
+// What each action does and takes is the group's help text (kHelp below).
 #include "ToolCommand.h"
 
 #include "KivoCommon/AesChain.h"
@@ -74,10 +71,19 @@ int run(const QStringList& args, QTextStream& out)
     return 0;
 }
 
+const char* const kHelp = R"help(The AES-256 block chain that opens access certificates.
+  --key <64 hex digits>   the 32-byte key (never echoed, not even in an error)
+  --iv <32 hex digits>    the 16-byte starting block
+  <hex data>              whole 16-byte blocks; prints the chained output as hex, one line
+Example:
+  kivo-tool aes-chain --key 000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f --iv 00000000000000000000000000000000 00112233445566778899aabbccddeeff
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("aes-chain"),
     QStringLiteral("aes-chain --key <64 hex digits> --iv <32 hex digits> <hex data, whole 16-byte blocks>"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

@@ -1,20 +1,8 @@
-// kivo-tool bt: the Bluetooth-stack task over the simulated radio, or over
-// the machine's radio through BlueZ with --kit bluez (see ToolKit.h).
-//   bt radio             -> stack, address and name of the selected radio
-//   bt scan [length]     -> one line per access key found: address, name, class of device
-//   bt sdp <address>     -> one line per service: UUID, RFCOMM channel, name
-//   bt pair <address>    -> paired or not paired
-//   bt connect <address> [text]
-//                        -> a socket connects to the device's serial-port
-//                           service, sends the text (default "hello") and
-//                           prints what comes back, then closes
-//   bt service           -> whether the Bluetooth support service runs
-// The simulated machine is the one every group uses (ToolRadio.h): the sample
-// chair's access key (00:0B:CE:20:00:01), a device whose serial-port service
-// echoes (00:0B:CE:10:01:01) and a phone, the last two left out by the
-// access-key filter of a scan. A failed request prints the error and exits
-// with 1; so does a BlueZ radio that cannot be used, in one line.
+// kivo-tool bt: the Bluetooth stack's task, over the simulated radio every group uses
+// (ToolRadio.h) or the machine's radio through BlueZ with --kit bluez.
+// What each action does and takes is the group's help text (kHelp below).
 #include "ToolCommand.h"
+#include "ToolConsole.h"
 #include "ToolKit.h"
 #include "ToolRadio.h"
 
@@ -25,7 +13,6 @@
 #include "bluetooth/stack/QtWCLThread.h"
 
 #include <QEventLoop>
-#include <QLoggingCategory>
 #include <QTimer>
 
 #include <algorithm>
@@ -59,7 +46,25 @@ int parseLength(const QString& text)
 
 QString errorText(const QtBluetoothWCLError& error)
 {
-    return QStringLiteral("error: code %1, operation %2").arg(error.code).arg(error.operation);
+    const char* what = "the request";
+    switch (error.operation) {
+    case QtBluetoothWCLError::NoRadio: what = "no radio is available:"; break;
+    case QtBluetoothWCLError::Pair: what = "the pairing failed:"; break;
+    case QtBluetoothWCLError::Connect: what = "the connect failed:"; break;
+    case QtBluetoothWCLError::Send: what = "the send failed:"; break;
+    case QtBluetoothWCLError::Inquiry: what = "the inquiry failed:"; break;
+    case QtBluetoothWCLError::ServiceDiscovery: what = "the service discovery failed:"; break;
+    default: what = "the request failed:"; break;
+    }
+    return QStringLiteral("%1 code %2, operation %3").arg(QLatin1String(what)).arg(error.code).arg(error.operation);
+}
+
+// A failed request: its line on stderr, exit code 1.
+int failed(QTextStream& out, const QString& why)
+{
+    out.flush();
+    ToolConsole::printError(QStringLiteral("bt"), why);
+    return 1;
 }
 
 // One stack over the chosen machine; the tool's thread hears its signals.
@@ -121,8 +126,7 @@ int radio(ToolKit::Kind kit, QTextStream& out)
     QString name;
     out << "stack: " << stack.task()->getBluetoothDriverName() << "\n";
     if (!stack.task()->getLocalRadio(address, name)) {
-        out << "no radio\n";
-        return 1;
+        return failed(out, QStringLiteral("no radio is available"));
     }
     out << "address: " << address.toString() << "\n"
         << "name: " << name << "\n";
@@ -145,8 +149,7 @@ int scan(ToolKit::Kind kit, int length, QTextStream& out)
     QMetaObject::invokeMethod(stack.task(), "doInquiry", Qt::QueuedConnection, Q_ARG(uint, ToolHandle),
                               Q_ARG(int, length));
     if (!stack.wait() || stack.failed()) {
-        out << (stack.failed() ? errorText(stack.lastError()) : QStringLiteral("timed out")) << "\n";
-        return 1;
+        return failed(out, stack.failed() ? errorText(stack.lastError()) : QStringLiteral("the request timed out"));
     }
     out << "found " << found << "\n";
     return 0;
@@ -172,8 +175,7 @@ int sdp(ToolKit::Kind kit, const QBluetoothAddress& device, QTextStream& out)
     if (answered && stack.failed() && !finished)
         stack.wait();
     if (stack.failed()) {
-        out << errorText(stack.lastError()) << "\n";
-        return 1;
+        return failed(out, errorText(stack.lastError()));
     }
     return answered ? 0 : 1;
 }
@@ -187,8 +189,7 @@ int pair(ToolKit::Kind kit, const QBluetoothAddress& device, QTextStream& out)
     QMetaObject::invokeMethod(stack.task(), "pair", Qt::QueuedConnection, Q_ARG(uint, ToolHandle),
                               Q_ARG(QString, radioAddressText(stack.task())), Q_ARG(QString, device.toString()));
     if (!stack.wait() || stack.failed()) {
-        out << (stack.failed() ? errorText(stack.lastError()) : QStringLiteral("timed out")) << "\n";
-        return 1;
+        return failed(out, stack.failed() ? errorText(stack.lastError()) : QStringLiteral("the request timed out"));
     }
     bool paired = false;
     QMetaObject::invokeMethod(stack.task(), "getPaired", Qt::BlockingQueuedConnection, Q_ARG(uint, ToolHandle),
@@ -216,7 +217,7 @@ bool waitForState(BluetoothSocket& socket, std::initializer_list<BluetoothSocket
 QString socketFailure(const BluetoothSocket& socket)
 {
     if (!socket.errorString().isEmpty())
-        return QStringLiteral("error: %1").arg(socket.errorString());
+        return QStringLiteral("the connect failed: %1").arg(socket.errorString());
     return errorText(QtBluetoothWCLError{socket.wclErrorCode(), socket.wclErrorOperation()});
 }
 
@@ -229,10 +230,8 @@ int connectEcho(ToolKit::Kind kit, const QBluetoothAddress& device, const QByteA
     socket.connectToService(device, QBluetoothUuid(QBluetoothUuid::SerialPort));
     if (!waitForState(socket, {BluetoothSocket::ConnectedState, BluetoothSocket::UnconnectedState})
         || socket.state() != BluetoothSocket::ConnectedState) {
-        out << (socket.state() == BluetoothSocket::UnconnectedState ? socketFailure(socket)
-                                                                    : QStringLiteral("timed out"))
-            << "\n";
-        return 1;
+        return failed(out, socket.state() == BluetoothSocket::UnconnectedState ? socketFailure(socket)
+                                                                               : QStringLiteral("the connect timed out"));
     }
     out << "connected: " << socket.peerAddress().toString() << " channel " << socket.peerPort() << "\n";
     socket.write(text);
@@ -290,13 +289,25 @@ int run(const QStringList& given, QTextStream& out)
     } else {
         throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
     }
-    // The task's debug lines would bury the results; the simulated radio needs
-    // no system Bluetooth daemon (main.cpp drops Qt's uncategorised warning
-    // that none runs, these rules Qt Bluetooth's BlueZ category).
-    QLoggingCategory::setFilterRules(
-        QStringLiteral("log.wcl.debug=false\nlog.bluetooth.debug=false\nqt.bluetooth.bluez.warning=false"));
     return work();
 }
+
+const char* const kHelp = R"help(The Bluetooth stack's task, over the simulated radio (or the machine's radio
+through BlueZ with --kit bluez).
+  radio              the stack, address and name of the selected radio
+  scan [length]      one line per access key found: address, name, class of device;
+                     length is the inquiry's length, 1 to 255 (default 2)
+  sdp <address>      one line per service of the device: UUID, RFCOMM channel, name
+  pair <address>     "paired" or "not paired"
+  connect <address> [text]
+                     a socket connects to the device's serial-port service, sends
+                     the text (default "hello"), prints what comes back, closes
+  service            whether the Bluetooth support service runs
+An address is six hex byte pairs, 00:11:22:33:44:55. A failed request prints
+the error and exits with 1; so does a BlueZ radio that cannot be used.
+Example:
+  kivo-tool bt scan
+)help";
 
 const ToolCommandRegistration registration({
     QStringLiteral("bt"),
@@ -308,6 +319,7 @@ const ToolCommandRegistration registration({
                    "bt service               (whether the Bluetooth support service runs)\n"
                    "bt <action> ... --kit bluez|simulated  (the radio; default: the Bluetooth/Kit setting)"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

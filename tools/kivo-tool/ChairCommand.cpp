@@ -1,36 +1,10 @@
-// kivo-tool chair: the simulated chair as the program reaches a chair, over
-// the simulated radio through the transport manager and the Bluetooth
-// connection; with --kit bluez the chairs in reach of the machine's radio
-// through BlueZ instead (see ToolKit.h).
-//   chair scan [--full]            -> one line per chair found: address, name;
-//                                     then "found N" (short inquiry unless --full)
-//   chair info <address> [--reboot]
-//                                  -> pairs and connects, then the handshake,
-//                                     heartbeat, node list and each node's
-//                                     version as synchronous requests; with
-//                                     --reboot the chair is switched to normal
-//                                     mode, calls back after its reboot, its
-//                                     link is taken over and the handshake is
-//                                     asked again
-//   chair read <address> [--profile <chair profile .json>] [--tree] [--values]
-//                                  -> connects, asks the handshake, the node
-//                                     list and each node's version (the nodes
-//                                     of a new system), reads the chair's
-//                                     program into a parameter set, installs
-//                                     it in the system (validation) and builds
-//                                     its tree. One progress line per stage on
-//                                     stderr; with --values the values read,
-//                                     one line each by full id ("0xPPIIIIII
-//                                     0xVVVVVVVV", "0xPPIIIIII blob <hex>"),
-//                                     with --tree the tree's outline, two
-//                                     spaces per level, on stdout. --profile
-//                                     gives the simulated chair that profile.
-// The simulated machine is the one every group uses (ToolRadio.h), with the
-// sample chair's access key (00:0B:CE:20:00:01), unpaired. Exits with 1 when the chair is not found,
-// does not connect or does not answer, or when a BlueZ radio cannot be used;
-// a read that fails says why in one line on stderr.
+// kivo-tool chair: a chair reached as the program reaches one: over the simulated radio every
+// group uses (ToolRadio.h) through the transport manager and the Bluetooth connection (with
+// --kit bluez the chairs in reach of the machine's radio).
+// What each action does and takes is the group's help text (kHelp below).
 #include "ParameterValueLines.h"
 #include "ToolCommand.h"
+#include "ToolConsole.h"
 #include "ToolKit.h"
 #include "ToolRadio.h"
 
@@ -56,7 +30,6 @@
 #include <QBluetoothAddress>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QLoggingCategory>
 #include <QTimer>
 
 #include <algorithm>
@@ -274,7 +247,7 @@ bool reboot(ChairMachine& machine, KivoWheelchairConnection& connection, StateWa
 }
 
 // Finds the chair at the address in the list the user picks from (a key found
-// by it may be paired) and connects; null, with the reason on report, when
+// by it may be paired) and connects; null, with the reason on stderr, when
 // either fails.
 std::shared_ptr<KivoWheelchairConnection> connectTo(KivoTransportManager& manager, const QString& address,
                                                     StateWatch& states, QTextStream& report)
@@ -284,12 +257,12 @@ std::shared_ptr<KivoWheelchairConnection> connectTo(KivoTransportManager& manage
         if (addressOf(found).compare(address, Qt::CaseInsensitive) == 0)
             chair = found;
     if (chair.address.empty()) {
-        report << "no chair found at " << address << "\n";
+        ToolConsole::printError(QStringLiteral("chair"), QStringLiteral("no chair found at %1").arg(address));
         return nullptr;
     }
     const std::shared_ptr<KivoWheelchairConnection> connection = manager.getConnection(chair);
     if (!connection || !connection->connect(states.callback()) || !states.waitFor(State::Connected)) {
-        report << "not connected\n";
+        ToolConsole::printError(QStringLiteral("chair"), QStringLiteral("the chair at %1 did not connect").arg(address));
         return nullptr;
     }
     report << "connected: " << addressOf(chair) << " " << shown(chair.name) << "\n";
@@ -307,7 +280,7 @@ int info(ToolKit::Kind kit, const QString& address, bool rebootToo, QTextStream&
         return 1;
     const bool answered = ladder(*connection, out) && (!rebootToo || reboot(machine, *connection, states, out));
     if (!answered)
-        out << "the chair did not answer\n";
+        ToolConsole::printError(QStringLiteral("chair"), QStringLiteral("the chair did not answer"));
     connection->disconnect();
     states.waitFor(State::Disconnected);
     return answered ? 0 : 1;
@@ -352,7 +325,7 @@ int readProgram(ToolKit::Kind kit, const QString& address, const KivoChairSim::C
     connection->disconnect();
     states.waitFor(State::Disconnected);
     if (!set) {
-        err << "read failed: " << reader.failure() << "\n";
+        ToolConsole::printError(QStringLiteral("chair"), QStringLiteral("read failed: %1").arg(reader.failure()));
         return 1;
     }
     system->setParameterSet(set);
@@ -429,12 +402,31 @@ int run(const QStringList& given, QTextStream& out)
     } else {
         throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
     }
-    // The layers' debug lines would bury the results; the simulated radio needs
-    // no system Bluetooth daemon (main.cpp drops Qt's uncategorised warning
-    // that none runs, these rules Qt Bluetooth's own categories).
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\nkivo.chairsim.info=false\nqt.bluetooth*=false"));
     return work();
 }
+
+const char* const kHelp = R"help(A chair reached as the program reaches one: over the simulated radio through
+the transport manager and the Bluetooth connection (with --kit bluez the
+chairs in reach of the machine's radio).
+  scan [--full]        one line per chair found: address, name; then "found N"
+                       (a short inquiry unless --full)
+  info <address> [--reboot]
+                       pairs and connects, then asks the handshake, heartbeat,
+                       node list and each node's version; with --reboot the
+                       chair is switched to normal mode, calls back after its
+                       reboot, and the handshake is asked again
+  read <address> [--profile <chair profile .json>] [--tree] [--values]
+                       reads the chair's program into a parameter set, installs
+                       it in the system (validation) and builds its tree; one
+                       progress line per stage on stderr. --values prints the
+                       values read ("0xPPIIIIII 0xVVVVVVVV", "0xPPIIIIII blob
+                       <hex>"), --tree the tree's outline; --profile gives the
+                       simulated chair another profile (simulator/PROFILES.md)
+The simulated radio has the sample chair's access key, %CHAIR%, unpaired.
+Exit 1 when the chair is not found, does not connect or does not answer.
+Example:
+  kivo-tool chair read %CHAIR% --values
+)help";
 
 const ToolCommandRegistration registration({
     QStringLiteral("chair"),
@@ -443,6 +435,7 @@ const ToolCommandRegistration registration({
                    "chair read <address> [--profile <chair profile .json>] [--tree] [--values]  (the program into a set and its tree)\n"
                    "chair <action> ... --kit bluez|simulated  (the radio; default: the Bluetooth/Kit setting)"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

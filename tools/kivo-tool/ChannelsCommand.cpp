@@ -1,11 +1,6 @@
-// kivo-tool channels: the channel lookups of the metadata database.
-//   channels [--db <file>] instance <prefix>              the control-I/O channel at a prefix
-//   channels [--db <file>] vio <input|output> <id>        the channel and base id of a virtual id
-//   channels [--db <file>] level <base id> <prefix> [virtual]   channel access level of a parameter
-//   channels [--db <file>] name <reason> <prefix>         the channel's display name
-//   channels [--db <file>] variant <reason> <variant index> [module key]   prefixes of a variant
-//   channels [--db <file>] reasons <napi table hex>       the channels a NAPI table lets the user add
-// Without --db the program's copy is read.
+// kivo-tool channels: the channel lookups of the metadata database (without --db the program's
+// copy).
+// What each action does and takes is the group's help text (kHelp below).
 #include "QdxToolActions.h"
 
 #include "KivoCommon/qdx/KivoQDX.h"
@@ -90,7 +85,7 @@ int variant(KivoQDX& qdx, const QStringList& args, QTextStream& out)
 
 int reasons(KivoQDX& qdx, const QStringList& args, QTextStream& out)
 {
-    const QByteArray table = ToolArgs::hex(ToolArgs::at(args, 0, "NAPI table hex"), "NAPI table hex");
+    const QByteArray table = ToolArgs::napiTable(ToolArgs::at(args, 0, "NAPI table hex"));
     for (const KivoQDX::NapiChannelReason& reason : qdx.napiChannelReasons(table))
         out << "reason " << reason.channelReasonId << " napi " << reason.napiName << "." << reason.napiVersion
             << " max " << reason.maxCount << " access " << reason.accessLevel << " order " << reason.sortOrder << " "
@@ -110,6 +105,22 @@ int run(const QStringList& arguments, QTextStream& out)
                             arguments, out);
 }
 
+const char* const kHelp = R"help(The channel lookups of the metadata database (without --db the program's copy).
+  instance <prefix>                 the control-I/O channel at a prefix: reason,
+                                    features, parameters, access level
+  vio <input|output> <id>           the channel and base id of a virtual id
+  level <base id> <prefix> [virtual]
+                                    the channel access level of a parameter
+  name <reason> <prefix>            the channel's display name
+  variant <reason> <variant index> [module key]
+                                    the prefixes of a hardware variant's channels
+  reasons <napi table hex>          the channel kinds that table lets the user add
+Numbers are decimal or 0x-hex; a prefix is 0 to 255.
+%NAPITABLE%
+Example:
+  kivo-tool channels reasons "01 01 06 01 01 05 01 07 01 08 01 09 01 0b 02"
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("channels"),
     QStringLiteral("channels [--db <file>] instance <prefix>\n"
@@ -119,6 +130,7 @@ const ToolCommandRegistration registration({
                    "channels [--db <file>] variant <reason> <variant index> [module key]\n"
                    "channels [--db <file>] reasons <napi table hex>"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

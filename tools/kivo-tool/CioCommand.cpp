@@ -1,15 +1,8 @@
 // kivo-tool cio: the program's fixed control-I/O tables and virtual-id formulas.
-//   cio option-row <input type> <fail-safe> <stability> <normally closed>
-//       -> the port mode of the first matching option row ("-" for an absent option), or "none"
-//   cio port-mode <mode>                 its input type and, per option, the default and the values offered
-//   cio input-type <type>                its default port mode and port modes
-//   cio mask <features>                  the input types a channel with those features offers
-//   cio slot <slot base id>              band, position and offset in the channel's virtual inputs
-//   cio rule-cell <base id> <prefix>     the virtual input of a rule cell 100076 or 100077
-//   cio link <id>                        whether the 16-bit id is a rule link
-// Numbers are decimal or 0x-hex.
+// What each action does and takes is the group's help text (kHelp below).
 #include "QdxToolActions.h"
 #include "ToolCommand.h"
+#include "ToolConsole.h"
 
 #include "KivoCommon/kivoparams/items/InputMap.h"
 #include "KivoCommon/kivoparams/items/OptionTable.h"
@@ -38,6 +31,16 @@ QString numbersText(const std::vector<int32_t>& numbers)
     for (int32_t number : numbers)
         parts.append(QString::number(number));
     return parts.join(QLatin1Char(' '));
+}
+
+// The input types the program knows, as "0 1 2 5 ...".
+QString inputTypesText()
+{
+    QStringList types;
+    for (const auto& entry : inputMap())
+        if (!entry.second.portModes.empty())
+            types << QString::number(entry.first);
+    return types.join(QLatin1Char(' '));
 }
 
 int optionRow(const QStringList& args, QTextStream& out)
@@ -72,6 +75,8 @@ int portMode(const QStringList& args, QTextStream& out)
 int inputType(const QStringList& args, QTextStream& out)
 {
     const int32_t type = int32_t(toolNumber(args, 0, "input type", 0xFFFF));
+    if (inputMapList(type).empty())
+        throw ToolUsageError(QStringLiteral("not an input type (%1): %2").arg(inputTypesText(), args.at(0)));
     out << "default port mode " << optionTableKey(type) << "\n";
     out << "port modes " << numbersText(inputMapList(type)) << "\n";
     return 0;
@@ -86,10 +91,8 @@ int mask(const QStringList& args, QTextStream& out)
 int slot(const QStringList& args, QTextStream& out)
 {
     const uint32_t id = toolNumber(args, 0, "slot base id", 0xFFFFFF);
-    if (!QDXData::isSlot(id)) {
-        out << "no slot\n";
-        return 1;
-    }
+    if (!QDXData::isSlot(id))
+        throw ToolUsageError(QStringLiteral("not a slot base id: %1").arg(args.at(0)));
     const unsigned band = QDXData::slotGroup(id);
     const unsigned position = QDXData::slotPosition(id);
     out << "band " << band << " position " << position << " offset " << slotIndex(position, band) << "\n";
@@ -134,6 +137,24 @@ int run(const QStringList& args, QTextStream& out)
     throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
 }
 
+const char* const kHelp = R"help(The program's fixed control-I/O tables and virtual-id formulas.
+  option-row <input type> <fail-safe|-> <stability|-> <normally closed|->
+                               the port mode of the first matching option row, or
+                               "none"; each option is 0, 1 or - (absent)
+  port-mode <mode>             its input type and, per option, the default and the
+                               values offered
+  input-type <type>            its default port mode and its port modes
+  mask <features>              the input types a channel with those feature bits offers
+  slot <slot base id>          band, position and offset in the channel's virtual inputs
+                               (an id that is no slot is refused)
+  rule-cell <100076|100077> <prefix>
+                               the virtual input of that rule cell at the prefix
+  link <id>                    whether the 16-bit id is a rule link
+Numbers are decimal or 0x-hex.
+Example:
+  kivo-tool cio input-type 1
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("cio"),
     QStringLiteral("cio option-row <input type> <fail-safe|-> <stability|-> <normally closed|->\n"
@@ -144,6 +165,8 @@ const ToolCommandRegistration registration({
                    "cio rule-cell <100076|100077> <prefix>\n"
                    "cio link <id>"),
     run,
+    QString::fromUtf8(kHelp),
+    [] { return QStringLiteral("The input types: %1 (the others have no entry)").arg(inputTypesText()); },
 });
 
 } // namespace

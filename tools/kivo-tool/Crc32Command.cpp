@@ -1,7 +1,5 @@
 // kivo-tool crc32: the chair protocol's word-wise CRC-32 of some bytes.
-//   crc32 <hex> [<seed word hex>]  -> 8 hex digits
-// Seed 0 (the default) is the firmware checksum; a frame's CRC uses its
-// header word as the seed.
+// What each action does and takes is the group's help text (kHelp below).
 #include "ToolCommand.h"
 
 #include "comms/messages/Crc32.h"
@@ -32,10 +30,19 @@ int run(const QStringList& args, QTextStream& out)
     return 0;
 }
 
+const char* const kHelp = R"help(The chair protocol's word-wise CRC-32 of some bytes.
+  <hex> [<seed word hex>]   prints 8 hex digits. Seed 0 (the default) is the
+                            firmware checksum; a frame's CRC uses its header
+                            word as the seed.
+Example:
+  kivo-tool crc32 "10 00 00"
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("crc32"),
     QStringLiteral("crc32 <hex> [<seed word hex>]"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

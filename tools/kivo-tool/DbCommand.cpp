@@ -7,6 +7,7 @@
 // any key string reads. The output must not exist yet. The key is never
 // echoed. A file that cannot be read or written: one line on stderr, exit 1.
 #include "ToolCommand.h"
+#include "ToolConsole.h"
 
 #include "KivoCommon/files/PageCodec.h"
 #include "KivoCommon/files/PageCodecKeying.h"
@@ -129,18 +130,30 @@ int run(const QStringList& args, QTextStream& out)
         copy(parsed, encrypt);
     } catch (const Failure& failure) {
         out.flush();
-        QTextStream(stderr) << "kivo-tool db: " << failure.what() << "\n";
+        ToolConsole::printError(QStringLiteral("db"), QString::fromStdString(failure.what()));
         return 1;
     }
     out << parsed.output << "\n";
     return 0;
 }
 
+const char* const kHelp = R"help(Copies a database into or out of the encrypted page format.
+  encrypt <in> <out> --key <key string>   a plain database into a new encrypted file
+  decrypt <in> <out> --key <key string>   an encrypted database into a new plain file
+The copy is SQLite's VACUUM INTO through the page codec; what goes out has 12
+reserved bytes per page (the nonce of an encrypted page). Only "aes256:" keys
+are written ("aes256:" and 32 printable characters); any key string reads. The output
+must not exist yet. The key is never echoed.
+Example:
+  kivo-tool db encrypt plain.db secret.db --key aes256:0123456789abcdef0123456789abcdef
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("db"),
     QStringLiteral("db encrypt <plain db> <new encrypted file> --key <key string>\n"
                    "db decrypt <encrypted db> <new plain file> --key <key string>"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

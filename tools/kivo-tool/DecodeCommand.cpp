@@ -1,18 +1,8 @@
-// kivo-tool decode: decodes one reply payload as the worker would.
-//   decode <reply type hex> [<payload hex>...]
-// Prints the reply kind, the decode status and then one "field: value" line
-// per decoded field (list items as "name[i].field"). Exits with 0 when the
-// reply decoded (status 0) and 1 when it did not or no reply resulted.
-//
-// Replies whose decoding depends on the request take it from the payload:
-// version information the node and type of bytes 0 and 1, the tuning
-// responses their instance from bytes 0 and 1, the benchmark the payload's
-// own size. The bulk reads (0x56, 0x61) decode through the in-memory SQL
-// engine as the worker's do. Texts are printed with non-printable bytes as
-// \xNN; certificate bytes are never printed. The field printers are in
-// ReplyFields.h.
+// kivo-tool decode: decodes one reply payload as the link's worker would.
+// What each action does and takes is the group's help text (kHelp below).
 #include "ReplyFields.h"
 #include "ToolCommand.h"
+#include "ToolConsole.h"
 
 #include "comms/messages/MessageCatalogue.h"
 #include "comms/messages/Messages.h"
@@ -182,16 +172,46 @@ int run(const QStringList& args, QTextStream& out)
     out << "type: " << hexText(type) << " " << messageKindName(type[0]) << "\n";
     if (!outcome.hasReply) {
         out << "status: none (the payload's length rule yields no reply)\n";
+        out.flush();
+        ToolConsole::printError(QStringLiteral("decode"), QStringLiteral("no reply: the payload's length rule yields none"));
         return 1;
     }
     out << "status: " << outcome.status << " " << statusName(outcome.status) << "\n" << body;
-    return outcome.status == RecvType::Decoded ? 0 : 1;
+    if (outcome.status == RecvType::Decoded)
+        return 0;
+    out.flush();
+    ToolConsole::printError(QStringLiteral("decode"),
+                            QStringLiteral("the reply does not decode: %1").arg(QLatin1String(statusName(outcome.status))));
+    return 1;
 }
+
+const char* const kHelp = R"help(Decodes one reply payload as the link's worker would.
+  <reply type hex> [<payload hex>...]
+      prints the reply kind, the decode status, then one "field: value" line per
+      decoded field (list items as "name[i].field"). Exit 0 when the reply
+      decoded, 1 when it did not or the payload gives no reply.
+Replies whose decoding depends on the request take it from the payload: version
+information the node and type of bytes 0 and 1, the tuning responses their
+instance from bytes 0 and 1, the benchmark the payload's own size. The bulk
+reads (0x56, 0x61) decode through the in-memory SQL engine as the worker's do.
+Texts are printed with non-printable bytes as \xNN; certificate bytes never.
+Example:
+  kivo-tool decode 3F 00 00 00 01 00 01 10 00 05 FF FF 80 00
+)help";
 
 const ToolCommandRegistration registration({
     QStringLiteral("decode"),
     QStringLiteral("decode <reply type hex> [<payload hex>...]"),
     run,
+    QString::fromUtf8(kHelp),
+    [] {
+        QStringList lines{QStringLiteral("The reply types decoded here:")};
+        for (const auto& [type, decoder] : decoders())
+            lines << QStringLiteral("  %1 %2")
+                         .arg(QString::number(type, 16).rightJustified(2, QLatin1Char('0')).toUpper(),
+                              QLatin1String(messageKindName(type)));
+        return lines.join(QLatin1Char('\n'));
+    },
 });
 
 } // namespace

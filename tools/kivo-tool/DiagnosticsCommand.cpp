@@ -1,25 +1,14 @@
-// kivo-tool diagnostics: the chair's diagnostics by hand, over the simulated
-// radio with the sample chair in reach.
-//   diagnostics read
-//       connects, climbs to normal mode, reads the diagnostics (the active
-//       errors and the event log, then the error and configuration logs),
-//       the statistics and the chair-configuration slots, and prints them:
-//       "error <code>:<subcode> node <id>", "log <type> <entries>",
-//       "statistic <id> <group>: <value>", "slot <n> <name>|(empty)".
-//   diagnostics reset <group>
-//       resets the statistics group named as the user sees it ("Usage"),
-//       without asking, and prints "reset ok|failed <code>" and the group's
-//       statistics as read afterwards.
-//   diagnostics stream <ms>
-//       streams every drive value the modules offer for that long and prints
-//       "streams <n>", "batches <n>", "values <n>" and "stop ok|failed".
-// Exit 0 when every step succeeded.
+// kivo-tool diagnostics: the chair's diagnostics, over the simulated radio with the sample chair
+// in reach.
+// What each action does and takes is the group's help text (kHelp below).
 #include "EngineMachine.h"
 #include "ToolCommand.h"
+#include "ToolConsole.h"
 
 #include "engine/core/EngineException.h"
 #include "engine/core/KivoEngine.h"
 
+#include "KivoCommon/system/Statistic.h"
 #include "KivoCommon/system/System.h"
 
 #include <QElapsedTimer>
@@ -58,7 +47,9 @@ int onConnectedChair(ToolKit::Kind kit, const std::function<bool(KivoEngine*)>& 
                 engine->init_versionInfoLiveDiagnostics();
             }
         } catch (const EngineException& failure) {
-            out << "ladder failed " << failure.code() << "\n";
+            out.flush();
+            ToolConsole::printError(QStringLiteral("diagnostics"),
+                                    engineFailureSentence(QStringLiteral("the chair did not answer"), failure.code(), QVariant()));
             ok = false;
         }
         ok = ok && step(engine);
@@ -100,16 +91,37 @@ int read(ToolKit::Kind kit, QTextStream& out)
         out, "the diagnostics read");
 }
 
+// The statistics groups as the user sees them, in the definitions' order.
+QStringList statisticsGroups()
+{
+    QStringList groups;
+    for (const auto& definition : Kivo::Statistic::definitions())
+        if (!definition.grouping.isEmpty() && !groups.contains(definition.grouping))
+            groups << definition.grouping;
+    return groups;
+}
+
 int reset(ToolKit::Kind kit, const QString& group, QTextStream& out)
 {
+    const QStringList groups = statisticsGroups();
+    if (!groups.contains(group))
+        throw ToolUsageError(QStringLiteral("not a statistics group (%1): %2").arg(groups.join(QStringLiteral(", ")), group));
     return onConnectedChair(
         kit,
         [&](KivoEngine* engine) {
             const bool ok = engine->resetStats(group, true);
-            out << "reset " << (ok ? "ok" : "failed") << " " << engine->taskErrorCode() << "\n";
+            if (!ok) {
+                out.flush();
+                ToolConsole::printError(QStringLiteral("diagnostics"),
+                                        engineFailureSentence(QStringLiteral("cannot reset the statistics group %1").arg(group),
+                                                              engine->taskErrorCode(), engine->taskErrorData(),
+                                                              engine->taskErrorString()));
+                return false;
+            }
+            out << "reset ok\n";
             if (const auto system = engine->remoteSystem())
                 printStatistics(*system, out, group);
-            return ok;
+            return true;
         },
         out, "the reset");
 }
@@ -172,6 +184,23 @@ int run(const QStringList& given, QTextStream& out)
     throw ToolUsageError(QStringLiteral("unexpected arguments: %1").arg(args.join(QLatin1Char(' '))));
 }
 
-ToolCommandRegistration registration({QStringLiteral("diagnostics"), QString::fromLatin1(kUsage), run});
+const char* const kHelp = R"help(The chair's diagnostics, over the simulated radio with the sample chair in reach.
+  read           connects, climbs to normal mode, reads the active errors, the
+                 logs, the statistics and the chair-configuration slots:
+                 "error <code>:<subcode> node <id>", "log <type> <entries>",
+                 "statistic <id> <group>: <value>", "slot <n> <name>|(empty)"
+  reset <group>  resets one statistics group, named as the user sees it (the
+                 list below), without asking; prints "reset ok" and the group's
+                 statistics as read afterwards. A group whose dealer-data stamp
+                 cannot be written (no program read) fails.
+  stream <ms>    streams every drive value the modules offer for 1 to 60000 ms:
+                 "streams <n>", "batches <n>", "values <n>", "stop ok|failed"
+Example:
+  kivo-tool diagnostics reset Service
+)help";
+
+ToolCommandRegistration registration({QStringLiteral("diagnostics"), QString::fromLatin1(kUsage), run, QString::fromUtf8(kHelp), [] {
+    return QStringLiteral("The statistics groups: %1").arg(statisticsGroups().join(QStringLiteral(", ")));
+}});
 
 } // namespace

@@ -1,39 +1,11 @@
-// kivo-tool engine: the engine's task queue by hand, in command-line mode.
-// Every action takes --kit as the other groups that talk to a chair do
-// (ToolKit.h); those that look into the simulated chair need that kit.
-//   engine tasks
-//       the names of the tasks the queue runs, one signature a line.
-//   engine link [address]
-//       connects to the simulated chair (by default the one in reach),
-//       runs the handshake, starts the heartbeat, checks the chair clock,
-//       asks one heartbeat and closes the link, a line per step
-//       ("connect ok", "handshake ok", ..., "closed ok").
-//   engine ladder [--firmware-upgrade-mode] [address]
-//       connects, climbs the read's initialisation ladder and prints what
-//       it recorded: the mode, the key node, the write version and a line
-//       per node ("node <id> <variant name> <serial>"), then closes. With
-//       --firmware-upgrade-mode the simulated chair starts in that mode, so
-//       the ladder switches it to normal mode and climbs again once it is
-//       back; "mode switches <n>" counts the switches the chair saw.
-//   engine check [address]
-//       connects, climbs the ladder, reads the chair's program with the
-//       parameter-search generator over the store's directory into the
-//       chair's system and prints the checks of it: "read ok <parameters>",
-//       "status <word>", "oversized yes|no", "writable <answer>" and
-//       "compatibility <answer>" (Kivo::WriteCompatibility values).
-//   engine read <address> ..., engine open <file.kci> ...
-//       the read and the open tasks with their outcome (EngineDocumentCommands.cpp).
-//   engine <task> [arguments...]
-//       starts the engine over the simulated radio with its chair (no
-//       disclaimer: a command-line front end has nobody to agree), queues
-//       the task with the arguments converted to its parameter types and
-//       prints its progress and its end ("finished <task> ok|failed <code>
-//       <text>", "ready <result>" for a close request, "message <value>" for
-//       each command-line result). Exit 0 when the task succeeded, 1 when it
-//       failed, 2 for an unknown task or arguments that do not convert.
+// kivo-tool engine: the engine's task queue, in command-line mode, over the radio every group
+// uses (ToolKit.h, --kit) with the sample chair (no disclaimer: a command line has nobody to agree).
+// What each action does and takes is the group's help text (kHelp below).
 #include "EngineDocumentCommands.h"
 #include "EngineMachine.h"
 #include "ToolCommand.h"
+#include "ToolConsole.h"
+#include "ToolProgress.h"
 
 #include "engine/core/EngineException.h"
 #include "engine/core/KivoEngine.h"
@@ -134,15 +106,21 @@ int runTask(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
     std::atomic<int> exitCode{-1};
     const auto direct = Qt::DirectConnection;
     // Printed from the engine thread; the tool's thread only waits.
-    QObject::connect(&engine, &KivoEngine::progressStart, &engine,
-                     [&out](QString title, int) { out << "progress " << title << "\n"; }, direct);
+    ToolProgress& progress = machine.progress();
     QObject::connect(&engine, &KivoEngine::cliTaskMessage, &engine,
                      [&out](QVariant message) { out << "message " << message.toString() << "\n"; }, direct);
     QObject::connect(&engine, &KivoEngine::taskFinished, &engine,
-                     [&out, &exitCode, task](bool ok, QVariant, int code, QString text, QVariant, QString name) {
+                     [&out, &exitCode, &progress, task](bool ok, QVariant, int code, QString text, QVariant data,
+                                                        QString name) {
                          if (name != task)
                              return;
-                         printFinished(out, name, ok, code, text);
+                         progress.end();
+                         if (ok) {
+                             printFinished(out, name);
+                         } else {
+                             out.flush();
+                             printEngineFailure(QStringLiteral("%1 failed").arg(name), code, data, text);
+                         }
                          exitCode = ok ? 0 : 1;
                      },
                      direct);
@@ -177,6 +155,10 @@ int runLink(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
             step("clock", engine->syncClock());
             step("heartbeat on request", engine->requestHeartbeat());
             out << "powered " << (engine->chairPowered() ? "yes" : "no") << "\n";
+        }
+        if (!ok) {
+            out.flush();
+            printEngineFailure(QStringLiteral("the link steps failed"), engine->taskErrorCode(), engine->taskErrorData());
         }
         // The close reports its own outcome, not that of the steps before.
         engine->clearTaskError();
@@ -213,7 +195,12 @@ int runLadder(ToolKit::Kind kit, QStringList args, QTextStream& out)
             }
             ok = engine->taskSucceeded();
         }
-        out << "ladder " << (ok ? "ok" : "failed") << " " << engine->taskErrorCode() << "\n";
+        if (ok) {
+            out << "ladder ok\n";
+        } else {
+            out.flush();
+            printEngineFailure(QStringLiteral("the ladder failed"), engine->taskErrorCode(), engine->taskErrorData());
+        }
         if (const auto record = engine->connectionRecord()) {
             out << "mode " << record->mode << "\n";
             out << "key node " << (record->keyNode ? int(record->keyNode->nodeId()) : -1) << "\n";
@@ -257,7 +244,8 @@ int runCheck(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
         std::shared_ptr<Kivo::ParameterSet> set = ok && system ? Kivo::ParameterSet::create(table) : nullptr;
         ok = set && engine->readProgramWithGenerator(std::make_unique<KivoComms::ParamsSearchV2Generator>(directory), set);
         if (!ok) {
-            out << "read failed " << engine->taskErrorCode() << "\n";
+            out.flush();
+            printEngineFailure(QStringLiteral("the program was not read"), engine->taskErrorCode(), engine->taskErrorData());
         } else {
             system->setParameterSet(set);
             out << "read ok " << set->parameters().size() << "\n";
@@ -293,6 +281,41 @@ int run(const QStringList& given, QTextStream& out)
     return runTask(kit, args, out);
 }
 
-ToolCommandRegistration registration({QStringLiteral("engine"), QString::fromLatin1(kUsage), run});
+const char* const kHelp = R"help(The engine's task queue, in command-line mode, over the simulated radio with the
+sample chair (no disclaimer: a command line has nobody to agree).
+  tasks          the tasks the queue runs, one signature a line
+  link [address] connects, runs the handshake, starts the heartbeat, checks the
+                 chair clock, asks one heartbeat and closes, a line per step
+  ladder [--firmware-upgrade-mode] [address]
+                 climbs the read's initialisation ladder and prints what it
+                 recorded (mode, key node, write version, "node <id> <variant>
+                 <serial>"); the option starts the chair in firmware-upgrade
+                 mode, so the ladder switches it once ("mode switches <n>")
+  check [address]
+                 reads the program by parameter search and prints its checks:
+                 "read ok <n>", "status", "oversized", "writable", "compatibility"
+  read <address> [--profile <chair profile .json>] [--save <file.kci>] [--key <key>] [--values]
+                 the engine's own connect-and-read task. Progress on stderr, then
+                 a summary: the chair's name and address, its modules, the
+                 program (parameters, invalid ones, well formed or the first
+                 issue) and where it was saved. --values prints the values on
+                 stdout ("0xPPIIIIII 0xVVVVVVVV", "0xPPIIIIII blob <hex>"), and
+                 nothing else goes there. --profile: simulator/PROFILES.md.
+  open <file.kci> [--key <key>] [--values]
+                 the engine's open of a configuration image, with the same summary
+  <task> [arguments...]
+                 queues any task of "engine tasks" with the arguments converted to
+                 its parameter types; "finished <task> ok", "ready <result>" for a
+                 close request, "message <value>" for each command-line result
+--key is the document key ("aes256:" and 32 printable characters) for this run only;
+without it the "Security/DocumentKey" setting's. The address defaults to the chair in
+reach, %CHAIR%. A task that fails ends with one line on stderr: what failed,
+the engine's text for its code and the code.
+Examples:
+  kivo-tool engine read %CHAIR% --save chair.kci
+  kivo-tool engine open %SAMPLE% --values
+)help";
+
+ToolCommandRegistration registration({QStringLiteral("engine"), QString::fromLatin1(kUsage), run, QString::fromUtf8(kHelp)});
 
 } // namespace

@@ -1,26 +1,21 @@
 // kivo-tool engine read and engine open: the engine's own read task against
-// the simulated chair, and its open of a saved image.
-//   engine read <address> [--profile <chair profile .json>] [--save <file.kci>]
-//               [--key <key string>] [--values]
-//       queues "connect" (the address, reading at once) as the GUI does;
-//       the engine's progress texts and percentages go to stderr, then
-//       "read <handle>" when the document was read and "finished connect
-//       ok|failed <code>". --save writes the read document to the file,
-//       --values prints the read set's values as "chair read --values" does.
-//   engine open <file.kci> [--key <key string>] [--values]
-//       queues "open" with the file; "opened <handle>", "finished open
-//       ok|failed <code>", and with --values the opened set's values.
-// --key is the document key for this run only. Exit 0 only when the task
-// finished successfully (and the save, when asked, was written).
+// the simulated chair, and its open of a saved image (the texts of their help
+// are in EngineCommand.cpp). Progress and the closing summary go to stderr;
+// stdout holds the value lines of --values and nothing else.
 #include "EngineDocumentCommands.h"
 
 #include "DocumentKeyOverride.h"
 #include "EngineMachine.h"
 #include "ParameterValueLines.h"
 #include "ToolCommand.h"
+#include "ToolConsole.h"
+#include "ToolProgress.h"
 
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/system/System.h"
+
+#include <QFileInfo>
+#include <QMetaEnum>
 
 #include <atomic>
 #include <memory>
@@ -72,44 +67,64 @@ KivoChairSim::ChairProfile profileOf(const Options& options)
     return *loaded;
 }
 
+// The summary a person reads at the end, on stderr: the chair, its modules,
+// the program and where it went.
+void printSummary(const Kivo::System& system, const QString& chairLine, const QString& savedTo)
+{
+    ToolConsole::printLine(chairLine);
+    const auto nodes = system.nodeSnapshot();
+    ToolConsole::printLine(QStringLiteral("modules: %1").arg(nodes.size()));
+    for (const auto& node : nodes)
+        ToolConsole::printLine(QStringLiteral("  %1 %2, serial %3")
+                                   .arg(node->nodeId())
+                                   .arg(node->variantName(), node->serialNumberText()));
+    const std::shared_ptr<Kivo::ParameterSet> set = system.parameterSet();
+    if (!set) {
+        ToolConsole::printLine(QStringLiteral("program: none"));
+    } else {
+        const Kivo::ParameterSet::WellFormed issue = set->firstWellFormednessIssue();
+        const QString formed = issue == Kivo::ParameterSet::WellFormed::Ok
+            ? QStringLiteral("well formed")
+            : QStringLiteral("not well formed: %1")
+                  .arg(QLatin1String(QMetaEnum::fromType<Kivo::ParameterSet::WellFormed>().valueToKey(int(issue))));
+        ToolConsole::printLine(QStringLiteral("program: %1 parameters, %2 invalid, %3")
+                                   .arg(set->parameters().size())
+                                   .arg(set->invalidParameters().size())
+                                   .arg(formed));
+    }
+    if (!savedTo.isEmpty())
+        ToolConsole::printLine(QStringLiteral("saved: %1").arg(QFileInfo(savedTo).absoluteFilePath()));
+}
+
 // Runs the task by name as the GUI queues it; when it finished, then runs
-// after on the engine thread with its outcome and the handle of the
-// document it made (0 for none). The exit code is after's answer.
+// after on the engine thread with its outcome and the handle of the document
+// it made (0 for none). A failed task gets its sentence first (failing names
+// what failed). The exit code is 0 when the task and after both succeeded.
 int runDocumentTask(EngineMachine& machine, const QString& task, const QVariantList& arguments,
-                    std::function<bool(KivoEngine&, bool ok, uint handle)> after, QTextStream& out)
+                    const QString& failing, std::function<bool(KivoEngine&, bool ok, uint handle)> after,
+                    QTextStream& out)
 {
     KivoEngine& engine = machine.engine();
-    QTextStream err(stderr);
     std::atomic<int> exitCode{-1};
     std::atomic<uint> handle{0};
     const auto direct = Qt::DirectConnection;
-    // Printed from the engine thread; the tool's thread only waits.
-    QObject::connect(&engine, &KivoEngine::progressStart, &engine,
-                     [&err](QString title, int) { err << "progress " << title << "\n" << Qt::flush; }, direct);
-    QObject::connect(&engine, &KivoEngine::progressUpdate, &engine,
-                     [&err](int progress, int, QString title) {
-                         err << "progress " << progress << "%";
-                         if (!title.isEmpty())
-                             err << " " << title;
-                         err << "\n" << Qt::flush;
-                     },
-                     direct);
-    QObject::connect(&engine, &KivoEngine::documentRead, &engine, [&out, &handle](uint read) {
-        handle = read;
-        out << "read " << read << "\n";
-    }, direct);
-    QObject::connect(&engine, &KivoEngine::documentOpened, &engine, [&out, &handle, task](uint opened) {
+    ToolProgress& progress = machine.progress();
+    // Heard on the engine thread; the tool's thread only waits.
+    QObject::connect(&engine, &KivoEngine::documentRead, &engine, [&handle](uint read) { handle = read; }, direct);
+    QObject::connect(&engine, &KivoEngine::documentOpened, &engine, [&handle, task](uint opened) {
         if (task == QLatin1String("open"))
             handle = opened;
-        out << "opened " << opened << "\n";
     }, direct);
     QObject::connect(&engine, &KivoEngine::cliTaskMessage, &engine,
-                     [&out](QVariant message) { out << "message " << message.toString() << "\n"; }, direct);
+                     [](QVariant message) { ToolConsole::printLine(QStringLiteral("message ") + message.toString()); },
+                     direct);
     QObject::connect(&engine, &KivoEngine::taskFinished, &engine,
-                     [&](bool ok, QVariant, int code, QString text, QVariant, QString name) {
+                     [&](bool ok, QVariant, int code, QString text, QVariant data, QString name) {
                          if (name != task)
                              return;
-                         printFinished(out, name, ok, code, text);
+                         progress.end();
+                         if (!ok)
+                             printEngineFailure(failing, code, data, text);
                          const uint made = handle;
                          engine.enqueue(QueueItem::function([&exitCode, &after, ok, made](KivoEngine* e) {
                              const bool done = after(*e, ok, made);
@@ -120,7 +135,9 @@ int runDocumentTask(EngineMachine& machine, const QString& task, const QVariantL
     if (!machine.startOrReport(out))
         return 1;
     engine.enqueue(QueueItem::fromVariants(task, QueuePriority::DEFAULT, QueueNotify::NOTIFY, arguments));
-    return waitForExitCode(exitCode, out, task == QLatin1String("open") ? "the open" : "the read");
+    const int code = waitForExitCode(exitCode, out, task == QLatin1String("open") ? "the open" : "the read");
+    out.flush();
+    return code;
 }
 
 } // namespace
@@ -130,20 +147,29 @@ int runEngineRead(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
     const Options options = parse(args, true);
     const DocumentKeyOverride key(options.key);
     EngineMachine machine(kit, profileOf(options));
+    const QString address = options.target;
     return runDocumentTask(
-        machine, QStringLiteral("connect"), {options.target, true},
-        [&options, &out](KivoEngine& engine, bool ok, uint handle) {
-            const std::shared_ptr<Kivo::System> system = engine.getSystem(handle);
+        machine, QStringLiteral("connect"), {address, true}, QStringLiteral("cannot read the chair at %1").arg(address),
+        [&options, &out, address](KivoEngine& engine, bool ok, uint handle) {
+            const std::shared_ptr<Kivo::System> system = ok ? engine.getSystem(handle) : nullptr;
             bool saved = true;
-            if (ok && system && !options.save.isEmpty()) {
+            if (system && !options.save.isEmpty()) {
                 saved = system->writeToFile(options.save);
-                out << (saved ? "saved " : "not saved ") << options.save << "\n";
+                if (!saved)
+                    ToolConsole::printError(QStringLiteral("engine"), QStringLiteral("cannot save %1").arg(options.save));
             }
-            if (ok && system && options.values && system->parameterSet())
+            if (system && options.values && system->parameterSet()) {
                 printParameterValues(*system->parameterSet(), out);
+                out.flush();
+            }
+            if (system)
+                printSummary(*system, QStringLiteral("chair: %1 at %2").arg(system->name(), address),
+                             saved ? options.save : QString());
+            else if (ok)
+                ToolConsole::printError(QStringLiteral("engine"), QStringLiteral("the read left no document"));
             engine.clearTaskError();
             engine.disconnectRemoteConnection(true);
-            return ok && system && saved;
+            return system && saved;
         },
         out);
 }
@@ -154,12 +180,18 @@ int runEngineOpen(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
     const DocumentKeyOverride key(options.key);
     EngineMachine machine(kit);
     return runDocumentTask(
-        machine, QStringLiteral("open"), {options.target},
+        machine, QStringLiteral("open"), {options.target}, QStringLiteral("cannot open %1").arg(options.target),
         [&options, &out](KivoEngine& engine, bool ok, uint handle) {
-            const std::shared_ptr<Kivo::ParameterSet> set = engine.parameterSet(handle);
-            if (ok && set && options.values)
+            const std::shared_ptr<Kivo::System> system = ok ? engine.getSystem(handle) : nullptr;
+            const std::shared_ptr<Kivo::ParameterSet> set = system ? system->parameterSet() : nullptr;
+            if (set && options.values) {
                 printParameterValues(*set, out);
-            return ok && set;
+                out.flush();
+            }
+            if (system)
+                printSummary(*system, QStringLiteral("file: %1, chair %2").arg(options.target, system->systemName()),
+                             QString());
+            return set != nullptr;
         },
         out);
 }

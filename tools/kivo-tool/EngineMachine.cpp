@@ -1,5 +1,8 @@
 #include "EngineMachine.h"
 
+#include "ToolConsole.h"
+
+#include "engine/core/EngineErrorText.h"
 #include "engine/core/NullTracing.h"
 
 #include "bluetooth/power/KeepAwake.h"
@@ -19,6 +22,7 @@ EngineMachine::EngineMachine(ToolKit::Kind kind, const KivoChairSim::ChairProfil
     m_engine.setTransportFactory([task] { return KivoComms::KivoTransportManager::create(task); });
     m_engine.moveToThread(&m_thread);
     QObject::connect(&m_thread, &QThread::started, &m_engine, &KivoEngine::setup);
+    m_progress.follow(m_engine);
 }
 
 EngineMachine::~EngineMachine()
@@ -30,6 +34,7 @@ EngineMachine::~EngineMachine()
         QThread::msleep(5);
     m_thread.quit();
     m_thread.wait(10000);
+    m_progress.end();
 }
 
 bool EngineMachine::start()
@@ -47,7 +52,8 @@ bool EngineMachine::startOrReport(QTextStream& out)
         return false;
     if (start())
         return true;
-    out << "the engine did not start\n";
+    out.flush();
+    ToolConsole::printError(QStringLiteral("engine"), QStringLiteral("the engine did not start within 10 s"));
     return false;
 }
 
@@ -57,7 +63,9 @@ int EngineMachine::runStep(std::function<bool(KivoEngine*)> step, QTextStream& o
         return 1;
     m_stepExit = -1;
     m_engine.enqueue(QueueItem::function([this, step = std::move(step)](KivoEngine* engine) {
-        m_stepExit = step(engine) ? 0 : 1;
+        const bool ok = step(engine);
+        m_progress.end();
+        m_stepExit = ok ? 0 : 1;
     }));
     return waitForExitCode(m_stepExit, out, what);
 }
@@ -71,16 +79,31 @@ int waitForExitCode(const std::atomic<int>& exitCode, QTextStream& out, const ch
         QThread::msleep(1);
     }
     if (exitCode < 0) {
-        out << what << " did not end within " << EngineTaskLimitMs / 1000 << " s\n";
+        out.flush();
+        ToolConsole::printError(QStringLiteral("engine"),
+                                QStringLiteral("%1 did not end within %2 s").arg(QLatin1String(what)).arg(EngineTaskLimitMs / 1000));
         return 1;
     }
     return exitCode;
 }
 
-void printFinished(QTextStream& out, const QString& name, bool ok, int code, const QString& text)
+void printFinished(QTextStream& out, const QString& name)
 {
-    out << "finished " << name << (ok ? " ok " : " failed ") << code;
-    if (!text.isEmpty())
-        out << " " << text;
-    out << "\n";
+    out << "finished " << name << " ok\n";
+}
+
+QString engineFailureSentence(const QString& what, int code, const QVariant& data, const QString& taskText)
+{
+    QString meaning = engineErrorText(code, data);
+    if (meaning.isEmpty())
+        meaning = QStringLiteral("the task gave no reason");
+    QString sentence = QStringLiteral("%1: %2 (%3)").arg(what, meaning).arg(code);
+    if (!taskText.isEmpty() && taskText != meaning)
+        sentence += QStringLiteral("; ") + taskText;
+    return sentence;
+}
+
+void printEngineFailure(const QString& what, int code, const QVariant& data, const QString& taskText)
+{
+    ToolConsole::printError(QStringLiteral("engine"), engineFailureSentence(what, code, data, taskText));
 }

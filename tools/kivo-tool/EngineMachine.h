@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ToolProgress.h"
 #include "ToolRadio.h"
 
 #include "engine/core/KivoEngine.h"
@@ -17,7 +18,7 @@
 // What the engine commands drive: the chosen radio (ToolRadio: on the
 // simulated kit with the simulated chair in reach, the sample chair unless
 // told), its Bluetooth stack, and the engine on its own thread in
-// command-line mode without the disclaimer.
+// command-line mode without the disclaimer, its progress shown on stderr.
 class EngineMachine
 {
 public:
@@ -28,6 +29,8 @@ public:
     EngineMachine& operator=(const EngineMachine&) = delete;
 
     KivoEngine& engine() { return m_engine; }
+    // The engine's progress on stderr, for whatever task runs.
+    ToolProgress& progress() { return m_progress; }
     // The simulated chair; a usage error over BlueZ.
     KivoChairSim::SimulatedChair& chair() { return m_radio.requireChair("this command"); }
     bool hasSimulatedChair() const { return m_radio.chair() != nullptr; }
@@ -48,6 +51,7 @@ private:
     QtWCLThread m_stack;
     QThread m_thread;
     KivoEngine m_engine;
+    ToolProgress m_progress;
     // Set from the engine thread; kept here so that a step past the wait
     // still has it.
     std::atomic<int> m_stepExit{-1};
@@ -60,5 +64,12 @@ constexpr int EngineTaskLimitMs = 120000;
 // code, at most EngineTaskLimitMs; then 1 with a line naming what did not end.
 int waitForExitCode(const std::atomic<int>& exitCode, QTextStream& out, const char* what);
 
-// The line of a finished task: "finished <name> ok|failed <code>[ <text>]".
-void printFinished(QTextStream& out, const QString& name, bool ok, int code, const QString& text);
+// The line of a task that ended well: "finished <name> ok".
+void printFinished(QTextStream& out, const QString& name);
+
+// The sentence of a failure: "<what>: <the engine's text for the code> (<code>)",
+// e.g. "cannot open x.kci: damaged, another kind of file or another key (16)";
+// a task's own text follows when it has one.
+QString engineFailureSentence(const QString& what, int code, const QVariant& data, const QString& taskText = QString());
+// The same, printed as the engine group's error line.
+void printEngineFailure(const QString& what, int code, const QVariant& data, const QString& taskText = QString());

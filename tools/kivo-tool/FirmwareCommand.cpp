@@ -1,14 +1,5 @@
-// kivo-tool fw: firmware image files and the firmware catalogue by hand.
-//   fw scan <folder>
-//       reads every "*.kfiz" of the folder (by name) as the catalogue does and
-//       prints, per file, "file <name>", then one line per image (type,
-//       application, version, market release or engineering sample, start
-//       address) and per requirement (hardware variant, hardware versions,
-//       lowest installed version); a file that gives no images is listed as
-//       "unusable <name>: <reason>", one that repeats an earlier set as
-//       "duplicate <name>". Last "catalogue <n> sets (<m> empty)": the
-//       unusable files make one empty set, which no query selects. Exit 1 when the folder
-//       does not exist.
+// kivo-tool fw: firmware image files and the firmware catalogue.
+// What each action does and takes is the group's help text (kHelp below).
 #include "FirmwareLines.h"
 #include "ToolCommand.h"
 
@@ -16,7 +7,6 @@
 #include "KivoCommon/firmware/KivoKFI.h"
 
 #include <QDir>
-#include <QLoggingCategory>
 
 #include <algorithm>
 
@@ -41,10 +31,8 @@ int scan(const QStringList& args, QTextStream& out)
     if (args.size() > 2)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(2)));
     const QDir dir(folder);
-    if (!dir.exists()) {
-        out << "no such folder " << QDir::toNativeSeparators(folder) << "\n";
-        return 1;
-    }
+    if (!dir.exists())
+        throw ToolFailure(QStringLiteral("no such folder %1").arg(QDir::toNativeSeparators(folder)));
     Kivo::FirmwareSetList seen;
     const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.kfiz")},
                                                   QDir::Files | QDir::Readable | QDir::NoSymLinks, QDir::Name);
@@ -64,8 +52,6 @@ int scan(const QStringList& args, QTextStream& out)
             seen.push_back(set);
         }
     }
-    // The listing above says what the catalogue's debug lines would.
-    QLoggingCategory::setFilterRules(QStringLiteral("log.kivo_common.debug=false"));
     KivoFirmwareEngine catalogue;
     catalogue.scanFolders({dir.absolutePath()});
     const auto sets = catalogue.activeFirmwareSets();
@@ -83,10 +69,24 @@ int run(const QStringList& args, QTextStream& out)
     throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
 }
 
+const char* const kHelp = R"help(Firmware image files and the firmware catalogue.
+  scan <folder>   reads every "*.kfiz" of the folder (by name) as the catalogue
+                  does and prints per file "file <name>", one line per image
+                  (type, application, version, market release or engineering
+                  sample, start address) and per requirement (hardware variant,
+                  hardware versions, lowest installed version); a file that gives
+                  no images as "unusable <name>: <reason>", one that repeats an
+                  earlier set as "duplicate <name>"; last "catalogue <n> sets (<m>
+                  empty)". Exit 1 when the folder does not exist.
+Example:
+  kivo-tool fw scan ~/Documents/"Kivo Studio"/firmware
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("fw"),
     QString::fromLatin1(kUsage),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

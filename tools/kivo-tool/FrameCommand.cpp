@@ -1,8 +1,7 @@
 // kivo-tool frame: builds and parses chair link frames.
-//   frame encode <type hex> [<payload hex>]  -> the wire bytes
-//   frame decode <wire hex>                  -> status, fields, CRC check, log text
-// decode exits with 1 when the bytes are no complete, sound frame.
+// What each action does and takes is the group's help text (kHelp below).
 #include "ToolCommand.h"
+#include "ToolConsole.h"
 
 #include "comms/messages/MessageCatalogue.h"
 #include "comms/messages/RawPacket.h"
@@ -88,7 +87,13 @@ int decode(const QStringList& args, QTextStream& out)
         break;
     }
     out << "text: " << QString::fromStdString(frame.toString()) << "\n";
-    return status == RawPacket::Ok ? 0 : 1;
+    if (status == RawPacket::Ok)
+        return 0;
+    // The fields above are the answer; the line says why it is no frame.
+    out.flush();
+    ToolConsole::printError(QStringLiteral("frame"),
+                            QStringLiteral("not a complete, sound frame: %1").arg(QLatin1String(RawPacket::statusName(status))));
+    return 1;
 }
 
 int run(const QStringList& args, QTextStream& out)
@@ -101,10 +106,20 @@ int run(const QStringList& args, QTextStream& out)
     throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
 }
 
+const char* const kHelp = R"help(Builds and parses chair link frames.
+  encode <type hex> [<payload hex>]   the wire bytes of a frame
+  decode <wire hex>                   status, fields, CRC check and the frame as
+                                      text; exit 1 (with a line saying why) when
+                                      the bytes are no complete, sound frame
+Example:
+  kivo-tool frame decode "F0 10 00 00 5E ED BB 61 F0"
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("frame"),
     QStringLiteral("frame encode <type hex> [<payload hex>]\nframe decode <wire hex>"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

@@ -9,6 +9,7 @@
 // Nodes come back ordered by node id, the key of their table.
 #include "DocumentKeyOverride.h"
 #include "ToolCommand.h"
+#include "ToolConsole.h"
 
 #include "KivoCommon/files/KivoKCI.h"
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
@@ -19,7 +20,6 @@
 #include "simulator/ParameterStore.h"
 
 #include <QFileInfo>
-#include <QLoggingCategory>
 
 #include <memory>
 #include <set>
@@ -248,9 +248,6 @@ int sample(const Arguments& a, QTextStream& out)
 
 int run(const QStringList& args, QTextStream& out)
 {
-    // The model's own warnings (a program that does not populate cleanly, say)
-    // would bury the one line this command answers with.
-    QLoggingCategory::setFilterRules(QStringLiteral("log.*=false"));
     const QString action = ToolArgs::at(args, 0, "action (dump, roundtrip or sample)");
     try {
         if (action == QLatin1String("dump"))
@@ -261,11 +258,23 @@ int run(const QStringList& args, QTextStream& out)
             return sample(parse(args.mid(1), 1, true), out);
     } catch (const Failure& failure) {
         out.flush();
-        QTextStream(stderr) << "kivo-tool kci: " << failure.what() << "\n";
+        ToolConsole::printError(QStringLiteral("kci"), QString::fromStdString(failure.what()));
         return 1;
     }
     throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
 }
+
+const char* const kHelp = R"help(Configuration image files (.kci).
+  dump <file> [--key <key string>]         the tables, one row per line (nodes by node id)
+  roundtrip <in> <out> [--key <key>]       opens an image into a system and saves it again
+  sample <out> [--profile <chair .json>]   the image of a simulated chair's program
+The key is the "Security/DocumentKey" setting's unless --key gives another
+("aes256:" and 32 printable characters) for this run only. A file that is no configuration
+image (damaged, of another kind, another key) or cannot be written: one line
+on stderr, exit 1.
+Example:
+  kivo-tool kci dump %SAMPLE%
+)help";
 
 const ToolCommandRegistration registration({
     QStringLiteral("kci"),
@@ -273,6 +282,7 @@ const ToolCommandRegistration registration({
                    "kci roundtrip <image file> <new image file> [--key <key string>]\n"
                    "kci sample <new image file> [--profile <chair profile json>] [--key <key string>]"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

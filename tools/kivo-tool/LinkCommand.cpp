@@ -1,9 +1,6 @@
-// kivo-tool link: one synchronous request over a stream link to a chair (a
-// simulated chair serving a Unix socket), through the real connection,
-// worker, time-outs and resends.
-//   link request --socket <path> <kind>   -> the reply's kind, decode status,
-//                                            and status codes
-// Exits with 1 when the socket cannot be reached or no reply came.
+// kivo-tool link: one synchronous request over a stream link to a chair (a simulated chair serving
+// a Unix socket, "kivo-tool sim"), through the real connection, worker, time-outs and resends.
+// What each action does and takes is the group's help text (kHelp below).
 #include "ToolCommand.h"
 
 #include "comms/link/StreamConnection.h"
@@ -95,14 +92,12 @@ int request(const QStringList& args, QTextStream& out)
                                                          StreamConnection::unixSocketConnector(path));
     connection->startWorker();
     if (!connection->connect({}) || !connection->isConnected()) {
-        out << "cannot connect to " << socketPath << "\n";
-        return 1;
+        throw ToolFailure(QStringLiteral("cannot connect to %1").arg(socketPath));
     }
     const ReplySummary reply = found->second(*connection);
     connection->disconnect();
     if (!reply.present) {
-        out << "no reply\n";
-        return 1;
+        throw ToolFailure(QStringLiteral("no reply came"));
     }
     out << "reply: " << QString::fromStdString(reply.kind) << "\n";
     out << "decode status: " << reply.decodeStatus << "\n";
@@ -121,10 +116,21 @@ int run(const QStringList& args, QTextStream& out)
     throw ToolUsageError(QStringLiteral("unknown link form: %1").arg(form));
 }
 
+const char* const kHelp = R"help(One synchronous request over a stream link to a chair (a simulated chair
+serving a Unix socket, "kivo-tool sim"), through the real connection, worker,
+time-outs and resends.
+  request --socket <path> <kind>   the reply's kind, decode status and status codes
+Exit 1 when the socket cannot be reached or no reply came.
+Example:
+  kivo-tool sim --socket /tmp/chair.sock --seconds 60 &
+  kivo-tool link request --socket /tmp/chair.sock Heartbeat
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("link"),
     QStringLiteral("link request --socket <path> <kind>"),
     &run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

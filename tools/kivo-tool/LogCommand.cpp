@@ -7,7 +7,7 @@
 //                               replacing the file only when all are written; prints its path
 //   log export                  packs this installation's log files into a bundle in the
 //                               documents folder; prints its path
-// A file that cannot be read, decrypted or written: one line on stderr, exit code 2.
+// A file that cannot be read, decrypted or written: one line on stderr, exit code 1.
 #include "ToolCommand.h"
 
 #include "KivoCommon/logging/LogDecryption.h"
@@ -146,12 +146,27 @@ int run(const QStringList& args, QTextStream& out)
     throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
 }
 
+const char* const kHelp = R"help(The application log's files, with this installation's key (the "loggingKey"
+setting; never printed).
+  decrypt <file>          a log file (".kvo0" ... ".kvo9") into <file>.txt, or an
+                          exported bundle (".kvo") into one combined <file>.txt;
+                          prints the text file's path
+  write <file> <line>...  writes a log file (".kvo0" ... ".kvo9") holding the
+                          lines; prints its path
+  export                  packs this installation's log files into a bundle in
+                          the documents folder; prints its path
+A file that cannot be read, decrypted or written: one line on stderr, exit 1.
+Example:
+  kivo-tool log export
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("log"),
     QStringLiteral("log decrypt <log file .kvo0 ... .kvo9, or exported bundle .kvo>\n"
                    "log write <log file .kvo0 ... .kvo9> <line>...\n"
                    "log export"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

@@ -1,11 +1,7 @@
 // kivo-tool make-qdx: builds a metadata database from SQL files.
-//   kivo-tool make-qdx [--scale] <out.db> <file.sql>...
-// Runs every statement of the files in order, in one transaction, into a new
-// file that replaces <out.db> only when everything succeeded. A failing
-// statement prints "<file>:<line>: <SQLite message>" on stderr and exits 1.
-// --scale adds the generated rows of the benchmark database on top.
-// The file is keyed with the metadata database's key (setting "Database/QdxKey").
+// What each action does and takes is the group's help text (kHelp below).
 #include "ToolCommand.h"
+#include "ToolConsole.h"
 
 #include "KivoCommon/files/PageCodecKeying.h"
 #include "KivoCommon/qdx/QdxKey.h"
@@ -194,9 +190,8 @@ int makeQdx(const QStringList& args, QTextStream& out)
     if (files.isEmpty())
         throw ToolUsageError(QStringLiteral("missing SQL files"));
 
-    QTextStream err(stderr);
     if (!QDir().mkpath(QFileInfo(outPath).absolutePath())) {
-        err << "kivo-tool make-qdx: cannot create the folder of " << outPath << "\n";
+        ToolConsole::printError(QStringLiteral("make-qdx"), QStringLiteral("cannot create the folder of %1").arg(outPath));
         return 1;
     }
     // Build beside the target and move it in place only when complete, so a
@@ -217,7 +212,8 @@ int makeQdx(const QStringList& args, QTextStream& out)
             rc = sqlite3_key(db.get(), key.constData(), key.size());
         }
         if (rc != SQLITE_OK) {
-            err << "kivo-tool make-qdx: " << partPath << ": " << sqlite3_errstr(rc) << "\n";
+            ToolConsole::printError(QStringLiteral("make-qdx"),
+                                    QStringLiteral("%1: %2").arg(partPath, QString::fromUtf8(sqlite3_errstr(rc))));
             return 1;
         }
         ok = runScript(db.get(), "BEGIN", QStringLiteral("make-qdx"), failure);
@@ -239,20 +235,31 @@ int makeQdx(const QStringList& args, QTextStream& out)
     }
     if (!ok) {
         QFile::remove(partPath);
-        err << failure.where << ": " << failure.message << "\n";
+        ToolConsole::printError(QStringLiteral("make-qdx"), QStringLiteral("%1: %2").arg(failure.where, failure.message));
         return 1;
     }
     if (std::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(outPath).constData()) != 0) {
         QFile::remove(partPath);
-        err << "kivo-tool make-qdx: cannot replace " << outPath << "\n";
+        ToolConsole::printError(QStringLiteral("make-qdx"), QStringLiteral("cannot replace %1").arg(outPath));
         return 1;
     }
     out << outPath << "\n";
     return 0;
 }
 
+const char* const kHelp = R"help(Builds a metadata database from SQL files.
+  [--scale] <out.db> <file.sql>...
+      runs every statement of the files in order, in one transaction, into a new
+      file that replaces <out.db> only when everything succeeded. A failing
+      statement prints "<file>:<line>: <SQLite message>" and exits 1. --scale
+      adds the generated rows of the benchmark database. The file is keyed with
+      the "Database/QdxKey" setting.
+Example:
+  kivo-tool make-qdx /tmp/qdx.db tests/fixtures/qdx/schema.sql tests/fixtures/qdx/sample.sql
+)help";
+
 const ToolCommandRegistration registration({QStringLiteral("make-qdx"),
                                             QStringLiteral("make-qdx [--scale] <out.db> <file.sql>..."),
-                                            &makeQdx});
+                                            &makeQdx, QString::fromUtf8(kHelp)});
 
 } // namespace

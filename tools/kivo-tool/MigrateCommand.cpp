@@ -1,10 +1,5 @@
-// kivo-tool migrate: the configuration migrations on the program's metadata.
-//   migrate list                                the migrations, newest first, with their question
-//   migrate check <vector id>...                which migrations take a table of catalogue vectors
-//   migrate run <target> <vector id>...         migrates a new set of those vectors and prints its table
-//   migrate offer [--max <version>] <vector id>...
-//                                               the targets offered for a document of those vectors,
-//                                               oldest first, and the one chosen (at the tool's access level)
+// kivo-tool migrate: the configuration migrations, on the program's metadata.
+// What each action does and takes is the group's help text (kHelp below).
 #include "ToolCommand.h"
 
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
@@ -73,15 +68,11 @@ int run(const QStringList& args, QTextStream& out)
 {
     const Migration& migration = migrationTo(ToolArgs::at(args, 1, "target version"));
     const KivoComms::Blobs::NapiTableData table = tableFrom(args, 2);
-    if (!migration.napiTableIsMigratable(table)) {
-        out << "the table cannot be migrated to " << migration.targetVersion() << "\n";
-        return 1;
-    }
+    if (!migration.napiTableIsMigratable(table))
+        throw ToolFailure(QStringLiteral("the table cannot be migrated to %1").arg(migration.targetVersion()));
     const std::shared_ptr<Kivo::ParameterSet> set = Kivo::ParameterSet::create(table);
-    if (!set) {
-        out << "no parameter set for that table\n";
-        return 1;
-    }
+    if (!set)
+        throw ToolFailure(QStringLiteral("no parameter set for that table"));
     set->setMigrating();
     migration.performMigration(*set);
     set->clearMigrating();
@@ -96,14 +87,15 @@ int offer(const QStringList& args, QTextStream& out)
     QString maximum;
     if (args.value(1) == QLatin1String("--max")) {
         maximum = ToolArgs::at(args, 2, "maximum version");
+        static const QRegularExpression dotted(QStringLiteral("^\\d+(\\.\\d+)*$"));
+        if (!dotted.match(maximum).hasMatch())
+            throw ToolUsageError(QStringLiteral("not a configuration version (such as 7.2): %1").arg(maximum));
         first = 3;
     }
     const KivoComms::Blobs::NapiTableData table = tableFrom(args, first);
     const std::shared_ptr<Kivo::ParameterSet> set = Kivo::ParameterSet::create(table);
-    if (!set) {
-        out << "no parameter set for that table\n";
-        return 1;
-    }
+    if (!set)
+        throw ToolFailure(QStringLiteral("no parameter set for that table"));
     set->populate({}, {}, KivoComms::Blobs::CentralDirectory(), 0);
     const std::shared_ptr<Kivo::System> system = Kivo::System::create();
     system->setIsFile(true);
@@ -128,6 +120,20 @@ int runGroup(const QStringList& args, QTextStream& out)
     throw ToolUsageError(QStringLiteral("unknown migrate action: %1").arg(action));
 }
 
+const char* const kHelp = R"help(The configuration migrations, on the program's metadata.
+  list                              the migrations, newest first, with their question
+  check <vector id>...              which migrations take a table of those vectors
+  run <target> <vector id>...       migrates a new set of those vectors and prints
+                                    its table (exit 1 when the table cannot go there)
+  offer [--max <version>] <vector id>...
+                                    the targets offered for a document of those
+                                    vectors, oldest first, and the one chosen
+A vector id is one of the catalogue's (the program's NAPI vectors); a target or
+--max is a configuration version such as 7.2.
+Example:
+  kivo-tool migrate offer --max 7.2 2042
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("migrate"),
     QStringLiteral("migrate list\n"
@@ -135,6 +141,7 @@ const ToolCommandRegistration registration({
                    "migrate run <target version> <vector id>...\n"
                    "migrate offer [--max <version>] <vector id>..."),
     runGroup,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

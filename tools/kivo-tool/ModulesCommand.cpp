@@ -1,10 +1,6 @@
-// kivo-tool modules: the module catalogue of the metadata database.
-//   modules [--db <file>] catalogue                    every module fitting with its pages
-//   modules [--db <file>] addable <napi table hex>     the modules a chair with that table can add
-//   modules [--db <file>] name <reason> <prefix>       module and channel name of a channel
-//   modules [--db <file>] parameters <module> <key> <napi table hex>   stored and derived parameters
-//   modules [--db <file>] pages                        metaprofile pages by sort order
-//   modules [--db <file>] hash                         SHA-1 of the database file
+// kivo-tool modules: the module catalogue of the metadata database (without --db the program's
+// copy).
+// What each action does and takes is the group's help text (kHelp below).
 #include "QdxToolActions.h"
 
 #include "KivoCommon/qdx/KivoQDX.h"
@@ -27,7 +23,7 @@ int catalogue(KivoQDX& qdx, const QStringList&, QTextStream& out)
 
 int addable(KivoQDX& qdx, const QStringList& args, QTextStream& out)
 {
-    const QByteArray table = ToolArgs::hex(ToolArgs::at(args, 0, "NAPI table hex"), "NAPI table hex");
+    const QByteArray table = ToolArgs::napiTable(ToolArgs::at(args, 0, "NAPI table hex"));
     for (const KivoQDX::AddableModule& module : qdx.modulesForNapis(table))
         out << module.moduleDisplayNameId << " key " << module.moduleKey << " variant "
             << module.hardwareVariantIndex << " access " << module.accessLevel << " order " << module.sortOrder
@@ -50,7 +46,7 @@ int parameters(KivoQDX& qdx, const QStringList& args, QTextStream& out)
 {
     const int32_t module = int32_t(toolNumber(args, 0, "module display name id", 0x7FFFFFFF));
     const int32_t key = int32_t(toolNumber(args, 1, "module key", 255));
-    const QByteArray table = ToolArgs::hex(ToolArgs::at(args, 2, "NAPI table hex"), "NAPI table hex");
+    const QByteArray table = ToolArgs::napiTable(ToolArgs::at(args, 2, "NAPI table hex"));
     std::vector<KivoQDX::ModuleParameter> found = qdx.moduleParameters(module, key, table);
     for (uint8_t hasParameters : {uint8_t(0), uint8_t(1)}) {
         const std::vector<KivoQDX::ModuleParameter> derived =
@@ -79,8 +75,7 @@ int hash(KivoQDX& qdx, const QStringList&, QTextStream& out)
 {
     const QByteArray digest = qdx.databaseFileHash();
     if (digest.isEmpty()) {
-        QTextStream(stderr) << "kivo-tool modules: cannot read " << qdx.databasePath() << "\n";
-        return 1;
+        throw ToolFailure(QStringLiteral("cannot read %1").arg(qdx.databasePath()));
     }
     out << digest.toHex() << "\n";
     return 0;
@@ -98,6 +93,19 @@ int run(const QStringList& arguments, QTextStream& out)
                             arguments, out);
 }
 
+const char* const kHelp = R"help(The module catalogue of the metadata database (without --db the program's copy).
+  catalogue                       every module fitting with its pages
+  addable <napi table hex>        the modules a chair with that table can add
+  name <reason> <prefix>          module and channel name of a channel
+  parameters <module id> <module key> <napi table hex>
+                                  stored and derived parameters of a fitted module
+  pages                           metaprofile pages by sort order
+  hash                            SHA-1 of the database file
+%NAPITABLE%
+Example:
+  kivo-tool modules addable "01 01 06 01 01 05 01 07 01 08 01 09 01 0b 02"
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("modules"),
     QStringLiteral("modules [--db <file>] catalogue\n"
@@ -107,6 +115,7 @@ const ToolCommandRegistration registration({
                    "modules [--db <file>] pages\n"
                    "modules [--db <file>] hash"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

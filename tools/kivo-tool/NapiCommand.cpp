@@ -1,8 +1,5 @@
-// kivo-tool napi: the NAPI tables of the metadata database.
-//   napi [--db <file>] vectors                    the vectors of the market releases
-//   napi [--db <file>] release <name>             the order of a market release
-//   napi [--db <file>] ids <type> <version>       stored and derived parameter ids of a NAPI version
-//   napi [--db <file>] keys <napi table hex>      the parameter keys a chair read asks for
+// kivo-tool napi: the NAPI tables of the metadata database (without --db the program's copy).
+// What each action does and takes is the group's help text (kHelp below).
 #include "QdxToolActions.h"
 
 #include "KivoCommon/qdx/KivoQDX.h"
@@ -32,7 +29,11 @@ int vectors(KivoQDX& qdx, const QStringList&, QTextStream& out)
 
 int release(KivoQDX& qdx, const QStringList& args, QTextStream& out)
 {
-    out << qdx.marketReleaseOrder(ToolArgs::at(args, 0, "market release name")) << "\n";
+    const QString name = ToolArgs::at(args, 0, "market release name");
+    const int32_t order = qdx.marketReleaseOrder(name);
+    if (order < 0)
+        throw ToolUsageError(QStringLiteral("no market release %1 (napi vectors lists them)").arg(name));
+    out << order << "\n";
     return 0;
 }
 
@@ -47,7 +48,7 @@ int ids(KivoQDX& qdx, const QStringList& args, QTextStream& out)
 
 int keys(KivoQDX& qdx, const QStringList& args, QTextStream& out)
 {
-    const QByteArray table = ToolArgs::hex(ToolArgs::at(args, 0, "NAPI table hex"), "NAPI table hex");
+    const QByteArray table = ToolArgs::napiTable(ToolArgs::at(args, 0, "NAPI table hex"));
     for (uint32_t key : qdx.parameterKeys(table))
         out << "0x" << QString::number(key, 16).rightJustified(8, QLatin1Char('0')) << "\n";
     return 0;
@@ -60,6 +61,16 @@ int run(const QStringList& arguments, QTextStream& out)
                             arguments, out);
 }
 
+const char* const kHelp = R"help(The NAPI tables of the metadata database (without --db the program's copy).
+  vectors                   the vectors of the market releases
+  release <name>            the order of a market release (a name "vectors" shows)
+  ids <type> <version>      stored and derived parameter ids of a NAPI version (0 to 255 each)
+  keys <napi table hex>     the parameter keys a chair read asks for
+%NAPITABLE%
+Example:
+  kivo-tool napi keys "01 01 06 01 01 05 01 07 01 08 01 09 01 0b 02"
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("napi"),
     QStringLiteral("napi [--db <file>] vectors\n"
@@ -67,6 +78,7 @@ const ToolCommandRegistration registration({
                    "napi [--db <file>] ids <napi type> <napi version>\n"
                    "napi [--db <file>] keys <napi table hex>"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

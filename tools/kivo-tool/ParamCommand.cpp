@@ -1,5 +1,5 @@
 // kivo-tool param: the parameter model without a chair.
-//   param create <kind> <id>    the class the factory makes for a definition of that kind and id
+// What each action does and takes is the group's help text (kHelp below).
 #include "QdxToolActions.h"
 
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
@@ -22,10 +22,8 @@ int create(const QStringList& args, QTextStream& out)
         definition.dataType = Enums::Parameter_DataType(kind);
         parameter = Kivo::createParameterObject(std::make_shared<Kivo::Store::MetaParameter>(nullptr, definition));
     }
-    if (!parameter) {
-        out << "no parameter class for kind " << kind << "\n";
-        return 1;
-    }
+    if (!parameter)
+        throw ToolFailure(QStringLiteral("no parameter class for kind %1").arg(kind));
     out << parameter->metaObject()->className() << "\n";
     return 0;
 }
@@ -41,10 +39,18 @@ int run(const QStringList& arguments, QTextStream& out)
     return create(rest, out);
 }
 
+const char* const kHelp = R"help(The parameter model without a chair.
+  create <kind> <id>   the class the factory makes for a definition of that data
+                       type (kind 0 to 29) and id; exit 1 when there is none
+Example:
+  kivo-tool param create 4 209
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("param"),
     QStringLiteral("param create <kind> <id>   (kind 0..29 of the parameter data types)"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

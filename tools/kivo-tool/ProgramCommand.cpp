@@ -1,9 +1,6 @@
-// kivo-tool program: the channels and positions of a configuration image's program.
-//   program next <image>                                the next prefix of each addable channel kind
-//   program add <image> <type> [module key] [--level <n>]   adds a channel (or a module's channels)
-//   program delete <image> <type> <prefix> [--level <n>]    deletes the channel whose marker is at the prefix
-//   program teach <image> <position prefix> [stream ...] [--level <n>]   whether and how it can be taught
-// The level is the user's access level (default 32, OEM); nothing is saved.
+// kivo-tool program: the channels and positions of a configuration image's program; nothing is
+// saved.
+// What each action does and takes is the group's help text (kHelp below).
 #include "QdxToolActions.h"
 
 #include "KivoCommon/AccessLevels.h"
@@ -13,7 +10,6 @@
 #include "KivoCommon/kivoparams/tree/TreeNodeSource.h"
 #include "KivoCommon/system/System.h"
 
-#include <QLoggingCategory>
 
 namespace {
 
@@ -41,7 +37,7 @@ std::shared_ptr<Kivo::ParameterSet> openProgram(const QString& path, std::shared
 {
     system = Kivo::System::create();
     if (!system->openFile(path) || !system->parameterSet())
-        throw ToolUsageError(QStringLiteral("no program in %1").arg(path));
+        throw ToolFailure(QStringLiteral("no program in %1: not a readable configuration image").arg(path));
     return system->parameterSet();
 }
 
@@ -87,7 +83,6 @@ uint32_t markerOf(int type)
 
 int run(const QStringList& arguments, QTextStream& out)
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("log.*=false"));
     const QString action = ToolArgs::at(arguments, 0, "action (next, add, delete or teach)");
     const Arguments a = parse(arguments.mid(1));
     AccessLevels::instance()->setKeyAccessLevel(a.level);
@@ -103,7 +98,9 @@ int run(const QStringList& arguments, QTextStream& out)
         const unsigned uid = set->addChannel(type, key);
         out << (uid ? QStringLiteral("added, select %1").arg(uid) : QStringLiteral("nothing added")) << "\n";
         printNext(*set, out);
-        return uid ? 0 : 1;
+        if (!uid)
+            throw ToolFailure(QStringLiteral("nothing added: the program has no room for it or the level does not allow it"));
+        return 0;
     }
     if (action == QLatin1String("delete")) {
         const auto set = openProgram(ToolArgs::at(a.rest, 0, "image"), system);
@@ -115,7 +112,9 @@ int run(const QStringList& arguments, QTextStream& out)
         const bool gone = existed && !set->findParameter(Kivo::PId(markerOf(type), prefix, false));
         out << (gone ? QStringLiteral("deleted, select %1").arg(select) : QStringLiteral("nothing deleted")) << "\n";
         printNext(*set, out);
-        return gone ? 0 : 1;
+        if (!gone)
+            throw ToolFailure(QStringLiteral("nothing deleted: no such channel, or the level does not allow it"));
+        return 0;
     }
     if (action == QLatin1String("teach")) {
         const auto set = openProgram(ToolArgs::at(a.rest, 0, "image"), system);
@@ -140,6 +139,20 @@ int run(const QStringList& arguments, QTextStream& out)
     throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
 }
 
+const char* const kHelp = R"help(The channels and positions of a configuration image's program; nothing is saved.
+  next <image>                                 the next prefix of each addable channel kind
+  add <image> <type> [module key] [--level <n>]
+                                               adds a channel (or a module's channels)
+  delete <image> <type> <prefix> [--level <n>] deletes the channel whose marker is at the prefix
+  teach <image> <position prefix> [stream id ...] [--level <n>]
+                                               whether and how the position can be taught
+<type> is a channel kind's number (the add/remove channel types: motion,
+trigger angle, position, chair angle, or a module); --level is the user's
+access level (default 32, OEM).
+Example:
+  kivo-tool program next %SAMPLE%
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("program"),
     QStringLiteral("program next <image>\n"
@@ -147,6 +160,7 @@ const ToolCommandRegistration registration({
                    "program delete <image> <type> <prefix> [--level <n>]\n"
                    "program teach <image> <position prefix> [stream id ...] [--level <n>]"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

@@ -1,10 +1,6 @@
-// kivo-tool qdx: asks the metadata database what the program would.
-//   qdx [--db <file>] definition <id>       the definitions of a stored id, or of a derived (virtual) id
-//   qdx [--db <file>] enum-items <id>       value, label, access bits and NAPIs of each option
-//   qdx [--db <file>] translate <key> [locale]   the text of a key (locale such as de_DE; default en_US)
-//   qdx [--db <file>] store-size <file>    the store-size JSON of the parameters listed in the file
-// Without --db the program's copy is read (databases/qdx.db in the program
-// folder, which KIVO_PROGRAM_DIR can move).
+// kivo-tool qdx: asks the metadata database what the program would (without --db the program's
+// copy, databases/qdx.db in the program folder, which KIVO_PROGRAM_DIR can move).
+// What each action does and takes is the group's help text (kHelp below).
 #include "QdxToolActions.h"
 
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
@@ -118,8 +114,7 @@ int definition(KivoQDX& qdx, const QStringList& args, QTextStream& out)
         if (d.virtualBaseId == id)
             found.push_back(&d);
     if (found.empty()) {
-        QTextStream(stderr) << "kivo-tool qdx: no definition of " << id << "\n";
-        return 1;
+        throw ToolFailure(QStringLiteral("no definition of %1").arg(id));
     }
     for (size_t i = 0; i < found.size(); ++i) {
         if (i > 0)
@@ -270,13 +265,11 @@ int storeSize(KivoQDX& qdx, const QStringList& args, QTextStream& out)
     try {
         input = readStoreInput(qdx, path);
     } catch (const std::runtime_error& error) {
-        QTextStream(stderr) << "kivo-tool qdx store-size: " << error.what() << "\n";
-        return 1;
+        throw ToolFailure(QStringLiteral("store-size: %1").arg(QString::fromStdString(error.what())));
     }
     const QJsonObject size = qdx.storeSize(input.napiTable, input.parameters);
     if (size.isEmpty()) {
-        QTextStream(stderr) << "kivo-tool qdx store-size: the store size cannot be computed\n";
-        return 1;
+        throw ToolFailure(QStringLiteral("store-size: the store size cannot be computed"));
     }
     out << QJsonDocument(size).toJson(QJsonDocument::Indented);
     return 0;
@@ -294,6 +287,18 @@ int run(const QStringList& arguments, QTextStream& out)
                             arguments, out);
 }
 
+const char* const kHelp = R"help(Asks the metadata database what the program would (without --db the
+program's copy, databases/qdx.db in the program folder, which
+KIVO_PROGRAM_DIR can move).
+  definition <id>          the definitions of a stored id, or of a derived (virtual) id
+  enum-items <id>          value, label, access bits and NAPIs of each option
+  translate <key> [locale] the text of a key (locale such as de_DE; default en_US)
+  store-size <file>        the store-size JSON of the parameters listed in the file,
+                           one "id,value" line each (ids and raw values decimal or 0x-hex)
+Example:
+  kivo-tool qdx enum-items 209
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("qdx"),
     QStringLiteral("qdx [--db <file>] definition <id>     (stored id, or a derived virtual base id)\n"
@@ -301,6 +306,7 @@ const ToolCommandRegistration registration({
                    "qdx [--db <file>] translate <key> [locale]   (locale e.g. de_DE)\n"
                    "qdx [--db <file>] store-size <file>   (lines <full id>,<raw value or blob hex>)"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "QdxToolActions.h"
 
+#include "ToolConsole.h"
+
 #include "KivoCommon/qdx/KivoQDX.h"
 #include "KivoCommon/qdx/ProgramFolder.h"
 
@@ -34,8 +36,8 @@ int runQdxToolAction(const char* group, const std::vector<QdxToolAction>& action
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     KivoQDX qdx(database.isEmpty() ? qdxProgramCopyPath() : database);
     if (!qdx.isOpen()) {
-        QTextStream(stderr) << "kivo-tool " << group << ": cannot open the metadata database " << qdx.databasePath()
-                            << "\n";
+        ToolConsole::printError(QLatin1String(group),
+                                QStringLiteral("cannot open the metadata database %1").arg(qdx.databasePath()));
         return 1;
     }
     return chosen->handler(qdx, rest, out);

@@ -1,17 +1,9 @@
-// kivo-tool registers: a controller of the register family by hand, over the
-// simulated radio with the simulated register controller in reach.
-//   registers read
-//       connects, sets the controller up (handshake and heartbeat, no
-//       ladder) and reads its program: "setup ok|failed", then one line per
-//       stored parameter in the program's order ("<full id> <raw word>" for
-//       a scalar, "<full id> blob <hex bytes>" for a blob), "populated
-//       yes|no". Exit 0 when the program was read.
-//   registers write <full id> <raw word>
-//       reads the program, gives that scalar the raw word, writes the
-//       changed values ("write ok|failed <code>") and prints the register as
-//       the controller now holds it ("register <full id> <raw word>").
+// kivo-tool registers: a controller of the register family, over the simulated radio with the
+// simulated register controller in reach.
+// What each action does and takes is the group's help text (kHelp below).
 #include "EngineMachine.h"
 #include "ToolCommand.h"
+#include "ToolConsole.h"
 
 #include "engine/core/KivoEngine.h"
 
@@ -63,12 +55,20 @@ std::shared_ptr<Kivo::ParameterSet> readProgram(KivoEngine& engine, const QStrin
 {
     const bool setUp = engine.connectWithoutOpening(address) && engine.init_zephraSystem();
     out << "setup " << (setUp ? "ok" : "failed") << "\n";
-    if (!setUp)
+    if (!setUp) {
+        out.flush();
+        ToolConsole::printError(QStringLiteral("registers"),
+                                engineFailureSentence(QStringLiteral("the controller was not set up"),
+                                                      engine.taskErrorCode(), engine.taskErrorData()));
         return nullptr;
+    }
     bool populated = false;
     auto set = engine.readZephraProgram(populated);
     if (!set) {
-        out << "read failed " << engine.taskErrorCode() << "\n";
+        out.flush();
+        ToolConsole::printError(QStringLiteral("registers"),
+                                engineFailureSentence(QStringLiteral("the program was not read"), engine.taskErrorCode(),
+                                                      engine.taskErrorData()));
         return nullptr;
     }
     if (print)
@@ -90,12 +90,21 @@ int runCommand(ToolKit::Kind kit, const std::optional<std::pair<uint32_t, uint32
             if (change) {
                 const auto parameter = set->findParameter(Kivo::PId::fromFullId(change->first, false));
                 if (!parameter || parameter->pid().isBlob()) {
-                    out << "no scalar " << idText(change->first) << " in the program\n";
+                    out.flush();
+                    ToolConsole::printError(QStringLiteral("registers"),
+                                            QStringLiteral("no scalar %1 in the program").arg(idText(change->first)));
                     ok = false;
                 } else {
                     parameter->setWordValue(Kivo::ScalarValue::fromRaw(int32_t(change->second)));
                     ok = engine->writeZephraProgram(set, KivoComms::WriteOptions());
-                    out << "write " << (ok ? "ok " : "failed ") << engine->taskErrorCode() << "\n";
+                    if (ok) {
+                        out << "write ok\n";
+                    } else {
+                        out.flush();
+                        ToolConsole::printError(QStringLiteral("registers"),
+                                                engineFailureSentence(QStringLiteral("the write failed"),
+                                                                      engine->taskErrorCode(), engine->taskErrorData()));
+                    }
                     const auto registers = chair.registers();
                     const auto value = registers ? registers->scalar(change->first) : std::nullopt;
                     if (value)
@@ -129,6 +138,20 @@ int run(const QStringList& given, QTextStream& out)
     throw ToolUsageError(QStringLiteral("unknown registers command: %1").arg(sub));
 }
 
-ToolCommandRegistration registration({QStringLiteral("registers"), QString::fromLatin1(kUsage), run});
+const char* const kHelp = R"help(A controller of the register family, over the simulated radio with the
+simulated register controller in reach.
+  read                      sets the controller up (handshake and heartbeat, no
+                            ladder) and reads its program: "setup ok|failed",
+                            one line per stored parameter ("<full id> <raw
+                            word>", "<full id> blob <hex>"), "populated yes|no"
+  write <full id> <raw word>
+                            gives that scalar the raw word, writes the changed
+                            values ("write ok|failed") and prints the register as
+                            the controller now holds it
+Example:
+  kivo-tool registers read
+)help";
+
+ToolCommandRegistration registration({QStringLiteral("registers"), QString::fromLatin1(kUsage), run, QString::fromUtf8(kHelp)});
 
 } // namespace

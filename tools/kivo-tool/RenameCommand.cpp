@@ -1,9 +1,5 @@
-// kivo-tool rename: the key's friendly name by hand, over the simulated radio
-// with the sample chair in reach.
-//   rename <name>
-//       connects, runs the engine's setFriendlyName and prints "rename ok"
-//       or "rename failed", then the name the key took ("name <text>") and
-//       its length in UTF-8 bytes ("bytes <n>"). Exit 0 when it was taken.
+// kivo-tool rename: the access key's friendly name, over the simulated radio with the sample chair.
+// What each action does and takes is the group's help text (kHelp below).
 #include "EngineMachine.h"
 #include "ToolCommand.h"
 
@@ -37,6 +33,14 @@ int run(const QStringList& given, QTextStream& out)
     }, out, "the rename");
 }
 
-ToolCommandRegistration registration({QStringLiteral("rename"), QString::fromLatin1(kUsage), run});
+const char* const kHelp = R"help(The access key's friendly name, over the simulated radio with the sample chair.
+  <name>   runs the engine's setFriendlyName and prints "rename ok" or "rename
+           failed", then the name the key took ("name <text>") and its length in
+           UTF-8 bytes ("bytes <n>")
+Example:
+  kivo-tool rename "Chair A"
+)help";
+
+ToolCommandRegistration registration({QStringLiteral("rename"), QString::fromLatin1(kUsage), run, QString::fromUtf8(kHelp)});
 
 } // namespace

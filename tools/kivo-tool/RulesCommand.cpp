@@ -1,26 +1,6 @@
-// kivo-tool rules: the control-input rules of a blob and the selection trees,
-// through the metadata database.
-//   rules [--db <file>] list <rules hex>              one line per rule input
-//   rules [--db <file>] patterns <rules hex>          the rule patterns
-//   rules [--db <file>] check <rules hex> [<napi table hex> [<user navigation hex>]]
-//                                                     every validation check and its result
-//   rules [--db <file>] tree <input|output> [<napi table hex>]   a selection tree, indented
-//   rules [--db <file>] set-trees <napi table hex> <user navigation hex>
-//       -> the full, event and falling-edge output trees of a parameter set of
-//          that NAPI table and user profile table, holding every stored
-//          parameter of its NAPIs (profiled ones at each function prefix)
-//   rules [--db <file>] issues <rules hex> <napi table hex> <user navigation hex>
-//       -> the issue codes the rules blob parameter finds in such a set, one
-//          per line with its name; exit 1 when there are any
-//   rules [--db <file>] term-add <rules hex> <input> <output> [<condition> [<context>]]
-//   rules [--db <file>] term-delete <rules hex> <input> <term>
-//   rules [--db <file>] term-condition <rules hex> <input> <term> <condition> [<context>]
-//   rules [--db <file>] term-output <rules hex> <input> <term> <output> [guarded]
-//       -> a rule cell's term edit on the input's patterns (terms counted in
-//          pattern order; condition 0 is none): the input's new patterns and
-//          the new blob. <context> is "guarded" (the attendant exclusion
-//          applies), "stop" (stop driving and seating is on) or "guarded,stop".
-// An empty rules blob is written as "" (no rules).
+// kivo-tool rules: the control-input rules of a blob and the selection trees, through the metadata
+// database (without --db the program's copy).
+// What each action does and takes is the group's help text (kHelp below).
 #include "QdxToolActions.h"
 
 #include "KivoCommon/NapiTableData.h"
@@ -180,19 +160,17 @@ void addStoredParameters(Kivo::ParameterSet& set)
 }
 
 // A set of the NAPI table (argument napiIndex) and the user profile table
-// (the next argument) holding every stored parameter of its NAPIs; null,
-// with the message written, when the table gives no set.
-std::shared_ptr<Kivo::ParameterSet> storedParameterSet(const QStringList& args, int napiIndex, QTextStream& out)
+// (the next argument) holding every stored parameter of its NAPIs; a
+// failure when the table gives no set.
+std::shared_ptr<Kivo::ParameterSet> storedParameterSet(const QStringList& args, int napiIndex)
 {
-    const QByteArray napis = blobArgument(args, napiIndex, "NAPI table hex");
+    const QByteArray napis = ToolArgs::napiTable(ToolArgs::at(args, napiIndex, "NAPI table hex"));
     const QByteArray userNavigation = blobArgument(args, napiIndex + 1, "user navigation hex");
     if (!Kivo::UserProfileTable().fromBytes(userNavigation))
         throw ToolUsageError(QStringLiteral("not a user profile table: %1").arg(args.at(napiIndex + 1)));
     const std::shared_ptr<Kivo::ParameterSet> set = Kivo::ParameterSet::createFromNapiTableBytes(napis);
-    if (!set) {
-        out << "no parameter set for that NAPI table\n";
-        return nullptr;
-    }
+    if (!set)
+        throw ToolFailure(QStringLiteral("no parameter set for that NAPI table"));
     if (!set->userNavManager().userProfileTable().fromBytes(userNavigation))
         return nullptr; // decoded above already
     addStoredParameters(*set);
@@ -224,7 +202,7 @@ const char* issueName(int32_t code)
 int issues(KivoQDX&, const QStringList& args, QTextStream& out)
 {
     const QByteArray rules = blobArgument(args, 0, "rules hex");
-    const std::shared_ptr<Kivo::ParameterSet> set = storedParameterSet(args, 1, out);
+    const std::shared_ptr<Kivo::ParameterSet> set = storedParameterSet(args, 1);
     if (!set)
         return 1;
     const Kivo::PId rulesId(0x800008, 1, false);
@@ -246,7 +224,7 @@ int issues(KivoQDX&, const QStringList& args, QTextStream& out)
 
 int setTrees(KivoQDX&, const QStringList& args, QTextStream& out)
 {
-    const std::shared_ptr<Kivo::ParameterSet> set = storedParameterSet(args, 0, out);
+    const std::shared_ptr<Kivo::ParameterSet> set = storedParameterSet(args, 0);
     if (!set)
         return 1;
     out << "full\n";
@@ -365,6 +343,33 @@ int run(const QStringList& arguments, QTextStream& out)
                             arguments, out);
 }
 
+const char* const kHelp = R"help(The control-input rules of a blob and the selection trees, through the metadata
+database (without --db the program's copy). A rules blob is hex ("" for none).
+  list <rules hex>                  one line per rule input
+  patterns <rules hex>              the rule patterns
+  check <rules hex> [<napi table hex> [<user navigation hex>]]
+                                    every validation check and its result
+  tree <input|output> [<napi table hex>]   a selection tree, indented
+  set-trees <napi table hex> <user navigation hex>
+                                    the full, event and falling-edge output trees of
+                                    a set of that table holding every stored parameter
+  issues <rules hex> <napi table hex> <user navigation hex>
+                                    the issue codes the rules find in such a set; exit
+                                    1 when there are any
+  term-add <rules hex> <input> <output> [<condition> [<context>]]
+  term-delete <rules hex> <input> <term>
+  term-condition <rules hex> <input> <term> <condition> [<context>]
+  term-output <rules hex> <input> <term> <output> [guarded]
+                                    a rule cell's term edit (terms counted in pattern
+                                    order, condition 0 is none): the input's new
+                                    patterns and the new blob. <context> is "guarded",
+                                    "stop" or "guarded,stop".
+%NAPITABLE%
+A <user navigation hex> is the user profile table's blob.
+Example:
+  kivo-tool rules tree output
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("rules"),
     QStringLiteral("rules [--db <file>] list <rules hex>\n"
@@ -378,6 +383,7 @@ const ToolCommandRegistration registration({
                    "rules [--db <file>] term-condition <rules hex> <input> <term> <condition> [<context>]\n"
                    "rules [--db <file>] term-output <rules hex> <input> <term> <output> [guarded]"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

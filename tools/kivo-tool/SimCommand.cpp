@@ -1,12 +1,5 @@
-// kivo-tool sim: the simulated chair on a Unix socket, for manual work with
-// the other commands (kivo-tool link request --socket <path> ...).
-//   sim --socket <path> [--profile <file>] [--latency <ms>] [--rate <bits/s>]
-//       [--seconds <n>]
-// Prints "serving <chair> on <path>" once it listens and runs until it is
-// interrupted (or for n seconds), then removes the socket and prints how many
-// requests it received. Without --profile it is the sample chair that matches
-// the sample metadata database. Exits with 1 when the profile or the socket
-// cannot be used.
+// kivo-tool sim: the simulated chair on a Unix socket, for the link group.
+// What each action does and takes is the group's help text (kHelp below).
 #include "ToolCommand.h"
 
 #include "simulator/ChairSocketServer.h"
@@ -68,8 +61,7 @@ int serve(const QStringList& args, QTextStream& out)
         QString error;
         std::optional<ChairProfile> loaded = ChairProfile::fromFile(profilePath, &error);
         if (!loaded) {
-            out << "profile refused: " << error << "\n";
-            return 1;
+            throw ToolUsageError(QStringLiteral("not a chair profile: %1").arg(error));
         }
         profile = std::move(*loaded);
     }
@@ -79,8 +71,7 @@ int serve(const QStringList& args, QTextStream& out)
     ChairSocketServer server(chair);
     std::string error;
     if (!server.listen(socketPath.toStdString(), &error)) {
-        out << "cannot serve: " << QString::fromStdString(error) << "\n";
-        return 1;
+        throw ToolFailure(QStringLiteral("cannot serve on %1: %2").arg(socketPath, QString::fromStdString(error)));
     }
     out << "serving " << name << " on " << socketPath << "\n";
     out.flush();
@@ -98,10 +89,22 @@ int serve(const QStringList& args, QTextStream& out)
     return 0;
 }
 
+const char* const kHelp = R"help(The simulated chair on a Unix socket, for the link group.
+  --socket <path> [--profile <file>] [--latency <ms>] [--rate <bits/s>] [--seconds <n>]
+      prints "serving <chair> on <path>" once it listens and runs until it is
+      interrupted (or for n seconds), then removes the socket and prints how many
+      requests it received. Without --profile it is the sample chair that matches
+      the sample metadata database; the profile format is in simulator/PROFILES.md.
+Exit 1 when the socket cannot be used.
+Example:
+  kivo-tool sim --socket /tmp/chair.sock --seconds 60
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("sim"),
     QStringLiteral("sim --socket <path> [--profile <file>] [--latency <ms>] [--rate <bits/s>] [--seconds <n>]"),
     &serve,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

@@ -5,6 +5,7 @@
 // separated by tabs: NULL as NULL, blobs as x'hex'. A failing statement
 // prints SQLite's message and code on stderr and exits with 1.
 #include "ToolCommand.h"
+#include "ToolConsole.h"
 
 #include "sqlext/Database.h"
 #include "sqlext/KivoSqlExtension.h"
@@ -38,7 +39,6 @@ int run(const QStringList& args, QTextStream& out)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(2)));
 
     registerKivoSqlExtension();
-    QTextStream err(stderr);
     try {
         const int flags = SQLITE_OPEN_READONLY | (path == QLatin1String(":memory:") ? SQLITE_OPEN_MEMORY : 0);
         const Database db = Database::open(path, flags);
@@ -58,16 +58,27 @@ int run(const QStringList& args, QTextStream& out)
         }
     } catch (const Database::Exception& e) {
         out.flush();
-        err << "kivo-tool sql: " << e.what() << " (code " << e.code() << ")\n";
+        ToolConsole::printError(QStringLiteral("sql"),
+                                QStringLiteral("%1 (code %2)").arg(QString::fromStdString(e.what())).arg(e.code()));
         return 1;
     }
     return 0;
 }
 
+const char* const kHelp = R"help(One SELECT over a database, with the program's SQL extension.
+  <sqlite file or :memory:> "<select ...>"
+      the file is opened read-only; rows go to stdout, one per line, values
+      separated by tabs: NULL as NULL, blobs as x'hex'. A failing statement
+      prints SQLite's message and code and exits 1.
+Example:
+  kivo-tool sql :memory: "select * from napi_versions(x'0101010105')"
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("sql"),
     QStringLiteral("sql <sqlite file or :memory:> \"<select ...>\"   (read-only, with the SQL extension)"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

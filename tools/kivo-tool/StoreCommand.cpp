@@ -1,26 +1,8 @@
-// kivo-tool store: the parameter read generators and the write-version probe
-// against the sample chair, in this process over a socket pair, on the real
-// link and its worker.
-//   store read [--ids <n>] [--search] [--latency <ms>]
-//       -> the chair's directory (one blob read), then the whole store with
-//          the bulk read; with --ids the first n scalar ids of it again, 15
-//          at a time, compared with the bulk read; with --search the store
-//          walk by parameter search instead of the bulk read. Prints the
-//          values read, the requests sent, the chair's modelled link time and
-//          the time taken, then "error N" of the last read.
-//   store write-version [--v2-only] [--no-programming]
-//       -> the probe, on a chair that accepts only WriteParamsV2 with
-//          --v2-only, through a key without programming interface with
-//          --no-programming; prints "write version N".
-//   store write [--full] [--keep-stamp] [--renew-stamp] [--v2-only]
-//       -> reads the store, makes a parameter set of the chair's NAPI table
-//          (metadata from the program's qdx.db) holding every id read, at its
-//          defaults, probes the write version and writes the set; prints the
-//          requests by kind and how many values the chair then holds as the
-//          set has them.
-// Takes --kit as every group does; the BlueZ kit is refused, as the chair is
-// the one in this process. Exits with 1 when a run fails.
+// kivo-tool store: the parameter read generators and the write-version probe against the sample
+// chair, in this process over a socket pair, on the real link and its worker.
+// What each action does and takes is the group's help text (kHelp below).
 #include "ToolCommand.h"
+#include "ToolConsole.h"
 #include "ToolKit.h"
 
 #include "simulator/ChairStreamEndpoint.h"
@@ -40,7 +22,6 @@
 #include "KivoCommon/kivoparams/values/Version.h"
 
 #include <QElapsedTimer>
-#include <QLoggingCategory>
 
 #include <chrono>
 #include <map>
@@ -103,6 +84,17 @@ const Generator& as(const std::unique_ptr<PacketGenerator>& generator)
     return static_cast<const Generator&>(*generator);
 }
 
+// The last line of a run, "error N"; a run that failed also says so on stderr.
+int finished(QTextStream& out, int error)
+{
+    out << "error " << error << "\n";
+    if (error == 0)
+        return 0;
+    out.flush();
+    ToolConsole::printError(QStringLiteral("store"), QStringLiteral("the last transaction failed (error %1)").arg(error));
+    return 1;
+}
+
 void report(QTextStream& out, const char* what, const ParameterReadResults& results)
 {
     out << what << ": scalars " << results.scalars.size() << ", blobs " << results.blobs.size() << "\n";
@@ -135,16 +127,14 @@ int read(const QStringList& args, QTextStream& out)
     int latencyMs = 0;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--ids"))
-            ids = ToolArgs::at(args, ++i, "scalar count").toInt();
+            ids = int(ToolArgs::number(ToolArgs::at(args, ++i, "scalar count"), "--ids", 0, 100000));
         else if (args[i] == QLatin1String("--search"))
             search = true;
         else if (args[i] == QLatin1String("--latency"))
-            latencyMs = ToolArgs::at(args, ++i, "latency in ms").toInt();
+            latencyMs = int(ToolArgs::number(ToolArgs::at(args, ++i, "latency in ms"), "--latency", 0, 60000));
         else
             throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args[i]));
     }
-    if (ids < 0 || latencyMs < 0)
-        throw ToolUsageError(QStringLiteral("counts and times are not negative"));
 
     StreamChair link(KivoChairSim::ChairProfile::sample());
     link.chair->setLinkModel(KivoChairSim::LinkModel::of(std::chrono::milliseconds(latencyMs), 0));
@@ -159,8 +149,7 @@ int read(const QStringList& args, QTextStream& out)
     } else {
         ParameterReadResults bulk;
         if (!readStore(link, bulk, error)) {
-            out << "the store was not read (error " << error << ")\n";
-            return 1;
+            throw ToolFailure(QStringLiteral("the store was not read (transaction error %1)").arg(error));
         }
         report(out, "bulk read", bulk);
         if (ids > 0) {
@@ -181,8 +170,7 @@ int read(const QStringList& args, QTextStream& out)
     out << "requests " << link.chair->requestCount() << ", modelled link "
         << std::chrono::duration_cast<std::chrono::milliseconds>(link.chair->modelledLinkTime()).count()
         << " ms, taken " << elapsed.elapsed() << " ms\n";
-    out << "error " << error << "\n";
-    return error == 0 ? 0 : 1;
+    return finished(out, error);
 }
 
 int writeVersion(const QStringList& args, QTextStream& out)
@@ -204,8 +192,7 @@ int writeVersion(const QStringList& args, QTextStream& out)
     std::unique_ptr<PacketGenerator> back;
     const int error = link.run(std::make_unique<CheckWriteVersionGenerator>(session), back);
     out << "write version " << session->writeVersion.load() << "\n";
-    out << "error " << error << "\n";
-    return error == 0 ? 0 : 1;
+    return finished(out, error);
 }
 
 int write(const QStringList& args, QTextStream& out)
@@ -228,8 +215,7 @@ int write(const QStringList& args, QTextStream& out)
     ParameterReadResults read;
     int error = 0;
     if (!readStore(link, read, error)) {
-        out << "the store was not read (error " << error << ")\n";
-        return 1;
+        throw ToolFailure(QStringLiteral("the store was not read (transaction error %1)").arg(error));
     }
     std::shared_ptr<Kivo::ParameterSet> set;
     for (const Kivo::BlobParameterValue& blob : read.blobs)
@@ -237,8 +223,7 @@ int write(const QStringList& args, QTextStream& out)
             set = Kivo::ParameterSet::createFromNapiTableBytes(
                 QByteArray(reinterpret_cast<const char*>(blob.value.data()), int(blob.value.size())));
     if (!set) {
-        out << "no parameter set for the chair's NAPI table\n";
-        return 1;
+        throw ToolFailure(QStringLiteral("no parameter set for the chair's NAPI table"));
     }
     for (const Kivo::ScalarParameterValue& value : read.scalars)
         set->addParameterById(value.pid);
@@ -271,8 +256,7 @@ int write(const QStringList& args, QTextStream& out)
         same += store.scalar(parameter->pid().fullId()) == uint32_t(parameter->wordValue().raw());
     }
     out << "chair holds " << same << " of " << scalars << " scalars as the set has them\n";
-    out << "error " << error << "\n";
-    return error == 0 ? 0 : 1;
+    return finished(out, error);
 }
 
 int store(const QStringList& given, QTextStream& out)
@@ -282,8 +266,6 @@ int store(const QStringList& given, QTextStream& out)
     // this process, not over a radio.
     if (ToolKit::take(args) != ToolKit::Kind::Simulated)
         throw ToolUsageError(QStringLiteral("store works on the simulated chair only (--kit simulated)"));
-    // Every frame's text would bury the summary; warnings still show.
-    QLoggingCategory::setFilterRules(QStringLiteral("log.comms.debug=false\nlog.transport.debug=false"));
     const QString action = ToolArgs::at(args, 0, "action (read, write-version, write)");
     const QStringList rest = args.mid(1);
     if (action == QLatin1String("read"))
@@ -295,12 +277,33 @@ int store(const QStringList& given, QTextStream& out)
     throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
 }
 
+const char* const kHelp = R"help(The parameter read generators and the write-version probe against the sample
+chair, in this process over a socket pair, on the real link and its worker.
+  read [--ids <n>] [--search] [--latency <ms>]
+      the chair's directory, then the whole store by the bulk read; --ids reads
+      the first n (0 to 100000) scalar ids again, 15 at a time, and compares;
+      --search walks the store by parameter search instead; --latency (0 to
+      60000 ms) slows the simulated link. Prints the values read, the requests,
+      the modelled link time, the time taken, then "error N" of the last read.
+  write-version [--v2-only] [--no-programming]
+      the probe, on a chair that accepts only WriteParamsV2, through a key
+      without programming interface; prints "write version N"
+  write [--full] [--keep-stamp] [--renew-stamp] [--v2-only]
+      reads the store, makes a set of its NAPI table at its defaults, probes the
+      write version and writes the set; prints the requests by kind and how many
+      values the chair then holds as the set has them
+Exit 1 when a run fails (with a line on stderr).
+Example:
+  kivo-tool store read --ids 15
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("store"),
     QStringLiteral("store read [--ids <n>] [--search] [--latency <ms>]\n"
                    "store write-version [--v2-only] [--no-programming]\n"
                    "store write [--full] [--keep-stamp] [--renew-stamp] [--v2-only]"),
     &store,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ToolCommand.h"
 
+#include "KivoCommon/NapiTableData.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -53,6 +55,27 @@ KivoComms::ByteVector hexBytes(const QString& text, const char* what)
 {
     const QByteArray bytes = hex(text, what);
     return KivoComms::ByteVector(bytes.begin(), bytes.end());
+}
+
+QByteArray napiTable(const QString& text)
+{
+    const QByteArray bytes = hex(text, "NAPI table hex");
+    if (!KivoComms::Blobs::NapiTableData::decode(bytes))
+        throw ToolUsageError(QStringLiteral("not a NAPI table (format byte, vector count, then per vector its "
+                                            "length n and n name/version byte pairs): %1")
+                                 .arg(text));
+    return bytes;
+}
+
+qint64 number(const QString& text, const char* what, qint64 minimum, qint64 maximum)
+{
+    bool ok = false;
+    const qint64 value = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive) ? text.mid(2).toLongLong(&ok, 16)
+                                                                                     : text.toLongLong(&ok, 10);
+    if (!ok || value < minimum || value > maximum)
+        throw ToolUsageError(
+            QStringLiteral("%1 takes %2 to %3: %4").arg(QLatin1String(what)).arg(minimum).arg(maximum).arg(text));
+    return value;
 }
 
 } // namespace ToolArgs

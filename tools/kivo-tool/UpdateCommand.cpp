@@ -131,10 +131,24 @@ int run(const QStringList& arguments, QTextStream& out)
     throw ToolUsageError(QStringLiteral("unknown action: %1").arg(action));
 }
 
+const char* const kHelp = R"help(The update transfers and decisions.
+  check <manifest url> [--cafile <pem>]
+      fetches the manifest and prints what a check would decide ("offered <url>",
+      "background <url>", "interval <s>"); fetches no files, stores no setting
+  get <url> <file> [--cafile <pem>]
+      downloads into the file; prints the result, then SHA-1 and SHA-256
+  verify <installer>
+      the installer signature check: status, signer, trusted yes/no
+--cafile trusts an extra certificate authority (a test service).
+Example:
+  kivo-tool update verify kivo-studio-setup.exe
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("update"),
     QString::fromLatin1(kUsage),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

@@ -1,6 +1,5 @@
 // kivo-tool version: dotted version lists.
-//   version compare <a> <b>  -> 1 (a newer), -1 (a older), 0 (equal), or
-//                               different-length (equal over the common length only)
+// What each action does and takes is the group's help text (kHelp below).
 #include "ToolCommand.h"
 
 #include "KivoCommon/VersionList.h"
@@ -40,10 +39,18 @@ int run(const QStringList& args, QTextStream& out)
     return 0;
 }
 
+const char* const kHelp = R"help(Dotted version lists.
+  compare <a> <b>   1 (a newer), -1 (a older), 0 (equal), or different-length
+                    (equal over the common length only)
+Example:
+  kivo-tool version compare 7.3.2 7.3.1
+)help";
+
 const ToolCommandRegistration registration({
     QStringLiteral("version"),
     QStringLiteral("version compare <a> <b>   (dotted versions, e.g. 7.3.2 7.3.1)"),
     run,
+    QString::fromUtf8(kHelp),
 });
 
 } // namespace

@@ -1,9 +1,11 @@
 // kivo-tool: exercises each layer of the program by hand.
-//   kivo-tool <group> <arguments...>
-// Results go to stdout, one per line; a bad argument gives one line on stderr
-// and exit code 2. "kivo-tool <group> --help" (or -h) prints that group's usage
-// on stdout and exits 0.
+//   kivo-tool [-v|--verbose] <group> <arguments...>
+// Results go to stdout, one per line; errors to stderr, one line each; the exit
+// codes are those of ToolCommand.h. "kivo-tool <group> --help" (or -h) explains
+// that group on stdout and exits 0; "kivo-tool --version" prints the version.
 #include "ToolCommand.h"
+#include "ToolConsole.h"
+#include "ToolHelp.h"
 
 #include "KivoCommon/BluezProbeWarningFilter.h"
 #include "KivoCommon/qdx/Translators.h"
@@ -11,36 +13,13 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-#include <algorithm>
-#include <cstdio>
 #include <exception>
 
 namespace {
 
-void printUsage(QTextStream& err)
-{
-    std::vector<const ToolCommand*> commands;
-    for (const ToolCommand& command : ToolCommandRegistry::commands())
-        commands.push_back(&command);
-    std::sort(commands.begin(), commands.end(),
-              [](const ToolCommand* a, const ToolCommand* b) { return a->name < b->name; });
-    err << "usage: kivo-tool <command> <arguments...>\n";
-    for (const ToolCommand* command : commands)
-        for (const QString& line : command->usage.split(QLatin1Char('\n')))
-            err << "  kivo-tool " << line << "\n";
-}
-
 bool isHelpOption(const QString& argument)
 {
     return argument == QLatin1String("--help") || argument == QLatin1String("-h");
-}
-
-// One command group's usage, for "kivo-tool <group> --help".
-void printGroupUsage(QTextStream& out, const ToolCommand& command)
-{
-    out << "usage: kivo-tool " << command.name << " <arguments...>\n";
-    for (const QString& line : command.usage.split(QLatin1Char('\n')))
-        out << "  kivo-tool " << line << "\n";
 }
 
 } // namespace
@@ -57,32 +36,44 @@ int main(int argc, char** argv)
     installTranslators();
 
     QTextStream out(stdout);
-    QTextStream err(stderr);
     QStringList args = QCoreApplication::arguments().mid(1);
+    ToolConsole::install(ToolConsole::takeVerbose(args));
     if (args.isEmpty() || isHelpOption(args.first()) || args.first() == QLatin1String("help")) {
-        printUsage(args.isEmpty() ? err : out);
-        return args.isEmpty() ? 2 : 0;
+        if (args.isEmpty()) {
+            QTextStream err(stderr);
+            ToolHelp::printOverview(err);
+            return 2;
+        }
+        ToolHelp::printOverview(out);
+        return 0;
+    }
+    if (args.first() == QLatin1String("--version")) {
+        out << "kivo-tool " << QCoreApplication::applicationVersion() << "\n";
+        return 0;
     }
     const ToolCommand* command = ToolCommandRegistry::find(args.first());
     if (!command) {
-        err << "kivo-tool: unknown command: " << args.first() << "\n";
+        ToolConsole::printError(QString(),
+                                QStringLiteral("unknown command: %1 (kivo-tool --help lists them)").arg(args.first()));
         return 2;
     }
     if (args.size() > 1 && isHelpOption(args.at(1))) {
-        printGroupUsage(out, *command);
+        ToolHelp::printGroup(out, *command);
         return 0;
     }
+    int code = 1;
     try {
-        const int code = command->run(args.mid(1), out);
-        out.flush();
-        return code;
+        code = command->run(args.mid(1), out);
     } catch (const ToolUsageError& e) {
         out.flush();
-        err << "kivo-tool " << command->name << ": " << e.what() << "\n";
+        ToolConsole::printError(command->name, QString::fromStdString(e.what()));
         return 2;
     } catch (const std::exception& e) {
+        // ToolFailure, or a failure a layer threw: the work failed.
         out.flush();
-        err << "kivo-tool " << command->name << ": " << e.what() << "\n";
-        return 2;
+        ToolConsole::printError(command->name, QString::fromStdString(e.what()));
+        return 1;
     }
+    out.flush();
+    return code;
 }
