@@ -210,16 +210,20 @@ TEST_F(Positions, GuiThreadQueriesRunBesideChannelChanges)
             (void)set->getNextChannelPrefix(CommonDefs::Position);
             (void)set->canUpdatePosition(asked);
             (void)set->positionFlagSet(asked);
+            (void)set->addableModules();
         }
     });
     for (int round = 0; round < 10; ++round) {
         const unsigned motion = set->addChannel(CommonDefs::Motion, 0);
         const unsigned added = set->addChannel(CommonDefs::Position, 0);
+        const unsigned module = set->addChannel(CommonDefs::ZOR8xxModule, 0);
         EXPECT_NE(motion, 0u);
         EXPECT_NE(added, 0u);
+        EXPECT_NE(module, 0u);
         latest = added;
         set->deleteChannel(CommonDefs::Position, added);
         set->deleteChannel(CommonDefs::Motion, motion);
+        set->deleteModuleChannel(CommonDefs::ZOR8xxModule, 0, module);
     }
     done = true;
     gui.join();
