@@ -85,14 +85,14 @@ protected:
 
 TEST_F(EngineLiveDiagnostics, StopWithoutASessionSendsNothing)
 {
-    begin();
+    ASSERT_TRUE(begin());
     EXPECT_FALSE(run([](KivoEngine* e) { return e->stopLDSession(); }).result);
     EXPECT_TRUE(requests(StopType).empty());
 }
 
 TEST_F(EngineLiveDiagnostics, AShortStartReplyFailsWithoutStreaming)
 {
-    begin();
+    ASSERT_TRUE(begin());
     chair->addFault(ChairFault::replyInstead(StartType, 0x17, {StartType}));
     const Outcome outcome = run([this](KivoEngine* e) { return e->setupLDSession(streams); });
     EXPECT_FALSE(outcome.result);
@@ -104,7 +104,7 @@ TEST_F(EngineLiveDiagnostics, AShortStartReplyFailsWithoutStreaming)
 
 TEST_F(EngineLiveDiagnostics, StreamingDeliversBatchesAndASecondSetupTakesTheFirstPollOff)
 {
-    begin();
+    ASSERT_TRUE(begin());
     Batches batches(rig.engine());
     ASSERT_TRUE(run([this](KivoEngine* e) { return e->setupLDSession(streams); }).result);
     const auto starts = requests(StartType);
@@ -142,7 +142,7 @@ TEST_F(EngineLiveDiagnostics, StreamingDeliversBatchesAndASecondSetupTakesTheFir
 
 TEST_F(EngineLiveDiagnostics, TheChairTimeIsUnsignedMilliseconds)
 {
-    begin();
+    ASSERT_TRUE(begin());
     Batches batches(rig.engine());
     // The streaming callback and the single poll each turn the time into seconds.
     chair->addFault(ChairFault::replyInstead(PollType, ReplyType, {0x00, 0x00, 0x05, 0xDC, 0x00, 0x00}));
@@ -170,7 +170,7 @@ TEST_F(EngineLiveDiagnostics, TheChairTimeIsUnsignedMilliseconds)
 
 TEST_F(EngineLiveDiagnostics, WaitingRequestsAreServedWhileTheChairStreams)
 {
-    begin();
+    ASSERT_TRUE(begin());
     Batches batches(rig.engine());
     std::vector<KivoComms::LDStartSessionEntry> many;
     for (uint16_t id = 0; id < 128; ++id)
@@ -188,7 +188,7 @@ TEST_F(EngineLiveDiagnostics, WaitingRequestsAreServedWhileTheChairStreams)
 
 TEST_F(EngineLiveDiagnostics, TheGuiThreadEntryPointsReadSnapshotsWhileTheEngineDropsTheRecord)
 {
-    begin();
+    ASSERT_TRUE(begin());
     KivoEngine& engine = rig.engine();
     const auto record = engine.connectionRecord();
     const auto system = engine.remoteSystem();
