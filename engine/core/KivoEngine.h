@@ -553,9 +553,10 @@ private slots:
 
 private:
     // Each link started gets a generation; its callback reports with it, and
-    // what an earlier link reports changes nothing (any thread).
+    // what an earlier link reports changes nothing (any thread). A queued
+    // clean-up also carries the count of connects it followed.
     int startLinkGeneration();
-    bool isCurrentLink(int generation) const;
+    bool isCurrentLink(int generation, int connects) const;
     void linkReported(int generation, int state);
     void takeIncomingChair(const KivoComms::KivoWheelchair& incoming, const KivoComms::KivoWheelchair& expected);
     void startEngineLoop();
