@@ -9,7 +9,9 @@
 #include "KivoCommon/KivoCoreAPI.h"
 #include "KivoCommon/LogCategories.h"
 #include "KivoCommon/bundle/Bundle.h"
+#include "KivoCommon/firmware/Firmware.h"
 #include "KivoCommon/firmware/KivoFirmwareEngine.h"
+#include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/kinds/ParameterProperties.h"
 #include "KivoCommon/system/Node.h"
 #include "KivoCommon/system/System.h"
@@ -22,6 +24,10 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QVector>
+
+// Held by the slots' arguments only; declared where they are registered.
+Q_DECLARE_METATYPE(std::shared_ptr<Kivo::Firmware>)
+Q_DECLARE_METATYPE(std::shared_ptr<const Kivo::Parameter>)
 
 namespace {
 
@@ -71,6 +77,13 @@ void KivoEngine::registerMetaTypes()
     qRegisterMetaType<KivoComms::TypeOfLog>("KivoComms::TypeOfLog");
     qRegisterMetaType<std::vector<KivoComms::LDValue>>("std::vector<KivoComms::LDValue>");
     qRegisterMetaType<std::vector<KivoComms::LDStartSessionEntry>>("std::vector<KivoComms::LDStartSessionEntry>");
+    qRegisterMetaType<TraceSpan::Status>("Status");
+    qRegisterMetaType<KivoEngine*>("KivoEngine");
+    qRegisterMetaType<Kivo::System*>("Kivo::System");
+    qRegisterMetaType<KivoEngine::WriteOptions>("KivoEngine::WriteOptions");
+    qRegisterMetaType<std::vector<QObject*>>("std::vector<QObject *>");
+    qRegisterMetaType<std::shared_ptr<Kivo::Firmware>>("std::shared_ptr<Kivo::Firmware>");
+    qRegisterMetaType<std::shared_ptr<const Kivo::Parameter>>("std::shared_ptr<const Kivo::Parameter>");
 }
 
 void KivoEngine::setTransportFactory(TransportFactory factory)

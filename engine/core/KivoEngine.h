@@ -95,6 +95,7 @@ class KivoEngine : public QObject
 
 public:
     using TransportFactory = LinkState::TransportFactory;
+    using WriteOptions = KivoComms::WriteOptions;
 
     explicit KivoEngine(QObject* parent = nullptr);
     ~KivoEngine() override;
@@ -307,8 +308,9 @@ public:
     // ---- program stamps and friendly name (program/KivoEngineStamps.cpp)
     // Stamps the chair's program (now and the key's certificate identity,
     // 5 or 25 bytes), then the tool's identifier unless the chair holds it
-    // already; true once the stamp is written and no identifier write
-    // failed. Leaves the task error state alone.
+    // already; true once the stamp is written and the program has the
+    // identifier parameter, written or already the tool's. Leaves the task
+    // error state alone.
     bool writeProgramModificationParameters(const KivoComms::HeartbeatStateInfo& state);
     // One blob in one packet with the session's write version (2 or 3);
     // null when nothing was sent or no reply came.
@@ -551,9 +553,10 @@ private slots:
 
 private:
     // Each link started gets a generation; its callback reports with it, and
-    // what an earlier link reports changes nothing (any thread).
+    // what an earlier link reports changes nothing (any thread). A queued
+    // clean-up also carries the count of connects it followed.
     int startLinkGeneration();
-    bool isCurrentLink(int generation) const;
+    bool isCurrentLink(int generation, int connects) const;
     void linkReported(int generation, int state);
     void takeIncomingChair(const KivoComms::KivoWheelchair& incoming, const KivoComms::KivoWheelchair& expected);
     void startEngineLoop();
@@ -598,6 +601,7 @@ auto KivoEngine::withCleanErrorState(F&& step) -> decltype(step())
 }
 
 Q_DECLARE_METATYPE(KivoEngine::ReadOptions)
+Q_DECLARE_METATYPE(KivoComms::WriteOptions)
 Q_DECLARE_METATYPE(std::function<void(int)>)
 Q_DECLARE_METATYPE(std::function<void()>)
 Q_DECLARE_METATYPE(std::function<void(QString)>)

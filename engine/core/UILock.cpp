@@ -11,6 +11,7 @@ struct UILockState
     std::condition_variable freed;
     bool held = false;
     QString owner;
+    int waiters = 0;
 };
 
 // Made on first use; a UILock makes sure it exists before itself, so the
@@ -56,8 +57,11 @@ bool UILock::tryLockFor(std::chrono::milliseconds timeout, const QString& owner)
     UILockState& s = state();
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::unique_lock<std::mutex> lock(s.mutex);
+    ++s.waiters;
     // The predicate is tested once more at the deadline.
-    if (!s.freed.wait_until(lock, deadline, [&s] { return !s.held; }))
+    const bool freed = s.freed.wait_until(lock, deadline, [&s] { return !s.held; });
+    --s.waiters;
+    if (!freed)
         return false;
     take(owner);
     return true;
@@ -82,4 +86,11 @@ QString uiLockOwner()
     UILockState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     return s.owner;
+}
+
+int uiLockWaiters()
+{
+    UILockState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.waiters;
 }

@@ -43,3 +43,5 @@ private:
 
 // The current holder's name, empty when the lock is free (for log messages).
 QString uiLockOwner();
+// How many threads wait in tryLockFor right now.
+int uiLockWaiters();

@@ -76,14 +76,15 @@ int KivoEngine::startLinkGeneration()
     return ++m_link.generation;
 }
 
-bool KivoEngine::isCurrentLink(int generation) const
+bool KivoEngine::isCurrentLink(int generation, int connects) const
 {
     std::lock_guard<std::mutex> lock(m_link.stateMutex);
-    return generation == m_link.generation;
+    return generation == m_link.generation && connects == m_link.connects;
 }
 
 void KivoEngine::linkReported(int generation, int state)
 {
+    int connects = 0;
     qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::connection_callback", 1880) << "status changed" << state;
     {
         std::lock_guard<std::mutex> lock(m_link.stateMutex);
@@ -95,17 +96,21 @@ void KivoEngine::linkReported(int generation, int state)
         m_link.state = state;
         if (state == KivoComms::KivoWheelchairConnection::Disconnected)
             ++m_link.losses;
+        if (state == KivoComms::KivoWheelchairConnection::Connected)
+            ++m_link.connects;
+        connects = m_link.connects;
     }
     m_link.stateChanged.notify_all();
     // Nothing below runs under the state mutex: the clean-up and the
     // receivers may wait for a state themselves.
     if (state == KivoComms::KivoWheelchairConnection::Disconnected) {
-        // Bound to the link that reported: by the time a queued copy runs,
-        // the disconnect may have cleaned up already and a new link be up.
+        // Bound to the link that reported and to this loss of it: by the
+        // time a queued copy runs, the disconnect may have cleaned up
+        // already and a new link be up, or this one be back.
         QMetaObject::invokeMethod(
             this,
-            [this, generation] {
-                if (isCurrentLink(generation))
+            [this, generation, connects] {
+                if (isCurrentLink(generation, connects))
                     cleanupAfterDisconnect();
                 else
                     qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::cleanupAfterDisconnect", 1849)

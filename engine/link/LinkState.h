@@ -38,6 +38,10 @@ struct LinkState
     // started with, so those of an earlier link (a queued clean-up, a late
     // "disconnected") leave the current one alone. Under stateMutex.
     int generation = 0;
+    // Counts the times a link reported connected: a clean-up queued by a
+    // "disconnected" is skipped once the link has come back (a reboot).
+    // Under stateMutex.
+    int connects = 0;
     // Guards the waits on state and the generation; never held while a
     // signal is emitted or the clean-up runs.
     mutable std::mutex stateMutex;

@@ -61,10 +61,10 @@ bool KivoEngine::writeProgramModificationParameters(const KivoComms::HeartbeatSt
         lastModified->setBlobValue(toByteArray(stamp));
         lastModified->markWritten();
     }
-    // The stamp is on the chair: a program without an identifier parameter
-    // has nothing more to write.
+    // The stamp stays on the chair, but without an identifier parameter the
+    // tool cannot say it made the change.
     if (!identifier)
-        return true;
+        return false;
 
     const KivoCoreAPI* core = kivoCoreApi();
     const QString text = core ? core->applicationIdentifier() : QString();

@@ -16,10 +16,13 @@ KivoChairSim::ChairProfile withFeatures(uint8_t chairConfigs, uint8_t log)
     return profile;
 }
 
-void ConnectedChair::begin(KivoChairSim::ChairProfile profile)
+bool ConnectedChair::begin(KivoChairSim::ChairProfile profile)
 {
     chair = std::make_shared<KivoChairSim::SimulatedChair>(std::move(profile));
-    ASSERT_TRUE(rig.startWith(chair));
+    if (!rig.startWith(chair)) {
+        ADD_FAILURE() << "the simulated chair could not be connected";
+        return false;
+    }
     const Outcome ladder = run([](KivoEngine* e) {
         e->init_normalMode(true);
         e->init_certificate();
@@ -27,7 +30,11 @@ void ConnectedChair::begin(KivoChairSim::ChairProfile profile)
         e->init_versionInfoLiveDiagnostics();
         return e->taskSucceeded();
     });
-    ASSERT_TRUE(ladder.result) << ladder.code;
+    if (!ladder.result) {
+        ADD_FAILURE() << "the ladder failed with code " << ladder.code;
+        return false;
+    }
+    return true;
 }
 
 Outcome ConnectedChair::run(const std::function<bool(KivoEngine*)>& task)

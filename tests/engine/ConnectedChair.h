@@ -31,7 +31,9 @@ struct Outcome
 // mode with the key's certificate, the feature and live-diagnostics records.
 struct ConnectedChair
 {
-    void begin(KivoChairSim::ChairProfile profile = withFeatures(1, 2));
+    // False (with the failure recorded) when the chair could not be reached
+    // or the ladder failed; callers stop with ASSERT_TRUE.
+    [[nodiscard]] bool begin(KivoChairSim::ChairProfile profile = withFeatures(1, 2));
     // Runs on the engine thread as a task; a thrown failure is stored as the
     // task loop would.
     Outcome run(const std::function<bool(KivoEngine*)>& task);

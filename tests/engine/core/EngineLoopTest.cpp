@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <new>
 
 TEST(EngineLoop, ExceptionsLeavingATaskEndItAsFailedAndTheLoopLivesOn)
@@ -33,22 +36,41 @@ TEST(EngineLoop, ExceptionsLeavingATaskEndItAsFailedAndTheLoopLivesOn)
         {"database", [] { throw Database::Exception(1, QStringLiteral("db failed")); }, EngineError::Unknown, "db failed"},
         {"anything", [] { throw 42; }, EngineError::Unknown, "unknown exception"},
     };
+    // What the last taskFinished carried, written on the engine thread; the
+    // test waits until the finish it caused has been seen.
+    struct Seen
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int finishes = 0;
+        int code = 0;
+        QString text;
+    };
     EngineRig rig;
-    auto seen = std::make_shared<std::pair<int, QString>>();
+    auto seen = std::make_shared<Seen>();
     QObject::connect(&rig.engine(), &KivoEngine::taskFinished, &rig.engine(),
-                     [seen](bool, QVariant, int code, QString text, QVariant, QString) { *seen = {code, text}; },
+                     [seen](bool, QVariant, int code, QString text, QVariant, QString) {
+                         {
+                             std::lock_guard<std::mutex> lock(seen->mutex);
+                             ++seen->finishes;
+                             seen->code = code;
+                             seen->text = text;
+                         }
+                         seen->changed.notify_all();
+                     },
                      Qt::DirectConnection);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const int finished = rig.count(QStringLiteral("finished functor failed %1").arg(c.code));
+        int before = 0;
+        {
+            std::lock_guard<std::mutex> lock(seen->mutex);
+            before = seen->finishes;
+        }
         rig.runTask([&c](KivoEngine*) { c.thrower(); });
-        QElapsedTimer timer;
-        timer.start();
-        while (rig.count(QStringLiteral("finished functor failed %1").arg(c.code)) == finished
-               && timer.elapsed() < 10000)
-            QThread::msleep(1);
-        EXPECT_EQ(seen->first, c.code);
-        EXPECT_TRUE(seen->second.contains(c.text)) << seen->second.toStdString();
+        std::unique_lock<std::mutex> lock(seen->mutex);
+        ASSERT_TRUE(seen->changed.wait_for(lock, std::chrono::seconds(10), [&] { return seen->finishes > before; }));
+        EXPECT_EQ(seen->code, c.code);
+        EXPECT_TRUE(seen->text.contains(c.text)) << seen->text.toStdString();
     }
     rig.runTask([&rig](KivoEngine*) { rig.record(QStringLiteral("alive")); });
     EXPECT_EQ(rig.count(QStringLiteral("alive")), 1);

@@ -26,6 +26,26 @@
 
 #include <gtest/gtest.h>
 
+// The queue invokes slots by name, so every argument type must be known by
+// the name the slots are written with.
+TEST(EngineMetaTypes, EveryTypeNameOfTheSlotsIsRegistered)
+{
+    KivoEngine::registerMetaTypes();
+    for (const char* name :
+         {"QVector<int>", "Status", "KivoComms::KivoWheelchairConnection::State", "KivoEngine", "ProgressType",
+          "TaskType", "size_t", "uint8_t", "std::shared_ptr<const Kivo::Parameter>", "ParameterProperties",
+          "Kivo::System", "KivoEngine::ReadOptions", "KivoEngine::WriteOptions", "std::vector<QObject *>",
+          "std::shared_ptr<Kivo::Firmware>", "std::shared_ptr<Kivo::Node>", "std::shared_ptr<QObject>",
+          "std::vector<KivoComms::LDValue>"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(QMetaType::type(QMetaObject::normalizedType(name).constData()), int(QMetaType::UnknownType));
+    }
+    // The write options travel in a QVariant as they are.
+    KivoEngine::WriteOptions options;
+    options.fullWrite = true;
+    EXPECT_TRUE(QVariant::fromValue(options).value<KivoEngine::WriteOptions>().fullWrite);
+}
+
 TEST(EngineErrorState, CleanErrorStateMergesAnEarlierFailureFieldByField)
 {
     KivoEngine engine;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -65,18 +66,24 @@ TEST(UILock, OnlyTheHolderFreesIt)
 
 TEST(UILock, TryLockForWaitsForAReleaseUpToItsTimeout)
 {
-    // Released by another thread after 20 ms: taken within the 50 ms.
+    // Released by another thread once the waiter is blocked: taken.
     {
         auto holder = std::make_unique<UILock>();
         ASSERT_TRUE(holder->tryLock(QStringLiteral("showQuestion Title B")));
-        std::thread releaser([&holder] {
-            std::this_thread::sleep_for(20ms);
+        std::atomic<bool> sawWaiter{false};
+        std::thread releaser([&holder, &sawWaiter] {
+            const auto giveUp = std::chrono::steady_clock::now() + 10s;
+            while (uiLockWaiters() == 0 && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::yield();
+            sawWaiter = uiLockWaiters() == 1;
             holder->release();
         });
         UILock waiter;
-        const bool taken = waiter.tryLockFor(50ms, QStringLiteral("opensocket"));
+        const bool taken = waiter.tryLockFor(20s, QStringLiteral("opensocket"));
         releaser.join();
+        EXPECT_TRUE(sawWaiter);
         EXPECT_TRUE(taken);
+        EXPECT_EQ(uiLockWaiters(), 0);
         EXPECT_EQ(uiLockOwner(), QStringLiteral("opensocket"));
     }
     EXPECT_TRUE(uiLockOwner().isEmpty());

@@ -74,7 +74,7 @@ TEST_F(EngineDiagnostics, ReadDiagnosticsStoresKnownErrorsAndTheEventLogNewestFi
     profile.errors = {{3, 1, 1}, {4, 0, 77}};
     profile.logs[KivoComms::EventLog] = {event(10), event(11), event(12)};
     profile.logs[KivoComms::ErrorLog] = {event(20)};
-    begin(profile);
+    ASSERT_TRUE(begin(profile));
     const struct
     {
         bool mutedBefore;
@@ -115,7 +115,7 @@ TEST_F(EngineDiagnostics, OnlyLogFeatureVersionTwoQueuesTheConfigurationLog)
         SCOPED_TRACE(int(version));
         ConnectedChair local;
         LogCapture logs("log.engine");
-        local.begin(withFeatures(1, version));
+        ASSERT_TRUE(local.begin(withFeatures(1, version)));
         ASSERT_TRUE(local.run([](KivoEngine* e) { return e->readDiagnostics(true); }).result);
 
         local.settle();
@@ -133,7 +133,7 @@ TEST_F(EngineDiagnostics, OnlyLogFeatureVersionTwoQueuesTheConfigurationLog)
 
 TEST_F(EngineDiagnostics, AFailedEventLogReadKeepsTheNewErrorsAmongTheEvents)
 {
-    begin();
+    ASSERT_TRUE(begin());
     chair->addFault(ChairFault::generalStatus(KivoComms::ELUploadRequest::Type, 1));
     const Outcome outcome = run([](KivoEngine* e) { return e->readDiagnostics(false); });
     EXPECT_FALSE(outcome.result);
@@ -144,7 +144,7 @@ TEST_F(EngineDiagnostics, AFailedEventLogReadKeepsTheNewErrorsAmongTheEvents)
 
 TEST_F(EngineDiagnostics, ALogOfAnotherTypeIsReadAndDropped)
 {
-    begin();
+    ASSERT_TRUE(begin());
     ASSERT_TRUE(run([](KivoEngine* e) { return e->readLog(false, KivoComms::EventLog); }).result);
     const Outcome outcome = run([](KivoEngine* e) { return e->readLog(false, KivoComms::TypeOfLog(4)); });
     EXPECT_TRUE(outcome.result);
@@ -154,7 +154,7 @@ TEST_F(EngineDiagnostics, ALogOfAnotherTypeIsReadAndDropped)
 
 TEST_F(EngineDiagnostics, ThirtyThreeStatisticsGoOutAsSixteenSixteenAndOneAndAFailureKeepsTheOldOnes)
 {
-    begin();
+    ASSERT_TRUE(begin());
     ASSERT_TRUE(run([](KivoEngine* e) { return e->readStatistics(); }).result);
     EXPECT_EQ(idCounts(KivoComms::StatsRecorderRequestValues::Type), (std::vector<int>{16, 16, 1}));
     std::vector<uint32_t> ids;
@@ -176,7 +176,7 @@ TEST_F(EngineDiagnostics, AChairWithoutAStatisticsInterfaceIsNeitherAskedNorRese
 {
     ChairProfile profile = withFeatures(1, 2);
     profile.interface.statistics = KivoComms::InterfaceVersion::Absent;
-    begin(profile);
+    ASSERT_TRUE(begin(profile));
     EXPECT_TRUE(run([](KivoEngine* e) { return e->readStatistics(); }).result);
     EXPECT_TRUE(run([](KivoEngine* e) { return e->resetStats(QStringLiteral("Usage"), true); }).result);
     EXPECT_TRUE(requests(KivoComms::StatsRecorderRequestValues::Type).empty());
@@ -188,7 +188,7 @@ TEST_F(EngineDiagnostics, AResetIsDecidedBeforeTheChairIsTouched)
     ChairProfile profile = withFeatures(1, 2);
     profile.statistics[6] = 3;
     profile.statistics[33] = 9;
-    begin(profile);
+    ASSERT_TRUE(begin(profile));
     // Made on the engine thread, where the chair's program lives.
     std::shared_ptr<Kivo::ParameterSet> set;
     run([&set](KivoEngine*) {
@@ -250,7 +250,7 @@ TEST_F(EngineDiagnostics, AResetIsDecidedBeforeTheChairIsTouched)
 
 TEST_F(EngineDiagnostics, TheResetAndTheLogClearAreRefusedBelowDealerLevel)
 {
-    begin();
+    ASSERT_TRUE(begin());
     const KivoTest::AccessLevelScope factory(8);
     const size_t before = chair->requests().size();
     const std::function<bool(KivoEngine*)> tasks[] = {
@@ -270,7 +270,7 @@ TEST_F(EngineDiagnostics, TheResetAndTheLogClearAreRefusedBelowDealerLevel)
 
 TEST_F(EngineDiagnostics, ClearLogEmptiesTheChairsEventLogAndTheLocalLogs)
 {
-    begin();
+    ASSERT_TRUE(begin());
     ASSERT_TRUE(run([](KivoEngine* e) { return e->readDiagnostics(false); }).result);
     settle();
     ASSERT_GT(remote()->eventLog()->size(), 0u);
@@ -285,7 +285,7 @@ TEST_F(EngineDiagnostics, ChairConfigSlotsFollowTheMaskWithTrimmedNames)
 {
     ChairProfile profile = withFeatures(1, 2);
     profile.chairConfigs = {{1, "  Indoor "}, {3, "Outdoor\t"}};
-    begin(profile);
+    ASSERT_TRUE(begin(profile));
     ASSERT_TRUE(run([](KivoEngine* e) { return e->readChairConfigs(); }).result);
     const auto configs = remote()->chairConfigs()->snapshot();
     ASSERT_EQ(configs.size(), 8u);
@@ -304,7 +304,7 @@ TEST_F(EngineDiagnostics, ChairConfigSlotsFollowTheMaskWithTrimmedNames)
 
 TEST_F(EngineDiagnostics, ChairConfigsNeedFeatureOneAtVersionOne)
 {
-    begin(withFeatures(2, 2));
+    ASSERT_TRUE(begin(withFeatures(2, 2)));
 
     const Outcome outcome = run([](KivoEngine* e) { return e->readChairConfigs(); });
     EXPECT_FALSE(outcome.result);

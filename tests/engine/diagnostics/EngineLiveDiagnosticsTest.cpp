@@ -69,12 +69,22 @@ protected:
         return record ? *record->lockedLiveDiagnosticsTransaction() : nullptr;
     }
 
-    void pause(int ms)
+    int64_t linkMs() { return rig.radio().clock->nowMs(); }
+
+    // Lets ms pass on the link's clock, which the polls run on, so a check
+    // that nothing came within it holds whatever the machine's load. False
+    // when the clock did not get there in a long real-time bound.
+    bool passLinkTime(int ms)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const int64_t until = linkMs() + ms;
+        QElapsedTimer bound;
+        bound.start();
+        while (linkMs() < until) {
+            if (bound.elapsed() > 20000)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        return true;
     }
 
     // Two streams: 3 bytes each after a 16-bit count, no padding.
@@ -85,26 +95,26 @@ protected:
 
 TEST_F(EngineLiveDiagnostics, StopWithoutASessionSendsNothing)
 {
-    begin();
+    ASSERT_TRUE(begin());
     EXPECT_FALSE(run([](KivoEngine* e) { return e->stopLDSession(); }).result);
     EXPECT_TRUE(requests(StopType).empty());
 }
 
 TEST_F(EngineLiveDiagnostics, AShortStartReplyFailsWithoutStreaming)
 {
-    begin();
+    ASSERT_TRUE(begin());
     chair->addFault(ChairFault::replyInstead(StartType, 0x17, {StartType}));
     const Outcome outcome = run([this](KivoEngine* e) { return e->setupLDSession(streams); });
     EXPECT_FALSE(outcome.result);
     EXPECT_EQ(outcome.code, EngineError::Unknown);
     EXPECT_FALSE(rig.engine().isLiveDiagnosticsSessionActive());
-    pause(200);
+    ASSERT_TRUE(passLinkTime(10 * KivoEngine::LDPollPeriodMs));
     EXPECT_TRUE(requests(PollType).empty());
 }
 
 TEST_F(EngineLiveDiagnostics, StreamingDeliversBatchesAndASecondSetupTakesTheFirstPollOff)
 {
-    begin();
+    ASSERT_TRUE(begin());
     Batches batches(rig.engine());
     ASSERT_TRUE(run([this](KivoEngine* e) { return e->setupLDSession(streams); }).result);
     const auto starts = requests(StartType);
@@ -127,22 +137,22 @@ TEST_F(EngineLiveDiagnostics, StreamingDeliversBatchesAndASecondSetupTakesTheFir
     ASSERT_TRUE(run([this](KivoEngine* e) { return e->setupLDSession(streams); }).result);
     const auto secondPoll = streamingTransaction();
     EXPECT_NE(secondPoll, firstPoll);
-    pause(200);
+    ASSERT_TRUE(passLinkTime(4 * KivoEngine::LDPollPeriodMs));
     EXPECT_EQ(firstPoll->state(), KivoComms::KivoTransaction::Idle);
     EXPECT_NE(secondPoll->state(), KivoComms::KivoTransaction::Idle);
 
     EXPECT_TRUE(run([](KivoEngine* e) { return e->stopLDSession(); }).result);
     EXPECT_EQ(requests(StopType).size(), 1u);
     EXPECT_FALSE(rig.engine().isLiveDiagnosticsSessionActive());
-    pause(100);
+    ASSERT_TRUE(passLinkTime(2 * KivoEngine::LDPollPeriodMs));
     const size_t polls = requests(PollType).size();
-    pause(300);
+    ASSERT_TRUE(passLinkTime(10 * KivoEngine::LDPollPeriodMs));
     EXPECT_EQ(requests(PollType).size(), polls);
 }
 
 TEST_F(EngineLiveDiagnostics, TheChairTimeIsUnsignedMilliseconds)
 {
-    begin();
+    ASSERT_TRUE(begin());
     Batches batches(rig.engine());
     // The streaming callback and the single poll each turn the time into seconds.
     chair->addFault(ChairFault::replyInstead(PollType, ReplyType, {0x00, 0x00, 0x05, 0xDC, 0x00, 0x00}));
@@ -170,25 +180,24 @@ TEST_F(EngineLiveDiagnostics, TheChairTimeIsUnsignedMilliseconds)
 
 TEST_F(EngineLiveDiagnostics, WaitingRequestsAreServedWhileTheChairStreams)
 {
-    begin();
+    ASSERT_TRUE(begin());
     Batches batches(rig.engine());
     std::vector<KivoComms::LDStartSessionEntry> many;
     for (uint16_t id = 0; id < 128; ++id)
         many.push_back({1, id});
     ASSERT_TRUE(run([&](KivoEngine* e) { return e->setupLDSession(many); }).result);
     ASSERT_TRUE(batches.waitFor(2));
-    QElapsedTimer timer;
-    timer.start();
+    const int64_t start = linkMs();
     const Outcome outcome = run([](KivoEngine* e) { return e->readStatistics(); });
     EXPECT_TRUE(outcome.result) << outcome.code;
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(linkMs() - start, 2000);
     EXPECT_EQ(requests(KivoComms::StatsRecorderRequestValues::Type).size(), 3u);
     EXPECT_TRUE(run([](KivoEngine* e) { return e->stopLDSession(); }).result);
 }
 
 TEST_F(EngineLiveDiagnostics, TheGuiThreadEntryPointsReadSnapshotsWhileTheEngineDropsTheRecord)
 {
-    begin();
+    ASSERT_TRUE(begin());
     KivoEngine& engine = rig.engine();
     const auto record = engine.connectionRecord();
     const auto system = engine.remoteSystem();

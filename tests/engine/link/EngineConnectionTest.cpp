@@ -302,3 +302,40 @@ TEST_F(EngineConnection, ADisconnectTaskFollowedAtOnceByAConnectAndHandshakeKeep
     EXPECT_TRUE(rig.engine().isConnected());
     EXPECT_TRUE(rig.engine().connectionRecord());
 }
+
+// A chair that reboots drops the link and calls back on the same link
+// object; the clean-up the drop queued comes too late to apply.
+TEST_F(EngineConnection, TheCleanUpOfALossIsSkippedOnceTheLinkIsBack)
+{
+    ASSERT_TRUE(rig.connectChair());
+    rig.runTask([](KivoEngine* e) { e->performHandshake(); });
+    ASSERT_TRUE(rig.engine().connectionRecord());
+    LogCapture log(QStringList{QStringLiteral("log.engine")});
+    // Held in a task that runs no events: the clean-up stays queued while
+    // the link reports its loss and its return.
+    std::atomic<bool> release{false};
+    std::atomic<bool> holding{false};
+    rig.engine().enqueue(QueueItem::function([&](KivoEngine*) {
+        holding = true;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }));
+    ASSERT_TRUE(RadioRig::waitUntil([&] { return holding.load(); }, 10000));
+    std::thread([&] {
+        rig.engine().connection_callback(State::Disconnected);
+        rig.engine().connection_callback(State::Connected);
+    }).join();
+    release = true;
+    // The queued copy has run (or been skipped) once it logged.
+    ASSERT_TRUE(RadioRig::waitUntil(
+        [&] {
+            return !log.messages().filter(QStringLiteral("clean-up of an earlier link skipped")).isEmpty()
+                   || !log.messages().filter(QStringLiteral("cleanup after disconnect")).isEmpty();
+        },
+        10000));
+    rig.runTask([](KivoEngine*) {});
+    EXPECT_TRUE(log.messages().filter(QStringLiteral("cleanup after disconnect")).isEmpty());
+    EXPECT_TRUE(rig.engine().connection());
+    EXPECT_TRUE(rig.engine().connectionRecord());
+    EXPECT_EQ(rig.engine().connectionState(), State::Connected);
+}

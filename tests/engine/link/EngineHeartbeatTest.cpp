@@ -2,6 +2,8 @@
 // live update and the queue, and the chair clock check.
 #include "tests/engine/EngineRig.h"
 
+#include "tests/common/system/SystemTestSupport.h"
+
 #include "KivoCommon/AccessLevels.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/kivoparams/values/Version.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 
 using namespace KivoComms;
 
@@ -331,15 +334,30 @@ TEST_F(EngineHeartbeat, TheClockIsRewrittenOnlyWhenMoreThanThreeSecondsOff)
     EXPECT_EQ(chair->requestCount(ReadTime::Type), reads);
 }
 
-TEST_F(EngineHeartbeat, KeysWithoutAClockInterfaceAreNotAsked)
+TEST_F(EngineHeartbeat, KeysWithoutAClockInterfaceAndOldMainModulesAreNotAsked)
 {
     ASSERT_TRUE(connect());
-    for (uint8_t diagnostics : {uint8_t(0), uint8_t(255)}) {
-        SCOPED_TRACE(int(diagnostics));
-        rig.engine().setConnectionRecord(record(2, diagnostics));
+    const struct
+    {
+        const char* what;
+        uint8_t diagnostics;
+        std::optional<uint16_t> mainVariant;
+    } cases[] = {
+        {"no diagnostics interface", 0, std::nullopt},
+        {"an unknown diagnostics interface", 255, std::nullopt},
+        {"a main module of hardware variant 1", 2, uint16_t(1)},
+        {"a main module of hardware variant 2", 2, uint16_t(2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto system = Kivo::System::create();
+        if (c.mainVariant)
+            system->addNode(KivoTest::node(1, 70001, *c.mainVariant));
+        rig.engine().setRemoteSystem(system);
+        rig.engine().setConnectionRecord(record(2, c.diagnostics));
         EXPECT_TRUE(onEngine([](KivoEngine* e) { return e->syncClock(); }));
+        EXPECT_EQ(chair->requestCount(ReadTime::Type), 0u);
     }
-    EXPECT_EQ(chair->requestCount(ReadTime::Type), 0u);
     rig.engine().setConnectionRecord(nullptr);
     EXPECT_FALSE(onEngine([](KivoEngine* e) { return e->syncClock(); }));
 }

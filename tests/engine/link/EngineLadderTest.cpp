@@ -42,10 +42,11 @@ protected:
     {
     }
 
-    void begin(ChairProfile profile = ChairProfile::sample())
+    // False when the chair could not be connected; callers stop with ASSERT_TRUE.
+    [[nodiscard]] bool begin(ChairProfile profile = ChairProfile::sample())
     {
         chair = std::make_shared<SimulatedChair>(std::move(profile));
-        ASSERT_TRUE(rig.startWith(chair));
+        return rig.startWith(chair);
     }
 
     using Outcome = EngineRig::TaskOutcome;
@@ -84,7 +85,7 @@ protected:
 
 TEST_F(EngineLadder, TheReadLadderRecordsTheChairAndASecondRunAsksOnlyForAngleSensors)
 {
-    begin();
+    ASSERT_TRUE(begin());
     const Outcome first = climb(readLadder);
     ASSERT_FALSE(first.failed) << first.code << " " << first.text.toStdString();
     const auto record = rig.engine().connectionRecord();
@@ -156,13 +157,16 @@ TEST_F(EngineLadder, TheKeyNodeAndTheNodeList)
         EXPECT_EQ(record->keyNode->nodeId(), c.expectedKey);
         const auto nodes = local.engine().remoteSystem()->nodeSnapshot();
         ASSERT_EQ(nodes.size(), 4u);
-        EXPECT_NE(nodes.back()->serial(), 99999u);
+        // The twin's node holds the first record's serial number.
+        const auto twinNode = local.engine().remoteSystem()->findNodeById(twin.id);
+        ASSERT_TRUE(twinNode);
+        EXPECT_EQ(twinNode->serial(), profile.nodes.at(profile.nodes.size() - 2).name.serial);
     }
 }
 
 TEST_F(EngineLadder, ANodeListThatFailsPartwayIsNotTakenAsComplete)
 {
-    begin();
+    ASSERT_TRUE(begin());
     // Node, assets, node, assets: the third node's request is refused.
     chair->addFault(ChairFault::generalStatus(VersionInfoType, 1).nth(5));
     const Outcome failed = climb([](KivoEngine* e) { e->init_versionInfo(); });
@@ -318,7 +322,7 @@ TEST_F(EngineLadder, TheFirmwareUpgradeTopSwitchesOnlyWhenAllowedAndToleratesMis
 
 TEST_F(EngineLadder, UpdatingVersionInfoAsksTheNodesByTheirOwnIdsAndStopsAtTheFirstRefusal)
 {
-    begin();
+    ASSERT_TRUE(begin());
     ASSERT_FALSE(climb([](KivoEngine* e) { e->init_versionInfo(); }).failed);
     // The node ids a run asked version information (type 0) and assets for.
     const auto asked = [this](size_t from, int kind) {
@@ -379,7 +383,7 @@ TEST_F(EngineLadder, WriteVersionOneFailsOnceWithOneWarning)
     ChairProfile profile = ChairProfile::sample();
     profile.store.writeParamsV2Only = true;
     profile.interface.programming = KivoComms::InterfaceVersion::Absent;
-    begin(profile);
+    ASSERT_TRUE(begin(profile));
     rig.engine().setCliMode(false);
     rig.answerDialogs({});
     const Outcome first = climb([](KivoEngine* e) { e->init_writeVersion(); });
@@ -521,7 +525,7 @@ TEST_F(EngineLadder, TheModeFromTheKeyFlagAndTheNodes)
 
 TEST_F(EngineLadder, NapiInfoSkipsNodesWithEntriesAndFailsOnTheFirstWithoutATable)
 {
-    begin();
+    ASSERT_TRUE(begin());
     climb([](KivoEngine* e) { e->init_versionInfoNAPI(); });
     size_t before = chair->requests().size();
     bool ok = false;
@@ -555,7 +559,7 @@ TEST_F(EngineLadder, NapiInfoSkipsNodesWithEntriesAndFailsOnTheFirstWithoutATabl
 
 TEST_F(EngineLadder, AShortCertificateReplyGrantsNothing)
 {
-    begin();
+    ASSERT_TRUE(begin());
     chair->addFault(ChairFault::replyInstead(KivoComms::ReadAccessCertificate::Type,
                                              KivoComms::ReadAccessCertificateReply::Type, {0x01, 0x00, 0x10}));
     const Outcome outcome = climb([](KivoEngine* e) { e->init_certificate(); });
@@ -567,7 +571,7 @@ TEST_F(EngineLadder, AShortCertificateReplyGrantsNothing)
 
 TEST_F(EngineLadder, AfterAPowerCycleTheKeysAccessLevelIsReadAgain)
 {
-    begin();
+    ASSERT_TRUE(begin());
     ASSERT_FALSE(climb(readLadder).failed);
     ASSERT_EQ(int(AccessLevels::instance()->highestAccessLevel()), 16);
     const std::size_t certificates = chair->requestCount(KivoComms::ReadAccessCertificate::Type);
@@ -587,7 +591,7 @@ TEST_F(EngineLadder, AfterAPowerCycleTheKeysAccessLevelIsReadAgain)
 
 TEST_F(EngineLadder, BusyAngleSensorsAreAskedAgainByAQueuedTask)
 {
-    begin();
+    ASSERT_TRUE(begin());
     // Started before the task: the retry cannot come earlier than its delay.
     QElapsedTimer waited;
     waited.start();
@@ -617,7 +621,7 @@ TEST_F(EngineLadder, AngleSensorsAreNotAskedInFirmwareUpgradeMode)
 {
     ChairProfile profile = ChairProfile::sample();
     profile.mode = 0;
-    begin(profile);
+    ASSERT_TRUE(begin(profile));
     climb([](KivoEngine* e) { e->init_versionInfo(); });
     const size_t before = chair->requests().size();
     const Outcome outcome = climb([](KivoEngine* e) { e->init_AngleSensorVersionInfo(); });

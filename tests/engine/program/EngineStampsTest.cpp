@@ -177,6 +177,7 @@ TEST(EngineStamps, TheIdentifierIsWrittenOnlyWhenTheChairHoldsAnother)
         const char* name;
         std::function<void(Kivo::ParameterSet&)> edit;
         std::vector<uint32_t> written;
+        bool ok;
     } cases[] = {
         {"another tool's identifier",
          [](Kivo::ParameterSet& set) {
@@ -184,20 +185,23 @@ TEST(EngineStamps, TheIdentifierIsWrittenOnlyWhenTheChairHoldsAnother)
              identifier->setBlobValue("Kivo Studio 1.0.0");
              identifier->markWritten();
          },
-         {LastModified, Identifier}},
+         {LastModified, Identifier},
+         true},
         {"the current identifier",
          [](Kivo::ParameterSet& set) {
              const auto identifier = set.findParameter(Kivo::PId::fromFullId(Identifier, false));
              identifier->setBlobValue(ToolIdentifier.toUtf8());
              identifier->markWritten();
          },
-         {LastModified}},
-        // The stamp alone is the whole job: it is reported done.
+         {LastModified},
+         true},
+        // The stamp stays written, but the identifier could not be: not done.
         {"no identifier parameter",
          [](Kivo::ParameterSet& set) {
              set.removeAndForget(set.findParameter(Kivo::PId::fromFullId(Identifier, false)));
          },
-         {LastModified}},
+         {LastModified},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,7 +215,7 @@ TEST(EngineStamps, TheIdentifierIsWrittenOnlyWhenTheChairHoldsAnother)
             before = session.chair->requests().size();
             ok = e->writeProgramModificationParameters(stateWithFunction(1));
         });
-        EXPECT_TRUE(ok);
+        EXPECT_EQ(ok, c.ok);
         std::vector<uint32_t> written;
         for (const BlobWrite& write : session.blobWrites(before))
             written.push_back(write.id);
