@@ -208,12 +208,15 @@ Parameter::ChangeFlags Parameter::applyRecord(const ParameterInternalData<T>& da
     if (data.validity == Validity::Unvalidated)
         return flags;
     const bool wasDirty = isDirty();
-    if (!data.value.isNull() && differ(data.value, value)) {
-        value = data.value;
-        flags.value = true;
+    {
+        const std::lock_guard<std::mutex> lock(m_valueMutex);
+        if (!data.value.isNull() && differ(data.value, value)) {
+            value = data.value;
+            flags.value = true;
+        }
+        if (!data.writtenValue.isNull() && differ(data.writtenValue, writtenValue))
+            writtenValue = data.writtenValue;
     }
-    if (!data.writtenValue.isNull() && differ(data.writtenValue, writtenValue))
-        writtenValue = data.writtenValue;
     if (data.validity != m_validity) {
         m_validity = data.validity;
         flags.validity = true;
@@ -322,8 +325,11 @@ bool Parameter::setReadBlobValue(const QByteArray& value)
 void Parameter::markWritten()
 {
     const bool wasDirty = isDirty();
-    m_writtenWordValue = m_wordValue;
-    m_writtenBlobValue = m_blobValue;
+    {
+        const std::lock_guard<std::mutex> lock(m_valueMutex);
+        m_writtenWordValue = m_wordValue;
+        m_writtenBlobValue = m_blobValue;
+    }
     m_dirtyOverride = -1;
     ParameterProperties changes = properties();
     if (wasDirty)
@@ -335,13 +341,16 @@ void Parameter::clearWrittenValue()
 {
     ChangeFlags flags;
     const bool wasDirty = isDirty();
-    if (!m_writtenBlobValue.isNull()) {
-        m_writtenBlobValue = QByteArray();
-        flags.value = true;
-    }
-    if (!m_writtenWordValue.isNull()) {
-        m_writtenWordValue = ScalarValue();
-        flags.value = true;
+    {
+        const std::lock_guard<std::mutex> lock(m_valueMutex);
+        if (!m_writtenBlobValue.isNull()) {
+            m_writtenBlobValue = QByteArray();
+            flags.value = true;
+        }
+        if (!m_writtenWordValue.isNull()) {
+            m_writtenWordValue = ScalarValue();
+            flags.value = true;
+        }
     }
     flags.dirty = isDirty() != wasDirty;
     emitChanges(flags);

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace Kivo {
@@ -35,8 +36,12 @@ class TreeNodeSource;
 //
 // Ownership: made in a shared pointer by the factory and owned by its
 // parameter set, which it sees only through a weak pointer.
-// Thread affinity: the thread of its parameter set (the engine thread); no
-// lock of its own. Holders elsewhere keep weak pointers.
+// Thread affinity: the thread of its parameter set (the engine thread), which
+// alone changes it. The four values are the exception other threads read
+// (the views' queries, the live-diagnostics stream choice): each write of
+// them and each value getter holds a small lock of the parameter's own, so
+// a getter on any thread returns a whole copy. Holders elsewhere keep weak
+// pointers.
 class Parameter : public QObject, public std::enable_shared_from_this<Parameter>
 {
     Q_OBJECT
@@ -120,11 +125,32 @@ public:
     bool setReadBlobValue(const QByteArray& value);
     void markWritten();
     void clearWrittenValue();
-    ScalarValue wordValue() const { return m_wordValue; }
-    QByteArray blobValue() const { return m_blobValue; }
-    ScalarValue writtenWordValue() const { return m_writtenWordValue; }
-    QByteArray writtenBlobValue() const { return m_writtenBlobValue; }
-    bool hasWordValue() const { return !m_wordValue.isNull(); }
+    // Copies taken under the value lock; any thread.
+    ScalarValue wordValue() const
+    {
+        const std::lock_guard<std::mutex> lock(m_valueMutex);
+        return m_wordValue;
+    }
+    QByteArray blobValue() const
+    {
+        const std::lock_guard<std::mutex> lock(m_valueMutex);
+        return m_blobValue;
+    }
+    ScalarValue writtenWordValue() const
+    {
+        const std::lock_guard<std::mutex> lock(m_valueMutex);
+        return m_writtenWordValue;
+    }
+    QByteArray writtenBlobValue() const
+    {
+        const std::lock_guard<std::mutex> lock(m_valueMutex);
+        return m_writtenBlobValue;
+    }
+    bool hasWordValue() const
+    {
+        const std::lock_guard<std::mutex> lock(m_valueMutex);
+        return !m_wordValue.isNull();
+    }
     bool isModified() const;
     bool isDirty() const;
 
@@ -211,7 +237,9 @@ private:
     bool setSingleRole(ParameterPropertyRole role, const QVariant& value);
 
     ParameterProperties m_properties;
-    // The value data.
+    // The value data. The owner thread reads the four values without the
+    // lock (it alone writes them) and writes them under it.
+    mutable std::mutex m_valueMutex;
     ScalarValue m_wordValue;
     QByteArray m_blobValue;
     ScalarValue m_writtenWordValue;

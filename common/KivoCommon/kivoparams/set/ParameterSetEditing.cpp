@@ -46,7 +46,9 @@ bool ParameterSet::hasForceToFunctionRuleForThisFunction(uint uid) const
     uint8_t functionId = 0;
     QByteArray rules;
     {
-        // The node and the rules blob are read under the mutex; the query runs on the copies.
+        // The tree is looked up under the set's mutex and the blob copied under
+        // its parameter's value lock, which every write of it takes; the query
+        // runs on the copies.
         const std::lock_guard<std::recursive_mutex> lock(mutex());
         const TreeNodeSource* node = m_treeSource ? m_treeSource->nodeByUid(uid) : nullptr;
         const auto* entity = node ? dynamic_cast<const TreeNodeData_NavEntity*>(node->data()) : nullptr;
