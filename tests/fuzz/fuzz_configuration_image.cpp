@@ -1,8 +1,13 @@
-// Fuzzes opening a configuration image into a system and saving it again:
-// the rows of every table with values of any kind (integers where blobs
-// belong, short or long stamps, texts for numbers, unknown node ids, log
-// types and sort orders), in the current layout or an older one. Nothing may
-// crash, hang, read out of bounds or allocate by a stored count.
+// Fuzzes opening a configuration image into a system and turning the system
+// back into the tables a save writes: the rows of every table with values of
+// any kind (integers where blobs belong, short or long stamps, texts for
+// numbers, unknown node ids, log types and sort orders), in the current
+// layout or an older one. Nothing may crash, hang, read out of bounds or
+// allocate by a stored count.
+// The image is one new document kept for the whole run: each input is
+// written into it inside a transaction, opened from there and rolled back,
+// so no file is written, copied or keyed per input (the page format has
+// fuzz_keyed_database of its own, the writer's SQL its tests).
 // Input: byte 0 the layout (bit 0 meta as (id, value), bit 1 without the
 // optional tables, bit 2 without error_state); then rows: a byte picking the
 // table (mod 11), then per column a kind byte (mod 5: NULL, 64-bit integer,
@@ -10,12 +15,9 @@
 // byte and the bytes for text and blob). A row cut short keeps NULL.
 #include "tests/fuzz/support/FuzzEnvironment.h"
 
-#include "KivoCommon/files/DocumentKey.h"
 #include "KivoCommon/files/KivoKCI.h"
-#include "KivoCommon/files/PageCodecKeying.h"
 #include "KivoCommon/system/System.h"
 
-#include <QFile>
 
 #include <sqlite3.h>
 
@@ -106,70 +108,80 @@ void takeValue(Input& in, sqlite3_stmt* statement, int index)
         sqlite3_bind_null(statement, index);
 }
 
-QByteArray schema()
+// The new image every input is written into, with one insert statement per
+// table kept for the run (SQLite prepares it again after a schema change;
+// on a dropped table it fails, and its values still pass).
+// Thread affinity: the fuzzing thread.
+class ScratchImage : public KivoKCI
 {
-    KivoKCI registersTheResources;
-    QFile script(QStringLiteral(":/kci.sql"));
-    if (!script.open(QIODevice::ReadOnly))
-        std::abort();
-    return script.readAll();
-}
-
-bool writeImage(const QString& path, Input& in)
-{
-    static const QByteArray schemaText = schema();
-    QFile::remove(path);
-    sqlite3* db = nullptr;
-    bool ok = PageCodecKeying::registerPageCodec() == SQLITE_OK
-              && sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                 nullptr) == SQLITE_OK
-              && PageCodecKeying::key(db, DocumentKey::keyText()) == SQLITE_OK
-              && sqlite3_exec(db, schemaText.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    const uint8_t layout = in.byte();
-    if (ok && (layout & 1))
-        sqlite3_exec(db, "ALTER TABLE meta RENAME COLUMN key TO id;", nullptr, nullptr, nullptr);
-    if (ok && (layout & 2))
-        sqlite3_exec(db, "DROP TABLE assets; DROP TABLE angle_sensor; DROP TABLE hw_parameters; DROP TABLE statistic;",
-                     nullptr, nullptr, nullptr);
-    if (ok && (layout & 4))
-        sqlite3_exec(db, "DROP TABLE error_state;", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
-    for (int rows = 0; ok && rows < kMaxRows && !in.atEnd(); ++rows) {
-        const Table& table = tables[in.byte() % (sizeof tables / sizeof tables[0])];
-        QByteArray sql = QByteArray("INSERT INTO ") + table.name + " VALUES (";
-        for (size_t c = 0; c < table.columns.size(); ++c)
-            sql += c ? ",?" : "?";
-        sql += ")";
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK) {
+public:
+    ~ScratchImage() override
+    {
+        for (sqlite3_stmt* statement : m_inserts)
             sqlite3_finalize(statement);
-            for (size_t c = 0; c < table.columns.size(); ++c)
-                takeValue(in, nullptr, int(c + 1)); // a dropped table: its bytes still pass
-            continue;
-        }
-        for (size_t c = 0; c < table.columns.size(); ++c)
-            takeValue(in, statement, int(c + 1));
-        sqlite3_step(statement); // a row a key refuses is left out
-        sqlite3_finalize(statement);
     }
-    ok = ok && sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close_v2(db);
-    return ok;
+    sqlite3* db() const { return connection(); }
+    bool exec(const char* sql) const { return sqlite3_exec(db(), sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    sqlite3_stmt* insert(size_t table)
+    {
+        sqlite3_stmt*& statement = m_inserts[table];
+        if (!statement) {
+            QByteArray sql = QByteArray("INSERT INTO ") + tables[table].name + " VALUES (";
+            for (size_t c = 0; c < tables[table].columns.size(); ++c)
+                sql += c ? ",?" : "?";
+            sql += ")";
+            if (sqlite3_prepare_v3(db(), sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr)
+                != SQLITE_OK) {
+                sqlite3_finalize(statement); // dropped by this input: prepared by a later one
+                statement = nullptr;
+                return nullptr;
+            }
+        }
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        return statement;
+    }
+
+private:
+    sqlite3_stmt* m_inserts[sizeof tables / sizeof tables[0]] = {};
+};
+
+// The input's layout and rows, inside the transaction the caller opened.
+void writeRows(ScratchImage& image, Input& in)
+{
+    const uint8_t layout = in.byte();
+    if (layout & 1)
+        image.exec("ALTER TABLE meta RENAME COLUMN key TO id;");
+    if (layout & 2)
+        image.exec("DROP TABLE assets; DROP TABLE angle_sensor; DROP TABLE hw_parameters; DROP TABLE statistic;");
+    if (layout & 4)
+        image.exec("DROP TABLE error_state;");
+    for (int rows = 0; rows < kMaxRows && !in.atEnd(); ++rows) {
+        const size_t table = in.byte() % (sizeof tables / sizeof tables[0]);
+        sqlite3_stmt* statement = image.insert(table);
+        for (size_t c = 0; c < tables[table].columns.size(); ++c)
+            takeValue(in, statement, int(c + 1));
+        sqlite3_step(statement); // a row a key refuses, or of a dropped table, is left out
+    }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const QString path = KivoFuzz::scratchFolder() + QStringLiteral("/image.kci");
-    static const QString copy = KivoFuzz::scratchFolder() + QStringLiteral("/copy.kci");
+    KivoFuzz::prepareProcess();
+    static ScratchImage image;
+    if (!image.isValid() || !image.exec("BEGIN;"))
+        std::abort();
     Input in{data, size};
-    if (writeImage(path, in)) {
+    writeRows(image, in);
+    {
         const std::shared_ptr<Kivo::System> system = Kivo::System::create();
-        system->openFile(path);
-        system->writeToFile(copy);
+        if (system->open(image))
+            (void)system->toDict();
     }
-    QFile::remove(path);
-    QFile::remove(copy);
+    // Layout and rows go again, the empty schema stays for the next input.
+    if (!image.exec("ROLLBACK;"))
+        std::abort();
     return 0;
 }

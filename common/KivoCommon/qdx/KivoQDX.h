@@ -238,10 +238,10 @@ public:
     QHash<int32_t, NapiVectorInfo> napiVectors();
     // The order of a market release; -1 for an unknown name.
     int32_t marketReleaseOrder(const QString& marketReleaseName);
-    // Ascending ids of the stored parameters of one NAPI version.
+    // Ascending ids of the stored parameters of one NAPI version (remembered).
     std::vector<int32_t> storedParameterIds(uint8_t napiType, uint8_t napiVersion);
     // Ascending ids of the derived parameters of one NAPI version, with the
-    // ids some NAPI types add or remove.
+    // ids some NAPI types add or remove (remembered).
     std::vector<int32_t> derivedParameterIds(uint8_t napiType, uint8_t napiVersion);
     // The full ids (prefix 1) of the stored parameters a chair with that
     // table is asked for: those on some metaprofile page.

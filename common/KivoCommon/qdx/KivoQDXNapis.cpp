@@ -113,14 +113,31 @@ int32_t KivoQDX::marketReleaseOrder(const QString& marketReleaseName)
 
 std::vector<int32_t> KivoQDX::storedParameterIds(uint8_t napiType, uint8_t napiVersion)
 {
+    const ModuleCaches::NapiVersionKey key(napiType, napiVersion);
+    {
+        QMutexLocker locker(&m_lock);
+        const auto cached = m_modules.storedParameterIds.find(key);
+        if (cached != m_modules.storedParameterIds.end())
+            return cached->second;
+    }
     Rows rows;
     if (sqlQuery(parameterIdsQuery(napiType, napiVersion, "!="), rows) != OK)
         return {};
-    return idsOf(rows);
+    std::vector<int32_t> ids = idsOf(rows);
+    QMutexLocker locker(&m_lock);
+    m_modules.storedParameterIds.emplace(key, ids);
+    return ids;
 }
 
 std::vector<int32_t> KivoQDX::derivedParameterIds(uint8_t napiType, uint8_t napiVersion)
 {
+    const ModuleCaches::NapiVersionKey key(napiType, napiVersion);
+    {
+        QMutexLocker locker(&m_lock);
+        const auto cached = m_modules.derivedParameterIds.find(key);
+        if (cached != m_modules.derivedParameterIds.end())
+            return cached->second;
+    }
     Rows rows;
     if (sqlQuery(parameterIdsQuery(napiType, napiVersion, "="), rows) != OK)
         return {};
@@ -156,6 +173,8 @@ std::vector<int32_t> KivoQDX::derivedParameterIds(uint8_t napiType, uint8_t napi
     for (int32_t id : removed)
         ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
     std::sort(ids.begin(), ids.end());
+    QMutexLocker locker(&m_lock);
+    m_modules.derivedParameterIds.emplace(key, ids);
     return ids;
 }
 

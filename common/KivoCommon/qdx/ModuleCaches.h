@@ -4,6 +4,9 @@
 
 #include <QByteArray>
 
+#include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 // The remembered answers of the module queries of one KivoQDX reader.
@@ -20,4 +23,11 @@ struct ModuleCaches
     // as the empty blob with the empty answer.
     QByteArray lastNapiTable;
     std::vector<KivoQdxModules::AddableModule> lastAddableModules;
+
+    // Parameter ids by (NAPI type, version), answers of failed queries not
+    // kept. Both are one byte, so a table of any content cannot grow them
+    // past 65536 entries.
+    using NapiVersionKey = std::pair<uint8_t, uint8_t>;
+    std::map<NapiVersionKey, std::vector<int32_t>> storedParameterIds;
+    std::map<NapiVersionKey, std::vector<int32_t>> derivedParameterIds;
 };

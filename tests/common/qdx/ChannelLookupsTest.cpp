@@ -95,6 +95,23 @@ TEST_F(ChannelLookups, ChannelQueriesBindTheirNumbers)
     }
 }
 
+TEST_F(ChannelLookups, TheParameterIdsOfANapiVersionAreAskedOnce)
+{
+    StatementCounter statements(*qdx);
+    const std::vector<int32_t> stored = qdx->storedParameterIds(7, 1);
+    const std::vector<int32_t> derived = qdx->derivedParameterIds(7, 1);
+    const std::vector<int32_t> unknown = qdx->storedParameterIds(250, 250);
+    const int asked = statements.count();
+    EXPECT_GT(asked, 0);
+    EXPECT_FALSE(stored.empty());
+    EXPECT_TRUE(unknown.empty());
+    EXPECT_EQ(qdx->storedParameterIds(7, 1), stored);
+    EXPECT_EQ(qdx->derivedParameterIds(7, 1), derived);
+    EXPECT_EQ(qdx->storedParameterIds(250, 250), unknown);
+    EXPECT_EQ(statements.count(), asked);
+    EXPECT_NE(qdx->storedParameterIds(7, 2), stored); // another version is another answer
+}
+
 TEST_F(ChannelLookups, LinkIdsAreNeverChannelsAndAreTheirOwnBase)
 {
     StatementCounter statements(*qdx);
