@@ -11,7 +11,7 @@ namespace KivoChairSim {
 // Value type.
 struct ChairRadioSpec
 {
-    static QBluetoothAddress defaultAddress() { return QBluetoothAddress(QStringLiteral("00:0B:CE:20:00:01")); }
+    static QBluetoothAddress defaultAddress() { return QBluetoothAddress(QStringLiteral("02:4B:56:20:00:01")); }
 
     QBluetoothAddress address = defaultAddress();
     QString name; // empty: the chair profile's name

@@ -21,7 +21,7 @@ namespace {
 
 using namespace KivoBluetooth;
 
-const QBluetoothAddress Key(QStringLiteral("00:0B:CE:00:06:01"));
+const QBluetoothAddress Key(QStringLiteral("02:4B:56:00:06:01"));
 constexpr quint16 EchoChannel = 4;
 constexpr int TotalBytes = 10 * 1000 * 1000;
 constexpr int WriteSize = 64 * 1024; // how much the caller hands over at once

@@ -31,7 +31,7 @@ SimBtKit::~SimBtKit() = default;
 std::shared_ptr<SimBtKit> SimBtKit::withDefaultRadio(std::shared_ptr<Clock> clock)
 {
     auto kit = std::make_shared<SimBtKit>(std::move(clock));
-    kit->addRadio({QBluetoothAddress(QStringLiteral("00:1A:7D:0A:11:01")), QStringLiteral("Simulated radio"),
+    kit->addRadio({QBluetoothAddress(QStringLiteral("02:1A:7D:0A:11:01")), QStringLiteral("Simulated radio"),
                    BtStackKind::Simulated, true});
     return kit;
 }

@@ -18,7 +18,7 @@ struct KivoWheelchair
     static constexpr int32_t Bluetooth = 2;
 
     std::string name;    // device name, UTF-8
-    std::string address; // "00:11:22:AA:BB:CC" for Bluetooth
+    std::string address; // "02:11:22:AA:BB:CC" for Bluetooth
     int32_t transport = 0;
     int32_t reserved = 0; // 0 in every record; nothing reads it
 

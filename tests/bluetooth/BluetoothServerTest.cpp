@@ -15,8 +15,8 @@ using namespace KivoBluetooth;
 using namespace KivoTest;
 
 namespace {
-const QBluetoothAddress Key(QStringLiteral("00:0B:CE:00:05:01"));
-const QBluetoothAddress SecondKey(QStringLiteral("00:0B:CE:00:05:02"));
+const QBluetoothAddress Key(QStringLiteral("02:4B:56:00:05:01"));
+const QBluetoothAddress SecondKey(QStringLiteral("02:4B:56:00:05:02"));
 
 bool deletedSoon(const QPointer<QObject>& object)
 {

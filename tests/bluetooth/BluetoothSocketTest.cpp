@@ -16,8 +16,8 @@ using namespace KivoBluetooth;
 using namespace KivoTest;
 
 namespace {
-const QBluetoothAddress Key(QStringLiteral("00:0B:CE:00:03:01"));
-const QBluetoothAddress Other(QStringLiteral("00:0B:CE:00:03:02"));
+const QBluetoothAddress Key(QStringLiteral("02:4B:56:00:03:01"));
+const QBluetoothAddress Other(QStringLiteral("02:4B:56:00:03:02"));
 const QBluetoothUuid Chair(QStringLiteral("{abb03ddb-b693-4844-bc79-0e5a54058248}"));
 constexpr quint16 EchoChannel = 4;
 constexpr quint16 ScriptedChannel = 5;

@@ -11,9 +11,9 @@ using namespace KivoBluetooth;
 using namespace KivoTest;
 
 namespace {
-const QBluetoothAddress Key(QStringLiteral("00:0B:CE:00:04:01"));
-const QBluetoothAddress SecondKey(QStringLiteral("00:0B:CE:00:04:02"));
-const QBluetoothAddress Phone(QStringLiteral("00:0B:CE:00:04:03"));
+const QBluetoothAddress Key(QStringLiteral("02:4B:56:00:04:01"));
+const QBluetoothAddress SecondKey(QStringLiteral("02:4B:56:00:04:02"));
+const QBluetoothAddress Phone(QStringLiteral("02:4B:56:00:04:03"));
 const QBluetoothUuid Chair(QStringLiteral("{abb03ddb-b693-4844-bc79-0e5a54058248}"));
 const QBluetoothUuid Serial(QBluetoothUuid::SerialPort);
 

@@ -29,10 +29,10 @@ TEST_F(BluetoothStackTask, WithoutARadioTheQueriesSayNoAndEachReportsNoRadio)
 
     EXPECT_FALSE(task()->gotRadio());
     EXPECT_EQ(task()->getBluetoothDriverName(), QStringLiteral("Unknown"));
-    QBluetoothAddress address(QStringLiteral("01:02:03:04:05:06"));
+    QBluetoothAddress address(QStringLiteral("02:02:03:04:05:06"));
     QString name = QStringLiteral("untouched");
     EXPECT_FALSE(task()->getLocalRadio(address, name));
-    EXPECT_EQ(address, QBluetoothAddress(QStringLiteral("01:02:03:04:05:06")));
+    EXPECT_EQ(address, QBluetoothAddress(QStringLiteral("02:02:03:04:05:06")));
     EXPECT_EQ(name, QStringLiteral("untouched"));
 
     // The direct calls report on the caller's thread, so the log has them at once.
@@ -73,11 +73,11 @@ TEST_F(BluetoothStackTask, DriverNameFollowsTheSelectedRadiosStack)
 
 TEST_F(BluetoothStackTask, FirstAvailableRadioIsSelectedAndKeptWhenItGoesAway)
 {
-    kit->addRadio({QBluetoothAddress(QStringLiteral("00:00:00:00:00:01")), QStringLiteral("off"),
+    kit->addRadio({QBluetoothAddress(QStringLiteral("02:00:00:00:00:01")), QStringLiteral("off"),
                    BtStackKind::Microsoft, false});
-    const int toshiba = kit->addRadio({QBluetoothAddress(QStringLiteral("00:00:00:00:00:02")),
+    const int toshiba = kit->addRadio({QBluetoothAddress(QStringLiteral("02:00:00:00:00:02")),
                                        QStringLiteral("second"), BtStackKind::Toshiba, true});
-    kit->addRadio({QBluetoothAddress(QStringLiteral("00:00:00:00:00:03")), QStringLiteral("third"),
+    kit->addRadio({QBluetoothAddress(QStringLiteral("02:00:00:00:00:03")), QStringLiteral("third"),
                    BtStackKind::BlueSoleil, true});
     startStack();
 
@@ -195,7 +195,7 @@ TEST_F(BluetoothStackTask, StopReleasesEveryLinkAndTheKeepAwakeTheyHeld)
 
 TEST_F(BluetoothStackTask, UnregisteringAConnectedClientClosesItWithoutAnyEvent)
 {
-    const QBluetoothAddress key(QStringLiteral("00:0B:CE:00:05:01"));
+    const QBluetoothAddress key(QStringLiteral("02:4B:56:00:05:01"));
     addRadio();
     kit->addDevice(deviceSpec(key, QStringLiteral("KSK"), 0x093C));
     auto peer = std::make_shared<SimScriptedPeer>();

@@ -15,8 +15,8 @@ using namespace KivoBluetooth;
 using namespace KivoTest;
 
 namespace {
-const QBluetoothAddress Key(QStringLiteral("00:0B:CE:00:04:01"));
-const QBluetoothAddress Visitor(QStringLiteral("00:0B:CE:00:04:02"));
+const QBluetoothAddress Key(QStringLiteral("02:4B:56:00:04:01"));
+const QBluetoothAddress Visitor(QStringLiteral("02:4B:56:00:04:02"));
 const QBluetoothUuid Listen(QStringLiteral("{56E0B293-B704-41C9-A6D7-9712B6D4AE38}"));
 constexpr quint8 ChairChannel = 4;
 
@@ -57,7 +57,7 @@ class SimLinks : public ::testing::Test
 protected:
     void SetUp() override
     {
-        kit->addRadio({QBluetoothAddress(QStringLiteral("00:1A:7D:0A:11:01")), QStringLiteral("radio"),
+        kit->addRadio({QBluetoothAddress(QStringLiteral("02:1A:7D:0A:11:01")), QStringLiteral("radio"),
                        BtStackKind::Microsoft, true});
         SimDeviceSpec key = deviceSpec(Key, QStringLiteral("KSK"), 0x093C);
         key.services.append({QBluetoothUuid(QBluetoothUuid::SerialPort), ChairChannel, QStringLiteral("KSK")});
@@ -147,7 +147,7 @@ TEST_F(SimLinks, AChannelWithoutAServiceRefusesAndAnAbsentDeviceIsUnreachable)
     ASSERT_TRUE(waitUntil([&] { return events.connects.size() == 1; }));
     EXPECT_EQ(events.connects[0], BtConnectionRefused);
 
-    client->setAddress(QBluetoothAddress(QStringLiteral("00:00:00:00:00:99")));
+    client->setAddress(QBluetoothAddress(QStringLiteral("02:00:00:00:00:99")));
     ASSERT_EQ(client->connect(radio), BtOk);
     ASSERT_TRUE(waitUntil([&] { return events.connects.size() == 2; }));
     EXPECT_EQ(events.connects[1], BtHostUnreachable);

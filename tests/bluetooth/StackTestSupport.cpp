@@ -160,7 +160,7 @@ bool LogCapture::contains(const QString& text) const
     return false;
 }
 
-const QBluetoothAddress StackFixture::RadioAddress(QStringLiteral("00:1A:7D:0A:11:01"));
+const QBluetoothAddress StackFixture::RadioAddress(QStringLiteral("02:1A:7D:0A:11:01"));
 
 StackFixture::StackFixture()
     : clock(std::make_shared<ManualClock>())

@@ -7,12 +7,12 @@ using namespace KivoBluetooth;
 using namespace KivoTest;
 
 namespace {
-const QBluetoothAddress KeyA(QStringLiteral("00:0B:CE:00:00:0A"));
-const QBluetoothAddress KeyB(QStringLiteral("00:0B:CE:00:00:0B"));
-const QBluetoothAddress OtherHealth(QStringLiteral("00:0B:CE:00:00:0C"));
-const QBluetoothAddress Classless(QStringLiteral("00:0B:CE:00:00:0D"));
-const QBluetoothAddress Phone(QStringLiteral("00:0B:CE:00:00:0E"));
-const QBluetoothAddress OutOfReach(QStringLiteral("00:0B:CE:00:00:0F"));
+const QBluetoothAddress KeyA(QStringLiteral("02:4B:56:00:00:0A"));
+const QBluetoothAddress KeyB(QStringLiteral("02:4B:56:00:00:0B"));
+const QBluetoothAddress OtherHealth(QStringLiteral("02:4B:56:00:00:0C"));
+const QBluetoothAddress Classless(QStringLiteral("02:4B:56:00:00:0D"));
+const QBluetoothAddress Phone(QStringLiteral("02:4B:56:00:00:0E"));
+const QBluetoothAddress OutOfReach(QStringLiteral("02:4B:56:00:00:0F"));
 constexpr uint Handle = 0x51;
 
 class TaskInquiry : public StackFixture

@@ -12,8 +12,8 @@ using namespace KivoBluetooth;
 using namespace KivoTest;
 
 namespace {
-const QBluetoothAddress Key(QStringLiteral("00:0B:CE:00:02:01"));
-const QBluetoothAddress Stranger(QStringLiteral("00:0B:CE:00:02:99")); // not in reach
+const QBluetoothAddress Key(QStringLiteral("02:4B:56:00:02:01"));
+const QBluetoothAddress Stranger(QStringLiteral("02:4B:56:00:02:99")); // not in reach
 constexpr ushort EchoChannel = 4;
 constexpr int Timeout = ConnectAttempt::SafetyTimeoutMs;
 

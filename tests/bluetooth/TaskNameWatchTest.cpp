@@ -7,8 +7,8 @@ using namespace KivoBluetooth;
 using namespace KivoTest;
 
 namespace {
-const QBluetoothAddress Key(QStringLiteral("00:0B:CE:00:03:01"));
-const QBluetoothAddress UsedKey(QStringLiteral("00:0B:CE:00:03:02"));
+const QBluetoothAddress Key(QStringLiteral("02:4B:56:00:03:01"));
+const QBluetoothAddress UsedKey(QStringLiteral("02:4B:56:00:03:02"));
 constexpr int Poll = QtBluetoothWCLTask::NamePollIntervalMs;
 
 class TaskNameWatch : public StackFixture

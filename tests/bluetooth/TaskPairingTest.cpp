@@ -11,10 +11,10 @@ using namespace KivoBluetooth;
 using namespace KivoTest;
 
 namespace {
-const QBluetoothAddress SspKey(QStringLiteral("00:0B:CE:00:02:01"));
-const QBluetoothAddress PinKey(QStringLiteral("00:0B:CE:00:02:02"));
-const QBluetoothAddress Stranger(QStringLiteral("00:0B:CE:00:02:03"));
-const QBluetoothAddress Scale(QStringLiteral("00:0B:CE:00:02:04"));
+const QBluetoothAddress SspKey(QStringLiteral("02:4B:56:00:02:01"));
+const QBluetoothAddress PinKey(QStringLiteral("02:4B:56:00:02:02"));
+const QBluetoothAddress Stranger(QStringLiteral("02:4B:56:00:02:03"));
+const QBluetoothAddress Scale(QStringLiteral("02:4B:56:00:02:04"));
 constexpr uint Handle = 0x90;
 
 class TaskPairing : public StackFixture
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(TaskPairing, AMissingOrWrongLocalRadioAddressIsRefusedForEveryPairingRequest)
 {
-    for (const QString& local : {QString(), QStringLiteral("11:22:33:44:55:66")}) {
+    for (const QString& local : {QString(), QStringLiteral("02:22:33:44:55:66")}) {
         for (const char* slot : {"pair", "unpair"}) {
             SCOPED_TRACE(std::string(slot) + " " + local.toStdString());
             log->errors.clear();

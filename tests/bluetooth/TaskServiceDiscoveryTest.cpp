@@ -5,7 +5,7 @@ using namespace KivoBluetooth;
 using namespace KivoTest;
 
 namespace {
-const QBluetoothAddress Key(QStringLiteral("00:0B:CE:00:01:01"));
+const QBluetoothAddress Key(QStringLiteral("02:4B:56:00:01:01"));
 const QBluetoothUuid Chair(QStringLiteral("{abb03ddb-b693-4844-bc79-0e5a54058248}"));
 const QBluetoothUuid Serial(QBluetoothUuid::SerialPort);
 constexpr uint Handle = 0x77;
@@ -78,7 +78,7 @@ TEST_F(TaskServiceDiscovery, AFailingFullDiscoveryReportsAndFinishes)
 
 TEST_F(TaskServiceDiscovery, AnotherLocalRadioOrNoRadioEndsWithoutFinishing)
 {
-    discover(QStringLiteral("11:22:33:44:55:66"), {});
+    discover(QStringLiteral("02:22:33:44:55:66"), {});
     ASSERT_EQ(log->errors.size(), 1);
     EXPECT_EQ(log->errors[0].error, (QtBluetoothWCLError{-1, QtBluetoothWCLError::LocalRadioMismatch}));
     EXPECT_EQ(log->serviceDiscoveryFinished, 0);

@@ -20,9 +20,9 @@ using KivoBluetooth::SimScriptedPeer;
 
 namespace {
 
-const QBluetoothAddress KeyA(QStringLiteral("00:0B:CE:40:00:01"));
-const QBluetoothAddress KeyB(QStringLiteral("00:0B:CE:40:00:02"));
-const QBluetoothAddress Stranger(QStringLiteral("00:0B:CE:40:00:09"));
+const QBluetoothAddress KeyA(QStringLiteral("02:4B:56:40:00:01"));
+const QBluetoothAddress KeyB(QStringLiteral("02:4B:56:40:00:02"));
+const QBluetoothAddress Stranger(QStringLiteral("02:4B:56:40:00:09"));
 
 KivoWheelchair chairAt(const QBluetoothAddress& address, const std::string& name = "KSK 4001")
 {

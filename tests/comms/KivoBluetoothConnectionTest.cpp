@@ -20,7 +20,7 @@ using State = KivoWheelchairConnection::State;
 
 namespace {
 
-const QBluetoothAddress Key(QStringLiteral("00:0B:CE:30:00:01"));
+const QBluetoothAddress Key(QStringLiteral("02:4B:56:30:00:01"));
 
 class BluetoothLink : public ::testing::Test
 {
@@ -240,7 +240,7 @@ TEST_F(BluetoothLink, ConnectThatCannotStartIsRefusedWithItsReason)
         std::function<void()> script;
         const char* message;
     };
-    const QBluetoothAddress stranger(QStringLiteral("00:0B:CE:30:00:09"));
+    const QBluetoothAddress stranger(QStringLiteral("02:4B:56:30:00:09"));
     const Case cases[] = {
         {"no address", "", [] {}, "address is empty"},
         {"bad address", "chair", [] {}, "not a Bluetooth address"},
@@ -278,7 +278,7 @@ TEST_F(BluetoothLink, ConnectThatCannotStartIsRefusedWithItsReason)
 
 TEST_F(BluetoothLink, UnpairedKeyIsPairedOnConnect)
 {
-    const QBluetoothAddress fresh(QStringLiteral("00:0B:CE:30:00:02"));
+    const QBluetoothAddress fresh(QStringLiteral("02:4B:56:30:00:02"));
     rig.addKey(fresh, QStringLiteral("KSK 3002"), false);
     rig.kit->setPeer(fresh, 4, peers.factory());
     auto link = make(fresh.toString().toStdString());
@@ -292,7 +292,7 @@ TEST_F(BluetoothLink, ServiceNotFoundIsRetriedOnceOnChannelFour)
 {
     for (const bool answersOnFour : {true, false}) {
         SCOPED_TRACE(answersOnFour);
-        const QBluetoothAddress bare(answersOnFour ? QStringLiteral("00:0B:CE:30:00:03") : QStringLiteral("00:0B:CE:30:00:04"));
+        const QBluetoothAddress bare(answersOnFour ? QStringLiteral("02:4B:56:30:00:03") : QStringLiteral("02:4B:56:30:00:04"));
         rig.addKey(bare, QStringLiteral("KSK without record"), true, false);
         if (answersOnFour)
             rig.kit->setPeer(bare, 4, peers.factory());
@@ -366,7 +366,7 @@ TEST_F(BluetoothLink, KeyLeavingDisconnectsTheConnection)
 
 TEST_F(BluetoothLink, PairingAsksOnlyWhenTheStatusMustChange)
 {
-    const QBluetoothAddress fresh(QStringLiteral("00:0B:CE:30:00:05"));
+    const QBluetoothAddress fresh(QStringLiteral("02:4B:56:30:00:05"));
     rig.addKey(fresh, QStringLiteral("KSK 3005"), false);
     auto link = make(fresh.toString().toStdString());
 

@@ -24,8 +24,8 @@ using KivoBluetooth::SimScriptedPeer;
 
 namespace {
 
-const QBluetoothAddress KeyA(QStringLiteral("00:0B:CE:50:00:01"));
-const QBluetoothAddress KeyB(QStringLiteral("00:0B:CE:50:00:02"));
+const QBluetoothAddress KeyA(QStringLiteral("02:4B:56:50:00:01"));
+const QBluetoothAddress KeyB(QStringLiteral("02:4B:56:50:00:02"));
 
 KivoWheelchair chairAt(const QBluetoothAddress& address, const std::string& name = "KSK 5001",
                        int transport = KivoWheelchair::Bluetooth)

@@ -16,7 +16,7 @@ using Schedule = KivoTransaction::Schedule;
 
 namespace {
 
-const KivoWheelchair testChair{"Chair", "00:11:22:33:44:55", KivoWheelchair::Bluetooth, 0};
+const KivoWheelchair testChair{"Chair", "02:11:22:33:44:55", KivoWheelchair::Bluetooth, 0};
 
 // A link whose medium is a flag: for the queue rules without a worker.
 class FlagConnection : public KivoWheelchairConnection

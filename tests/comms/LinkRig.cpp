@@ -11,7 +11,7 @@ LinkRig::LinkRig(Time time)
         peer = std::make_unique<ScriptedPeer>(KivoComms::LinkClock::steady());
         peer->runOnOwnThread();
     }
-    KivoComms::KivoWheelchair chair{"Test chair", "00:11:22:33:44:55", KivoComms::KivoWheelchair::Bluetooth, 0};
+    KivoComms::KivoWheelchair chair{"Test chair", "02:11:22:33:44:55", KivoComms::KivoWheelchair::Bluetooth, 0};
     connection = std::make_shared<KivoComms::StreamConnection>(std::weak_ptr<KivoComms::IncomingLinkBroker>(), chair,
                                                                peer->connector());
     if (clock)

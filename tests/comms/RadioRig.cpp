@@ -83,7 +83,7 @@ StateLog::State StateLog::last() const
     return m_states.empty() ? KivoComms::KivoWheelchairConnection::Constructed : m_states.back();
 }
 
-const QBluetoothAddress RadioRig::RadioAddress(QStringLiteral("00:1A:7D:0A:11:01"));
+const QBluetoothAddress RadioRig::RadioAddress(QStringLiteral("02:1A:7D:0A:11:01"));
 
 RadioRig::RadioRig(bool withRadio)
     : clock(std::make_shared<KivoBluetooth::ManualClock>())

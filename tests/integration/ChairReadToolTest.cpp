@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString Chair = QStringLiteral("00:0B:CE:20:00:01");
+const QString Chair = QStringLiteral("02:4B:56:20:00:01");
 
 using KivoTest::hex32;
 using KivoTest::hexBytes;
@@ -137,7 +137,7 @@ TEST_F(ChairReadToolTest, AChairThatCannotBeReadEndsWithOneLine)
         QStringList args;
         QString last;
     } cases[] = {
-        {"no chair in reach", {"chair", "read", "00:0B:CE:20:00:09"}, "kivo-tool chair: no chair found at 00:0B:CE:20:00:09"},
+        {"no chair in reach", {"chair", "read", "02:4B:56:20:00:09"}, "kivo-tool chair: no chair found at 02:4B:56:20:00:09"},
         {"a NAPI table that does not decode",
          {"chair", "read", Chair, "--profile", garbagePath},
          "kivo-tool chair: read failed: the chair's NAPI table does not decode"},
@@ -160,9 +160,9 @@ TEST(ChairReadTool, ArgumentsAreCheckedFirst)
     } cases[] = {
         {{"read"}, "missing chair address"},
         {{"read", "chair"}, "not a Bluetooth address: chair"},
-        {{"read", "00:0B:CE:20:00:01", "--profile"}, "missing chair profile"},
-        {{"read", "00:0B:CE:20:00:01", "--profile", "/nonexistent/chair.json"}, "not a chair profile"},
-        {{"read", "00:0B:CE:20:00:01", "--all"}, "unexpected argument: --all"},
+        {{"read", "02:4B:56:20:00:01", "--profile"}, "missing chair profile"},
+        {{"read", "02:4B:56:20:00:01", "--profile", "/nonexistent/chair.json"}, "not a chair profile"},
+        {{"read", "02:4B:56:20:00:01", "--all"}, "unexpected argument: --all"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

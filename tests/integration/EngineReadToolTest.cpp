@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString Chair = QStringLiteral("00:0B:CE:20:00:01");
+const QString Chair = QStringLiteral("02:4B:56:20:00:01");
 const QString Key = QStringLiteral("aes256:0123456789abcdef0123456789abcdef");
 
 QStringList valueLines(const ToolResult& result)
@@ -140,10 +140,10 @@ TEST_F(EngineReadToolTest, TheReadSetIsTheHarnessesAndTheSavedImageHoldsExactlyT
 TEST(EngineReadTool, AReadThatFailsExitsWithOneAndSaysWhy)
 {
     // No chair at that address: the connect task fails before any read.
-    const ToolResult none = runKivoTool({"engine", "read", "00:0B:CE:20:00:09"}, 120000);
+    const ToolResult none = runKivoTool({"engine", "read", "02:4B:56:20:00:09"}, 120000);
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_TRUE(none.out.isEmpty()) << none.out.toStdString();
-    EXPECT_TRUE(none.err.contains(QStringLiteral("kivo-tool engine: cannot read the chair at 00:0B:CE:20:00:09: ")))
+    EXPECT_TRUE(none.err.contains(QStringLiteral("kivo-tool engine: cannot read the chair at 02:4B:56:20:00:09: ")))
         << none.err.toStdString();
     for (const QStringList& args : {QStringList{"engine", "read"}, QStringList{"engine", "read", Chair, "--key", "weak"},
                                     QStringList{"engine", "open"}, QStringList{"engine", "open", "x.kci", "--save", "y"}}) {

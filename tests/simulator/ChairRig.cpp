@@ -14,7 +14,7 @@ ChairRig::ChairRig(Time time, KivoChairSim::ChairProfile profile)
         m_listener = clock->addListener([this]() { endpoint->pump(); });
     else
         endpoint->runOnOwnThread();
-    KivoComms::KivoWheelchair wheelchair{"Simulated chair", "00:11:22:33:44:55", KivoComms::KivoWheelchair::Bluetooth,
+    KivoComms::KivoWheelchair wheelchair{"Simulated chair", "02:11:22:33:44:55", KivoComms::KivoWheelchair::Bluetooth,
                                          0};
     connection = std::make_shared<KivoComms::StreamConnection>(std::weak_ptr<KivoComms::IncomingLinkBroker>(),
                                                                wheelchair, endpoint->connector());

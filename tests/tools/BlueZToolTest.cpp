@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString Chair = QStringLiteral("00:0B:CE:20:00:01");
+const QString Chair = QStringLiteral("02:4B:56:20:00:01");
 const QString ChairService = QStringLiteral("abb03ddb-b693-4844-bc79-0e5a54058248");
 
 class BlueZTool : public ::testing::Test
@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(m_chair.readLine().startsWith("serving")) << "kivo-tool sim does not serve";
         const QJsonObject chair{{"address", Chair},           {"name", "Sample chair"}, {"class", 0x093C},
                                 {"uuids", QJsonArray{ChairService}}, {"socket", socket}};
-        const QJsonObject phone{{"address", "00:0B:CE:20:00:02"}, {"name", "Phone"}, {"class", 0x5A020C}};
+        const QJsonObject phone{{"address", "02:4B:56:20:00:02"}, {"name", "Phone"}, {"class", 0x5A020C}};
         QString error;
         ASSERT_TRUE(m_standIn.startBlueZ({{"devices", QJsonArray{chair, phone}}}, &error)) << error.toStdString();
     }
@@ -85,9 +85,9 @@ TEST_F(BlueZTool, TheSettingChoosesBlueZAndTheOptionOverridesIt)
 
     const ToolResult blueZ = runKivoTool({"bt", "radio"}, m_standIn.environment());
     EXPECT_EQ(blueZ.exitCode, 0) << blueZ.err.toStdString();
-    EXPECT_TRUE(blueZ.lines().contains("address: 00:1A:7D:0B:22:01")) << blueZ.out.toStdString();
+    EXPECT_TRUE(blueZ.lines().contains("address: 02:1A:7D:0B:22:01")) << blueZ.out.toStdString();
     const ToolResult simulated = runKivoTool({"bt", "radio", "--kit", "simulated"}, m_standIn.environment());
-    EXPECT_TRUE(simulated.lines().contains("address: 00:1A:7D:0A:11:01")) << simulated.out.toStdString();
+    EXPECT_TRUE(simulated.lines().contains("address: 02:1A:7D:0A:11:01")) << simulated.out.toStdString();
 }
 
 TEST_F(BlueZTool, BtScanOverBlueZKeepsTheAccessKeyFilter)

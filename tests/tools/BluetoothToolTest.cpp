@@ -13,7 +13,7 @@ TEST(BluetoothTool, RadioNamesTheSimulatedStack)
 {
     const ToolResult r = runKivoTool(bt({"radio"}));
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.lines(), (QStringList{"stack: Simulated", "address: 00:1A:7D:0A:11:01", "name: Simulated radio"}));
+    EXPECT_EQ(r.lines(), (QStringList{"stack: Simulated", "address: 02:1A:7D:0A:11:01", "name: Simulated radio"}));
 }
 
 TEST(BluetoothTool, ScanListsOnlyAccessKeys)
@@ -22,37 +22,37 @@ TEST(BluetoothTool, ScanListsOnlyAccessKeys)
     // device and a phone that are no access keys.
     const ToolResult r = runKivoTool(bt({"scan", "15"}));
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.lines(), (QStringList{"00:0B:CE:20:00:01 Sample chair 0x00093c", "found 1"}));
+    EXPECT_EQ(r.lines(), (QStringList{"02:4B:56:20:00:01 Sample chair 0x00093c", "found 1"}));
 }
 
 TEST(BluetoothTool, SdpListsTheServicesOrTheError)
 {
-    ToolResult r = runKivoTool(bt({"sdp", "00:0B:CE:10:01:01"}));
+    ToolResult r = runKivoTool(bt({"sdp", "02:4B:56:10:01:01"}));
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.lines(), QStringList{"{00001101-0000-1000-8000-00805f9b34fb} 4 Echo serial link"});
-    r = runKivoTool(bt({"sdp", "00:0B:CE:20:00:01"}));
+    r = runKivoTool(bt({"sdp", "02:4B:56:20:00:01"}));
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.lines(), QStringList{"{abb03ddb-b693-4844-bc79-0e5a54058248} 4 KSK serial link"});
 
-    r = runKivoTool(bt({"sdp", "00:0B:CE:10:01:99"}));
+    r = runKivoTool(bt({"sdp", "02:4B:56:10:01:99"}));
     expectFailure(r, QStringLiteral("kivo-tool bt: the service discovery failed: code 1012, operation 13"));
     EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
 }
 
 TEST(BluetoothTool, PairPairsTheAccessKey)
 {
-    const ToolResult r = runKivoTool(bt({"pair", "00:0B:CE:10:01:01"}));
+    const ToolResult r = runKivoTool(bt({"pair", "02:4B:56:10:01:01"}));
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.lines(), QStringList{"paired"});
 }
 
 TEST(BluetoothTool, ConnectEchoesTextThroughASocketOrSaysWhyNot)
 {
-    ToolResult r = runKivoTool(bt({"connect", "00:0B:CE:10:01:01", "over the link"}));
+    ToolResult r = runKivoTool(bt({"connect", "02:4B:56:10:01:01", "over the link"}));
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.lines(), (QStringList{"connected: 00:0B:CE:10:01:01 channel 4", "echo: over the link", "closed"}));
+    EXPECT_EQ(r.lines(), (QStringList{"connected: 02:4B:56:10:01:01 channel 4", "echo: over the link", "closed"}));
 
-    r = runKivoTool(bt({"connect", "00:0B:CE:10:01:02"}));
+    r = runKivoTool(bt({"connect", "02:4B:56:10:01:02"}));
     expectFailure(r, QStringLiteral("kivo-tool bt: the connect failed: Service not found"));
     EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
 }
@@ -82,8 +82,8 @@ TEST(BluetoothTool, BadArgumentIsOneLineOnStderrAndExitCode2)
         {{"bt", "pair", "chair"}, "not a Bluetooth address: chair"},
         {{"bt", "radio", "x"}, "unexpected argument: x"},
         {{"bt", "connect"}, "missing device address"},
-        {{"bt", "connect", "00:0B:CE:10:01:01", ""}, "the text to send is empty"},
-        {{"bt", "connect", "00:0B:CE:10:01:01", "a", "b"}, "unexpected argument: b"},
+        {{"bt", "connect", "02:4B:56:10:01:01", ""}, "the text to send is empty"},
+        {{"bt", "connect", "02:4B:56:10:01:01", "a", "b"}, "unexpected argument: b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());

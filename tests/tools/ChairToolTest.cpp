@@ -4,7 +4,7 @@
 
 namespace {
 
-const QString Chair = QStringLiteral("00:0B:CE:20:00:01");
+const QString Chair = QStringLiteral("02:4B:56:20:00:01");
 
 QStringList chair(const QStringList& args)
 {
@@ -12,7 +12,7 @@ QStringList chair(const QStringList& args)
 }
 
 const QStringList Ladder = {
-    "connected: 00:0B:CE:20:00:01 Sample chair",
+    "connected: 02:4B:56:20:00:01 Sample chair",
     "interface: protocol 1, powered 1, firmware-upgrade mode 0, programming 3",
     "heartbeat: power 1, firmware upgrade 0",
     "nodes: 16 1 2 3",
@@ -30,7 +30,7 @@ TEST(ChairTool, ScanFindsTheSimulatedChair)
         SCOPED_TRACE(args.join(' ').toStdString());
         const ToolResult r = runKivoTool(chair(args));
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-        EXPECT_EQ(r.lines(), (QStringList{"00:0B:CE:20:00:01 Sample chair", "found 1"}));
+        EXPECT_EQ(r.lines(), (QStringList{"02:4B:56:20:00:01 Sample chair", "found 1"}));
     }
 }
 
@@ -52,8 +52,8 @@ TEST(ChairTool, InfoWithRebootTakesTheLinkOverWhenTheChairCallsBack)
 
 TEST(ChairTool, InfoOfAnAddressWithoutAChairFails)
 {
-    const ToolResult r = runKivoTool(chair({"info", "00:0B:CE:20:00:09"}));
-    expectFailure(r, QStringLiteral("kivo-tool chair: no chair found at 00:0B:CE:20:00:09"));
+    const ToolResult r = runKivoTool(chair({"info", "02:4B:56:20:00:09"}));
+    expectFailure(r, QStringLiteral("kivo-tool chair: no chair found at 02:4B:56:20:00:09"));
     EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
 }
 
@@ -70,7 +70,7 @@ TEST(ChairTool, BadArgumentIsOneLineOnStderrAndExitCode2)
         {{"scan", "15"}, "unexpected argument: 15"},
         {{"info"}, "missing chair address"},
         {{"info", "chair"}, "not a Bluetooth address: chair"},
-        {{"info", "00:0B:CE:20:00:01", "--now"}, "unexpected argument: --now"},
+        {{"info", "02:4B:56:20:00:01", "--now"}, "unexpected argument: --now"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString Chair = QStringLiteral("00:0B:CE:20:00:01");
+const QString Chair = QStringLiteral("02:4B:56:20:00:01");
 const QString Key = QStringLiteral("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
 // Hex that decodes but is no NAPI table: a vector that claims five entries and has none.
 const QString MalformedTable = QStringLiteral("01 01 05");
@@ -28,12 +28,12 @@ const Case Cases[] = {
     {{"aes-chain", "--key", Key, "--iv", "00000000000000000000000000000000", "00112233445566778899aabbccddeeff"}, 0},
     {{"aes-chain", "--key", "00", "--iv", "00", "00"}, 2},
     {{"bt", "radio"}, 0},
-    {{"bt", "sdp", "00:0B:CE:10:01:99"}, 1},
+    {{"bt", "sdp", "02:4B:56:10:01:99"}, 1},
     {{"bt", "nosuch"}, 2},
     {{"bundle", "info", "%TMP%/none.kcb"}, 1},
     {{"bundle"}, 2},
     {{"chair", "scan"}, 0},
-    {{"chair", "info", "00:0B:CE:20:00:09"}, 1},
+    {{"chair", "info", "02:4B:56:20:00:09"}, 1},
     {{"chair", "read"}, 2},
     {{"channels", "instance", "1"}, 0},
     {{"channels", "reasons", MalformedTable}, 2},

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString Chair = QStringLiteral("00:0B:CE:20:00:01");
+const QString Chair = QStringLiteral("02:4B:56:20:00:01");
 
 // No system bus at all: the BlueZ kit is unavailable at once.
 QProcessEnvironment withoutSystemBus()

@@ -78,8 +78,8 @@ TEST(KivoTool, BluetoothCommandsPrintNoBluezLineOnStderr)
 {
     // Qt Bluetooth's value types probe for a running BlueZ and warn when there
     // is none; the simulated radio needs none, and stderr is the tool's own.
-    const QString chair = QStringLiteral("00:0B:CE:20:00:01");
-    const QString device = QStringLiteral("00:0B:CE:10:01:01");
+    const QString chair = QStringLiteral("02:4B:56:20:00:01");
+    const QString device = QStringLiteral("02:4B:56:10:01:01");
     const QList<QStringList> commands = {
         {"chair", "scan"},           {"chair", "scan", "--full"}, {"chair", "info", chair},
         {"bt", "radio"},             {"bt", "scan"},              {"bt", "sdp", device},
@@ -182,7 +182,7 @@ TEST(KivoTool, HelpSaysWhatTheArgumentsTake)
         {"decode", {"The reply types decoded here:", "  3F LDReplyStreams", "  56 ReadParamsReplyV2"}},
         {"diagnostics", {"The statistics groups: ", "Usage", "Service"}},
         {"timestamp", {"after 2044-01-10T13:37:03.999Z"}},
-        {"engine", {"engine read 00:0B:CE:20:00:01", "samples/sample.kci", "where it was saved"}},
+        {"engine", {"engine read 02:4B:56:20:00:01", "samples/sample.kci", "where it was saved"}},
         {"chair", {"PROFILES.md"}},
     };
     for (const auto& c : cases) {

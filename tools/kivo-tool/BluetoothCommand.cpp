@@ -303,7 +303,7 @@ through BlueZ with --kit bluez).
                      a socket connects to the device's serial-port service, sends
                      the text (default "hello"), prints what comes back, closes
   service            whether the Bluetooth support service runs
-An address is six hex byte pairs, 00:11:22:33:44:55. A failed request prints
+An address is six hex byte pairs, 02:11:22:33:44:55. A failed request prints
 the error and exits with 1; so does a BlueZ radio that cannot be used.
 Example:
   kivo-tool bt scan

@@ -45,7 +45,7 @@ public:
         m_endpoint.runOnOwnThread();
         connection = std::make_shared<StreamConnection>(
             std::weak_ptr<IncomingLinkBroker>(),
-            KivoWheelchair{"Simulated chair", "00:11:22:33:44:55", KivoWheelchair::Bluetooth, 0},
+            KivoWheelchair{"Simulated chair", "02:11:22:33:44:55", KivoWheelchair::Bluetooth, 0},
             m_endpoint.connector());
         connection->startWorker();
         connection->connect({});

@@ -30,8 +30,8 @@ class SimulatedChair;
 class ToolRadio
 {
 public:
-    static constexpr const char* EchoDeviceAddress = "00:0B:CE:10:01:01";
-    static constexpr const char* PhoneAddress = "00:0B:CE:10:01:02";
+    static constexpr const char* EchoDeviceAddress = "02:4B:56:10:01:01";
+    static constexpr const char* PhoneAddress = "02:4B:56:10:01:02";
 
     explicit ToolRadio(ToolKit::Kind kind,
                        const KivoChairSim::ChairProfile& profile = KivoChairSim::ChairProfile::sample());

@@ -23,10 +23,10 @@ using KivoTest::waitUntil;
 
 namespace {
 
-const QString KeySsp = QStringLiteral("00:0B:CE:30:00:01");
-const QString KeyPin = QStringLiteral("00:0B:CE:30:00:02");
-const QString Phone = QStringLiteral("00:0B:CE:30:00:03");
-const QString KeyAway = QStringLiteral("00:0B:CE:30:00:04");
+const QString KeySsp = QStringLiteral("02:4B:56:30:00:01");
+const QString KeyPin = QStringLiteral("02:4B:56:30:00:02");
+const QString Phone = QStringLiteral("02:4B:56:30:00:03");
+const QString KeyAway = QStringLiteral("02:4B:56:30:00:04");
 const QString SerialPort = QStringLiteral("00001101-0000-1000-8000-00805f9b34fb");
 const QBluetoothUuid ProgramService(QStringLiteral("{56E0B293-B704-41C9-A6D7-9712B6D4AE38}"));
 constexpr quint32 AccessKeyClass = 0x093C;
@@ -195,7 +195,7 @@ protected:
 
 TEST_F(BlueZTask, InquiryListsTheAccessKeysInReachAndLeavesOtherDevicesOut)
 {
-    EXPECT_EQ(radioAddress(), QStringLiteral("00:1A:7D:0B:22:01"));
+    EXPECT_EQ(radioAddress(), QStringLiteral("02:1A:7D:0B:22:01"));
     inquire();
     QStringList found;
     for (const auto& f : m_log->found)
@@ -337,7 +337,7 @@ TEST_F(BlueZKit, ConnectsThatCannotCompleteReportWhy)
     const Case cases[] = {
         {KeySsp, 5, BtConnectionRefused},                       // no service on the channel
         {KeyAway, 1, BtHostUnreachable},                        // out of reach
-        {QStringLiteral("00:0B:CE:30:00:09"), 1, BtHostUnreachable}, // unknown to BlueZ
+        {QStringLiteral("02:4B:56:30:00:09"), 1, BtHostUnreachable}, // unknown to BlueZ
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address.toStdString());

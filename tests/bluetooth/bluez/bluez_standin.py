@@ -239,7 +239,7 @@ def load(mock, parameters):
         return
     bluez5.AddAdapter(mock, ADAPTER, 'Stand-in radio')
     adapter = mockobject.objects[ADAPTER_PATH]
-    adapter.props[bluez5.ADAPTER_IFACE]['Address'] = dbus.String('00:1A:7D:0B:22:01', variant_level=1)
+    adapter.props[bluez5.ADAPTER_IFACE]['Address'] = dbus.String('02:1A:7D:0B:22:01', variant_level=1)
     adapter.AddMethods(bluez5.ADAPTER_IFACE, [('StartDiscovery', '', '', start_discovery),
                                               ('StopDiscovery', '', '', stop_discovery)])
     if not parameters.get('powered', True):

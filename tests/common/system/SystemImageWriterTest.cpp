@@ -269,7 +269,7 @@ TEST_F(SystemImageWriter, OnlyAFileSystemMovesToTheTargetAndTakesItsValuesAsSave
         SCOPED_TRACE(isFile);
         const std::shared_ptr<Kivo::System> system = KivoTest::fullImageSystem();
         if (!isFile)
-            system->setRemoteChair(QStringLiteral("00:11:22:33:44:55"), QStringLiteral("Chair"));
+            system->setRemoteChair(QStringLiteral("02:11:22:33:44:55"), QStringLiteral("Chair"));
         system->setPath(dir.filePath(QStringLiteral("old.kci")));
         const std::shared_ptr<Kivo::ParameterSet> set = system->parameterSet();
         set->parameters().front()->setToDefault();

@@ -115,7 +115,7 @@ TEST_F(SystemTest, NamesFollowFileOrChair)
     system->setPath(QStringLiteral("/tmp/folder/chair one.kci"));
     EXPECT_EQ(system->name(), QStringLiteral("chair one.kci"));
     EXPECT_EQ(system->path(), QStringLiteral("/tmp/folder/chair one.kci"));
-    system->setRemoteChair(QStringLiteral("00:11:22:33:44:55"), QStringLiteral("Chair A"));
+    system->setRemoteChair(QStringLiteral("02:11:22:33:44:55"), QStringLiteral("Chair A"));
     EXPECT_FALSE(system->isFile());
     EXPECT_EQ(system->name(), QStringLiteral("Chair A"));
     EXPECT_TRUE(system->path().isEmpty());

@@ -222,7 +222,7 @@ TEST_F(EngineHeartbeat, AChangedDiagnosticsByteQueuesOneSilentRead)
         {"changed twice before the read runs", {5, 6, 7}, 1, 1},
         {"changed while the power came back", {5, 6}, 2, 0},
     };
-    rig.runTask([](KivoEngine* e) { e->recreateRemoteSystem({"Chair A", "00:11:22:33:44:55", 2, 0}); });
+    rig.runTask([](KivoEngine* e) { e->recreateRemoteSystem({"Chair A", "02:11:22:33:44:55", 2, 0}); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BusyEngine busy(rig.engine());
@@ -238,7 +238,7 @@ TEST_F(EngineHeartbeat, AChangedDiagnosticsByteQueuesOneSilentRead)
 
 TEST_F(EngineHeartbeat, TheSecondBeatStartsTheRunningStateAndALateBeatIsDropped)
 {
-    rig.runTask([](KivoEngine* e) { e->recreateRemoteSystem({"Chair A", "00:11:22:33:44:55", 2, 0}); });
+    rig.runTask([](KivoEngine* e) { e->recreateRemoteSystem({"Chair A", "02:11:22:33:44:55", 2, 0}); });
     const auto current = record();
     rig.engine().setConnectionRecord(current);
     rig.engine().handleHeartbeatReply(beat(1));

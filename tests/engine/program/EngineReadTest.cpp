@@ -403,7 +403,7 @@ TEST(EngineRead, ConnectReadsAtOnceAndKeepsTheLinkOnlyForAChairThatIsThere)
     // A chair no recent device knows: nothing is tried.
     EngineRig rig;
     bool ok = true;
-    rig.runTask([&](KivoEngine* e) { ok = e->connect(QStringLiteral("00:11:22:33:44:55"), true); });
+    rig.runTask([&](KivoEngine* e) { ok = e->connect(QStringLiteral("02:11:22:33:44:55"), true); });
     EXPECT_FALSE(ok);
     EXPECT_FALSE(rig.engine().connection());
     for (const QString& line : rig.log())
