@@ -17,7 +17,16 @@ EngineRig::EngineRig(bool startNow)
     m_engine->setShowDisclaimerOnStart(false);
     m_engine->setTransportFactory(
         [this] { return KivoComms::KivoTransportManager::create(m_radio.task(), m_radio.linkClock); });
-    m_radio.linkClock->setStepHook([this](int) { settleStep(); });
+    m_radio.linkClock->setStepHook([this](int) {
+        std::function<void()> action;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            action = m_stepAction;
+        }
+        if (action)
+            action();
+        settleStep();
+    });
     m_engine->moveToThread(&m_thread);
     QObject::connect(&m_thread, &QThread::started, m_engine, &KivoEngine::setup);
 
@@ -54,6 +63,12 @@ EngineRig::~EngineRig()
     m_keptQuestions.clear();
     delete m_engine;
     m_device.reset();
+}
+
+void EngineRig::setStepAction(std::function<void()> action)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stepAction = std::move(action);
 }
 
 void EngineRig::settleStep()

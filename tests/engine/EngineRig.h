@@ -57,6 +57,10 @@ public:
     // Plugs the chair in, starts (gate open) and connects; connectChair's result.
     bool startWith(std::shared_ptr<KivoChairSim::SimulatedChair> chair);
     RecordingTracing& tracing() { return *m_tracing; }
+    // Runs at the start of every step of the link clock, on the thread that
+    // waits (engine or link worker), before time moves: a test acts at an
+    // exact point of the chair's conversation with it. Empty: nothing.
+    void setStepAction(std::function<void()> action);
 
     // Starts the thread and setup, waits until the loop has started; opens
     // the start gate unless told not to.
@@ -116,4 +120,5 @@ private:
     std::vector<std::function<void(int)>> m_keptQuestions;
     int m_tasksRun = 0;
     int m_callsTaken = 0; // engine thread
+    std::function<void()> m_stepAction; // under m_mutex
 };

@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <thread>
 
 using KivoChairSim::ChairFault;
 using KivoChairSim::ChairProfile;
@@ -492,14 +491,18 @@ TEST(EngineRead, APowerLossDuringTheProgramSearchEndsTheReadWithACommsError)
     // The first search request answered late enough for several heartbeats.
     session.chair->addFault(ChairFault::late(ReadParamsV2Type, 3000).nth(2));
     const std::size_t searchesBefore = session.chair->requestCount(ReadParamsV2Type);
+    // Switched off at the first step of the link clock after the chair got
+    // the search request, before the late answer's time has passed.
     std::atomic<bool> powerCut{false};
-    std::thread cutter([&] {
-        powerCut = RadioRig::waitUntil(
-            [&] { return session.chair->requestCount(ReadParamsV2Type) >= searchesBefore + 2; }, 20000);
-        session.chair->setPowered(false);
+    const auto chair = session.chair;
+    session.rig.setStepAction([chair, searchesBefore, &powerCut] {
+        if (!powerCut && chair->requestCount(ReadParamsV2Type) >= searchesBefore + 2) {
+            chair->setPowered(false);
+            powerCut = true;
+        }
     });
     const Outcome outcome = session.run([](KivoEngine* e) { return e->read(e->remoteSystem()->handle()); });
-    cutter.join();
+    session.rig.setStepAction({});
     ASSERT_TRUE(powerCut);
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.code, EngineError::GenericCommsError);
