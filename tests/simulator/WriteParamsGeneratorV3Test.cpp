@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 
 using namespace KivoComms;
@@ -46,9 +48,11 @@ std::string hexId(uint32_t id)
 // The ReadParams reply of a blob read: status, the id, the bytes.
 ByteVector blobReply(uint8_t status, uint32_t id, const ByteVector& bytes)
 {
-    ByteVector payload{1, status, uint8_t(id >> 24), uint8_t(id >> 16), uint8_t(id >> 8), uint8_t(id),
-                       uint8_t(bytes.size() >> 8), uint8_t(bytes.size())};
-    payload.insert(payload.end(), bytes.begin(), bytes.end());
+    const uint8_t head[] = {1, status, uint8_t(id >> 24), uint8_t(id >> 16), uint8_t(id >> 8), uint8_t(id),
+                            uint8_t(bytes.size() >> 8), uint8_t(bytes.size())};
+    ByteVector payload(std::begin(head), std::end(head));
+    payload.resize(sizeof head + bytes.size());
+    std::copy(bytes.begin(), bytes.end(), payload.begin() + sizeof head);
     return payload;
 }
 
