@@ -4,13 +4,13 @@
 // size_vs_zlib our compressed size over zlib's.
 // Goals: each direction at least twice zlib's speed, the size within 1 %.
 #include "KivoCommon/files/ImageCompression.h"
+#include "tests/support/ZlibReference.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <string>
@@ -36,26 +36,6 @@ const QByteArray& firmwareImage()
         return bytes;
     }();
     return image;
-}
-
-QByteArray zlibCompress(const QByteArray& bytes)
-{
-    QByteArray out(int(compressBound(uLong(bytes.size()))), '\0');
-    uLongf length = uLongf(out.size());
-    compress2(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(bytes.constData()),
-              uLong(bytes.size()), 6);
-    out.truncate(int(length));
-    return out;
-}
-
-QByteArray zlibDecompress(const QByteArray& stream)
-{
-    QByteArray out(firmwareImage().size(), '\0');
-    uLongf length = uLongf(out.size());
-    uncompress(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(stream.constData()),
-               uLong(stream.size()));
-    out.truncate(int(length));
-    return out;
 }
 
 // Median MB/s of a few runs of zlib.
@@ -86,21 +66,21 @@ void reportSpeed(benchmark::State& state, const QElapsedTimer& timer, double zli
 
 void BM_ImageCompress4MB(benchmark::State& state)
 {
-    static const double zlib = zlibSpeed([] { return zlibCompress(firmwareImage()); });
+    static const double zlib = zlibSpeed([] { return KivoTest::zlibDeflate(firmwareImage()); });
     QElapsedTimer timer;
     timer.start();
     for (auto _ : state)
         benchmark::DoNotOptimize(Kivo::ImageCompression::compress(firmwareImage()).size());
     reportSpeed(state, timer, zlib);
     state.counters["size_vs_zlib"] =
-        double(Kivo::ImageCompression::compress(firmwareImage()).size()) / zlibCompress(firmwareImage()).size();
+        double(Kivo::ImageCompression::compress(firmwareImage()).size()) / KivoTest::zlibDeflate(firmwareImage()).size();
 }
 BENCHMARK(BM_ImageCompress4MB)->Unit(benchmark::kMillisecond);
 
 void BM_ImageDecompress4MB(benchmark::State& state)
 {
     const QByteArray stream = Kivo::ImageCompression::compress(firmwareImage());
-    static const double zlib = zlibSpeed([&stream] { return zlibDecompress(stream); });
+    static const double zlib = zlibSpeed([&stream] { return KivoTest::zlibInflate(stream, firmwareImage().size()); });
     QElapsedTimer timer;
     timer.start();
     for (auto _ : state)

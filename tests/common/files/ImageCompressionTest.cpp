@@ -1,13 +1,13 @@
 #include "KivoCommon/files/ImageCompression.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/ZlibReference.h"
 
 #include <QRandomGenerator>
 
 #include <cryptopp/filters.h>
 #include <cryptopp/zlib.h>
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <string>
 
@@ -70,28 +70,6 @@ QByteArray previousDecoder(const QByteArray& stream)
     return QByteArray(out.data(), int(out.size()));
 }
 
-// Stock zlib, the reference reader and writer of the format.
-QByteArray zlibInflate(const QByteArray& stream, int size)
-{
-    QByteArray out(std::max(size, 1), '\0');
-    uLongf length = uLongf(out.size());
-    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(stream.constData()),
-                   uLong(stream.size())) != Z_OK)
-        return QByteArray("zlib refused the stream");
-    out.truncate(int(length));
-    return out;
-}
-
-QByteArray zlibDeflate(const QByteArray& bytes)
-{
-    QByteArray out(int(compressBound(uLong(bytes.size()))), '\0');
-    uLongf length = uLongf(out.size());
-    compress2(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(bytes.constData()),
-              uLong(bytes.size()), 6);
-    out.truncate(int(length));
-    return out;
-}
-
 } // namespace
 
 TEST(ImageCompression, StreamsOfThePreviousEncoderAndOursReadBothWays)
@@ -108,9 +86,9 @@ TEST(ImageCompression, StreamsOfThePreviousEncoderAndOursReadBothWays)
         const QByteArray ours = ImageCompression::compress(fixture.input);
         EXPECT_EQ(ours.left(2), QByteArray::fromHex("789c"));
         EXPECT_EQ(previousDecoder(ours), fixture.input);
-        EXPECT_EQ(zlibInflate(ours, fixture.input.size()), fixture.input);
+        EXPECT_EQ(KivoTest::zlibInflate(ours, fixture.input.size()), fixture.input);
 
-        const QByteArray theirs = zlibDeflate(fixture.input);
+        const QByteArray theirs = KivoTest::zlibDeflate(fixture.input);
         EXPECT_EQ(ImageCompression::inflate(theirs).bytes, fixture.input);
         // Never more than 1 % (and a few bytes of framing) larger than zlib's level 6.
         EXPECT_LE(ours.size(), theirs.size() * 101 / 100 + 8);
