@@ -527,4 +527,6 @@ private:
     RequiredParameters requiredParameters(const char* sql, const QByteArray& rules, const QByteArray& napiTable);
 
     RulesCaches m_rules; // under m_lock
+    // isDerivedParameter's answers of queries that ran; under m_lock.
+    std::map<unsigned, bool> m_derivedParameters;
 };
