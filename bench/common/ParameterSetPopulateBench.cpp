@@ -3,7 +3,9 @@
 // 1,800 derived parameters). Goals: create + populate (the tree and finalise
 // included) under 2 s, with the peak resident size recorded; one value edit,
 // with its state change, under 20 ms and one stateChanged per flag change;
-// equalValues and cloneWithReference under 50 ms.
+// equalValues and cloneWithReference under 50 ms. The populate and clone
+// benchmarks both print populate_ms, clone_ms and x_populate (clone divided
+// by create + populate), timed side by side in the same run.
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
 #include "KivoCommon/kivoparams/set/MetaDataSource.h"
@@ -16,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -94,6 +97,36 @@ void setCounters(benchmark::State& state, const Kivo::ParameterSet& set)
     state.counters["blobs"] = double(blobs);
 }
 
+// Times rounds of create + populate and of cloneWithReference (one set as
+// source and reference), alternating so that both see the same machine load.
+void setPopulateCloneRatio(benchmark::State& state)
+{
+    constexpr int rounds = 3;
+    const Program& p = program();
+    const std::shared_ptr<Kivo::ParameterSet> source = p.populated();
+    const std::shared_ptr<Kivo::ParameterSet> reference = p.populated();
+    if (!source || !reference)
+        return;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration populating{0};
+    Clock::duration cloning{0};
+    for (int round = 0; round < rounds; ++round) {
+        auto start = Clock::now();
+        std::shared_ptr<Kivo::ParameterSet> populated = p.populated();
+        populating += Clock::now() - start;
+        populated.reset();
+        start = Clock::now();
+        std::shared_ptr<Kivo::ParameterSet> clone = Kivo::ParameterSet::cloneWithReference(source, reference, 3);
+        cloning += Clock::now() - start;
+        benchmark::DoNotOptimize(clone.get());
+    }
+    const double populateMs = std::chrono::duration<double, std::milli>(populating).count() / rounds;
+    const double cloneMs = std::chrono::duration<double, std::milli>(cloning).count() / rounds;
+    state.counters["populate_ms"] = populateMs;
+    state.counters["clone_ms"] = cloneMs;
+    state.counters["x_populate"] = populateMs > 0 ? cloneMs / populateMs : 0;
+}
+
 void BM_CreateAndPopulate(benchmark::State& state)
 {
     const Program& p = program();
@@ -113,6 +146,7 @@ void BM_CreateAndPopulate(benchmark::State& state)
     // own), which populate reports as incomplete.
     state.counters["complete"] = ok ? 1 : 0;
     state.counters["peakRssMiB"] = peakResidentMiB();
+    setPopulateCloneRatio(state);
 }
 BENCHMARK(BM_CreateAndPopulate)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -183,6 +217,7 @@ void BM_CloneWithReference(benchmark::State& state)
         benchmark::DoNotOptimize(clone.get());
     }
     setCounters(state, *source);
+    setPopulateCloneRatio(state);
 }
 BENCHMARK(BM_CloneWithReference)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -4,9 +4,11 @@
 // (15 drive; 15 seating, as many as the sample's motions, one each, may be
 // beside its position; 2 utility), each in a profile of its own, and one
 // blob grown. Over the loopback link at 0 ms and at 30 ms a round trip.
-// Budget: under 1 s at 0 ms; at 30 ms about requests x 30 ms + 10 %.
+// Budget: 40 ms at 0 ms; at 30 ms requests x 30 ms + 25 ms.
 // Counters: requests (the chair's), modelled_ms (requests x round trip),
 // over_model (the read's time over modelled_ms, the engine's share),
+// model_ratio (the read's time over its budget: modelled_ms + 25 ms, or
+// 40 ms at 0 ms a round trip; at most 1 meets it),
 // parameters, directory_entries and blocks as the store size counts the set,
 // chair_directory (the chair's own entries), populated (1: the read ends
 // with a complete program), well_formed (1: it has no well-formedness
@@ -133,6 +135,9 @@ void programReadAtTheLimit(benchmark::State& state)
     state.counters["requests"] = double(requests);
     state.counters["modelled_ms"] = modelledMs;
     state.counters["over_model"] = modelledMs > 0 ? readMs / modelledMs - 1.0 : 0.0;
+    // The engine's own share: 25 ms beyond the link's time, 40 ms without one.
+    const double budgetMs = modelledMs > 0 ? modelledMs + 25.0 : 40.0;
+    state.counters["model_ratio"] = readMs / budgetMs;
     state.counters["parameters"] = double(parameters);
     state.counters["directory_entries"] = size.value(QStringLiteral("centralDirectoryCount")).toDouble();
     state.counters["blocks"] = size.value(QStringLiteral("storeBlockCount")).toDouble();

@@ -341,6 +341,8 @@ private:
     // Runs a channel query; false when it failed or stopped early (whatever
     // rows were read are still delivered, but such an answer is not cached).
     bool runChannelQuery(const QString& sql, Rows& rows);
+    // Reads parameterChannelAccessLevel's table once; false when the query fails.
+    bool loadChannelAccessLevels();
     // Runs SQL text on a statement private to the call after bind has bound
     // its parameters; SQL_ERROR when it cannot be prepared or bound.
     int boundQuery(const char* sql, const std::function<bool(sqlite3_stmt*)>& bind, Rows& rows,
@@ -525,4 +527,6 @@ private:
     RequiredParameters requiredParameters(const char* sql, const QByteArray& rules, const QByteArray& napiTable);
 
     RulesCaches m_rules; // under m_lock
+    // isDerivedParameter's answers of queries that ran; under m_lock.
+    std::map<unsigned, bool> m_derivedParameters;
 };

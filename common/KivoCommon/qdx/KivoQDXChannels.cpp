@@ -239,8 +239,53 @@ uint16_t KivoQDX::virtualIoBaseId(VirtualId id)
     return baseId;
 }
 
+bool KivoQDX::loadChannelAccessLevels()
+{
+    // Under m_lock; sqlQuery takes no lock of its own.
+    if (m_channels.channelAccessLevelNamesLoaded)
+        return true;
+    Rows rows;
+    const bool complete = runChannelQuery(
+        QStringLiteral("SELECT DISTINCT param_napi.parameter_id AS parameter_id, channel_instance.prefix AS prefix, "
+                       "access_level FROM param_napi JOIN napi ON param_napi.napi_id = napi.id JOIN "
+                       "napi_name__channel_reason ON napi.type = napi_name__channel_reason.napi_type_id JOIN "
+                       "channel_instance ON channel_instance.channel_reason_id = "
+                       "napi_name__channel_reason.channel_reason_id"),
+        rows);
+    if (!complete)
+        return false;
+    auto& table = m_channels.channelAccessLevelNames;
+    for (const QVariantHash& row : rows) {
+        const auto key = std::make_pair(row.value(QStringLiteral("parameterId")).toUInt(),
+                                        uint8_t(row.value(QStringLiteral("prefix")).toUInt()));
+        std::vector<QVariant>& names = table[key];
+        const QVariant name = row.value(QStringLiteral("accessLevel"));
+        // DISTINCT in SQL: one entry per value, a null one included.
+        const bool seen = std::any_of(names.begin(), names.end(), [&name](const QVariant& known) {
+            return known.isNull() == name.isNull() && known.toString() == name.toString();
+        });
+        if (!seen)
+            names.push_back(name);
+    }
+    m_channels.channelAccessLevelNamesLoaded = true;
+    return true;
+}
+
 std::optional<int32_t> KivoQDX::parameterChannelAccessLevel(Kivo::PId id)
 {
+    QMutexLocker locker(&m_lock);
+    // Asked for every parameter of every set: the table is read once.
+    if (loadChannelAccessLevels()) {
+        const auto& table = m_channels.channelAccessLevelNames;
+        const auto it = table.find(std::make_pair(uint32_t(id.baseId()), id.prefix()));
+        if (it == table.end())
+            return std::nullopt;
+        // Channels that disagree give no level.
+        if (it->second.size() != 1)
+            return std::nullopt;
+        return accessLevelFromName(it->second.front().toString());
+    }
+    locker.unlock();
     auto& cache = m_channels.channelAccessLevel[id.isVirtual() ? 1 : 0];
     const uint32_t key = id.fullId();
     std::optional<int32_t> level;

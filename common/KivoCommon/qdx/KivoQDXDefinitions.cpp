@@ -130,13 +130,23 @@ Kivo::ParameterDefinitions KivoQDX::derivedParameterDefinitions()
 
 bool KivoQDX::isDerivedParameter(unsigned parameterId)
 {
+    {
+        QMutexLocker locker(&m_lock);
+        const auto it = m_derivedParameters.find(parameterId);
+        if (it != m_derivedParameters.end())
+            return it->second;
+    }
     Rows rows;
     const QString sql = QStringLiteral("SELECT CASE data_type WHEN 'Derived' THEN true ELSE false END AS isDerived "
                                        "FROM metaparameter WHERE parameter_id == %1")
                             .arg(QString::number(parameterId));
-    if (sqlQuery(sql, rows) != OK || rows.isEmpty())
+    if (sqlQuery(sql, rows) != OK)
         return false;
-    return rows.first().value(QStringLiteral("isDerived")).toBool();
+    // Asked for each constraint of every new parameter: the answer is kept.
+    const bool derived = !rows.isEmpty() && rows.first().value(QStringLiteral("isDerived")).toBool();
+    QMutexLocker locker(&m_lock);
+    m_derivedParameters.emplace(parameterId, derived);
+    return derived;
 }
 
 bool KivoQDX::queryStatistics(Rows& rows)

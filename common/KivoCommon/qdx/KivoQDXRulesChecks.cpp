@@ -5,6 +5,8 @@
 // set runs while it populates itself.
 #include "KivoCommon/qdx/KivoQDX.h"
 
+#include <QMutexLocker>
+
 #include "KivoCommon/LogCategories.h"
 #include "KivoCommon/qdx/RuleQueryTexts.h"
 #include "KivoCommon/qdx/RulesEditSequence.h"
@@ -269,10 +271,27 @@ KivoQDX::PrefixList KivoQDX::prefixList(const char* sql, const QByteArray& rules
 
 KivoQDX::PrefixList KivoQDX::cioEventInputPrefixes(const QByteArray& rules)
 {
-    return prefixList("select distinct prefix from channel_instance__virtual_input join virtual_input on id = "
+    {
+        QMutexLocker locker(&m_lock);
+        const RulesCaches& cache = m_rules;
+        if (cache.hasCioEventInputPrefixes && cache.lastCioEventRules.isNull() == rules.isNull()
+            && cache.lastCioEventRules == rules) {
+            PrefixList list;
+            list.prefixes = cache.lastCioEventInputPrefixes;
+            return list;
+        }
+    }
+    PrefixList list = prefixList("select distinct prefix from channel_instance__virtual_input join virtual_input on id = "
                       "virtual_input_id join rules(?) on virtual_input_id == input where channel_reason_id = 8 and "
                       "supported_activation = 'Event';",
                       rules);
+    if (list.result == OK) {
+        QMutexLocker locker(&m_lock);
+        m_rules.hasCioEventInputPrefixes = true;
+        m_rules.lastCioEventRules = rules;
+        m_rules.lastCioEventInputPrefixes = list.prefixes;
+    }
+    return list;
 }
 
 KivoQDX::PrefixList KivoQDX::cioOutputPrefixesWithParameters(const QByteArray& rules)

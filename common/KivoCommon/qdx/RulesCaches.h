@@ -45,4 +45,11 @@ struct RulesCaches
     // as the empty blob with no patterns.
     QByteArray lastPatternBlob;
     std::vector<KivoQdxRules::RulePattern> lastPatterns;
+
+    // cioEventInputPrefixes keeps one entry too: the last blob whose query
+    // ran and its prefixes (asked by every limit of a set while its rules
+    // stay the same).
+    bool hasCioEventInputPrefixes = false;
+    QByteArray lastCioEventRules;
+    std::vector<uint32_t> lastCioEventInputPrefixes;
 };

@@ -208,19 +208,16 @@ TEST_F(ChannelLookups, ParameterChannelAccessLevel)
     EXPECT_EQ(qdx->parameterChannelAccessLevel(Kivo::PId(100036, 121, true)), std::optional<int32_t>(32));
     EXPECT_FALSE(qdx->parameterChannelAccessLevel(Kivo::PId(98, 200, false)).has_value()); // no channel there
 
+    // Asked for every parameter of every set: the table is read once, so no
+    // further answer, an ambiguous one included, runs a statement.
     StatementCounter statements(*qdx);
     // At prefix 1 a profile channel (no level) and a joystick channel (Dealer) disagree.
     EXPECT_FALSE(qdx->parameterChannelAccessLevel(Kivo::PId(98, 1, false)).has_value());
-    const int afterAmbiguous = statements.count();
     EXPECT_FALSE(qdx->parameterChannelAccessLevel(Kivo::PId(98, 1, false)).has_value());
-    EXPECT_GT(statements.count(), afterAmbiguous);
-    // A definite "no level" is kept; stored and virtual ids have their own entries.
-    const int beforeCached = statements.count();
     EXPECT_FALSE(qdx->parameterChannelAccessLevel(Kivo::PId(98, 200, false)).has_value());
     EXPECT_EQ(qdx->parameterChannelAccessLevel(Kivo::PId(1160, 3, false)), std::optional<int32_t>(32));
-    EXPECT_EQ(statements.count(), beforeCached);
     EXPECT_EQ(qdx->parameterChannelAccessLevel(Kivo::PId(1160, 3, true)), std::optional<int32_t>(32));
-    EXPECT_GT(statements.count(), beforeCached);
+    EXPECT_EQ(statements.count(), 0);
 }
 
 TEST_F(ChannelLookups, ChannelNames)

@@ -7,6 +7,7 @@
 #include "KivoCommon/kivoparams/set/ParameterSet_ParameterInterface.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Kivo {
 
@@ -40,6 +41,25 @@ const EnumItems* cachedItems(const QVariant& cached)
     if (!cached.isValid() || cached.userType() != qMetaTypeId<EnumItems>())
         return nullptr;
     return static_cast<const EnumItems*>(cached.constData());
+}
+
+// The version index of the set's table. Every enum refresh filters by it
+// and the table seldom changes, so the last table's index is kept: one per
+// thread, as the sets of either thread ask. Valid until the next call.
+const NapiVersionIndex& napiIndexOf(const ParameterSet_ParameterInterface& set)
+{
+    struct Last
+    {
+        KivoComms::Blobs::NapiTableData table;
+        std::optional<NapiVersionIndex> index;
+    };
+    thread_local Last last;
+    KivoComms::Blobs::NapiTableData table = set.napiTable();
+    if (!last.index || !(table == last.table)) {
+        last.index.emplace(table);
+        last.table = std::move(table);
+    }
+    return *last.index;
 }
 
 } // namespace
@@ -145,14 +165,18 @@ void Parameter_Enum::doPropertiesHook(ParameterProperties& properties) const
     const std::shared_ptr<ParameterSet_ParameterInterface> set = parameterSet();
     m_selectableItems = m_enumItemsHook ? m_enumItemsHook(this, set, m_allItems) : m_allItems;
     if (set) {
-        m_selectableItems = filterItemsByNapi(NapiVersionIndex(set->napiTable()), requiredNapis(), m_selectableItems);
+        m_selectableItems = filterItemsByNapi(napiIndexOf(*set), requiredNapis(), m_selectableItems);
         m_supportedItems = m_selectableItems;
         // Below the editable level nothing can be chosen anyway: show every supported item.
         const int32_t userLevel = int32_t(AccessLevels::instance()->currentAccessLevel());
         if (userLevel >= int32_t(editableAccessLevel()))
             m_selectableItems = filterItemsByAccessLevel(m_selectableItems, userLevel);
     }
-    const EnumItems shown = m_enumItemsHook ? mergeDisplayItems(m_allItems, m_selectableItems) : m_allItems;
+    // Without a hook the shown list is the definition's own: no copy.
+    EnumItems merged;
+    if (m_enumItemsHook)
+        merged = mergeDisplayItems(m_allItems, m_selectableItems);
+    const EnumItems& shown = m_enumItemsHook ? merged : m_allItems;
     setItemsProperty(properties, Role::AllEnumItems, shown);
     setItemsProperty(properties, Role::SelectableEnumItems, m_selectableItems);
 
