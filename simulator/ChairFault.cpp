@@ -88,6 +88,11 @@ ChairFault ChairFault::blobNotReady(int requestType)
     return make(Kind::BlobNotReady, requestType);
 }
 
+ChairFault ChairFault::slowReboot(int requestType, int delayMs)
+{
+    return make(Kind::SlowReboot, requestType).after(delayMs);
+}
+
 bool ChairFault::requestIsCarriedOut() const
 {
     switch (kind) {

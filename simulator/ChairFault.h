@@ -18,7 +18,10 @@ namespace KivoChairSim {
 // status reply or another reply instead, a dropped link, a blob not ready)
 // leave its state alone; faults that damage the answer on its way (split,
 // bad CRC, bad escape, wrong type, late, 0xFFFF length, a drop in the
-// middle) let the chair carry the request out first. carriedOut() makes a
+// middle) let the chair carry the request out first. A slow reboot hits a
+// request that reboots the chair (a mode switch): it is answered as ever,
+// but the chair takes delayMs to go down, and a request that comes in the
+// meantime (a heartbeat) is taken and never answered. carriedOut() makes a
 // status or other reply stand for a request the chair did carry out.
 // Value type; reentrant.
 struct ChairFault
@@ -39,6 +42,7 @@ struct ChairFault
         DropLink,          // no answer; the link closes delayMs after the request
         DropMidReply,      // the first half of the answer, then the link closes
         BlobNotReady,      // a blob read answered with entry status 49
+        SlowReboot,        // a reboot's link closes delayMs late, nothing answered meanwhile
     };
 
     Kind kind = Kind::Silence;
@@ -71,6 +75,7 @@ struct ChairFault
     static ChairFault dropLink(int requestType = AnyRequest, int afterMs = 0);
     static ChairFault dropMidReply(int requestType = AnyRequest);
     static ChairFault blobNotReady(int requestType = 0x20);
+    static ChairFault slowReboot(int requestType, int delayMs);
 
     // Whether the chair carries the request out before the fault acts.
     bool requestIsCarriedOut() const;

@@ -51,6 +51,7 @@ void SimulatedChair::linkOpened()
     m_state.angleSensorsAsked.clear();
     m_state.liveStreams.clear();
     m_state.searchLeft.clear();
+    m_goingDown = false;
 }
 
 void SimulatedChair::linkClosed()
@@ -58,6 +59,7 @@ void SimulatedChair::linkClosed()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_reader = KivoComms::FrameReader();
     m_state.liveStreams.clear();
+    m_goingDown = false;
 }
 
 ChairOutputs SimulatedChair::receive(const ByteVector& bytes)
@@ -83,12 +85,16 @@ void SimulatedChair::answer(const RawPacket& frame, std::size_t requestWireSize,
         m_requests.erase(m_requests.begin(), m_requests.begin() + MaxRequestsKept / 2);
     m_requests.push_back(Request{frame.type(), frame.payload()});
     ++m_requestCounts[frame.type()];
+    if (m_goingDown)
+        return;
 
     const std::optional<ChairFault> fault = m_faults.take(frame.type());
     if (fault)
         qCDebug(logChairSim()).noquote() << "fault" << int(fault->kind) << "on request"
                                          << QString::fromStdString(typeText(frame.type()));
-    const microseconds delay = milliseconds(fault ? fault->delayMs : 0);
+    const bool slowReboot = fault && fault->kind == Kind::SlowReboot;
+    // A slow reboot answers on time; its delay is the close's.
+    const microseconds delay = milliseconds(fault && !slowReboot ? fault->delayMs : 0);
     if (fault && fault->kind == Kind::DropLink) {
         outputs.push_back(ChairOutput::close(m_linkModel.latency + delay));
         return;
@@ -101,8 +107,11 @@ void SimulatedChair::answer(const RawPacket& frame, std::size_t requestWireSize,
         if (m_faults.replySent())
             outputs.push_back(ChairOutput::close(last));
     }
-    if (result.closeLink)
-        outputs.push_back(ChairOutput::close(last, result.offline));
+    if (result.closeLink) {
+        m_goingDown = slowReboot;
+        const microseconds goingDown = slowReboot ? milliseconds(fault->delayMs) : microseconds(0);
+        outputs.push_back(ChairOutput::close(last + goingDown, result.offline));
+    }
 }
 
 HandlerResult SimulatedChair::handle(const RawPacket& frame, const std::optional<ChairFault>& fault)

@@ -126,6 +126,9 @@ private:
     std::array<std::size_t, 256> m_requestCounts{};
     std::size_t m_brokenFrames = 0;
     std::chrono::microseconds m_modelledTime{0};
+    // Between a slow reboot's answer and the close of its link: requests
+    // are taken and never answered.
+    bool m_goingDown = false;
 };
 
 } // namespace KivoChairSim

@@ -105,6 +105,30 @@ TEST(SimulatedChair, ModeSwitchAnswersThenRebootsAway)
     EXPECT_EQ(chair.mode(), 0);
 }
 
+// A chair slow to go down takes a heartbeat sent between the switch's
+// answer and the close, and never answers it.
+TEST(SimulatedChair, ASlowRebootAnswersTheSwitchButNothingUntilTheLinkCloses)
+{
+    SimulatedChair chair;
+    chair.addFault(ChairFault::slowReboot(RequestModeSwitch::Type, 1500));
+    const ChairOutputs outputs = chair.receive(request(RequestModeSwitch(RequestModeSwitch::FirmwareUpgradeMode)));
+    ASSERT_EQ(outputs.size(), 2u);
+    EXPECT_EQ(outputs[0].kind, ChairOutput::Kind::Send);
+    EXPECT_LT(outputs[0].delay, milliseconds(1500));
+    EXPECT_EQ(toHex(RawPacket(outputs[0].bytes).payload()), "07 00");
+    EXPECT_EQ(outputs[1].kind, ChairOutput::Kind::Close);
+    EXPECT_EQ(outputs[1].delay, outputs[0].delay + milliseconds(1500));
+    EXPECT_EQ(outputs[1].offline, milliseconds(500));
+    EXPECT_EQ(chair.mode(), 0);
+
+    EXPECT_TRUE(chair.receive(frame(Heartbeat::Type)).empty());
+    EXPECT_EQ(chair.requestCount(Heartbeat::Type), 1u);
+    // Back from the reboot, it answers again.
+    chair.linkClosed();
+    chair.linkOpened();
+    EXPECT_EQ(chair.receive(frame(Heartbeat::Type)).size(), 1u);
+}
+
 TEST(SimulatedChair, ClockKeepsItsOffsetAndTakesWrites)
 {
     SimulatedChair chair;

@@ -194,11 +194,17 @@ TEST_F(EngineLadder, AChairInFirmwareUpgradeModeIsSwitchedOnceAndTheLadderClimbe
         bool failed;
         size_t handshakes;
         bool timedOut;
+        int goingDownMs; // a slow reboot: the link closes that late after the switch's answer
     } cases[] = {
-        {"back in normal mode", 500, false, false, 2, false},
-        {"back, still in firmware-upgrade mode", 500, true, true, 2, false},
+        {"back in normal mode", 500, false, false, 2, false, 0},
+        {"back, still in firmware-upgrade mode", 500, true, true, 2, false, 0},
         // The handshake after the wait finds the link down and sends nothing.
-        {"not back within the wait", 60000, false, true, 1, true},
+        {"not back within the wait", 60000, false, true, 1, true, 0},
+        // Longer than a heartbeat period: one heartbeat goes out to a chair
+        // going down and is never answered; the loss it ends in is the old
+        // link's, and the link that is back stays.
+        {"a heartbeat in flight across the reboot", 500, false, false, 2, false,
+         2 * KivoEngine::HeartbeatPeriodMs},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -208,6 +214,8 @@ TEST_F(EngineLadder, AChairInFirmwareUpgradeModeIsSwitchedOnceAndTheLadderClimbe
         profile.staysInFirmwareUpgradeMode = c.staysInFirmwareUpgradeMode;
         EngineRig local(false);
         auto localChair = std::make_shared<SimulatedChair>(profile);
+        if (c.goingDownMs > 0)
+            localChair->addFault(ChairFault::slowReboot(KivoComms::RequestModeSwitch::Type, c.goingDownMs));
         local.plugInChair(localChair);
         local.start();
         ASSERT_TRUE(local.connectChair());
@@ -246,6 +254,17 @@ TEST_F(EngineLadder, AChairInFirmwareUpgradeModeIsSwitchedOnceAndTheLadderClimbe
         if (c.timedOut) {
             EXPECT_GE(waitedMs, KivoEngine::RebootWaitMs);
             EXPECT_LT(waitedMs, KivoEngine::RebootWaitMs + 10000);
+        }
+        if (c.goingDownMs > 0) {
+            // The fault did what it stands for: a heartbeat between the
+            // switch and the handshake after the reboot.
+            const auto sent = localChair->requests();
+            const auto isType = [](uint8_t type) {
+                return [type](const SimulatedChair::Request& r) { return r.type == type; };
+            };
+            const auto sw = std::find_if(sent.begin(), sent.end(), isType(KivoComms::RequestModeSwitch::Type));
+            const auto back = std::find_if(sw, sent.end(), isType(KivoComms::ToolVersion::Type));
+            EXPECT_NE(std::find_if(sw, back, isType(KivoComms::Heartbeat::Type)), back);
         }
         if (!c.failed) {
             EXPECT_EQ(mode, 1);
