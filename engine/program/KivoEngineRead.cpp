@@ -155,6 +155,14 @@ bool KivoEngine::read(size_t handle, KivoEngine::ReadOptions options, const Trac
         return false;
     }
     finishSpan(othersSpan);
+    // A link lost on the way (the chair switched off) leaves part of the
+    // chair unread, whatever the steps after the loss tolerated.
+    if (!isConnected()) {
+        if (othersSpan)
+            othersSpan->setStatus(TraceSpan::Status::InternalError);
+        setTaskErrorCode(EngineError::GenericCommsError);
+        return false;
+    }
     emit documentRead(system->handle());
     qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::read", 4095) << "finished read";
     if (transaction)
