@@ -5,7 +5,6 @@
 #include "comms/link/KivoTransportManager.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,9 +23,11 @@ KivoComms::KivoBluetoothConnection* bluetoothLink(const std::shared_ptr<KivoComm
 
 } // namespace
 
-RecentDevicesModel::RecentDevicesModel(std::shared_ptr<KivoComms::KivoTransportManager> manager)
+RecentDevicesModel::RecentDevicesModel(std::shared_ptr<KivoComms::KivoTransportManager> manager,
+                                       std::shared_ptr<KivoBluetooth::Clock> clock)
     : m_manager(std::move(manager))
     , m_devices(std::make_shared<Container<RecentDevice>>())
+    , m_clock(clock ? std::move(clock) : KivoBluetooth::systemClock())
 {
     QList<KivoComms::KivoWheelchair> found;
     if (m_manager) {
@@ -103,15 +104,25 @@ void RecentDevicesModel::save() const
 
 void RecentDevicesModel::scan(const Progress& progress)
 {
+    constexpr int SliceMs = 250;
     QEventLoop loop;
-    QTimer slice;
-    slice.setInterval(250);
-    QObject::connect(&slice, &QTimer::timeout, &loop, &QEventLoop::quit);
+    // A hand-moved clock may run the timer before the loop runs (while the
+    // report moves time): the flag then skips the wait, and no quit is left
+    // queued to end the next step early.
+    bool sliceOver = false;
+    const std::unique_ptr<KivoBluetooth::ClockTimer> slice
+        = m_clock->createTimer(&loop, KivoBluetooth::Clock::TimerKind::SingleShot, [&loop, &sliceOver] {
+              sliceOver = true;
+              loop.quit();
+          });
+    const auto waitSlice = [&] {
+        sliceOver = false;
+        slice->start(SliceMs);
+    };
     auto done = std::make_shared<std::atomic<bool>>(false);
     auto ok = std::make_shared<std::atomic<bool>>(false);
-    QElapsedTimer elapsed;
-    elapsed.start();
-    slice.start();
+    const qint64 start = m_clock->nowMs();
+    const auto withinBound = [this, start] { return m_clock->nowMs() - start < m_scanBoundMs; };
     if (m_manager) {
         QPointer<QEventLoop> guard(&loop);
         m_manager->startDiscovery(KivoComms::KivoWheelchair::Bluetooth, [done, ok, guard](bool result) {
@@ -123,16 +134,21 @@ void RecentDevicesModel::scan(const Progress& progress)
     } else {
         done->store(true);
     }
-    for (double p = 0; !done->load() && p < 100 && elapsed.elapsed() < m_scanBoundMs; p += 1.25) {
+    // A step's slice starts before its report, so the time the report
+    // takes is part of the step.
+    for (double p = 0; !done->load() && p < 100 && withinBound(); p += 1.25) {
+        waitSlice();
         if (progress)
             progress(static_cast<int>(p), true);
-        if (!done->load())
+        if (!done->load() && !sliceOver)
             loop.exec();
     }
     // The search ends by itself; the bound only ends one that never reports.
-    while (!done->load() && elapsed.elapsed() < m_scanBoundMs)
+    while (!done->load() && withinBound()) {
+        waitSlice();
         loop.exec();
-    slice.stop();
+    }
+    slice->stop();
     bool result = ok->load();
     if (!done->load()) {
         qCWarning(logEngine()).noquote() << kivoTag("RecentDevicesModel::scan", 196)

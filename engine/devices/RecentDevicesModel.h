@@ -3,6 +3,7 @@
 #include "engine/devices/RecentDevice.h"
 
 #include "KivoCommon/system/Container.h"
+#include "bluetooth/Clock.h"
 #include "comms/link/KivoWheelchair.h"
 
 #include <QList>
@@ -29,7 +30,10 @@ public:
     static constexpr const char* SettingsKey = "RecentDevices2";
 
     // Runs a short blocking inquiry and loads the stored and found chairs.
-    explicit RecentDevicesModel(std::shared_ptr<KivoComms::KivoTransportManager> manager);
+    // The search's steps and bound run on clock: real time when none is
+    // given, a hand-moved one in tests.
+    explicit RecentDevicesModel(std::shared_ptr<KivoComms::KivoTransportManager> manager,
+                                std::shared_ptr<KivoBluetooth::Clock> clock = nullptr);
     ~RecentDevicesModel();
 
     RecentDevicesModel(const RecentDevicesModel&) = delete;
@@ -39,8 +43,9 @@ public:
 
     void load(const QList<KivoComms::KivoWheelchair>& discovered);
     void save() const;
-    // A full search, reporting 0..98 in steps of 1.25 while it runs, then 100
-    // with its outcome; it gives up (ok false) after boundMs.
+    // A full search, reporting 0..98 in steps of 1.25 while it runs (one
+    // every 250 ms of the clock, counted from the step's start), then 100
+    // with its outcome; it gives up (ok false) after boundMs of the clock.
     void scan(const Progress& progress);
     void setScanBoundMs(int boundMs) { m_scanBoundMs = boundMs; }
     int scanBoundMs() const { return m_scanBoundMs; }
@@ -60,6 +65,7 @@ private:
 
     std::shared_ptr<KivoComms::KivoTransportManager> m_manager;
     std::shared_ptr<Container<RecentDevice>> m_devices;
+    const std::shared_ptr<KivoBluetooth::Clock> m_clock;
     // Inquiry length (15 × 1.28 s) and a margin.
     int m_scanBoundMs = 30000;
 };

@@ -5,7 +5,6 @@
 
 #include "comms/link/KivoTransportManager.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -162,21 +161,24 @@ TEST_F(RecentDevices, ASearchReportsSteppedProgressThen100AndIsBounded)
     radio.kit->queueInquiry(SimInquiryPlan{{key}, 0, 0});
     radio.kit->queueInquiry(SimInquiryPlan{{key}, 0, 1000000000});
     const auto manager = KivoComms::KivoTransportManager::create(radio.task(), radio.linkClock);
-    RecentDevicesModel model(manager);
+    RecentDevicesModel model(manager, radio.clock);
     ASSERT_TRUE(model.findByAddress(QStringLiteral("0a:0b:0c:0d:0e:0a")));
     model.setScanBoundMs(1500);
+    // Only the reports move the search's clock, a step's time each: six
+    // steps fill the bound, and a search that ran on would report more.
     std::vector<std::pair<int, bool>> reports;
-    QElapsedTimer timer;
-    timer.start();
-    model.scan([&reports](int percent, bool ok) { reports.emplace_back(percent, ok); });
-    EXPECT_GE(timer.elapsed(), 1500);
-    EXPECT_LT(timer.elapsed(), 1500 + 1500);
-    ASSERT_GE(reports.size(), 3u);
-    EXPECT_EQ(reports.back(), std::make_pair(100, false));
-    for (std::size_t i = 0; i + 1 < reports.size(); ++i) {
-        EXPECT_EQ(reports[i].first, static_cast<int>(double(i) * 1.25));
-        EXPECT_TRUE(reports[i].second);
-    }
+    std::vector<qint64> reportedAt;
+    const qint64 start = radio.clock->nowMs();
+    model.scan([&](int percent, bool ok) {
+        reports.emplace_back(percent, ok);
+        reportedAt.push_back(radio.clock->nowMs() - start);
+        if (percent < 100)
+            radio.advance(250);
+    });
+    EXPECT_EQ(radio.clock->nowMs() - start, 1500);
+    EXPECT_EQ(reports, (std::vector<std::pair<int, bool>>{
+                           {0, true}, {1, true}, {2, true}, {3, true}, {5, true}, {6, true}, {100, false}}));
+    EXPECT_EQ(reportedAt, (std::vector<qint64>{0, 250, 500, 750, 1000, 1250, 1500}));
     manager->shutdown();
 }
 
@@ -188,7 +190,7 @@ TEST_F(RecentDevices, ASearchThatEndsReportsItsOutcomeAndItsFindsStayUnsaved)
     radio.kit->queueInquiry(SimInquiryPlan{{}, 0, 0});
     radio.kit->queueInquiry(SimInquiryPlan{{key}, 0, 5000});
     const auto manager = KivoComms::KivoTransportManager::create(radio.task(), radio.linkClock);
-    RecentDevicesModel model(manager);
+    RecentDevicesModel model(manager, radio.clock);
     EXPECT_FALSE(model.findByAddress(QStringLiteral("0A:0B:0C:0D:0E:0B")));
     std::vector<std::pair<int, bool>> reports;
     // The inquiry's time passes while the progress is shown.
