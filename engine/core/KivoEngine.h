@@ -267,6 +267,37 @@ public:
     int32_t userFunctionStatus(uint8_t id);
     // A fresh remote system for the chair in entry 0.
     void recreateRemoteSystem(const KivoComms::KivoWheelchair& chair);
+    // Arms live update for the remote set just read or resumed: the change
+    // handler on its parameterChanged (once per set), then the switch on.
+    void setupNewLiveUpdate();
+    // Stamps the chair's program for a live-update session; true on success.
+    bool liveUpdateSession(const KivoComms::HeartbeatStateInfo& state);
+    // Live-update sessions are refreshed when this much time has passed.
+    static constexpr qint64 LiveUpdateSessionTicks = 110000000; // 100-ns ticks: 11 s
+    // Most scalars one live-update packet carries.
+    static constexpr int LiveUpdateMaxScalars = 15;
+
+    // ---- session resume after a power cycle or reconnection (link/KivoEngineResume.cpp)
+    // The previous remote system in; true when the chair's session was taken up again.
+    bool resumeSession(std::shared_ptr<Kivo::System>& previous);
+
+    // ---- the "view as" access level (state/KivoEngineAccess.cpp)
+public slots:
+    // False when refused (above the highest level); the open sets are
+    // refreshed for the current level either way.
+    bool setTemporaryAccessLevel(int level);
+
+public slots:
+    // One packet of the remote set's changes (queued by the change handler).
+    void doLiveUpdatePacket();
+    bool resetAndResumeConnection();
+
+private:
+    // Live update's change handler and the end of every packet task.
+    void liveUpdateParameterChanged();
+    void liveUpdatePacketFinished();
+
+public:
 
     // ---- initialisation ladder (link/KivoEngineLadder.cpp)
     // Each step first climbs the steps below it, then does its own work only

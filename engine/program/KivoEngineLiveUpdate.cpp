@@ -107,3 +107,24 @@ int32_t KivoEngine::userFunctionStatus(uint8_t id)
                                    << "Received new active user function status:" << value;
     return value;
 }
+
+void KivoEngine::setupNewLiveUpdate()
+{
+}
+
+bool KivoEngine::liveUpdateSession(const KivoComms::HeartbeatStateInfo&)
+{
+    return false;
+}
+
+void KivoEngine::liveUpdateParameterChanged()
+{
+}
+
+void KivoEngine::doLiveUpdatePacket()
+{
+}
+
+void KivoEngine::liveUpdatePacketFinished()
+{
+}

@@ -1,15 +1,21 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <atomic>
 #include <mutex>
 
 // The live update switch (read from any thread) and, under mutex, whether a
-// live-update packet is queued on the link and whether the switch changed
-// again meanwhile.
+// packet task is queued or running, whether changes wait that it does not
+// carry, and whether it finished its packet (sent, or nothing to send).
+// The session time is the last successful session refresh in 100-ns ticks
+// of the system clock (0: none yet); engine thread.
 struct LiveUpdateState
 {
     std::atomic<bool> enabled{false};
     std::mutex mutex;
     bool packetQueued = false;
     bool changedAgain = false;
+    bool packetDone = false;
+    qint64 sessionTime = 0;
 };

@@ -32,6 +32,9 @@ const char* const kUsage =
     "engine check [address]\n"
     "engine read <address> [--profile <chair profile .json>] [--save <file.kci>] [--key <key string>] [--values]\n"
     "engine open <file.kci> [--key <key string>] [--values]\n"
+    "engine live <address> [--profile <chair profile .json>] --set 0xPPIIIIII=0xVVVVVVVV [--set ...] [--values]\n"
+    "engine state <address> [--profile <chair profile .json>]\n"
+    "engine task <slot> [arguments...]\n"
     "engine <task> [arguments...]";
 
 // The engine's own slots that a queue item may name: not the loop's own
@@ -278,6 +281,15 @@ int run(const QStringList& given, QTextStream& out)
         return runEngineRead(kit, args, out);
     if (sub == QLatin1String("open"))
         return runEngineOpen(kit, args, out);
+    if (sub == QLatin1String("live"))
+        return runEngineLive(kit, args, out);
+    if (sub == QLatin1String("state"))
+        return runEngineState(kit, args, out);
+    if (sub == QLatin1String("task")) {
+        if (args.size() < 2)
+            throw ToolUsageError(QStringLiteral("engine task needs a slot name (see engine tasks)"));
+        return runTask(kit, args.mid(1), out);
+    }
     return runTask(kit, args, out);
 }
 
@@ -303,6 +315,8 @@ sample chair (no disclaimer: a command line has nobody to agree).
                  nothing else goes there. --profile: simulator/PROFILES.md.
   open <file.kci> [--key <key>] [--values]
                  the engine's open of a configuration image, with the same summary
+  task <slot> [arguments...]
+                 the same for any slot, also one that a named form above replaces
   <task> [arguments...]
                  queues any task of "engine tasks" with the arguments converted to
                  its parameter types; "finished <task> ok", "ready <result>" for a
