@@ -70,7 +70,8 @@ Offered offered(const Kivo::ParameterSet& set)
 }
 
 // One engine, one simulated chair with a main module, connected and read
-// with the key's own level; the user interface answers the questions given.
+// with the key's own level; outside command-line mode a receiver on the
+// test's thread answers the questions given.
 class ResumeSession
 {
 public:
@@ -81,7 +82,8 @@ public:
         rig.plugInChair(chair);
         rig.start();
         rig.engine().setCliMode(cliMode);
-        rig.answerDialogs({std::move(answers)});
+        // As the GUI does: answered on this thread while the engine waits.
+        rig.answerDialogs({std::move(answers)}, EngineRig::Receiver::Queued);
         ready = rig.connectChair() && read();
         if (ready) {
             documentBefore = rig.engine().remoteSystem();
