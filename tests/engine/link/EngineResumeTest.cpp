@@ -319,6 +319,26 @@ TEST(EngineResume, WithoutALinkOrADocumentTheResumeFailsAndLeavesThingsAsTheyWer
     EXPECT_EQ(session.rig.engine().powerCycleState(), 0);
 }
 
+TEST(EngineResume, AKeyThatNoLongerAnswersTheHandshakeFailsTheResumeWithTheLaddersCode)
+{
+    ResumeSession session;
+    ASSERT_TRUE(session.ready);
+    auto& engine = session.rig.engine();
+    // The key ignores the handshake of the new session; the heartbeat of the
+    // old one still ran, so the link itself is up.
+    session.chair->addFault(ChairFault::silence(KivoComms::ToolVersion::Type).times(1000));
+    const EngineRig::TaskOutcome outcome = session.rig.runSteps([](KivoEngine* e) { e->resetAndResumeConnection(); });
+    EXPECT_TRUE(outcome.failed);
+    // The handshake leaves no code of its own: the ladder's failure is Unknown.
+    EXPECT_EQ(outcome.code, EngineError::Unknown);
+    EXPECT_FALSE(engine.isConnected());
+    EXPECT_FALSE(engine.connectionRecord());
+    EXPECT_FALSE(engine.disconnectOnPowerOff());
+    EXPECT_EQ(engine.remoteSystem(), session.documentBefore);
+    EXPECT_EQ(engine.remoteSystem()->parameterSet(), session.setBefore);
+    EXPECT_EQ(session.rig.count(QStringLiteral("closed %1").arg(session.documentBefore->handle())), 0);
+}
+
 // The chair loses power again in the middle of its resume: the resume ends
 // on the closed link without a hang, with the old document back, nothing
 // left queued and nothing half-connected.
