@@ -381,6 +381,22 @@
         <source>The second profile is not supported by this chair and was removed.</source>
         <translation>The second profile is not supported by this chair and was removed.</translation>
     </message>
+    <message id="gui.dialog.reconnect_configuration_changed.message">
+        <source>The program on the chair changed while it was away. Take the chair's program and drop the one shown here?</source>
+        <translation>The program on the chair changed while it was away. Take the chair's program and drop the one shown here?</translation>
+    </message>
+    <message id="gui.dialog.reconnect_configuration_changed.title">
+        <source>Chair program changed</source>
+        <translation>Chair program changed</translation>
+    </message>
+    <message id="gui.dialog.reconnect_system_changed.message">
+        <source>A different chair answered on this link. Go on with that chair and close the program shown here?</source>
+        <translation>A different chair answered on this link. Go on with that chair and close the program shown here?</translation>
+    </message>
+    <message id="gui.dialog.reconnect_system_changed.title">
+        <source>Another chair</source>
+        <translation>Another chair</translation>
+    </message>
     <message id="gui.dialog.set_language.reboot.message">
         <source>The new language is used after the program restarts. Restart now?</source>
         <translation>The new language is used after the program restarts. Restart now?</translation>

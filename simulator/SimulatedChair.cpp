@@ -289,6 +289,22 @@ void SimulatedChair::setCertificateKey(const CertificateCipherKey& key)
     m_state.certificateKey = key;
 }
 
+bool SimulatedChair::setNodeSerial(uint8_t node, uint32_t serial)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    NodeProfile* found = m_state.chair.node(node);
+    if (!found)
+        return false;
+    found->name.serial = serial;
+    return true;
+}
+
+ParameterStore::Status SimulatedChair::changeStoredScalar(uint32_t fullId, uint32_t value)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_state.store.writeScalar(fullId, value);
+}
+
 ChairProfile SimulatedChair::snapshot() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -86,6 +86,12 @@ public:
     void setFirmwareGranularity(uint8_t node, uint16_t alignment, uint16_t multiple);
     // The key that seals the certificate (by default the settings' key).
     void setCertificateKey(const CertificateCipherKey& key);
+    // Another module in that node's place: the node answers with this serial
+    // number from now on. False when the chair has no such node.
+    bool setNodeSerial(uint8_t node, uint32_t serial);
+    // A value changed in the store behind the tool's back (another tool, the
+    // chair's own menus), as a write of the tool would store it.
+    ParameterStore::Status changeStoredScalar(uint32_t fullId, uint32_t value);
 
     // What the chair is now (its profile with every change since, but for the
     // store, which store() shows as it is now).

@@ -244,8 +244,6 @@ public:
     Q_INVOKABLE void newHeartbeatData(const KivoComms::HeartbeatStateInfo& state, bool isFirst,
                                       bool powerStateChanged);
     void newPowerState();
-    // At power-on: the key's certificate read again for its access level.
-    void rereadCertificate();
     bool syncClock();
     bool chairPowered() const { return m_power.chairPowered.load(); }
     int powerCycleState() const { return m_power.cycle.load(); }

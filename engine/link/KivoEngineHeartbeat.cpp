@@ -3,7 +3,6 @@
 // what its replies say about power and activity, and the chair clock.
 #include "engine/core/KivoEngine.h"
 
-#include "engine/core/EngineException.h"
 #include "engine/core/QueueOptions.h"
 
 #include "KivoCommon/AccessLevels.h"
@@ -150,8 +149,16 @@ void KivoEngine::handleHeartbeatReply(std::unique_ptr<KivoComms::HeartbeatReply>
         QMetaObject::invokeMethod(this, "disconnectRemoteConnection", Qt::QueuedConnection, Q_ARG(bool, true));
         return;
     }
+    // Bound to its record: a beat that waited while the record was dropped
+    // (a disconnect, a resume) says nothing about the session there is now.
+    const std::weak_ptr<Kivo::Connection> from = record;
     QMetaObject::invokeMethod(
-        this, [this, state, first, powerChanged] { newHeartbeatData(state, first, powerChanged); },
+        this,
+        [this, from, state, first, powerChanged] {
+            const auto current = connectionRecord();
+            if (current && current == from.lock())
+                newHeartbeatData(state, first, powerChanged);
+        },
         Qt::QueuedConnection);
     if (diagnosticsChanged && remoteSystem())
         ENQUEUE_IN_ENGINE(this, "KivoEngine::handleHeartbeatReply", 2741,
@@ -223,12 +230,13 @@ void KivoEngine::newPowerState()
     const int cycle = m_power.cycle.load();
     qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::newPowerState", 2801) << "new power state:" << powered;
     if (cycle == 2) {
-        // The power is back. The key's level was cleared at power-off and the
-        // record still holds the certificate, so the ladder would not read it
-        // again by itself: read it now. Until the session is reset and
-        // resumed as a whole, the cycle ends here.
-        m_power.cycle = 0;
-        rereadCertificate();
+        // The power is back after a loss: the session is taken up again as a
+        // task, which reads the key's certificate (its level) afresh.
+        qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::newPowerState", 2806)
+                                       << "queueing resetAndResumeConnection";
+        ENQUEUE_IN_ENGINE(this, "KivoEngine::newPowerState", 2808,
+                          (QueueOptions{QueuePriority::REFRESH, QueueNotify::NOTIFY, QueueFlags::UNIQUE}),
+                          resetAndResumeConnection);
         return;
     }
     if (powered)
@@ -237,27 +245,6 @@ void KivoEngine::newPowerState()
         m_power.resumeLiveUpdate = m_liveUpdate.enabled.load();
     setLiveUpdate(false, false);
     AccessLevels::instance()->clearKeyAccessLevel();
-}
-
-void KivoEngine::rereadCertificate()
-{
-    const auto record = connectionRecord();
-    if (!record)
-        return;
-    *record->lockedCertificate() = nullptr;
-    // Runs inside whatever task (or idle wait) the heartbeat came in: that
-    // task's error state and display stay as they were.
-    const TaskErrorState taskError = m_taskError;
-    const bool wasMuted = m_progress.muted;
-    m_progress.muted = true;
-    try {
-        init_certificate();
-    } catch (const EngineException&) {
-        qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::newPowerState", 2812)
-                                         << "the key's certificate could not be read again";
-    }
-    m_progress.muted = wasMuted;
-    m_taskError = taskError;
 }
 
 bool KivoEngine::syncClock()

@@ -333,6 +333,27 @@ TEST(SimulatedChair, LinkDropsAfterTheCountedReply)
     EXPECT_EQ(outputs, (std::vector<std::size_t>{1, 1, 2, 1}));
 }
 
+TEST(SimulatedChair, AnotherModuleAndAnotherToolsEditShowInTheNextAnswers)
+{
+    SimulatedChair chair;
+    ASSERT_TRUE(chair.setNodeSerial(1, 99001));
+    EXPECT_FALSE(chair.setNodeSerial(42, 1));
+    const auto nodes = exchange(chair, RequestNodeId());
+    ASSERT_TRUE(isReplyOk(nodes));
+    for (const NodeIdEntry& entry : nodes->entries)
+        EXPECT_EQ(entry.name.serial == 99001u, entry.nodeId == 1) << int(entry.nodeId);
+
+    // A chair-wide scalar changes where it lives; an id without a place is
+    // refused and the store keeps no trace of it.
+    const uint32_t chairWide = 0x01000014;
+    const auto before = chair.store().scalar(chairWide);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(chair.changeStoredScalar(chairWide, *before + 1), ParameterStore::Accepted);
+    EXPECT_EQ(chair.store().scalar(chairWide), *before + 1);
+    EXPECT_EQ(chair.changeStoredScalar(0x01ABCDEF, 1), ParameterStore::MissingObject);
+    EXPECT_FALSE(chair.store().scalar(0x01ABCDEF));
+}
+
 TEST(SimulatedChair, LinkModelDelaysEachAnswerByLatencyAndBytes)
 {
     SimulatedChair chair;

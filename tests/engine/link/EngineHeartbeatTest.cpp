@@ -255,7 +255,7 @@ TEST_F(EngineHeartbeat, TheSecondBeatStartsTheRunningStateAndALateBeatIsDropped)
     EXPECT_EQ((*current->lockedHeartbeatReply())->diagnosticsSequence, 1);
 }
 
-TEST_F(EngineHeartbeat, PowerLossSwitchesLiveUpdateOffAndPowerOnEndsTheCycleWithoutATask)
+TEST_F(EngineHeartbeat, PowerLossSwitchesLiveUpdateOffAndPowerOnQueuesOneResume)
 {
     auto system = Kivo::System::create();
     system->setParameterSet(Kivo::ParameterSet::createEmpty());
@@ -276,13 +276,22 @@ TEST_F(EngineHeartbeat, PowerLossSwitchesLiveUpdateOffAndPowerOnEndsTheCycleWith
     EXPECT_TRUE(rig.engine().resumeLiveUpdate());
     EXPECT_TRUE(waitUntil([&] { return int(AccessLevels::instance()->currentAccessLevel()) == withoutKey; }));
 
-    // Power back: the cycle ends at once (the key's certificate is read
-    // again, here without a link to read it on) and no task is queued.
+    // Power back: the cycle waits for the resume task, queued once however
+    // often the power comes back before it runs.
+    const QString resume = QStringLiteral("resetAndResumeConnection");
     rig.engine().handleHeartbeatReply(beat(1, true));
     EXPECT_EQ(rig.engine().powerCycleState(), 2);
-    ASSERT_TRUE(waitUntil([&] { return rig.engine().powerCycleState() == 0; }));
-    EXPECT_TRUE(rig.engine().pendingTaskNames().isEmpty());
-    EXPECT_FALSE(*rig.engine().connectionRecord()->lockedCertificate());
+    ASSERT_TRUE(waitUntil([&] { return pending(rig.engine(), resume) == 1; }));
+    rig.engine().handleHeartbeatReply(beat(1, false));
+    rig.engine().handleHeartbeatReply(beat(1, true));
+    ASSERT_TRUE(waitUntil([&] { return rig.engine().chairPowered(); }));
+    rig.engine().handleHeartbeatReply(beat(1, true));
+    QElapsedTimer grace;
+    grace.start();
+    while (grace.elapsed() < 100)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(pending(rig.engine(), resume), 1);
+    EXPECT_EQ(rig.engine().powerCycleState(), 2);
 }
 
 TEST_F(EngineHeartbeat, PowerLossBeforeTheSecondBeatKeepsTheResumeFlag)
