@@ -148,21 +148,20 @@ bool KivoEngine::read(size_t handle, KivoEngine::ReadOptions options, const Trac
     }
 
     const auto othersSpan = childOf(transaction, "withCleanErrorState", "read diagnostics, stats, chair log withCleanErrorState");
-    if (!withCleanErrorState([&] { return readNonParameterInfo(system, options); })) {
+    const bool othersRead = withCleanErrorState([&] { return readNonParameterInfo(system, options); });
+    // A link lost on the way (the chair switched off) leaves part of the
+    // chair unread, whatever the steps after the loss tolerated or however
+    // they failed.
+    const bool linkLost = !isConnected();
+    if (!othersRead || linkLost) {
         if (othersSpan)
             othersSpan->setStatus(TraceSpan::Status::InternalError);
+        if (linkLost)
+            setTaskErrorCode(EngineError::GenericCommsError);
         setTaskFailed();
         return false;
     }
     finishSpan(othersSpan);
-    // A link lost on the way (the chair switched off) leaves part of the
-    // chair unread, whatever the steps after the loss tolerated.
-    if (!isConnected()) {
-        if (othersSpan)
-            othersSpan->setStatus(TraceSpan::Status::InternalError);
-        setTaskErrorCode(EngineError::GenericCommsError);
-        return false;
-    }
     emit documentRead(system->handle());
     qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::read", 4095) << "finished read";
     if (transaction)
