@@ -42,9 +42,13 @@ GlobalState::GlobalState(KivoEngine* engine, QtBluetoothWCLTask* radioTask)
     AccessLevels* levels = AccessLevels::instance();
     connect(levels, &AccessLevels::currentAccessLevelChanged, this, &GlobalState::accessLevelChanged);
     connect(levels, &AccessLevels::currentAccessLevelChanged, this, &GlobalState::accessLevelNameChanged);
+    connect(m_engine, &KivoEngine::statusChanged, this, &GlobalState::refreshRadio);
     connect(&m_radioPoll, &QTimer::timeout, this, &GlobalState::refreshRadio);
     m_radioPoll.start(RadioPollMs);
     refreshState();
+    // The first look waits for the event loop: it may make the process-wide
+    // Bluetooth stack, which main need not have started yet.
+    QMetaObject::invokeMethod(this, &GlobalState::refreshRadio, Qt::QueuedConnection);
 }
 
 Enums::Parameter_AccessLevel GlobalState::accessLevel() const
@@ -121,7 +125,7 @@ bool GlobalState::hasKSKUpgrade() const
     if (!remote || !remote->parameterSet())
         return false;
     const std::shared_ptr<Kivo::Connection> record = m_engine->connectionRecord();
-    const std::shared_ptr<Kivo::Node> key = record ? record->keyNode : nullptr;
+    const std::shared_ptr<Kivo::Node> key = record ? record->keyNodeSnapshot() : nullptr;
     return key && key->isUpgradeAvailable();
 }
 
@@ -164,7 +168,6 @@ void GlobalState::refreshState()
         m_connected = nowConnected;
         emit connectedChanged(nowConnected);
     }
-    refreshRadio();
 }
 
 void GlobalState::refreshRadio()

@@ -22,9 +22,9 @@ class QtBluetoothWCLTask;
 //                    that is not up;
 //   4 powered off:   the chair's key is linked but the chair reports no power;
 //   3 bulk edit / 2 live update: powered, by the live-update switch.
-// connected is true in 2 and 3 only. The radio's presence is looked at on
-// every refresh and every RadioPollMs, and foundRadioChanged says when it
-// moved. Properties whose signal is nullNotify are read once by the views.
+// connected is true in 2 and 3 only. The radio's presence is looked at once
+// the event loop runs, on every status report and every RadioPollMs, and
+// foundRadioChanged says when it moved. Properties whose signal is nullNotify are read once by the views.
 //
 // Thread affinity: lives on the GUI thread (its slots run there; the engine's
 // signals arrive queued). It reads the engine across threads only through
