@@ -37,6 +37,12 @@ GlobalState::GlobalState(KivoEngine* engine, QtBluetoothWCLTask* radioTask)
     if (!m_engine)
         qFatal("GlobalState needs an engine");
     connect(m_engine, &KivoEngine::statusChanged, this, &GlobalState::refreshState);
+    // A read installs the chair's program without a status report, and a
+    // closed document takes it away: both move the state too.
+    connect(m_engine, &KivoEngine::usingNewParameterSet, this, &GlobalState::refreshState);
+    connect(m_engine, &KivoEngine::documentRead, this, &GlobalState::refreshState);
+    connect(m_engine, &KivoEngine::documentOpened, this, &GlobalState::refreshState);
+    connect(m_engine, &KivoEngine::documentClosed, this, &GlobalState::refreshState);
     connect(m_engine, &KivoEngine::statusChanged, this, &GlobalState::kskChanged);
     connect(m_engine, &KivoEngine::updateInInterrupt, this, &GlobalState::updateInInterrupt);
     AccessLevels* levels = AccessLevels::instance();

@@ -16,7 +16,7 @@ class QtBluetoothWCLTask;
 // Bluetooth stack and radio, and the folder the file dialogs remember.
 //
 // The connection state is worked out from the engine again on each of its
-// statusChanged reports:
+// statusChanged reports and each report of a document read, opened or closed:
 //   0 not connected: no chair program in document 0 (the connect makes the
 //                    document before anything is read), no link, or a link
 //                    that is not up;

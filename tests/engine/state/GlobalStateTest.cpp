@@ -75,6 +75,9 @@ TEST(GlobalState, TheConnectionStateFollowsTheProgramTheLinkThePowerAndLiveUpdat
     rig.answerDialogs({});
     GlobalState global(&rig.engine(), rig.radio().task());
     Notifications seen(global);
+    // What a view bound to kskName shows: the name read at its last notification.
+    QString kskAtLastReport = global.kskName();
+    QObject::connect(&global, &GlobalState::kskChanged, [&] { kskAtLastReport = global.kskName(); });
     const KivoComms::KivoWheelchair record = rig.chairRecord();
     const QString chairName = QString::fromStdString(record.name);
     ASSERT_FALSE(chairName.isEmpty());
@@ -124,13 +127,13 @@ TEST(GlobalState, TheConnectionStateFollowsTheProgramTheLinkThePowerAndLiveUpdat
         SCOPED_TRACE(step.what);
         ASSERT_TRUE(step.act());
         ASSERT_TRUE(processEventsUntil(step.settled));
-        // A status report after the change, as the heartbeat sends them.
-        emit rig.engine().statusChanged();
-        ASSERT_TRUE(processEventsUntil([&] { return global.state() == step.state; }));
+        // Only the engine's own reports tell the views.
+        processEventsUntil([&] { return global.state() == step.state; }, std::chrono::seconds(3));
         drain();
         EXPECT_EQ(global.state(), step.state);
         EXPECT_EQ(global.connected(), step.connected);
         EXPECT_EQ(global.kskName(), step.kskName);
+        EXPECT_EQ(kskAtLastReport, step.kskName);
         EXPECT_EQ(seen.state, step.stateSignals);
         EXPECT_EQ(seen.connected, step.connectedSignals);
     }
