@@ -13,6 +13,8 @@
 #include "KivoCommon/system/Node.h"
 #include "KivoCommon/system/System.h"
 #include "comms/link/Connection.h"
+#include "comms/messages/ParameterStoreMessages.h"
+#include "simulator/ChairFault.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 using KivoTest::processEventsUntil;
@@ -140,6 +143,66 @@ TEST(GlobalState, TheConnectionStateFollowsTheProgramTheLinkThePowerAndLiveUpdat
     // Each status report also tells the views to read the name again.
     EXPECT_GE(seen.ksk, int(std::size(steps)));
     EXPECT_EQ(seen.null, 0);
+}
+
+// The chair is lost while its program is searched, the views watching: they
+// never show it connected, end at "not connected", and the name they last
+// read is the one the engine holds once it has let go.
+TEST(GlobalState, AChairLostDuringItsReadEndsNotConnectedInTheViews)
+{
+    using KivoChairSim::ChairFault;
+    constexpr int search = KivoComms::ReadParamsV2::Type;
+    const struct
+    {
+        const char* what;
+        std::function<void(KivoChairSim::SimulatedChair&)> loss; // at a link-clock step during the search
+    } cases[] = {
+        {"power cut", [](KivoChairSim::SimulatedChair& chair) { chair.setPowered(false); }},
+        {"link dropped", [](KivoChairSim::SimulatedChair& chair) { chair.addFault(ChairFault::dropLink()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KivoTest::AccessLevelScope level(Enums::AccessLevel_Dealer);
+        EngineRig rig(false);
+        const auto chair = std::make_shared<KivoChairSim::SimulatedChair>();
+        rig.plugInChair(chair);
+        rig.start();
+        rig.answerDialogs({});
+        ASSERT_TRUE(rig.connectChair());
+        GlobalState global(&rig.engine(), rig.radio().task());
+        std::vector<int> shown;
+        QObject::connect(&global, &GlobalState::stateChanged, [&] { shown.push_back(global.state()); });
+        QString kskAtLastReport = global.kskName();
+        QObject::connect(&global, &GlobalState::kskChanged, [&] { kskAtLastReport = global.kskName(); });
+
+        // The first search answered late enough for the loss to come first.
+        chair->addFault(ChairFault::late(search, 3000).nth(2));
+        const std::size_t searchesBefore = chair->requestCount(search);
+        std::atomic<bool> lost{false};
+        rig.setStepAction([&] {
+            if (!lost && chair->requestCount(search) >= searchesBefore + 2) {
+                c.loss(*chair);
+                lost = true;
+            }
+        });
+        std::atomic<bool> done{false};
+        std::atomic<bool> read{true};
+        rig.engine().enqueue(QueueItem::function([&](KivoEngine* e) {
+            read = e->read(e->remoteSystem()->handle());
+            done = true;
+        }));
+        ASSERT_TRUE(processEventsUntil([&] { return done.load(); }));
+        rig.setStepAction({});
+        ASSERT_TRUE(lost);
+        EXPECT_FALSE(read);
+        ASSERT_TRUE(processEventsUntil([&] { return !rig.engine().connectionRecord(); }));
+        drain();
+        EXPECT_EQ(global.state(), State::ConnectionState_NotConnected);
+        EXPECT_FALSE(global.connected());
+        for (int state : shown)
+            EXPECT_TRUE(state != State::ConnectionState_BulkEdit && state != State::ConnectionState_LiveUpdate) << state;
+        EXPECT_EQ(kskAtLastReport.toStdString(), global.kskName().toStdString());
+    }
 }
 
 TEST(GlobalState, TheKeysUpgradeShowsOnlyOnceTheChairsProgramIsRead)
