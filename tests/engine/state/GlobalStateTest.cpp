@@ -135,8 +135,8 @@ TEST(GlobalState, TheConnectionStateFollowsTheProgramTheLinkThePowerAndLiveUpdat
         drain();
         EXPECT_EQ(global.state(), step.state);
         EXPECT_EQ(global.connected(), step.connected);
-        EXPECT_EQ(global.kskName(), step.kskName);
-        EXPECT_EQ(kskAtLastReport, step.kskName);
+        EXPECT_EQ(global.kskName().toStdString(), step.kskName.toStdString());
+        EXPECT_EQ(kskAtLastReport.toStdString(), step.kskName.toStdString());
         EXPECT_EQ(seen.state, step.stateSignals);
         EXPECT_EQ(seen.connected, step.connectedSignals);
     }
