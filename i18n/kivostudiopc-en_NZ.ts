@@ -245,6 +245,10 @@
         <source>Clearing the event log</source>
         <translation>Clearing the event log</translation>
     </message>
+    <message id="KivoEngine.ksk.not.connected">
+        <source>Not connected</source>
+        <translation>Not connected</translation>
+    </message>
     <message id="KivoEngine.status.connecting_to_named_chair">
         <source>Connecting to %1</source>
         <translation>Connecting to %1</translation>

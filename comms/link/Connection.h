@@ -63,7 +63,12 @@ public:
     std::shared_ptr<const KivoComms::InterfaceVersion> interfaceReply;
     // Read by atomic load, written by atomic exchange.
     std::atomic<int32_t> writeVersion{WriteVersionUnknown};
+    // The key's node. The ladder learns it after the record is published and
+    // the views read it from the GUI thread: across threads only through
+    // setKeyNode and keyNodeSnapshot.
     std::shared_ptr<Node> keyNode;
+    std::shared_ptr<Node> keyNodeSnapshot() const { return std::atomic_load(&keyNode); }
+    void setKeyNode(std::shared_ptr<Node> node) { std::atomic_store(&keyNode, std::move(node)); }
     // The chair's nodes by node id; read once per session.
     std::map<uint8_t, KivoComms::NodeIdEntry> nodeNames;
     int mode = ModeUnknown;

@@ -285,6 +285,11 @@ public slots:
     // refreshed for the current level either way.
     bool setTemporaryAccessLevel(int level);
 
+signals:
+    // The tuning interrupt began (true) or ended (false); the global state
+    // publishes it.
+    void updateInInterrupt(bool inInterrupt);
+
 public slots:
     // One packet of the remote set's changes (queued by the change handler).
     void doLiveUpdatePacket();

@@ -288,6 +288,9 @@ void KivoEngine::cleanupAfterDisconnect()
         setConnection(nullptr);
     setConnectionRecord(nullptr);
     AccessLevels::instance()->clearKeyAccessLevel();
+    // The link's own report came before the link was let go: the views read
+    // the chair's name and the state again now.
+    emit statusChanged();
 }
 
 void KivoEngine::awaitResumedConnection()

@@ -185,7 +185,7 @@ void KivoEngine::init_versionInfo()
     for (auto& node : nodes)
         system->addNode(std::move(node));
     if (keyNode) {
-        record->keyNode = keyNode;
+        record->setKeyNode(keyNode);
         if (m_recentDevices)
             m_recentDevices->updateConnected(QString::fromStdString(record->chairAddress), -1,
                                              keyNode->serialNumberText());

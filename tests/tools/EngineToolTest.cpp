@@ -1,5 +1,10 @@
 #include "ToolRunner.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 TEST(EngineTool, TasksListsTheSlotsTheQueueRuns)
@@ -106,4 +111,58 @@ TEST(EngineTool, LadderReachesNormalModeAndSwitchesAChairInFirmwareUpgradeModeOn
         EXPECT_TRUE(lines.contains(QStringLiteral("node 16 Access key E23001001")));
         EXPECT_EQ(lines.last(), c.switches);
     }
+}
+
+TEST(EngineTool, StatePrintsWhatTheViewsShowOfTheChairAfterARead)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // The sample chair, and the same under another name with an OEM key.
+    QFile sample(QStringLiteral(KIVO_SOURCE_DIR "/simulator/profiles/sample-chair.json"));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    QJsonObject oem = QJsonDocument::fromJson(sample.readAll()).object();
+    oem[QStringLiteral("name")] = QStringLiteral("Workshop chair");
+    QJsonObject certificate = oem[QStringLiteral("certificate")].toObject();
+    certificate[QStringLiteral("accessLevel")] = 32;
+    oem[QStringLiteral("certificate")] = certificate;
+    const QString oemProfile = folder.filePath(QStringLiteral("oem.json"));
+    QFile out(oemProfile);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QJsonDocument(oem).toJson());
+    out.close();
+
+    const QString chair = QStringLiteral("02:4B:56:20:00:01");
+    const struct
+    {
+        QStringList args;
+        QString level;
+        QString name;
+    } cases[] = {
+        {{"engine", "state", chair}, "16", "Sample chair"},
+        {{"engine", "state", chair, "--profile", oemProfile}, "32", "Workshop chair"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const ToolResult r = runKivoTool(c.args, 120000);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QStringList lines = r.lines();
+        // The metadata database's version is whatever the build ships.
+        ASSERT_EQ(lines.size(), 13) << r.out.toStdString();
+        EXPECT_TRUE(lines.at(11).startsWith(QLatin1String("qdxVersion ")) && lines.at(11) != QLatin1String("qdxVersion -"))
+            << lines.at(11).toStdString();
+        lines.removeAt(11);
+        EXPECT_EQ(lines, (QStringList{"state 3", "connected true", "accessLevel " + c.level,
+                                      "highestAccessLevel " + c.level, "kskName " + c.name, "remoteDocument 1",
+                                      "hasKSKUpgrade false", "writeEnabled false", "inInterrupt false",
+                                      "foundRadio true", "btStack Simulated", "oemVersion -"}));
+        EXPECT_TRUE(r.err.contains(QStringLiteral("chair: %1 at %2, state 3").arg(c.name, chair)))
+            << r.err.toStdString();
+    }
+
+    const ToolResult unknown = runKivoTool({"engine", "state", "0A:0B:0C:0D:0E:99"}, 120000);
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.out.isEmpty()) << unknown.out.toStdString();
+    EXPECT_TRUE(unknown.err.contains(QLatin1String("kivo-tool engine: cannot read the chair at 0A:0B:0C:0D:0E:99")))
+        << unknown.err.toStdString();
+    expectUsageError(runKivoTool({"engine", "state", chair, "--values"}), QStringLiteral("--values"));
 }

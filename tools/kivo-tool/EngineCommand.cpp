@@ -315,6 +315,14 @@ sample chair (no disclaimer: a command line has nobody to agree).
                  nothing else goes there. --profile: simulator/PROFILES.md.
   open <file.kci> [--key <key>] [--values]
                  the engine's open of a configuration image, with the same summary
+  state <address> [--profile <chair profile .json>]
+                 reads the chair as read does, then prints on stdout what the
+                 program's views show of it, one "name value" line each: state
+                 (0 not connected, 2 live update, 3 bulk edit, 4 powered off),
+                 connected, accessLevel, highestAccessLevel, kskName,
+                 remoteDocument (its handle), hasKSKUpgrade, writeEnabled,
+                 inInterrupt, foundRadio, btStack, qdxVersion, oemVersion (an
+                 empty text as "-"); the chair and its state on stderr
   task <slot> [arguments...]
                  the same for any slot, also one that a named form above replaces
   <task> [arguments...]
@@ -328,6 +336,7 @@ the engine's text for its code and the code.
 Examples:
   kivo-tool engine read %CHAIR% --save chair.kci
   kivo-tool engine open %SAMPLE% --values
+  kivo-tool engine state %CHAIR%
 )help";
 
 ToolCommandRegistration registration({QStringLiteral("engine"), QString::fromLatin1(kUsage), run, QString::fromUtf8(kHelp)});

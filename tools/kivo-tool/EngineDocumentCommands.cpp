@@ -56,17 +56,6 @@ Options parse(const QStringList& args, bool isRead)
     return options;
 }
 
-KivoChairSim::ChairProfile profileOf(const Options& options)
-{
-    if (options.profile.isEmpty())
-        return KivoChairSim::ChairProfile::sample();
-    QString error;
-    const std::optional<KivoChairSim::ChairProfile> loaded = KivoChairSim::ChairProfile::fromFile(options.profile, &error);
-    if (!loaded)
-        throw ToolUsageError(QStringLiteral("not a chair profile: %1").arg(error));
-    return *loaded;
-}
-
 // The summary a person reads at the end, on stderr: the chair, its modules,
 // the program and where it went.
 void printSummary(const Kivo::System& system, const QString& chairLine, const QString& savedTo)
@@ -142,16 +131,43 @@ int runDocumentTask(EngineMachine& machine, const QString& task, const QVariantL
 
 } // namespace
 
+KivoChairSim::ChairProfile chairProfile(const QString& path)
+{
+    if (path.isEmpty())
+        return KivoChairSim::ChairProfile::sample();
+    QString error;
+    const std::optional<KivoChairSim::ChairProfile> loaded = KivoChairSim::ChairProfile::fromFile(path, &error);
+    if (!loaded)
+        throw ToolUsageError(QStringLiteral("not a chair profile: %1").arg(error));
+    return *loaded;
+}
+
+int runChairRead(EngineMachine& machine, const QString& address,
+                 std::function<bool(KivoEngine&, bool ok, const std::shared_ptr<Kivo::System>&)> after, QTextStream& out)
+{
+    return runDocumentTask(
+        machine, QStringLiteral("connect"), {address, true}, QStringLiteral("cannot read the chair at %1").arg(address),
+        [after = std::move(after)](KivoEngine& engine, bool ok, uint handle) {
+            const std::shared_ptr<Kivo::System> system = ok ? engine.getSystem(handle) : nullptr;
+            if (ok && !system)
+                ToolConsole::printError(QStringLiteral("engine"), QStringLiteral("the read left no document"));
+            const bool done = after(engine, ok, system);
+            engine.clearTaskError();
+            engine.disconnectRemoteConnection(true);
+            return system && done;
+        },
+        out);
+}
+
 int runEngineRead(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
 {
     const Options options = parse(args, true);
     const DocumentKeyOverride key(options.key);
-    EngineMachine machine(kit, profileOf(options));
+    EngineMachine machine(kit, chairProfile(options.profile));
     const QString address = options.target;
-    return runDocumentTask(
-        machine, QStringLiteral("connect"), {address, true}, QStringLiteral("cannot read the chair at %1").arg(address),
-        [&options, &out, address](KivoEngine& engine, bool ok, uint handle) {
-            const std::shared_ptr<Kivo::System> system = ok ? engine.getSystem(handle) : nullptr;
+    return runChairRead(
+        machine, address,
+        [&options, &out, address](KivoEngine&, bool, const std::shared_ptr<Kivo::System>& system) {
             bool saved = true;
             if (system && !options.save.isEmpty()) {
                 saved = system->writeToFile(options.save);
@@ -165,11 +181,7 @@ int runEngineRead(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
             if (system)
                 printSummary(*system, QStringLiteral("chair: %1 at %2").arg(system->name(), address),
                              saved ? options.save : QString());
-            else if (ok)
-                ToolConsole::printError(QStringLiteral("engine"), QStringLiteral("the read left no document"));
-            engine.clearTaskError();
-            engine.disconnectRemoteConnection(true);
-            return system && saved;
+            return saved;
         },
         out);
 }

@@ -29,6 +29,8 @@ public:
     EngineMachine& operator=(const EngineMachine&) = delete;
 
     KivoEngine& engine() { return m_engine; }
+    // The Bluetooth-stack task the engine's links use.
+    QtBluetoothWCLTask* radioTask() const { return m_stack.task(); }
     // The engine's progress on stderr, for whatever task runs.
     ToolProgress& progress() { return m_progress; }
     // The simulated chair; a usage error over BlueZ.
