@@ -148,12 +148,23 @@ int KivoQDX::sqlQuery(const QString& sql, Rows& rows, StepErrors stepErrors)
 
 QString KivoQDX::translate(const QString& key)
 {
+    const QLocale locale;
+    const QString language = languageCode(locale.language(), locale.script());
     QMutexLocker locker(&m_lock);
+    if (language != m_translationsLanguage) {
+        m_translations.clear();
+        m_translationsLanguage = language;
+    }
+    const auto kept = m_translations.constFind(key);
+    if (kept != m_translations.constEnd())
+        return kept.value();
     Rows rows;
     if (preparedQuery(StmtTranslate, [&key](sqlite3_stmt* s) { return KivoQdxSql::bindText(s, 1, key); }, rows) != OK
         || rows.isEmpty())
         return QString();
-    return rows.first().value(QStringLiteral("string")).toString();
+    const QString text = rows.first().value(QStringLiteral("string")).toString();
+    m_translations.insert(key, text);
+    return text;
 }
 
 bool KivoQDX::close()

@@ -106,7 +106,8 @@ public:
     int fetchRows(sqlite3_stmt* statement, Rows& rows, StepErrors stepErrors = StepErrors::KeepRows);
 
     // The translation of a key through tr(): the key itself when nothing is
-    // translated, empty only when the statement cannot run.
+    // translated, empty only when the statement cannot run. Answers are kept
+    // while the default locale's language stays the same.
     QString translate(const QString& key);
 
     // meta "version" of the opened file; empty when it could not be read.
@@ -529,4 +530,8 @@ private:
     RulesCaches m_rules; // under m_lock
     // isDerivedParameter's answers of queries that ran; under m_lock.
     std::map<unsigned, bool> m_derivedParameters;
+    // translate's answers in the language they were read for (the default
+    // locale's, which may change while the program runs); under m_lock.
+    QString m_translationsLanguage;
+    QHash<QString, QString> m_translations;
 };
