@@ -3,6 +3,7 @@
 #include "KivoCommon/VersionList.h"
 #include "KivoCommon/kivoparams/values/PId.h"
 #include "KivoCommon/kivoparams/rules/VirtualId.h"
+#include "KivoCommon/qdx/BlobQueryCache.h"
 #include "KivoCommon/qdx/ChannelCaches.h"
 #include "KivoCommon/qdx/ChannelInstance.h"
 #include "KivoCommon/qdx/EnumItem.h"
@@ -534,4 +535,6 @@ private:
     // locale's, which may change while the program runs); under m_lock.
     QString m_translationsLanguage;
     QHash<QString, QString> m_translations;
+    // runBlobsQuery's complete answers; a lock of its own.
+    BlobQueryCache m_blobQueries;
 };
