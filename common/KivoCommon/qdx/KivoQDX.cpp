@@ -146,24 +146,26 @@ int KivoQDX::sqlQuery(const QString& sql, Rows& rows, StepErrors stepErrors)
     return result;
 }
 
-QString KivoQDX::translate(const QString& key)
+QString KivoQDX::currentLanguage()
 {
     const QLocale locale;
-    const QString language = languageCode(locale.language(), locale.script());
+    return languageCode(locale.language(), locale.script());
+}
+
+QString KivoQDX::translate(const QString& key)
+{
+    const QString language = currentLanguage();
     QMutexLocker locker(&m_lock);
-    if (language != m_translationsLanguage) {
-        m_translations.clear();
-        m_translationsLanguage = language;
-    }
-    const auto kept = m_translations.constFind(key);
-    if (kept != m_translations.constEnd())
+    m_texts.follow(language);
+    const auto kept = m_texts.translations.constFind(key);
+    if (kept != m_texts.translations.constEnd())
         return kept.value();
     Rows rows;
     if (preparedQuery(StmtTranslate, [&key](sqlite3_stmt* s) { return KivoQdxSql::bindText(s, 1, key); }, rows) != OK
         || rows.isEmpty())
         return QString();
     const QString text = rows.first().value(QStringLiteral("string")).toString();
-    m_translations.insert(key, text);
+    m_texts.translations.insert(key, text);
     return text;
 }
 
