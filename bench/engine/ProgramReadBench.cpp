@@ -8,7 +8,9 @@
 // Counters: requests (the chair's), modelled_ms (requests x round trip),
 // over_model (the read's time over modelled_ms, the engine's share),
 // model_ratio (the read's time over its budget: modelled_ms + 25 ms, or
-// 40 ms at 0 ms a round trip; at most 1 meets it),
+// 40 ms at 0 ms a round trip; at most 1 meets it), first_ms (its first read;
+// the process's first one also fills the metadata reader's caches) and
+// later_ms (the mean of the reads after it),
 // parameters, directory_entries and blocks as the store size counts the set,
 // chair_directory (the chair's own entries), populated (1: the read ends
 // with a complete program), well_formed (1: it has no well-formedness
@@ -108,6 +110,7 @@ void programReadAtTheLimit(benchmark::State& state)
     bool wellFormed = false;
     int code = 0;
     std::chrono::duration<double> total{0};
+    std::chrono::duration<double> first{0};
     for (auto _ : state) {
         const std::size_t before = chair->requestCount();
         const auto start = std::chrono::steady_clock::now();
@@ -115,6 +118,8 @@ void programReadAtTheLimit(benchmark::State& state)
         const std::shared_ptr<Kivo::ParameterSet> set = engine.readKivoProgram(programRead);
         const auto elapsed = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+        if (total.count() == 0)
+            first = elapsed;
         total += elapsed;
         requests = chair->requestCount() - before;
         populated = programRead;
@@ -138,6 +143,11 @@ void programReadAtTheLimit(benchmark::State& state)
     // The engine's own share: 25 ms beyond the link's time, 40 ms without one.
     const double budgetMs = modelledMs > 0 ? modelledMs + 25.0 : 40.0;
     state.counters["model_ratio"] = readMs / budgetMs;
+    // The process's first read also loads what the metadata reader keeps
+    // from then on; the later ones show a program's own cost.
+    state.counters["first_ms"] = 1000.0 * first.count();
+    state.counters["later_ms"] =
+        state.iterations() > 1 ? 1000.0 * (total - first).count() / double(state.iterations() - 1) : 0.0;
     state.counters["parameters"] = double(parameters);
     state.counters["directory_entries"] = size.value(QStringLiteral("centralDirectoryCount")).toDouble();
     state.counters["blocks"] = size.value(QStringLiteral("storeBlockCount")).toDouble();

@@ -146,14 +146,27 @@ int KivoQDX::sqlQuery(const QString& sql, Rows& rows, StepErrors stepErrors)
     return result;
 }
 
+QString KivoQDX::currentLanguage()
+{
+    const QLocale locale;
+    return languageCode(locale.language(), locale.script());
+}
+
 QString KivoQDX::translate(const QString& key)
 {
+    const QString language = currentLanguage();
     QMutexLocker locker(&m_lock);
+    m_texts.follow(language);
+    const auto kept = m_texts.translations.constFind(key);
+    if (kept != m_texts.translations.constEnd())
+        return kept.value();
     Rows rows;
     if (preparedQuery(StmtTranslate, [&key](sqlite3_stmt* s) { return KivoQdxSql::bindText(s, 1, key); }, rows) != OK
         || rows.isEmpty())
         return QString();
-    return rows.first().value(QStringLiteral("string")).toString();
+    const QString text = rows.first().value(QStringLiteral("string")).toString();
+    m_texts.translations.insert(key, text);
+    return text;
 }
 
 bool KivoQDX::close()

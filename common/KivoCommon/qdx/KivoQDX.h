@@ -3,6 +3,7 @@
 #include "KivoCommon/VersionList.h"
 #include "KivoCommon/kivoparams/values/PId.h"
 #include "KivoCommon/kivoparams/rules/VirtualId.h"
+#include "KivoCommon/qdx/BlobQueryCache.h"
 #include "KivoCommon/qdx/ChannelCaches.h"
 #include "KivoCommon/qdx/ChannelInstance.h"
 #include "KivoCommon/qdx/EnumItem.h"
@@ -10,6 +11,7 @@
 #include "KivoCommon/qdx/ModuleCatalogue.h"
 #include "KivoCommon/qdx/ParameterDefinition.h"
 #include "KivoCommon/qdx/RulesCaches.h"
+#include "KivoCommon/qdx/TextCaches.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -106,7 +108,8 @@ public:
     int fetchRows(sqlite3_stmt* statement, Rows& rows, StepErrors stepErrors = StepErrors::KeepRows);
 
     // The translation of a key through tr(): the key itself when nothing is
-    // translated, empty only when the statement cannot run.
+    // translated, empty only when the statement cannot run. Answers are kept
+    // while the default locale's language stays the same.
     QString translate(const QString& key);
 
     // meta "version" of the opened file; empty when it could not be read.
@@ -210,6 +213,7 @@ public:
     // they disagree.
     std::optional<int32_t> parameterChannelAccessLevel(Kivo::PId id);
     // The translated display name; empty when there is no such channel.
+    // Kept like translate's answers.
     QString channelName(int32_t channelReasonId, uint8_t prefix);
     // The addable channel kinds of a NAPI table blob, one per reason, sorted
     // by the sort order of their metaprofile. Remembers the last blob.
@@ -280,7 +284,7 @@ public:
     // Metaprofile id -> sort order, with the program's own pages 1, 2 and 3;
     // empty when the table is empty or cannot be read.
     QHash<uint32_t, uint32_t> metaProfileSortOrders();
-    // The translated name; empty when none.
+    // The translated name; empty when none. Kept like translate's answers.
     QString metaProfileName(uint32_t metaProfileId);
     // SHA-1 of the opened file, an identity of the database contents (not an
     // integrity check); empty when the file cannot be read.
@@ -529,4 +533,9 @@ private:
     RulesCaches m_rules; // under m_lock
     // isDerivedParameter's answers of queries that ran; under m_lock.
     std::map<unsigned, bool> m_derivedParameters;
+    TextCaches m_texts; // under m_lock
+    // The default locale's language code, as preferredLanguage() gives it to SQL.
+    static QString currentLanguage();
+    // runBlobsQuery's complete answers; a lock of its own.
+    BlobQueryCache m_blobQueries;
 };

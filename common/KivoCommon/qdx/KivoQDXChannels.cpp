@@ -310,12 +310,21 @@ std::optional<int32_t> KivoQDX::parameterChannelAccessLevel(Kivo::PId id)
 
 QString KivoQDX::channelName(int32_t channelReasonId, uint8_t prefix)
 {
+    const QString language = currentLanguage();
     QMutexLocker locker(&m_lock);
+    m_texts.follow(language);
+    const QPair<int32_t, uint8_t> key(channelReasonId, prefix);
+    const auto kept = m_texts.channelNames.constFind(key);
+    if (kept != m_texts.channelNames.constEnd())
+        return kept.value();
     Rows rows;
     const auto bind = [&](sqlite3_stmt* s) { return bindInts(s, 1, {channelReasonId, prefix}); };
-    if (preparedQuery(StmtChannelName, bind, rows) != OK || rows.isEmpty())
+    if (preparedQuery(StmtChannelName, bind, rows) != OK)
         return QString();
-    return rows.first().value(QStringLiteral("channelName")).toString();
+    // A channel without a row has no name: kept as such too.
+    const QString name = rows.isEmpty() ? QString() : rows.first().value(QStringLiteral("channelName")).toString();
+    m_texts.channelNames.insert(key, name);
+    return name;
 }
 
 std::vector<KivoQDX::NapiChannelReason> KivoQDX::napiChannelReasons(const QByteArray& napiTable)

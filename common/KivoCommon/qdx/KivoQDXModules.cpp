@@ -351,14 +351,26 @@ QHash<uint32_t, uint32_t> KivoQDX::metaProfileSortOrders()
 
 QString KivoQDX::metaProfileName(uint32_t metaProfileId)
 {
+    const QString language = currentLanguage();
+    {
+        QMutexLocker locker(&m_lock);
+        m_texts.follow(language);
+        const auto kept = m_texts.metaProfileNames.constFind(metaProfileId);
+        if (kept != m_texts.metaProfileNames.constEnd())
+            return kept.value();
+    }
     Rows rows;
     if (sqlQuery(QStringLiteral("SELECT tr(name) as name FROM metaprofile WHERE id == %1")
                      .arg(QString::number(metaProfileId)),
                  rows)
-            != OK
-        || rows.isEmpty())
+        != OK)
         return QString();
-    return rows.first().value(QStringLiteral("name")).toString();
+    const QString name = rows.isEmpty() ? QString() : rows.first().value(QStringLiteral("name")).toString();
+    QMutexLocker locker(&m_lock);
+    // Kept only for the language it was read in (the locale may have moved meanwhile).
+    if (m_texts.language == language)
+        m_texts.metaProfileNames.insert(metaProfileId, name);
+    return name;
 }
 
 QByteArray KivoQDX::databaseFileHash() const

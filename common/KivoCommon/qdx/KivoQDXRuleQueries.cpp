@@ -8,6 +8,10 @@
 
 #include <sqlite3.h>
 
+#include <QMutexLocker>
+
+#include <algorithm>
+
 namespace {
 
 using KivoQdxSql::bindBlob;
@@ -45,15 +49,29 @@ std::vector<uint16_t> KivoQDX::ruleInputsWithGroupBaseIds(const QByteArray& rule
 
 bool KivoQDX::ruleFunctionOutputUserFunctions(const QByteArray& rules, int32_t userFunctionId)
 {
-    Rows rows;
-    boundQuery("select distinct user_function_id from virtual_output join rules(?) on id == output where base_id = "
-               "29952;",
-               [&](sqlite3_stmt* s) { return bindBlob(s, 1, rules); }, rows);
-    for (const QVariantHash& row : rows) {
-        if (row.value(QStringLiteral("userFunctionId")).toUInt() == uint32_t(userFunctionId))
-            return true;
+    const auto names = [userFunctionId](const std::vector<uint32_t>& functions) {
+        return std::find(functions.begin(), functions.end(), uint32_t(userFunctionId)) != functions.end();
+    };
+    {
+        QMutexLocker locker(&m_lock);
+        if (m_rules.hasForcedUserFunctions && m_rules.lastForcedRules.isNull() == rules.isNull()
+            && m_rules.lastForcedRules == rules)
+            return names(m_rules.lastForcedUserFunctions);
     }
-    return false;
+    Rows rows;
+    const int result = boundQuery(
+        "select distinct user_function_id from virtual_output join rules(?) on id == output where base_id = "
+        "29952;",
+        [&](sqlite3_stmt* s) { return bindBlob(s, 1, rules); }, rows, StepErrors::Fail);
+    const std::vector<uint32_t> functions = idsOf<uint32_t>(rows, QStringLiteral("userFunctionId"));
+    // A blob the query could not read answers false and is asked again next time.
+    if (result == OK) {
+        QMutexLocker locker(&m_lock);
+        m_rules.hasForcedUserFunctions = true;
+        m_rules.lastForcedRules = rules;
+        m_rules.lastForcedUserFunctions = functions;
+    }
+    return names(functions);
 }
 
 KivoQDX::Rows KivoQDX::ruleInputsForReason(const QByteArray& rules, int32_t channelReasonId)

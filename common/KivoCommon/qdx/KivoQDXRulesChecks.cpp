@@ -86,7 +86,10 @@ const char* const profilesNotPresentSql =
 
 int KivoQDX::runBlobsQuery(const char* sql, const std::vector<QByteArray>& blobs, Rows& rows)
 {
-    return boundQuery(
+    if (m_blobQueries.find(sql, blobs, rows))
+        return OK;
+    Rows fresh;
+    const int result = boundQuery(
         sql,
         [&blobs](sqlite3_stmt* s) {
             for (size_t i = 0; i < blobs.size(); ++i) {
@@ -95,7 +98,12 @@ int KivoQDX::runBlobsQuery(const char* sql, const std::vector<QByteArray>& blobs
             }
             return true;
         },
-        rows, StepErrors::Fail);
+        fresh, StepErrors::Fail);
+    // Only complete answers are kept; a refused blob is asked again.
+    if (result == OK)
+        m_blobQueries.keep(sql, blobs, fresh);
+    rows.append(fresh);
+    return result;
 }
 
 KivoQDX::Result KivoQDX::runListCheck(const char* check, int tag, const char* sql, const std::vector<QByteArray>& blobs,

@@ -52,4 +52,11 @@ struct RulesCaches
     bool hasCioEventInputPrefixes = false;
     QByteArray lastCioEventRules;
     std::vector<uint32_t> lastCioEventInputPrefixes;
+
+    // ruleFunctionOutputUserFunctions keeps the user functions that the last
+    // blob's force-function outputs name (asked by every navigation flag of a
+    // set, one function at a time, while its rules stay the same).
+    bool hasForcedUserFunctions = false;
+    QByteArray lastForcedRules;
+    std::vector<uint32_t> lastForcedUserFunctions;
 };

@@ -230,6 +230,37 @@ TEST_F(ChannelLookups, ChannelNames)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
+TEST_F(ChannelLookups, NamesAskedAgainComeInTheLanguageOfTheMoment)
+{
+    // The tree names every channel and page each time it is built; the
+    // language can change between two builds.
+    struct Step
+    {
+        QLocale::Language language;
+        const char* channel;
+        const char* page;
+    };
+    const Step steps[] = {{QLocale::English, "Input/output 1", "Home"},
+                          {QLocale::German, "Ein-/Ausgang 1", "Start"},
+                          {QLocale::English, "Input/output 1", "Home"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.channel);
+        QLocale::setDefault(QLocale(step.language));
+        for (int ask = 0; ask < 2; ++ask) {
+            EXPECT_EQ(qdx->channelName(8, 1), QString::fromUtf8(step.channel));
+            EXPECT_EQ(qdx->metaProfileName(461901), QString::fromUtf8(step.page));
+            EXPECT_TRUE(qdx->channelName(8, 99).isEmpty());
+            EXPECT_TRUE(qdx->metaProfileName(4242).isEmpty());
+        }
+    }
+    StatementCounter statements(*qdx);
+    EXPECT_EQ(qdx->channelName(8, 1), QStringLiteral("Input/output 1"));
+    EXPECT_EQ(qdx->metaProfileName(461901), QStringLiteral("Home"));
+    EXPECT_TRUE(qdx->metaProfileName(4242).isEmpty());
+    EXPECT_EQ(statements.count(), 0);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
 TEST_F(ChannelLookups, ChannelsOfHardwareVariants)
 {
     EXPECT_EQ(qdx->channelPrefixesForVariant(8, 60), (std::vector<uint8_t>{1, 2, 3, 4}));

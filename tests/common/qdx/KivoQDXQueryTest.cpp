@@ -1,5 +1,6 @@
 #include "KivoCommon/qdx/FirmwareAppAlias.h"
 #include "KivoCommon/qdx/KivoQDX.h"
+#include "tests/common/qdx/QdxTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SampleQdx.h"
 
@@ -150,14 +151,25 @@ TEST_F(QdxQuery, TranslateFollowsTheDefaultLocale)
         {QLocale(QLocale::Chinese, QLocale::TraditionalHanScript, QLocale::Taiwan), "妳好"},
         {QLocale(QLocale::French, QLocale::France), "Bonjour"},
         {QLocale(QLocale::Italian, QLocale::Italy), "Hello"}, // no Italian text: English
+        {QLocale(QLocale::German, QLocale::Germany), "Hallo"}, // back to a language asked before
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale.name().toStdString());
         QLocale::setDefault(c.locale);
+        // Asked twice: a kept answer is the one of this language too.
+        EXPECT_EQ(qdx->translate(QStringLiteral("qdx.test.greeting")), QString::fromUtf8(c.expected));
         EXPECT_EQ(qdx->translate(QStringLiteral("qdx.test.greeting")), QString::fromUtf8(c.expected));
     }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    EXPECT_EQ(qdx->translate(QStringLiteral("qdx.test.greeting")), QStringLiteral("Hello"));
     EXPECT_EQ(qdx->translate(QStringLiteral("kpcd.parameter.name.99")), QStringLiteral("kpcd.parameter.name.99"));
     EXPECT_EQ(qdx->translate(QStringLiteral("it's a 'quoted' key")), QStringLiteral("it's a 'quoted' key"));
+    // Names are translated for every entity of a set: a key asked before in
+    // the same language is answered without a query.
+    KivoTest::StatementCounter statements(*qdx);
+    EXPECT_EQ(qdx->translate(QStringLiteral("qdx.test.greeting")), QStringLiteral("Hello"));
+    EXPECT_EQ(qdx->translate(QStringLiteral("kpcd.parameter.name.99")), QStringLiteral("kpcd.parameter.name.99"));
+    EXPECT_EQ(statements.count(), 0);
 }
 
 TEST_F(QdxQuery, DumpWritesATableAtDebugLevel)

@@ -1,4 +1,5 @@
 #include "KivoCommon/qdx/KivoQDX.h"
+#include "tests/common/qdx/QdxTestSupport.h"
 #include "tests/common/qdx/RulesTestSupport.h"
 #include "tests/sqlext/RulesFixtures.h"
 #include "tests/support/SampleQdx.h"
@@ -84,6 +85,33 @@ TEST_F(RuleQueries, ForceFunctionOutputsNameTheirUserFunction)
     EXPECT_TRUE(qdx->ruleFunctionOutputUserFunctions(rules, 3)); // used twice, listed once
     EXPECT_TRUE(qdx->ruleFunctionOutputUserFunctions(rules, 5));
     EXPECT_FALSE(qdx->ruleFunctionOutputUserFunctions(rules, 4));
+}
+
+TEST_F(RuleQueries, ForcedFunctionsFollowTheRulesBlobTheyAreAskedWith)
+{
+    // Every navigation flag of a set asks with the same blob; an edit of the
+    // rules brings another one, and an earlier one may come back.
+    const QByteArray first = sampleRules();
+    const QByteArray second = blobOf(model({andRule(29956, {plain(261)})})); // forces function 4 only
+    struct Step
+    {
+        const QByteArray* rules;
+        bool three, four, five;
+    };
+    const Step steps[] = {{&first, true, false, true}, {&second, false, true, false}, {&first, true, false, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.rules == &first ? "first" : "second");
+        EXPECT_EQ(qdx->ruleFunctionOutputUserFunctions(*step.rules, 3), step.three);
+        EXPECT_EQ(qdx->ruleFunctionOutputUserFunctions(*step.rules, 4), step.four);
+        EXPECT_EQ(qdx->ruleFunctionOutputUserFunctions(*step.rules, 5), step.five);
+    }
+    // A blob the query refuses is asked again, and the good one after it too.
+    EXPECT_FALSE(qdx->ruleFunctionOutputUserFunctions(QByteArray::fromHex("010002"), 3));
+    EXPECT_TRUE(qdx->ruleFunctionOutputUserFunctions(first, 3));
+    KivoTest::StatementCounter statements(*qdx);
+    EXPECT_TRUE(qdx->ruleFunctionOutputUserFunctions(first, 5));
+    EXPECT_FALSE(qdx->ruleFunctionOutputUserFunctions(first, 6));
+    EXPECT_EQ(statements.count(), 0);
 }
 
 TEST_F(RuleQueries, InputsOfAChannelReasonCarryPrefixAndParameters)

@@ -244,6 +244,50 @@ TEST_F(RulesChecks, UserFunctionsOfTheRulesMustBeInTheNavigationTable)
               KivoQDX::OK);
 }
 
+TEST_F(RulesChecks, AnAnswerHeldForSomeBlobsServesThoseBlobsOnly)
+{
+    // A set validates its rules several times while it populates, with its
+    // navigation table and rules changing in between.
+    const QByteArray rules = blobOf(model({andRule(29953, {plain(261)})}));
+    const QByteArray without = navigationBlob({{1, {{5, 0, 1}}}});
+    const QByteArray with = navigationBlob({{1, {{5, 0, 1}, {1, 0, 2}}}});
+    const QByteArray invalid = blobOf(model({andRule(35, {plain(9999)})}));
+    const QByteArray valid = blobOf(model({andRule(35, {plain(1024)})}));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        LogCapture log;
+        EXPECT_EQ(qdx->runRulesValidationCheck_functionsPresent(rules, without), KivoQDX::VALIDATION_ERROR);
+        EXPECT_EQ(qdx->runRulesValidationCheck_functionsPresent(rules, with), KivoQDX::OK);
+        EXPECT_EQ(qdx->runRulesValidationCheck_validInputIds(invalid), KivoQDX::VALIDATION_ERROR);
+        EXPECT_EQ(qdx->runRulesValidationCheck_validInputIds(valid), KivoQDX::OK);
+        EXPECT_EQ(qdx->runRulesValidationCheck_validOutputIds(invalid), KivoQDX::OK); // another statement
+        // Each failure is logged on every ask, answered from memory or not.
+        EXPECT_EQ(log.messages(QtWarningMsg).size(), 2);
+    }
+    // The second round ran nothing.
+    KivoTest::StatementCounter statements(*qdx);
+    EXPECT_EQ(qdx->runRulesValidationCheck_functionsPresent(rules, with), KivoQDX::OK);
+    EXPECT_EQ(qdx->parametersRequiredByRuleInputs(rules, napiTable({napi(7, 1)})).result, KivoQDX::OK);
+    const int first = statements.count();
+    EXPECT_EQ(qdx->parametersRequiredByRuleInputs(rules, napiTable({napi(7, 1)})).result, KivoQDX::OK);
+    EXPECT_EQ(statements.count(), first);
+    EXPECT_EQ(first, 1);
+}
+
+TEST_F(RulesChecks, AStepThatFailedIsNotRemembered)
+{
+    const QByteArray rules = blobOf(oneInputRules(150, 1024));
+    {
+        KivoTest::StepInterrupter interrupt(*qdx);
+        EXPECT_EQ(qdx->runRulesValidationCheck_maxNumberOfLogicExpressions(rules), KivoQDX::SQL_ERROR);
+    }
+    EXPECT_EQ(qdx->runRulesValidationCheck_maxNumberOfLogicExpressions(rules), KivoQDX::OK);
+    EXPECT_EQ(qdx->runRulesValidationCheck_validInputIds(QByteArray::fromHex("0100010023")),
+              KivoQDX::MALFORMED_INPUT_BLOB_ERROR);
+    EXPECT_EQ(qdx->runRulesValidationCheck_validInputIds(QByteArray::fromHex("0100010023")),
+              KivoQDX::MALFORMED_INPUT_BLOB_ERROR);
+}
+
 TEST_F(RulesChecks, PortModesAndPrefixesOfTheControlIoChannels)
 {
     // 1030 is band 1 and 1045 band 3 of prefix 1; 1210 lies on the
