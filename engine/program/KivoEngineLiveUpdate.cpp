@@ -316,7 +316,10 @@ void KivoEngine::doLiveUpdatePacket()
     }
 
     // Without a valid reply the values count as not on the chair: they stay
-    // dirty and go again with the next change.
+    // dirty and go again with the next change. No follow-up is queued for
+    // them: with more waiting than fits, a lost link or a refusing chair
+    // would have the same packet sent again without end, and the clean-up
+    // after a loss would never get its turn.
     const bool accepted = writeAccepted(reply);
     if (blob) {
         if (accepted)
@@ -330,9 +333,11 @@ void KivoEngine::doLiveUpdatePacket()
         else
             scalars[i]->clearWrittenValue();
     }
-    if (!accepted)
+    if (!accepted) {
         qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::doLiveUpdatePacket", 5397)
                                          << "no valid reply to the live-update packet";
+        return;
+    }
     markDone();
 }
 
