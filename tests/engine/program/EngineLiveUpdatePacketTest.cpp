@@ -117,22 +117,22 @@ TEST(EngineLiveUpdatePacket, TenChangesDuringAPacketInFlightGoInOneFollowUp)
     const auto during = session.addScalars(10);
     const std::size_t from = session.requestCount();
 
-    // The user's edits reach the set as posted calls, as from the views;
-    // these ten are posted once the chair has the first value packet and
-    // before its answer is on the way (the link clock's next step).
-    const auto target = session.set();
-    std::atomic<bool> posted{false};
-    session.chair.rig.setStepAction([&] {
-        if (posted || withoutStamps(session.packets(from)).empty())
-            return;
-        posted = true;
-        for (const auto& parameter : during)
-            target->setParameterValue(parameter->pid(), QVariant(parameter->wordValue().raw() + 7));
-    });
+    // Edits from the views reach the set as calls posted to its thread; the
+    // ten come in one such call once the chair has the first value packet
+    // (its answer held back a little), whether the engine still waits for
+    // that answer or not.
+    session.chair.chair->addFault(ChairFault::late(WriteParams::Type, 200).nth(2));
     session.edit(first, 1);
+    ASSERT_TRUE(waitUntil([&] { return !withoutStamps(session.packets(from)).empty(); }));
+    const auto target = session.set();
+    QMetaObject::invokeMethod(
+        target.get(),
+        [&] {
+            for (const auto& parameter : during)
+                target->setParameterValue(parameter->pid(), QVariant(parameter->wordValue().raw() + 7));
+        },
+        Qt::QueuedConnection);
     session.drain();
-    session.chair.rig.setStepAction({});
-    ASSERT_TRUE(posted);
 
     const auto packets = withoutStamps(session.packets(from));
     ASSERT_EQ(packets.size(), 2u);
