@@ -58,13 +58,7 @@ Options parse(const QStringList& args, bool isRead)
 
 KivoChairSim::ChairProfile profileOf(const Options& options)
 {
-    if (options.profile.isEmpty())
-        return KivoChairSim::ChairProfile::sample();
-    QString error;
-    const std::optional<KivoChairSim::ChairProfile> loaded = KivoChairSim::ChairProfile::fromFile(options.profile, &error);
-    if (!loaded)
-        throw ToolUsageError(QStringLiteral("not a chair profile: %1").arg(error));
-    return *loaded;
+    return chairProfileFromFile(options.profile);
 }
 
 // The summary a person reads at the end, on stderr: the chair, its modules,
@@ -96,10 +90,19 @@ void printSummary(const Kivo::System& system, const QString& chairLine, const QS
         ToolConsole::printLine(QStringLiteral("saved: %1").arg(QFileInfo(savedTo).absoluteFilePath()));
 }
 
-// Runs the task by name as the GUI queues it; when it finished, then runs
-// after on the engine thread with its outcome and the handle of the document
-// it made (0 for none). A failed task gets its sentence first (failing names
-// what failed). The exit code is 0 when the task and after both succeeded.
+} // namespace
+
+KivoChairSim::ChairProfile chairProfileFromFile(const QString& path)
+{
+    if (path.isEmpty())
+        return KivoChairSim::ChairProfile::sample();
+    QString error;
+    const std::optional<KivoChairSim::ChairProfile> loaded = KivoChairSim::ChairProfile::fromFile(path, &error);
+    if (!loaded)
+        throw ToolUsageError(QStringLiteral("not a chair profile: %1").arg(error));
+    return *loaded;
+}
+
 int runDocumentTask(EngineMachine& machine, const QString& task, const QVariantList& arguments,
                     const QString& failing, std::function<bool(KivoEngine&, bool ok, uint handle)> after,
                     QTextStream& out)
@@ -139,8 +142,6 @@ int runDocumentTask(EngineMachine& machine, const QString& task, const QVariantL
     out.flush();
     return code;
 }
-
-} // namespace
 
 int runEngineRead(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
 {
