@@ -46,11 +46,6 @@ qint64 ticksNow(const std::function<QDateTime()>& clock)
     return now.toMSecsSinceEpoch() * 10000;
 }
 
-bool writeAccepted(const std::unique_ptr<KivoComms::WriteParamsReply>& reply)
-{
-    return KivoComms::isReplyOk(reply);
-}
-
 QString hexId(uint32_t id)
 {
     return QStringLiteral("0x%1").arg(id, 0, 16);
@@ -320,7 +315,7 @@ void KivoEngine::doLiveUpdatePacket()
     // them: with more waiting than fits, a lost link or a refusing chair
     // would have the same packet sent again without end, and the clean-up
     // after a loss would never get its turn.
-    const bool accepted = writeAccepted(reply);
+    const bool accepted = KivoComms::isReplyOk(reply);
     if (blob) {
         if (accepted)
             blob->setWrittenBlobValue(blobBytes);
