@@ -415,17 +415,48 @@ TEST(EngineLiveUpdatePacket, AFailedReplyLeavesTheValuesUnwrittenAndLiveUpdateOn
     }
 }
 
-TEST(EngineLiveUpdatePacket, AnUnknownWriteVersionSwitchesItOffAndSendsNothing)
+TEST(EngineLiveUpdatePacket, WhatTheEngineCannotSendWithSwitchesItOffAndNothingGoes)
 {
-    LiveUpdateSession session;
-    ASSERT_TRUE(session.begin());
-    const auto scalars = session.addScalars(1);
-    session.chair.rig.engine().connectionRecord()->writeVersion = Kivo::Connection::WriteVersionUnknown;
-    const std::size_t from = session.requestCount();
-    session.edit(scalars, 1);
-    session.drain();
-    EXPECT_FALSE(session.liveUpdate());
-    EXPECT_TRUE(session.packets(from).empty());
+    struct Case
+    {
+        const char* name;
+        std::function<void(KivoEngine*)> breakIt;
+    };
+    const Case cases[] = {
+        {"write version unknown",
+         [](KivoEngine* e) { e->connectionRecord()->writeVersion = Kivo::Connection::WriteVersionUnknown; }},
+        {"no usable write version",
+         [](KivoEngine* e) { e->connectionRecord()->writeVersion = Kivo::Connection::NoWriteVersion; }},
+        {"no link", [](KivoEngine* e) { e->setConnection(nullptr); }},
+        {"no program", [](KivoEngine* e) { e->remoteSystem()->setParameterSet(nullptr); }},
+        {"no remote system", [](KivoEngine* e) { e->setRemoteSystem(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LiveUpdateSession session;
+        ASSERT_TRUE(session.begin());
+        const auto scalars = session.addScalars(2);
+        const auto link = session.chair.rig.engine().connection();
+        const auto remote = session.chair.remote();
+        const std::size_t from = session.requestCount();
+        session.chair.run([&](KivoEngine* e) {
+            c.breakIt(e);
+            for (const auto& parameter : scalars)
+                parameter->setWordValue(Kivo::ScalarValue::fromRaw(parameter->wordValue().raw() + 1));
+            return true;
+        });
+        session.drain();
+        EXPECT_FALSE(session.liveUpdate());
+        EXPECT_TRUE(session.packets(from).empty());
+        for (const auto& parameter : scalars)
+            EXPECT_TRUE(parameter->isDirty());
+        // As it was, for the clean-up at the end.
+        session.chair.run([&](KivoEngine* e) {
+            e->setConnection(link);
+            e->setRemoteSystem(remote);
+            return true;
+        });
+    }
 }
 
 TEST(EngineLiveUpdatePacket, TheReadArmsTheSetOnceAndAChangeWhileOffQueuesNothing)
