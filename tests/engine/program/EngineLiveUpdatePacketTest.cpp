@@ -8,6 +8,7 @@
 #include "tests/support/LogCapture.h"
 
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
+#include "KivoCommon/kivoparams/kinds/ParameterProperties.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/system/System.h"
 #include "comms/link/Connection.h"
@@ -29,13 +30,15 @@ using KivoComms::WriteParams;
 
 namespace {
 
-constexpr uint32_t ProgramPrefix = 0x01000000;
 constexpr uint32_t SystemNameBlob = 0x01800001;
 constexpr uint32_t SecondTextBlob = 0x01800004;
+// A blob that is not one of the texts live update sends.
 constexpr uint32_t OtherBlob = 0x0180002B;
+// The live-update session writes these two (the program stamp, the tool).
 constexpr uint32_t StampBlob = 0x01800003;
-// A live-updatable scalar of the sample program.
-constexpr uint32_t ForwardSpeed = 0x0100000A;
+constexpr uint32_t IdentifierBlob = 0x01800002;
+// A chair-wide live-updatable scalar of the sample program (top speed).
+constexpr uint32_t TopSpeed = 0x0100001E;
 
 uint32_t fullId(const std::shared_ptr<KivoTest::TestParameter>& parameter)
 {
@@ -55,7 +58,7 @@ std::vector<LivePacket> withoutStamps(const std::vector<LivePacket>& packets)
 {
     std::vector<LivePacket> kept;
     for (const LivePacket& packet : packets)
-        if (packet.blobId != StampBlob && packet.blobId != 0x01800002)
+        if (packet.blobId != StampBlob && packet.blobId != IdentifierBlob)
             kept.push_back(packet);
     return kept;
 }
@@ -280,8 +283,9 @@ TEST(EngineLiveUpdatePacket, VersionThreeCarriesTheHeartbeatsFunctionAndGyroStat
         EXPECT_EQ(packet.flowControl, 5);
         EXPECT_EQ(packet.functionIndex, 3);
         EXPECT_EQ(packet.userFunction, c.userFunction ? 9 : 0);
-        if (c.gyro)
+        if (c.gyro) {
             EXPECT_EQ(packet.gyroState, 2);
+        }
         EXPECT_EQ(packet.ids, idsOf(scalars));
     }
     // A text blob in the second form: flow control 1, flags 7, neither field.
@@ -399,8 +403,9 @@ TEST(EngineLiveUpdatePacket, AFailedReplyLeavesTheValuesUnwrittenAndLiveUpdateOn
         for (const auto& parameter : scalars) {
             EXPECT_TRUE(parameter->isDirty());
             EXPECT_TRUE(parameter->writtenWordValue().isNull());
-            if (!c.carriedOut)
+            if (!c.carriedOut) {
                 EXPECT_EQ(session.chair.chair->store().scalar(fullId(parameter)), before.scalar(fullId(parameter)));
+            }
         }
         session.chair.chair->clearFaults();
         // The next change sends them again, and this time they land.
@@ -547,8 +552,9 @@ TEST(EngineLiveUpdatePacket, ALinkLostWithAPacketInFlightLeavesEveryValueUnwritt
         SCOPED_TRACE(i);
         EXPECT_TRUE(scalars[i]->isDirty());
         EXPECT_EQ(store.scalar(fullId(scalars[i])), before.scalar(fullId(scalars[i])));
-        if (i < 15)
+        if (i < 15) {
             EXPECT_TRUE(scalars[i]->writtenWordValue().isNull());
+        }
     }
     EXPECT_EQ(session.set()->modifiedParameters().size(), scalars.size());
     EXPECT_TRUE(session.chair.rig.engine().pendingTaskNames().isEmpty());
@@ -558,14 +564,15 @@ TEST(EngineLiveUpdatePacket, TheSampleProgramsOwnScalarGoesToTheChair)
 {
     LiveUpdateSession session;
     ASSERT_TRUE(session.begin());
-    const auto speed = session.parameter(ForwardSpeed);
+    const auto speed = session.parameter(TopSpeed);
     ASSERT_TRUE(speed);
+    ASSERT_TRUE(speed->property(Kivo::ParameterPropertyRole::LiveUpdatable).toBool());
     const int32_t raw = speed->wordValue().raw() + 0x10000;
     session.chair.run([&](KivoEngine*) {
         speed->setWordValue(Kivo::ScalarValue::fromRaw(raw));
         return true;
     });
     session.drain();
-    EXPECT_EQ(session.chair.chair->store().scalar(ForwardSpeed), uint32_t(raw));
+    EXPECT_EQ(session.chair.chair->store().scalar(TopSpeed), uint32_t(raw));
     EXPECT_FALSE(speed->isDirty());
 }
