@@ -136,15 +136,15 @@ bool KivoEngine::read(size_t handle, KivoEngine::ReadOptions options, const Trac
         finishSpan(installSpan);
 
         const std::shared_ptr<Kivo::System> remote = remoteSystem();
-        if (system != remote) {
+        if (system == remote) {
+            setupNewLiveUpdate();
+        } else {
             if (!remote) {
                 setTaskFailed();
                 return false;
             }
             system->copyNonParameterInfoFrom(*remote);
         }
-        // The remote system's live update follows its new set through the
-        // live-update task.
     }
 
     const auto othersSpan = childOf(transaction, "withCleanErrorState", "read diagnostics, stats, chair log withCleanErrorState");

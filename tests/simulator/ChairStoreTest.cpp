@@ -238,6 +238,44 @@ TEST(ChairStore, WritesLandWhereTheStoreHasRoomForThem)
     EXPECT_EQ(chair.store().blob(0x01800003), (ByteVector{1, 2, 3, 4, 5}));
 }
 
+// What live update relies on: each write packet is kept as it came (so its
+// flags and pairs can be read back), and its values land, in either form.
+TEST(ChairStore, WritePacketsAreKeptAsReceivedAndTheirValuesLand)
+{
+    SimulatedChair chair;
+    const WriteParams plain(0, 2, WriteFirstPacket | WriteLastPacket, {{0x0100001E, 0x00070000}, {0x01000062, 0}});
+    WriteParamsV2 second(1, DataFlowControl(5), 3, 0x33, {{0x0100000A, 0x00280000}}, 9, GyroState(2));
+    const WriteParams blob(1, 0, WriteFirstPacket | WriteLastPacket | WriteBlob, 0x01800001, ByteVector{'H', 'i'});
+    ASSERT_TRUE(isReplyOk(exchange(chair, plain)));
+    ASSERT_TRUE(isReplyOk(exchange(chair, second)));
+    ASSERT_TRUE(isReplyOk(exchange(chair, blob)));
+
+    const auto requests = chair.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    WriteParams first;
+    ASSERT_TRUE(decodeRequest(requests[0].payload, first));
+    EXPECT_EQ(requests[0].type, WriteParams::Type);
+    EXPECT_EQ(first.flags, WriteFirstPacket | WriteLastPacket);
+    ASSERT_EQ(first.params.size(), 2u);
+    EXPECT_EQ(first.params[1].id, 0x01000062u);
+    WriteParamsV2 v2;
+    ASSERT_TRUE(decodeRequest(requests[1].payload, v2));
+    EXPECT_EQ(v2.flags, 0x33);
+    EXPECT_EQ(v2.functionIndex, 3);
+    EXPECT_EQ(v2.userFuncID, 9);
+    EXPECT_EQ(v2.gyroState, 2);
+    WriteParams third;
+    ASSERT_TRUE(decodeRequest(requests[2].payload, third));
+    EXPECT_EQ(third.blobID, 0x01800001u);
+
+    const ParameterStore store = chair.store();
+    EXPECT_EQ(store.scalar(0x0100001E), 0x00070000u);
+    EXPECT_EQ(store.scalar(0x01000062), 0u);
+    EXPECT_EQ(store.scalar(0x0100000A), 0x00280000u);
+    EXPECT_EQ(store.blob(0x01800001), (ByteVector{'H', 'i'}));
+    EXPECT_EQ(chair.requestCount(WriteParams::Type), 2u);
+}
+
 TEST(ChairStore, EditsKeepTheDirectoryConsistentAndRespectTheCapacity)
 {
     SimulatedChair chair;

@@ -151,11 +151,11 @@ TEST(EngineTool, StatePrintsWhatTheViewsShowOfTheChairAfterARead)
         EXPECT_TRUE(lines.at(11).startsWith(QLatin1String("qdxVersion ")) && lines.at(11) != QLatin1String("qdxVersion -"))
             << lines.at(11).toStdString();
         lines.removeAt(11);
-        EXPECT_EQ(lines, (QStringList{"state 3", "connected true", "accessLevel " + c.level,
+        EXPECT_EQ(lines, (QStringList{"state 2", "connected true", "accessLevel " + c.level,
                                       "highestAccessLevel " + c.level, "kskName " + c.name, "remoteDocument 1",
                                       "hasKSKUpgrade false", "writeEnabled false", "inInterrupt false",
                                       "foundRadio true", "btStack Simulated", "oemVersion -"}));
-        EXPECT_TRUE(r.err.contains(QStringLiteral("chair: %1 at %2, state 3").arg(c.name, chair)))
+        EXPECT_TRUE(r.err.contains(QStringLiteral("chair: %1 at %2, state 2").arg(c.name, chair)))
             << r.err.toStdString();
     }
 

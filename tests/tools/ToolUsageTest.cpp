@@ -182,7 +182,8 @@ TEST(KivoTool, HelpSaysWhatTheArgumentsTake)
         {"decode", {"The reply types decoded here:", "  3F LDReplyStreams", "  56 ReadParamsReplyV2"}},
         {"diagnostics", {"The statistics groups: ", "Usage", "Service"}},
         {"timestamp", {"after 2044-01-10T13:37:03.999Z"}},
-        {"engine", {"engine read 02:4B:56:20:00:01", "samples/sample.kci", "where it was saved"}},
+        {"engine", {"engine read 02:4B:56:20:00:01", "samples/sample.kci", "where it was saved",
+                    "live <address> [--profile <chair profile .json>] --set 0xPPIIIIII=0xVVVVVVVV"}},
         {"chair", {"PROFILES.md"}},
     };
     for (const auto& c : cases) {

@@ -323,6 +323,13 @@ sample chair (no disclaimer: a command line has nobody to agree).
                  remoteDocument (its handle), hasKSKUpgrade, writeEnabled,
                  inInterrupt, foundRadio, btStack, qdxVersion, oemVersion (an
                  empty text as "-"); the chair and its state on stderr
+  live <address> [--profile <chair profile .json>] --set 0xPPIIIIII=0xVVVVVVVV [--set ...] [--values]
+                 reads the chair (live update on), makes each edit through the
+                 program as the views do and waits until the chair acknowledged
+                 every packet; --values then reads the chair again and prints its
+                 values as read does. An edit the program refuses (unknown id, not
+                 live-updatable, a value it does not take) is a line on stderr
+                 naming the id, and the exit code is 1
   task <slot> [arguments...]
                  the same for any slot, also one that a named form above replaces
   <task> [arguments...]

@@ -85,10 +85,19 @@ void printSummary(const Kivo::System& system, const QString& chairLine, const QS
         ToolConsole::printLine(QStringLiteral("saved: %1").arg(QFileInfo(savedTo).absoluteFilePath()));
 }
 
-// Runs the task by name as the GUI queues it; when it finished, then runs
-// after on the engine thread with its outcome and the handle of the document
-// it made (0 for none). A failed task gets its sentence first (failing names
-// what failed). The exit code is 0 when the task and after both succeeded.
+} // namespace
+
+KivoChairSim::ChairProfile chairProfileFromFile(const QString& path)
+{
+    if (path.isEmpty())
+        return KivoChairSim::ChairProfile::sample();
+    QString error;
+    const std::optional<KivoChairSim::ChairProfile> loaded = KivoChairSim::ChairProfile::fromFile(path, &error);
+    if (!loaded)
+        throw ToolUsageError(QStringLiteral("not a chair profile: %1").arg(error));
+    return *loaded;
+}
+
 int runDocumentTask(EngineMachine& machine, const QString& task, const QVariantList& arguments,
                     const QString& failing, std::function<bool(KivoEngine&, bool ok, uint handle)> after,
                     QTextStream& out)
@@ -129,19 +138,6 @@ int runDocumentTask(EngineMachine& machine, const QString& task, const QVariantL
     return code;
 }
 
-} // namespace
-
-KivoChairSim::ChairProfile chairProfile(const QString& path)
-{
-    if (path.isEmpty())
-        return KivoChairSim::ChairProfile::sample();
-    QString error;
-    const std::optional<KivoChairSim::ChairProfile> loaded = KivoChairSim::ChairProfile::fromFile(path, &error);
-    if (!loaded)
-        throw ToolUsageError(QStringLiteral("not a chair profile: %1").arg(error));
-    return *loaded;
-}
-
 int runChairRead(EngineMachine& machine, const QString& address,
                  std::function<bool(KivoEngine&, bool ok, const std::shared_ptr<Kivo::System>&)> after, QTextStream& out)
 {
@@ -163,7 +159,7 @@ int runEngineRead(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
 {
     const Options options = parse(args, true);
     const DocumentKeyOverride key(options.key);
-    EngineMachine machine(kit, chairProfile(options.profile));
+    EngineMachine machine(kit, chairProfileFromFile(options.profile));
     const QString address = options.target;
     return runChairRead(
         machine, address,

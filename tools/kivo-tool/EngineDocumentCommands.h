@@ -8,9 +8,13 @@
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
+
+class EngineMachine;
+class KivoEngine;
 
 namespace Kivo {
 class System;
@@ -22,7 +26,16 @@ int runEngineOpen(ToolKit::Kind kit, const QStringList& args, QTextStream& out);
 
 // The simulated chair of a --profile file (a usage error when it is not
 // one); the sample chair for an empty path.
-KivoChairSim::ChairProfile chairProfile(const QString& path);
+KivoChairSim::ChairProfile chairProfileFromFile(const QString& path);
+
+// Runs the task by name as the GUI queues it; when it finished, then runs
+// after on the engine thread with its outcome and the handle of the document
+// it made (0 for none). A failed task gets its sentence first (failing names
+// what failed). The exit code is 0 when the task and after both succeeded.
+int runDocumentTask(EngineMachine& machine, const QString& task, const QVariantList& arguments,
+                    const QString& failing, std::function<bool(KivoEngine&, bool ok, uint handle)> after,
+                    QTextStream& out);
+
 // The read of engine read: connects to the chair at address and reads it;
 // then after runs on the engine thread with the read's outcome and the
 // chair's document (null when the read left none), and the link is closed.

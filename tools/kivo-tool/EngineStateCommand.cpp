@@ -71,7 +71,7 @@ void printState(const GlobalState& global, const std::shared_ptr<Kivo::System>& 
 int runEngineState(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
 {
     const Options options = parse(args);
-    EngineMachine machine(kit, chairProfile(options.profile));
+    EngineMachine machine(kit, chairProfileFromFile(options.profile));
     QtBluetoothWCLTask* radio = machine.radioTask();
     const QString address = options.address;
     return runChairRead(

@@ -396,9 +396,7 @@ TEST(EngineResume, APowerLossDuringTheResumeEndsItWithTheOldDocumentAndNoLink)
     }
 }
 
-// Needs the live-update arming (setupNewLiveUpdate) of the live-update work;
-// enabled when both are on one branch.
-TEST(EngineResume, DISABLED_LiveUpdateIsArmedAgainAfterTheResumeAndOffOnceTheSetIsModified)
+TEST(EngineResume, LiveUpdateIsArmedAgainAfterTheResumeAndOffOnceTheSetIsModified)
 {
     ResumeSession session;
     ASSERT_TRUE(session.ready);

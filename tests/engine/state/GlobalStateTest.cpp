@@ -114,17 +114,20 @@ TEST(GlobalState, TheConnectionStateFollowsTheProgramTheLinkThePowerAndLiveUpdat
         // The link is up and the remote document made, but no program is in it.
         {"linked, nothing read", onEngine([record](KivoEngine* e) { return e->connect(record, false); }),
          [&rig] { return rig.engine().isConnected(); }, State::ConnectionState_NotConnected, false, chairName, 0, 0},
-        {"program read, live update off", onEngine([](KivoEngine* e) { return e->readRemote(); }),
-         [&rig] { return rig.engine().chairPowered(); }, State::ConnectionState_BulkEdit, true, chairName, 1, 1},
-        {"live update on", onEngine([](KivoEngine* e) { return e->setLiveUpdate(true, true); }),
-         [&rig] { return rig.engine().liveUpdateEnabled(); }, State::ConnectionState_LiveUpdate, true, chairName, 2, 1},
+        // A read of the connected chair installs the program (bulk edit),
+        // then arms live update.
+        {"program read", onEngine([](KivoEngine* e) { return e->readRemote(); }),
+         [&rig] { return rig.engine().chairPowered() && rig.engine().liveUpdateEnabled(); },
+         State::ConnectionState_LiveUpdate, true, chairName, 2, 1},
         {"live update off", onEngine([](KivoEngine* e) { return e->setLiveUpdate(true, false); }),
          [&rig] { return !rig.engine().liveUpdateEnabled(); }, State::ConnectionState_BulkEdit, true, chairName, 3, 1},
+        {"live update on", onEngine([](KivoEngine* e) { return e->setLiveUpdate(true, true); }),
+         [&rig] { return rig.engine().liveUpdateEnabled(); }, State::ConnectionState_LiveUpdate, true, chairName, 4, 1},
         {"chair powered off", onChair([](KivoChairSim::SimulatedChair& c) { c.setPowered(false); }),
-         [&rig] { return !rig.engine().chairPowered(); }, State::ConnectionState_PoweredOff, false, chairName, 4, 2},
+         [&rig] { return !rig.engine().chairPowered(); }, State::ConnectionState_PoweredOff, false, chairName, 5, 2},
         {"disconnected", onEngine([](KivoEngine* e) { return e->disconnectRemoteConnection(true); }),
          [&rig] { return !rig.engine().connection(); }, State::ConnectionState_NotConnected, false,
-         notConnectedText(), 5, 2},
+         notConnectedText(), 6, 2},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
