@@ -374,8 +374,7 @@ public slots:
     bool deleteChairConfig(uint deleteSlot, bool showProgressAndUpdateChairConfigsOnCompletion = true);
     bool deleteAllChairConfigs();
     bool clearLogAndResetStats(bool quiet = false);
-    // Empties the chair's store; the local program goes only once the chair
-    // has acknowledged.
+    // clearParameterStore for a user at the Developer level.
     bool clearStore();
 
 public:
@@ -384,6 +383,9 @@ public:
     // WriteSliceMs slices, ends on link loss (ConnectionLost, transaction
     // withdrawn) or after WriteWaitLimitMs. Engine thread.
     bool writeKivoProgram(const std::shared_ptr<Kivo::ParameterSet>& set, const KivoComms::WriteOptions& options);
+    // Empties the chair's store; the local program goes only once the chair
+    // has acknowledged. No level check: for callers that made their own.
+    bool clearParameterStore();
     // The chair store's version (id 800 with prefix 0, which any prefix
     // matches); nullopt without a usable reply.
     std::optional<double> readStoreVersion();

@@ -226,6 +226,11 @@ bool KivoEngine::clearStore()
         refusal.saveTo(this);
         return false;
     }
+    return clearParameterStore();
+}
+
+bool KivoEngine::clearParameterStore()
+{
     if (!remoteSystem()) {
         setTaskFailed();
         return false;

@@ -21,6 +21,7 @@ bool WriteSession::begin(KivoChairSim::ChairProfile profile, bool readProgram)
 {
     if (!ConnectedChair::begin(std::move(profile)))
         return false;
+    level.emplace(levelWanted);
     if (!readProgram)
         return true;
     const Outcome read = run([](KivoEngine* e) { return e->read(e->remoteSystem()->handle()); });

@@ -13,16 +13,17 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Kivo {
 class ParameterSet;
 class System;
 } // namespace Kivo
 
-// Access levels of the views' actions.
+// Access levels of the views' actions; a key grants at most HVR Engineering.
 constexpr int DealerLevel = 16;
 constexpr int OemLevel = 32;
-constexpr int DeveloperLevel = 32768;
+constexpr int EngineeringLevel = 64;
 
 // The sample chair with the chair-configuration and log features (version
 // 1 and 2), its store version set (raw Q15.16) unless 0.
@@ -30,13 +31,15 @@ KivoChairSim::ChairProfile writableChair(uint32_t storeVersion = 0);
 
 struct WriteSession : ConnectedChair
 {
-    explicit WriteSession(int accessLevel = DeveloperLevel)
-        : level(accessLevel)
+    explicit WriteSession(int accessLevel = EngineeringLevel)
+        : levelWanted(accessLevel)
     {
     }
 
     // Connected, the ladder climbed and the chair's program read into the
-    // remote document; false (with the failure recorded) otherwise.
+    // remote document, then the access level of the session (the key's
+    // certificate set its own meanwhile); false (with the failure recorded)
+    // otherwise.
     [[nodiscard]] bool begin(KivoChairSim::ChairProfile profile = writableChair(), bool readProgram = true);
     // A file document of the sample program (the generated one the sample
     // chair holds), edited on the engine thread before it is added; its handle.
@@ -49,5 +52,6 @@ struct WriteSession : ConnectedChair
     // Requests of the store writers (WriteParams and WriteParamsV2) so far.
     std::size_t writeRequests() const;
 
-    KivoTest::AccessLevelScope level;
+    int levelWanted;
+    std::optional<KivoTest::AccessLevelScope> level;
 };
