@@ -383,3 +383,26 @@ TEST(EngineWrite, AFileWrittenOntoAChairWithoutTheSlotParameterKeepsTheDocuments
     EXPECT_EQ(parameterOf(*merged, SlotId)->wordValue().raw(), 3);
     EXPECT_EQ(session.chairScalar(SlotId), 3u);
 }
+
+// The chair holds a default slot its own program cannot have (9, of 0..3):
+// the file document is valid, but the merge keeps the chair's slot, so the
+// set meant for the chair is invalid. The chair's document shows it all the
+// same, and nothing is written.
+TEST(EngineWrite, AnInvalidMergedSetIsShownInTheChairsDocumentAndNotWritten)
+{
+    ChairProfile profile = writableChair();
+    profile.store.scalars[SlotId] = 9;
+    WriteSession session;
+    ASSERT_TRUE(session.begin(profile));
+    const uint handle = session.addFileDocument();
+    const std::size_t writes = session.writeRequests();
+    const Outcome outcome = session.run([handle](KivoEngine* e) { return e->writeWithoutReboot(handle); });
+    EXPECT_FALSE(outcome.result);
+    EXPECT_EQ(outcome.code, EngineError::WriteFailedInvalidInDestination);
+    EXPECT_EQ(session.writeRequests(), writes);
+    const auto merged = session.remote()->parameterSet();
+    ASSERT_TRUE(merged);
+    EXPECT_NE(merged, session.rig.engine().getSystem(handle)->parameterSet());
+    EXPECT_EQ(parameterOf(*merged, SlotId)->wordValue().raw(), 9);
+    EXPECT_EQ(session.rig.count(QStringLiteral("read %1").arg(session.remoteHandle())), 2);
+}
