@@ -407,8 +407,8 @@ public:
 
 private:
     // The remote system when it supports chair configurations; otherwise
-    // null with ChairConfigsNotSupported (GenericOperationError without a
-    // remote system when noSystemCode says so).
+    // null with the code: noSystemCode without a remote system,
+    // ChairConfigsNotSupported (and its warnings) for a chair without them.
     std::shared_ptr<Kivo::System> chairConfigSystem(int noSystemCode);
     // The default slot written as parameter 118 after a store.
     bool writeDefaultChairConfigSlot(uint slot);
