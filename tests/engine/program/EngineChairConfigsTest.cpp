@@ -10,6 +10,7 @@
 #include "KivoCommon/system/System.h"
 #include "comms/messages/ChairConfigMessages.h"
 #include "comms/messages/HandshakeMessages.h"
+#include "comms/messages/ParameterStoreChairSide.h"
 #include "comms/messages/ParameterStoreMessages.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,16 @@ TEST(EngineChairConfigs, StoringIntoASlotCopiesItThenMakesItTheDefault)
     const long lastPoll = lastIndexOf(sent, CopyStatusType);
     const long slotWrite = lastIndexOf(sent, WriteV2Type);
     EXPECT_GT(slotWrite, lastPoll);
+    ASSERT_GE(slotWrite, 0);
+    // One scalar, one packet, with the active user function of the heartbeat.
+    KivoComms::WriteParamsV2 written;
+    ASSERT_TRUE(KivoComms::decodeRequest(sent[size_t(slotWrite)].payload, written));
+    ASSERT_EQ(written.params.size(), 1u);
+    EXPECT_EQ(written.params.front().id, SlotId);
+    EXPECT_EQ(written.params.front().value, 3u);
+    EXPECT_EQ(written.flags & 0x13, 0x13);
+    EXPECT_EQ(written.functionIndex, 1);
+    EXPECT_EQ(written.userFuncID, 1);
     EXPECT_EQ(session.chairScalar(SlotId), 3u);
     const auto slot = session.remote()->parameterSet()->findParameter(Kivo::PId::fromFullId(SlotId, false));
     ASSERT_TRUE(slot);
