@@ -241,6 +241,10 @@
         <source>This program has more control input rules than the chair can hold. Remove some before you write the program.</source>
         <translation>This program has more control input rules than the chair can hold. Remove some before you write the program.</translation>
     </message>
+    <message id="KivoEngine.status.clear_configs">
+        <source>Deleting the stored configurations</source>
+        <translation>Deleting the stored configurations</translation>
+    </message>
     <message id="KivoEngine.status.clearing_event_log">
         <source>Clearing the event log</source>
         <translation>Clearing the event log</translation>
@@ -252,6 +256,10 @@
     <message id="KivoEngine.status.connecting_to_named_chair">
         <source>Connecting to %1</source>
         <translation>Connecting to %1</translation>
+    </message>
+    <message id="KivoEngine.status.delete.config">
+        <source>Deleting the configuration in slot %1</source>
+        <translation>Deleting the configuration in slot %1</translation>
     </message>
     <message id="KivoEngine.status.generic_action">
         <source>Working</source>
@@ -277,9 +285,25 @@
         <source>Resetting the statistics</source>
         <translation>Resetting the statistics</translation>
     </message>
+    <message id="KivoEngine.status.restore.config">
+        <source>Restoring the configuration from slot %1</source>
+        <translation>Restoring the configuration from slot %1</translation>
+    </message>
+    <message id="KivoEngine.status.restoring.oem.default">
+        <source>Restoring the default configuration</source>
+        <translation>Restoring the default configuration</translation>
+    </message>
     <message id="KivoEngine.status.searching_for_bluetooth_devices">
         <source>Searching for chairs</source>
         <translation>Searching for chairs</translation>
+    </message>
+    <message id="KivoEngine.status.store.config">
+        <source>Storing the configuration in slot %1</source>
+        <translation>Storing the configuration in slot %1</translation>
+    </message>
+    <message id="KivoEngine.status.writing_program">
+        <source>Writing the program</source>
+        <translation>Writing the program</translation>
     </message>
     <message id="gui.button.ack">
         <source>OK</source>
@@ -301,9 +325,17 @@
         <source>No</source>
         <translation>No</translation>
     </message>
+    <message id="gui.button.overwrite">
+        <source>Overwrite</source>
+        <translation>Overwrite</translation>
+    </message>
     <message id="gui.button.quit">
         <source>Quit</source>
         <translation>Quit</translation>
+    </message>
+    <message id="gui.button.write">
+        <source>Write</source>
+        <translation>Write</translation>
     </message>
     <message id="gui.button.yes">
         <source>Yes</source>
@@ -349,6 +381,26 @@
         <source>Chair calling in</source>
         <translation>Chair calling in</translation>
     </message>
+    <message id="gui.dialog.confirm.chair_configs_load_as_current.title">
+        <source>Restore a stored configuration</source>
+        <translation>Restore a stored configuration</translation>
+    </message>
+    <message id="gui.dialog.confirm.chair_configs_load_named_as_current">
+        <source>The chair's current configuration will be replaced by &quot;%1&quot;. Choose %2 to go on or %3 to keep it.</source>
+        <translation>The chair's current configuration will be replaced by &quot;%1&quot;. Choose %2 to go on or %3 to keep it.</translation>
+    </message>
+    <message id="gui.dialog.confirm.chair_configs_load_unnamed_as_current">
+        <source>The chair's current configuration will be replaced by the stored one. Choose %1 to go on or %2 to keep it.</source>
+        <translation>The chair's current configuration will be replaced by the stored one. Choose %1 to go on or %2 to keep it.</translation>
+    </message>
+    <message id="gui.dialog.confirm.chair_configs_reset_to_default">
+        <source>The chair's current configuration will be replaced by its default configuration. Choose %1 to go on or %2 to keep it.</source>
+        <translation>The chair's current configuration will be replaced by its default configuration. Choose %1 to go on or %2 to keep it.</translation>
+    </message>
+    <message id="gui.dialog.confirm.chair_configs_reset_to_default.title">
+        <source>Restore the default configuration</source>
+        <translation>Restore the default configuration</translation>
+    </message>
     <message id="gui.dialog.document.close_unsaved.message">
         <source>This program has changes that are not saved. Close it anyway?</source>
         <translation>This program has changes that are not saved. Close it anyway?</translation>
@@ -385,6 +437,10 @@
         <source>The second profile is not supported by this chair and was removed.</source>
         <translation>The second profile is not supported by this chair and was removed.</translation>
     </message>
+    <message id="gui.dialog.program_incompatible">
+        <source>The chair can take only part of this program. Write the parts it can take?</source>
+        <translation>The chair can take only part of this program. Write the parts it can take?</translation>
+    </message>
     <message id="gui.dialog.reconnect_configuration_changed.message">
         <source>The program on the chair changed while it was away. Take the chair's program and drop the one shown here?</source>
         <translation>The program on the chair changed while it was away. Take the chair's program and drop the one shown here?</translation>
@@ -408,6 +464,14 @@
     <message id="gui.dialog.set_language.reboot.title">
         <source>Language changed</source>
         <translation>Language changed</translation>
+    </message>
+    <message id="gui.dialog.unable_to_restore">
+        <source>The chair has no stored default configuration to restore. Read the chair first, or store a configuration as the default.</source>
+        <translation>The chair has no stored default configuration to restore. Read the chair first, or store a configuration as the default.</translation>
+    </message>
+    <message id="gui.dialog.unable_to_restore_title">
+        <source>Unable to restore</source>
+        <translation>Unable to restore</translation>
     </message>
     <message id="gui.disclaimer.main_text">
         <source>This tool changes how a powered wheelchair behaves. Use it only if you are trained to configure the chair, and check the chair's behaviour after every change. Read how your data is handled: %1</source>

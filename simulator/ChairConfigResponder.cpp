@@ -1,5 +1,5 @@
 // The simulated chair's configuration stored: list, names, store, restore,
-// delete, and the progress of the copy a store starts.
+// delete, and the progress of the copy a store or restore starts.
 #include "simulator/RequestHandlers.h"
 
 #include "comms/messages/ChairConfigChairSide.h"
@@ -64,6 +64,8 @@ HandlerResult restoreConfig(ChairState& state, const ByteVector& payload)
         state.refuse("RestoreChairConfig: slot " + std::to_string(request->slot) + " is empty");
         return refusedPayload(RestoreChairConfig::Type);
     }
+    // The copy into the current configuration runs as a store's does.
+    state.copyPolls = 0;
     return HandlerResult::generalStatus(RestoreChairConfig::Type, GenericStatusResponse::Success);
 }
 

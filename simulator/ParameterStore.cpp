@@ -82,6 +82,16 @@ std::optional<uint32_t> ParameterStore::scalar(uint32_t id) const
     return 0;
 }
 
+std::optional<uint32_t> ParameterStore::matchingScalar(uint32_t id) const
+{
+    if (prefixOf(id) != 0)
+        return scalar(id);
+    for (const auto& [held, value] : m_scalars)
+        if ((held & BaseMask) == (id & BaseMask))
+            return value;
+    return std::nullopt;
+}
+
 std::optional<ByteVector> ParameterStore::blob(uint32_t id) const
 {
     if (id == StoreProfile::DirectoryId)
@@ -154,11 +164,22 @@ std::vector<KivoComms::ParameterSearchReply::Entry> ParameterStore::searchValues
 
 void ParameterStore::clear()
 {
+    // The store's version is its layout, not one of its values: it stays.
+    const auto version = m_scalars.find(StoreProfile::StoreVersionId);
+    const std::optional<uint32_t> kept
+        = version == m_scalars.end() ? std::nullopt : std::optional<uint32_t>(version->second);
     m_objects.clear();
     m_values.clear();
     m_scalars.clear();
     m_blobs.clear();
     m_addedIds.clear();
+    if (kept)
+        m_scalars[StoreProfile::StoreVersionId] = *kept;
+}
+
+void ParameterStore::setVersion(uint32_t raw)
+{
+    m_scalars[StoreProfile::StoreVersionId] = raw;
 }
 
 std::size_t ParameterStore::objectCount() const

@@ -43,6 +43,9 @@ public:
 
     // Reads.
     std::optional<uint32_t> scalar(uint32_t fullId) const;
+    // As scalar, but an id with channel prefix 0 matches the base id under
+    // any prefix (the lowest one held).
+    std::optional<uint32_t> matchingScalar(uint32_t fullId) const;
     std::optional<KivoComms::ByteVector> blob(uint32_t fullId) const;
     KivoComms::Blobs::CentralDirectory directory() const;
     // The values of one NAPI group of a bulk read: function 0 asks the
@@ -55,7 +58,10 @@ public:
                                                                       uint8_t function) const;
 
     // Edits.
+    // Empties the store; its version (StoreProfile::StoreVersionId) stays.
     void clear();
+    // The store's version as a Q15.16 word (3.0 and later: a version-3 store).
+    void setVersion(uint32_t raw);
     Status addId(uint32_t fullId);
     Status addIds(uint8_t napiName, uint8_t napiVersion, int kind, const std::vector<uint32_t>& baseIds);
     Status removeObject(uint32_t wireId);

@@ -311,6 +311,12 @@ ChairProfile SimulatedChair::snapshot() const
     return m_state.chair;
 }
 
+void SimulatedChair::setStoreVersion(uint32_t raw)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_state.store.setVersion(raw);
+}
+
 ParameterStore SimulatedChair::store() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

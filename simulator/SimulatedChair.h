@@ -82,6 +82,8 @@ public:
     void setClockOffsetMs(int64_t offsetMs);
     int64_t clockOffsetMs() const;
     void setUnknownRequests(ChairProfile::UnknownRequests answer);
+    // The store's version from now on (Q15.16 word), as another firmware would report it.
+    void setStoreVersion(uint32_t raw);
     // Offset alignment and length multiple of the node's write-enable replies.
     void setFirmwareGranularity(uint8_t node, uint16_t alignment, uint16_t multiple);
     // The key that seals the certificate (by default the settings' key).

@@ -47,7 +47,7 @@ HandlerResult readParams(ChairState& state, const ByteVector& payload)
         return HandlerResult::answer(ReadParamsReply::Type, encodeReply(reply));
     }
     for (uint32_t id : request->ids) {
-        const std::optional<uint32_t> value = state.store.scalar(id);
+        const std::optional<uint32_t> value = state.store.matchingScalar(id);
         reply.entries.push_back({value ? uint8_t(0) : ScalarMissing, id, value.value_or(0)});
     }
     return HandlerResult::answer(ReadParamsReply::Type, encodeReply(reply));

@@ -356,6 +356,69 @@ public:
     static QString fittedFriendlyName(const QString& name);
     static constexpr int FriendlyNameMax = 100;
 
+    // ---- writing a program, chair configurations and the store tasks
+    // (program/KivoEngineWrite.cpp, program/KivoEngineChairConfigs.cpp,
+    // program/KivoEngineStoreTasks.cpp)
+public slots:
+    // writeWithoutReboot, then rebootAndRead unless the write failed.
+    bool write(size_t handle, KivoEngine::WriteOptions options);
+    bool write(size_t handle);
+    // Checks, merges the document into the chair's and writes it; no reboot.
+    bool writeWithoutReboot(size_t handle, KivoEngine::WriteOptions options);
+    bool writeWithoutReboot(size_t handle);
+    // Stores the chair's configuration into slot 1..8 and makes it the default.
+    bool storeChairConfig(uint toSlot);
+    bool restoreChairConfig(uint fromSlot);
+    // Restores the slot that the chair's default-slot parameter names.
+    bool restoreOEMDefaults();
+    // Follows a copy the chair runs after a store or restore; with
+    // rereadOnSuccess a good copy reboots and reads the chair again.
+    bool chairConfigsTracking(bool rereadOnSuccess);
+    bool deleteChairConfig(uint deleteSlot, bool showProgressAndUpdateChairConfigsOnCompletion = true);
+    bool deleteAllChairConfigs();
+    bool clearLogAndResetStats(bool quiet = false);
+    // clearParameterStore for a user at the Developer level.
+    bool clearStore();
+
+public:
+    // One parameter set through the write generator of the chair's store
+    // (version 3 or later: the V3 writer). No ladder, no questions. Waits in
+    // WriteSliceMs slices, ends on link loss (ConnectionLost, transaction
+    // withdrawn) or after WriteWaitLimitMs. Engine thread.
+    bool writeKivoProgram(const std::shared_ptr<Kivo::ParameterSet>& set, const KivoComms::WriteOptions& options);
+    // Empties the chair's store; the local program goes only once the chair
+    // has acknowledged. No level check: for callers that made their own.
+    bool clearParameterStore();
+    // The chair store's version (id 800 with prefix 0, which any prefix
+    // matches); nullopt without a usable reply.
+    std::optional<double> readStoreVersion();
+    static constexpr int WriteSliceMs = 100;
+    static constexpr int WriteWaitLimitMs = 600000;
+    static constexpr uint32_t StoreVersionBaseId = 800;
+    // The default chair-configuration slot (parameter 118, prefix 1).
+    static constexpr uint32_t DefaultChairConfigBaseId = 118;
+    // A chair supports chair configurations at exactly this feature version.
+    static constexpr int ChairConfigFeatureVersion = 1;
+    // Copy tracking: one status request every CopyStatusPeriodMs, given up
+    // after CopyTrackingLimitMs or on link loss.
+    static constexpr int CopyStatusPeriodMs = 500;
+    static constexpr int CopyTrackingLimitMs = 120000;
+    // The access levels the views offer these actions at.
+    static constexpr int ChairConfigStoreAccessLevel = 32;
+    static constexpr int ChairConfigRestoreAccessLevel = 16;
+    static constexpr int ClearStoreAccessLevel = 32768;
+
+private:
+    // The remote system when it supports chair configurations; otherwise
+    // null with the code: noSystemCode without a remote system,
+    // ChairConfigsNotSupported (and its warnings) for a chair without them.
+    std::shared_ptr<Kivo::System> chairConfigSystem(int noSystemCode);
+    // The default slot written as parameter 118 after a store.
+    bool writeDefaultChairConfigSlot(uint slot);
+    // The unable-to-restore notification; the task fails without a code.
+    bool unableToRestore();
+
+public:
     // ---- register-family controllers (program/KivoEngineRegisterFamily.cpp)
     // Handshake and heartbeat only, no ladder: true when an unpowered chair
     // answers the parameter table (and its certificate was read).
@@ -593,6 +656,10 @@ private:
     bool isCurrentLink(int generation, int connects) const;
     void linkReported(int generation, int state);
     void takeIncomingChair(const KivoComms::KivoWheelchair& incoming, const KivoComms::KivoWheelchair& expected);
+    // Serves the engine's events while the link is closing, at most
+    // LinkCloseWaitMs.
+    void waitUntilLinkDown(const std::shared_ptr<KivoComms::KivoWheelchairConnection>& link);
+    static constexpr int LinkCloseWaitMs = 3000;
     void startEngineLoop();
     void runCurrentItem();
     void invokeCurrentItem();

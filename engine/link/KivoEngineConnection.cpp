@@ -16,6 +16,7 @@
 #include "comms/link/KivoWheelchairConnection.h"
 #include "comms/messages/ChairServiceMessages.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QScopeGuard>
@@ -208,12 +209,26 @@ bool KivoEngine::connectWithoutOpening(const QString& macAddress)
     return connectWithoutOpening(chair);
 }
 
+void KivoEngine::waitUntilLinkDown(const std::shared_ptr<KivoComms::KivoWheelchairConnection>& link)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (link && link->state() == KivoComms::KivoWheelchairConnection::Disconnecting
+           && elapsed.elapsed() < LinkCloseWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+}
+
 bool KivoEngine::connectWithoutOpening(const KivoComms::KivoWheelchair& chair)
 {
     qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::connectWithoutOpening", 1762) << "connectWithoutOpening";
+    const auto link = m_link.transportManager ? m_link.transportManager->getConnection(chair) : nullptr;
+    // The chair's link may still be closing after a loss; it takes a new
+    // connect only once it is down.
+    waitUntilLinkDown(link);
     recreateRemoteSystem(chair);
     const int generation = startLinkGeneration();
-    const auto link = m_link.transportManager ? m_link.transportManager->getConnection(chair) : nullptr;
     setConnection(link);
     startProgress(Kivo::translatedText("KivoEngine.status.connecting_to_named_chair", {QString::fromStdString(chair.name)}),
                   Spinner);

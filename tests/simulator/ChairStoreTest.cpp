@@ -137,6 +137,29 @@ TEST(ChairStore, PlainReadsAnswerScalarsAndOneBlob)
     EXPECT_TRUE(missing->blobData.empty());
 }
 
+// The writer asks the store's version by base id with prefix 0, which any
+// prefix matches; the version is the store's layout, so a clear keeps it,
+// and another firmware may report another one.
+TEST(ChairStore, TheStoreVersionIsFoundByBaseIdAndOutlastsAClear)
+{
+    SimulatedChair chair;
+    const auto byBase = exchange(chair, ReadParams(0, {StoreVersion & 0x00FFFFFF}));
+    ASSERT_TRUE(isReplyOk(byBase));
+    ASSERT_EQ(byBase->entries.size(), 1u);
+    EXPECT_EQ(byBase->entries[0].status, 0);
+    EXPECT_EQ(byBase->entries[0].value, 0x00030000u);
+
+    EXPECT_EQ(exchange(chair, ClearParamStore())->programmingStatus, 0);
+    EXPECT_EQ(chair.store().scalar(StoreVersion), 0x00030000u);
+    EXPECT_TRUE(chair.store().directory().idObjects.empty());
+
+    chair.setStoreVersion(0x0002FD70);
+    const auto other = exchange(chair, ReadParams(0, {StoreVersion & 0x00FFFFFF}));
+    ASSERT_TRUE(other);
+    ASSERT_EQ(other->entries.size(), 1u) << other->status;
+    EXPECT_EQ(other->entries[0].value, 0x0002FD70u);
+}
+
 TEST(ChairStore, SearchPagesFifteenValuesAtATime)
 {
     SimulatedChair chair;

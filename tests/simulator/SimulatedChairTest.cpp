@@ -217,6 +217,12 @@ TEST(SimulatedChair, DiagnosticsConfigurationsAndLiveStreamsFollowTheState)
         copy.push_back(exchange(chair, RequestChairConfigCopyStatus())->copyStatus);
     EXPECT_EQ(copy, (std::vector<int32_t>{1, 1, 1, 1, 2, 0}));
     EXPECT_EQ(exchange(chair, RequestValidChairConfigs())->validSlots, 0x0B);
+    // A restore copies too.
+    EXPECT_EQ(exchange(chair, RestoreChairConfig(2))->statusCode, 0);
+    copy.clear();
+    for (int i = 0; i < 6; ++i)
+        copy.push_back(exchange(chair, RequestChairConfigCopyStatus())->copyStatus);
+    EXPECT_EQ(copy, (std::vector<int32_t>{1, 1, 1, 1, 2, 0}));
     EXPECT_EQ(exchange(chair, DeleteChairConfig(1))->programmingStatus, 0);
     EXPECT_EQ(exchange(chair, RequestValidChairConfigs())->validSlots, 0x0A);
 

@@ -3,6 +3,7 @@
 // What each action does and takes is the group's help text (kHelp below).
 #include "EngineDocumentCommands.h"
 #include "EngineMachine.h"
+#include "EngineWriteCommand.h"
 #include "ToolCommand.h"
 #include "ToolConsole.h"
 #include "ToolProgress.h"
@@ -34,6 +35,9 @@ const char* const kUsage =
     "engine open <file.kci> [--key <key string>] [--values]\n"
     "engine live <address> [--profile <chair profile .json>] --set 0xPPIIIIII=0xVVVVVVVV [--set ...] [--values]\n"
     "engine state <address> [--profile <chair profile .json>]\n"
+    "engine write <address> <file.kci> [--profile <chair profile .json>] [--key <key string>] [--full] [--values]\n"
+    "engine store|restore|delete <address> <slot> [--profile <chair profile .json>]\n"
+    "engine clear-store|clear-log <address> [--profile <chair profile .json>]\n"
     "engine task <slot> [arguments...]\n"
     "engine <task> [arguments...]";
 
@@ -285,6 +289,10 @@ int run(const QStringList& given, QTextStream& out)
         return runEngineLive(kit, args, out);
     if (sub == QLatin1String("state"))
         return runEngineState(kit, args, out);
+    if (sub == QLatin1String("write"))
+        return runEngineWrite(kit, args, out);
+    if (isEngineChairTask(sub))
+        return runEngineChairTask(kit, args, out);
     if (sub == QLatin1String("task")) {
         if (args.size() < 2)
             throw ToolUsageError(QStringLiteral("engine task needs a slot name (see engine tasks)"));
@@ -330,6 +338,18 @@ sample chair (no disclaimer: a command line has nobody to agree).
                  values as read does. An edit the program refuses (unknown id, not
                  live-updatable, a value it does not take) is a line on stderr
                  naming the id, and the exit code is 1
+  write <address> <file.kci> [--profile <chair profile .json>] [--key <key>] [--full] [--values]
+                 opens the image, connects and reads the chair, then writes the
+                 image's program (only what differs; --full clears the store and
+                 writes it all), reboots and reads the chair. Questions take their
+                 default answers. --values reads the chair again and prints its
+                 values as read --values does. Progress and a summary on stderr
+  store|restore|delete <address> <slot>, clear-store|clear-log <address>
+                 connects and reads the chair, then stores its configuration into
+                 a slot (1 to 8, made the default), restores a slot, deletes one,
+                 clears its parameter store or its event log; each needs the
+                 access level its menu does, and its question takes the default
+                 answer (a restore or a log clear is then not done)
   task <slot> [arguments...]
                  the same for any slot, also one that a named form above replaces
   <task> [arguments...]

@@ -106,8 +106,8 @@ TEST(GlobalState, TheConnectionStateFollowsTheProgramTheLinkThePowerAndLiveUpdat
         int state;
         bool connected;
         QString kskName;
-        int stateSignals;     // stateChanged so far
-        int connectedSignals; // connectedChanged so far
+        int stateSignals;     // stateChanged during the step (-1: one or two)
+        int connectedSignals; // connectedChanged during the step
     } steps[] = {
         {"no link", [] { return true; }, [] { return true; }, State::ConnectionState_NotConnected, false,
          notConnectedText(), 0, 0},
@@ -115,22 +115,25 @@ TEST(GlobalState, TheConnectionStateFollowsTheProgramTheLinkThePowerAndLiveUpdat
         {"linked, nothing read", onEngine([record](KivoEngine* e) { return e->connect(record, false); }),
          [&rig] { return rig.engine().isConnected(); }, State::ConnectionState_NotConnected, false, chairName, 0, 0},
         // A read of the connected chair installs the program (bulk edit),
-        // then arms live update.
+        // then arms live update: the views see bulk edit on the way, or not,
+        // as their refresh falls.
         {"program read", onEngine([](KivoEngine* e) { return e->readRemote(); }),
          [&rig] { return rig.engine().chairPowered() && rig.engine().liveUpdateEnabled(); },
-         State::ConnectionState_LiveUpdate, true, chairName, 2, 1},
+         State::ConnectionState_LiveUpdate, true, chairName, -1, 1},
         {"live update off", onEngine([](KivoEngine* e) { return e->setLiveUpdate(true, false); }),
-         [&rig] { return !rig.engine().liveUpdateEnabled(); }, State::ConnectionState_BulkEdit, true, chairName, 3, 1},
+         [&rig] { return !rig.engine().liveUpdateEnabled(); }, State::ConnectionState_BulkEdit, true, chairName, 1, 0},
         {"live update on", onEngine([](KivoEngine* e) { return e->setLiveUpdate(true, true); }),
-         [&rig] { return rig.engine().liveUpdateEnabled(); }, State::ConnectionState_LiveUpdate, true, chairName, 4, 1},
+         [&rig] { return rig.engine().liveUpdateEnabled(); }, State::ConnectionState_LiveUpdate, true, chairName, 1, 0},
         {"chair powered off", onChair([](KivoChairSim::SimulatedChair& c) { c.setPowered(false); }),
-         [&rig] { return !rig.engine().chairPowered(); }, State::ConnectionState_PoweredOff, false, chairName, 5, 2},
+         [&rig] { return !rig.engine().chairPowered(); }, State::ConnectionState_PoweredOff, false, chairName, 1, 1},
         {"disconnected", onEngine([](KivoEngine* e) { return e->disconnectRemoteConnection(true); }),
          [&rig] { return !rig.engine().connection(); }, State::ConnectionState_NotConnected, false,
-         notConnectedText(), 6, 2},
+         notConnectedText(), 1, 0},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
+        const int stateBefore = seen.state;
+        const int connectedBefore = seen.connected;
         ASSERT_TRUE(step.act());
         ASSERT_TRUE(processEventsUntil(step.settled));
         // Only the engine's own reports tell the views.
@@ -140,8 +143,13 @@ TEST(GlobalState, TheConnectionStateFollowsTheProgramTheLinkThePowerAndLiveUpdat
         EXPECT_EQ(global.connected(), step.connected);
         EXPECT_EQ(global.kskName().toStdString(), step.kskName.toStdString());
         EXPECT_EQ(kskAtLastReport.toStdString(), step.kskName.toStdString());
-        EXPECT_EQ(seen.state, step.stateSignals);
-        EXPECT_EQ(seen.connected, step.connectedSignals);
+        if (step.stateSignals < 0) {
+            EXPECT_GE(seen.state - stateBefore, 1);
+            EXPECT_LE(seen.state - stateBefore, 2);
+        } else {
+            EXPECT_EQ(seen.state - stateBefore, step.stateSignals);
+        }
+        EXPECT_EQ(seen.connected - connectedBefore, step.connectedSignals);
     }
     // Each status report also tells the views to read the name again.
     EXPECT_GE(seen.ksk, int(std::size(steps)));
