@@ -99,7 +99,8 @@ TEST(EngineChairConfigs, StoringIntoASlotCopiesItThenMakesItTheDefault)
     const auto clock = session.rig.radio().linkClock;
     session.rig.setStepAction([&, chair, clock] {
         std::lock_guard<std::mutex> lock(mutex);
-        if (chair->requestCount(CopyStatusType) > polls.size())
+        // Polls that arrived within one step all count, at that step's time.
+        while (chair->requestCount(CopyStatusType) > polls.size())
             polls.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(clock->now().time_since_epoch()));
     });
     const size_t before = session.chair->requests().size();
