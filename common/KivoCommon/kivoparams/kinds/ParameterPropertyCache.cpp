@@ -10,8 +10,8 @@ using Role = ParameterPropertyRole;
 
 QVariant Parameter::property(ParameterPropertyRole role) const
 {
-    const auto it = m_properties.find(role);
-    return it == m_properties.end() ? QVariant() : it->second;
+    const QVariant* cached = findProperty(role);
+    return cached ? *cached : QVariant();
 }
 
 ParameterProperties Parameter::properties() const
@@ -88,15 +88,21 @@ void Parameter::emitChanges(const ChangeFlags& flags)
 void Parameter::updateBoolProperty(const Parameter& parameter, ParameterProperties& changes,
                                    ParameterPropertyRole role, bool value)
 {
-    const QVariant cached = parameter.property(role);
-    if (!cached.isValid() || cached != QVariant(value))
+    const QVariant* cached = parameter.findProperty(role);
+    // A cached bool compares directly; any other type as QVariant does.
+    if (cached && cached->userType() == QMetaType::Bool) {
+        if (cached->toBool() != value)
+            changes[role] = value;
+        return;
+    }
+    if (!cached || !cached->isValid() || *cached != QVariant(value))
         changes[role] = value;
 }
 
 void Parameter::putTextIfChanged(ParameterProperties& changes, ParameterPropertyRole role, const QString& text) const
 {
-    const QVariant cached = property(role);
-    if (!cached.isValid() || cached.toString() != text)
+    const QVariant* cached = findProperty(role);
+    if (!cached || !cached->isValid() || cached->toString() != text)
         changes[role] = text;
 }
 
