@@ -207,8 +207,10 @@ void BM_EqualValues(benchmark::State& state)
 BENCHMARK(BM_EqualValues)->Unit(benchmark::kMillisecond);
 
 // With KIVO_SET_DUMP_DIR set, the whole observable state of a populated set
-// and of its clone goes to populate.txt and clone.txt there: a speed change
-// must leave both unchanged.
+// and of its clone goes to populate.txt and clone.txt there, and that of the
+// simulated sample chair's complete program (with its whole tree) and its
+// clone to sample-populate.txt and sample-clone.txt: a speed change must
+// leave all four unchanged.
 void dumpStates(const std::shared_ptr<Kivo::ParameterSet>& populated,
                 const std::shared_ptr<Kivo::ParameterSet>& clone)
 {
@@ -223,6 +225,13 @@ void dumpStates(const std::shared_ptr<Kivo::ParameterSet>& populated,
     write("populate.txt", *populated);
     if (clone)
         write("clone.txt", *clone);
+    bool complete = false;
+    const std::shared_ptr<Kivo::ParameterSet> sample =
+        KivoTest::populatedSet(KivoTest::sampleChairNapiTable(), KivoTest::sampleChairOptions(), nullptr, &complete);
+    if (!sample || !complete)
+        return;
+    write("sample-populate.txt", *sample);
+    write("sample-clone.txt", *Kivo::ParameterSet::cloneWithReference(sample, sample, 3));
 }
 
 void BM_CloneWithReference(benchmark::State& state)
