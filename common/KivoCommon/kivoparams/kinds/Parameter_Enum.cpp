@@ -67,7 +67,7 @@ std::shared_ptr<const NapiVersionIndex> napiIndexOf(const ParameterSet_Parameter
 
 Parameter_Enum::Parameter_Enum(std::shared_ptr<Store::MetaParameter> metaParameter)
     : Parameter(std::move(metaParameter))
-    , m_allItems(std::make_shared<const EnumItems>(metaData().enumItems))
+    , m_allItems(this->metaParameter()->sharedEnumItems())
     , m_supportedItems(std::make_shared<const EnumItems>())
     , m_selectableItems(m_allItems)
 {

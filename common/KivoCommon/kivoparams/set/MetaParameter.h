@@ -68,6 +68,14 @@ public:
     // record leaves the store and its parameters leave their set.
     void removeNapi(const Napi* napi);
     void remove_all();
+
+    // The definition's enum items as one immutable list that every enum
+    // parameter of the record shares; made again when the definition's items
+    // were changed since.
+    std::shared_ptr<const EnumItems> sharedEnumItems() const;
+
+private:
+    mutable std::shared_ptr<const EnumItems> m_sharedEnumItems;
 };
 
 } // namespace Kivo::Store
