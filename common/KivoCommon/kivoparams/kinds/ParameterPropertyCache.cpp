@@ -2,6 +2,8 @@
 // emission and the QML invokables that set limits and defaults.
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 
+#include <QMetaMethod>
+
 namespace Kivo {
 
 namespace {
@@ -47,7 +49,10 @@ bool Parameter::setSingleRole(ParameterPropertyRole role, const QVariant& value)
 {
     if (!updateProperty(role, value))
         return false;
-    emit dataChanged(ParameterProperties{{role, value}});
+    // A parameter not yet in a finalised set has no receiver: no payload to build.
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&Parameter::dataChanged);
+    if (isSignalConnected(signal))
+        emit dataChanged(ParameterProperties{{role, value}});
     return true;
 }
 
