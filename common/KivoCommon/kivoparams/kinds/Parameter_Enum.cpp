@@ -167,12 +167,15 @@ void Parameter_Enum::doPropertiesHook(ParameterProperties& properties) const
     const std::shared_ptr<ParameterSet_ParameterInterface> set = parameterSet();
     m_selectableItems = m_enumItemsHook ? m_steps.hookOutput(m_enumItemsHook(this, set, *m_allItems)) : m_allItems;
     if (set) {
-        m_selectableItems = m_steps.napiFiltered(napiIndexOf(*set), requiredNapis(), m_selectableItems);
+        // Without a hook every parameter of the definition filters the same
+        // list: the definition record's steps serve them all.
+        EnumItemSteps& steps = m_enumItemsHook ? m_steps : metaParameter()->definitionItemSteps();
+        m_selectableItems = steps.napiFiltered(napiIndexOf(*set), requiredNapis(), m_selectableItems);
         m_supportedItems = m_selectableItems;
         // Below the editable level nothing can be chosen anyway: show every supported item.
         const int32_t userLevel = int32_t(AccessLevels::instance()->currentAccessLevel());
         if (userLevel >= int32_t(editableAccessLevel()))
-            m_selectableItems = m_steps.accessFiltered(m_selectableItems, userLevel);
+            m_selectableItems = steps.accessFiltered(m_selectableItems, userLevel);
     }
     // Without a hook the shown list is the definition's own.
     const Items shownList = m_enumItemsHook ? m_steps.merged(m_allItems, m_selectableItems) : m_allItems;
