@@ -10,6 +10,7 @@
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
 #include "KivoCommon/kivoparams/set/MetaDataSource.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "tests/common/kivoparams/set/SetStateDump.h"
 #include "tests/fixtures/chair/ChairValueGenerator.h"
 
 #include <QFile>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -204,6 +206,34 @@ void BM_EqualValues(benchmark::State& state)
 }
 BENCHMARK(BM_EqualValues)->Unit(benchmark::kMillisecond);
 
+// With KIVO_SET_DUMP_DIR set, the whole observable state of a populated set
+// and of its clone goes to populate.txt and clone.txt there, and that of the
+// simulated sample chair's complete program (with its whole tree) and its
+// clone to sample-populate.txt and sample-clone.txt: a speed change must
+// leave all four unchanged.
+void dumpStates(const std::shared_ptr<Kivo::ParameterSet>& populated,
+                const std::shared_ptr<Kivo::ParameterSet>& clone)
+{
+    const QByteArray folder = qgetenv("KIVO_SET_DUMP_DIR");
+    if (folder.isEmpty())
+        return;
+    const auto write = [&folder](const char* name, const Kivo::ParameterSet& set) {
+        QFile file(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(KivoTest::SetStateDump::of(set).toUtf8());
+    };
+    write("populate.txt", *populated);
+    if (clone)
+        write("clone.txt", *clone);
+    bool complete = false;
+    const std::shared_ptr<Kivo::ParameterSet> sample =
+        KivoTest::populatedSet(KivoTest::sampleChairNapiTable(), KivoTest::sampleChairOptions(), nullptr, &complete);
+    if (!sample || !complete)
+        return;
+    write("sample-populate.txt", *sample);
+    write("sample-clone.txt", *Kivo::ParameterSet::cloneWithReference(sample, sample, 3));
+}
+
 void BM_CloneWithReference(benchmark::State& state)
 {
     const std::shared_ptr<Kivo::ParameterSet> source = program().populated();
@@ -212,10 +242,13 @@ void BM_CloneWithReference(benchmark::State& state)
         state.SkipWithError("no set");
         return;
     }
+    std::shared_ptr<Kivo::ParameterSet> clone;
     for (auto _ : state) {
-        std::shared_ptr<Kivo::ParameterSet> clone = Kivo::ParameterSet::cloneWithReference(source, reference, 3);
+        clone = Kivo::ParameterSet::cloneWithReference(source, reference, 3);
         benchmark::DoNotOptimize(clone.get());
     }
+    dumpStates(source, clone);
+    clone.reset();
     setCounters(state, *source);
     setPopulateCloneRatio(state);
 }

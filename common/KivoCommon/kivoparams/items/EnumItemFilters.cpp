@@ -129,4 +129,14 @@ bool sameShownItems(const EnumItems& a, const EnumItems& b)
            });
 }
 
+bool identicalItems(const EnumItems& a, const EnumItems& b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](const EnumItem& x, const EnumItem& y) {
+               return x.value == y.value && x.accessLevel == y.accessLevel && x.label == y.label
+                   && x.icon == y.icon && x.sectionName == y.sectionName && x.napis == y.napis
+                   && x.exemptFromNapiFilter == y.exemptFromNapiFilter;
+           });
+}
+
 } // namespace Kivo

@@ -55,5 +55,7 @@ EnumItems mergeDisplayItems(const EnumItems& all, const EnumItems& selectable);
 
 // Same length and, pairwise, the same value, label and icon.
 bool sameShownItems(const EnumItems& a, const EnumItems& b);
+// Same length and, pairwise, equal in every field.
+bool identicalItems(const EnumItems& a, const EnumItems& b);
 
 } // namespace Kivo

@@ -188,6 +188,12 @@ public:
     Q_INVOKABLE void setToMax();
     using QObject::property;
     QVariant property(ParameterPropertyRole role) const;
+    // The cached value without a copy; null when the role was never published.
+    const QVariant* findProperty(ParameterPropertyRole role) const
+    {
+        const auto it = m_properties.find(role);
+        return it == m_properties.end() ? nullptr : &it->second;
+    }
     // The last published value of every role (the tree reads it in one pass).
     const ParameterProperties& cachedProperties() const { return m_properties; }
     ParameterProperties properties() const;
@@ -209,8 +215,8 @@ public:
     template<typename T>
     void updatePropertyIfChanged(ParameterProperties& changes, ParameterPropertyRole role, const T& value) const
     {
-        const QVariant cached = property(role);
-        if (cached.isValid() && cached.value<T>() == value)
+        const QVariant* cached = findProperty(role);
+        if (cached && cached->isValid() && cached->value<T>() == value)
             return;
         changes[role] = QVariant::fromValue(value);
     }

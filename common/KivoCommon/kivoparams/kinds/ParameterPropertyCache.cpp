@@ -2,6 +2,8 @@
 // emission and the QML invokables that set limits and defaults.
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 
+#include <QMetaMethod>
+
 namespace Kivo {
 
 namespace {
@@ -10,8 +12,8 @@ using Role = ParameterPropertyRole;
 
 QVariant Parameter::property(ParameterPropertyRole role) const
 {
-    const auto it = m_properties.find(role);
-    return it == m_properties.end() ? QVariant() : it->second;
+    const QVariant* cached = findProperty(role);
+    return cached ? *cached : QVariant();
 }
 
 ParameterProperties Parameter::properties() const
@@ -47,7 +49,10 @@ bool Parameter::setSingleRole(ParameterPropertyRole role, const QVariant& value)
 {
     if (!updateProperty(role, value))
         return false;
-    emit dataChanged(ParameterProperties{{role, value}});
+    // A parameter not yet in a finalised set has no receiver: no payload to build.
+    static const QMetaMethod signal = QMetaMethod::fromSignal(&Parameter::dataChanged);
+    if (isSignalConnected(signal))
+        emit dataChanged(ParameterProperties{{role, value}});
     return true;
 }
 
@@ -88,15 +93,21 @@ void Parameter::emitChanges(const ChangeFlags& flags)
 void Parameter::updateBoolProperty(const Parameter& parameter, ParameterProperties& changes,
                                    ParameterPropertyRole role, bool value)
 {
-    const QVariant cached = parameter.property(role);
-    if (!cached.isValid() || cached != QVariant(value))
+    const QVariant* cached = parameter.findProperty(role);
+    // A cached bool compares directly; any other type as QVariant does.
+    if (cached && cached->userType() == QMetaType::Bool) {
+        if (cached->toBool() != value)
+            changes[role] = value;
+        return;
+    }
+    if (!cached || !cached->isValid() || *cached != QVariant(value))
         changes[role] = value;
 }
 
 void Parameter::putTextIfChanged(ParameterProperties& changes, ParameterPropertyRole role, const QString& text) const
 {
-    const QVariant cached = property(role);
-    if (!cached.isValid() || cached.toString() != text)
+    const QVariant* cached = findProperty(role);
+    if (!cached || !cached->isValid() || cached->toString() != text)
         changes[role] = text;
 }
 

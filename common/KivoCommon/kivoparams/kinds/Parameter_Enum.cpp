@@ -45,28 +45,30 @@ const EnumItems* cachedItems(const QVariant& cached)
 
 // The version index of the set's table. Every enum refresh filters by it
 // and the table seldom changes, so the last table's index is kept: one per
-// thread, as the sets of either thread ask. Valid until the next call.
-const NapiVersionIndex& napiIndexOf(const ParameterSet_ParameterInterface& set)
+// thread, as the sets of either thread ask. A new table gives a new index,
+// so the index's identity tells the filter steps whether the table changed.
+std::shared_ptr<const NapiVersionIndex> napiIndexOf(const ParameterSet_ParameterInterface& set)
 {
     struct Last
     {
         KivoComms::Blobs::NapiTableData table;
-        std::optional<NapiVersionIndex> index;
+        std::shared_ptr<const NapiVersionIndex> index;
     };
     thread_local Last last;
     KivoComms::Blobs::NapiTableData table = set.napiTable();
     if (!last.index || !(table == last.table)) {
-        last.index.emplace(table);
+        last.index = std::make_shared<const NapiVersionIndex>(table);
         last.table = std::move(table);
     }
-    return *last.index;
+    return last.index;
 }
 
 } // namespace
 
 Parameter_Enum::Parameter_Enum(std::shared_ptr<Store::MetaParameter> metaParameter)
     : Parameter(std::move(metaParameter))
-    , m_allItems(metaData().enumItems)
+    , m_allItems(this->metaParameter()->sharedEnumItems())
+    , m_supportedItems(std::make_shared<const EnumItems>())
     , m_selectableItems(m_allItems)
 {
     EnumItem::registerMetaTypes();
@@ -116,17 +118,17 @@ Validity Parameter_Enum::doValidate(const ParameterSet_ParameterInterface* set) 
 
 const EnumItem* Parameter_Enum::currentItem() const
 {
-    return findValue(m_selectableItems, currentItemValue());
+    return findValue(*m_selectableItems, currentItemValue());
 }
 
 bool Parameter_Enum::isSelectable(uint32_t value) const
 {
-    return findValue(m_selectableItems, value) != nullptr;
+    return findValue(*m_selectableItems, value) != nullptr;
 }
 
 bool Parameter_Enum::isKnownValue(uint32_t value) const
 {
-    return findValue(m_supportedItems, value) != nullptr;
+    return findValue(*m_supportedItems, value) != nullptr;
 }
 
 void Parameter_Enum::installProvider(uint32_t baseId)
@@ -163,22 +165,23 @@ void Parameter_Enum::doUpdateWordValueHook(ScalarData& data, Parameter* changed,
 void Parameter_Enum::doPropertiesHook(ParameterProperties& properties) const
 {
     const std::shared_ptr<ParameterSet_ParameterInterface> set = parameterSet();
-    m_selectableItems = m_enumItemsHook ? m_enumItemsHook(this, set, m_allItems) : m_allItems;
+    m_selectableItems = m_enumItemsHook ? m_steps.hookOutput(m_enumItemsHook(this, set, *m_allItems)) : m_allItems;
     if (set) {
-        m_selectableItems = filterItemsByNapi(napiIndexOf(*set), requiredNapis(), m_selectableItems);
+        // Without a hook every parameter of the definition filters the same
+        // list: the definition record's steps serve them all.
+        EnumItemSteps& steps = m_enumItemsHook ? m_steps : metaParameter()->definitionItemSteps();
+        m_selectableItems = steps.napiFiltered(napiIndexOf(*set), requiredNapis(), m_selectableItems);
         m_supportedItems = m_selectableItems;
         // Below the editable level nothing can be chosen anyway: show every supported item.
         const int32_t userLevel = int32_t(AccessLevels::instance()->currentAccessLevel());
         if (userLevel >= int32_t(editableAccessLevel()))
-            m_selectableItems = filterItemsByAccessLevel(m_selectableItems, userLevel);
+            m_selectableItems = steps.accessFiltered(m_selectableItems, userLevel);
     }
-    // Without a hook the shown list is the definition's own: no copy.
-    EnumItems merged;
-    if (m_enumItemsHook)
-        merged = mergeDisplayItems(m_allItems, m_selectableItems);
-    const EnumItems& shown = m_enumItemsHook ? merged : m_allItems;
-    setItemsProperty(properties, Role::AllEnumItems, shown);
-    setItemsProperty(properties, Role::SelectableEnumItems, m_selectableItems);
+    // Without a hook the shown list is the definition's own.
+    const Items shownList = m_enumItemsHook ? m_steps.merged(m_allItems, m_selectableItems) : m_allItems;
+    publishItems(properties, Role::AllEnumItems, shownList, m_publishedAll);
+    publishItems(properties, Role::SelectableEnumItems, m_selectableItems, m_publishedSelectable);
+    const EnumItems& shown = *shownList;
 
     const int32_t current = wordValue().raw();
     const auto at = std::find_if(shown.begin(), shown.end(),
@@ -187,7 +190,7 @@ void Parameter_Enum::doPropertiesHook(ParameterProperties& properties) const
     putTextIfChanged(properties, Role::IconSource, at == shown.end() ? QString() : at->icon);
 
     const uint32_t defaultValue = metaData().defaultValue.toUInt();
-    const EnumItem* defaultItem = findValue(m_allItems, defaultValue);
+    const EnumItem* defaultItem = findValue(*m_allItems, defaultValue);
     putTextIfChanged(properties, Role::DefaultValue, defaultItem ? defaultItem->label : QString());
     updateBoolProperty(*this, properties, Role::CanBeDefaulted, isSelectable(defaultValue));
 
@@ -199,16 +202,31 @@ void Parameter_Enum::doPropertiesHook(ParameterProperties& properties) const
 void Parameter_Enum::setItemsProperty(ParameterProperties& changes, ParameterPropertyRole role,
                                       const EnumItems& items) const
 {
-    const EnumItems* cached = cachedItems(property(role));
+    const QVariant* cachedVariant = findProperty(role);
+    const EnumItems* cached = cachedVariant ? cachedItems(*cachedVariant) : nullptr;
     if (cached && sameShownItems(*cached, items))
         return;
     changes[role] = QVariant::fromValue(items);
 }
 
+void Parameter_Enum::publishItems(ParameterProperties& changes, ParameterPropertyRole role, const Items& items,
+                                  Published& published) const
+{
+    const QVariant* cached = findProperty(role);
+    if (cached && items == published.items && cached->constData() == published.variant.constData())
+        return;
+    const EnumItems* cachedList = cached ? cachedItems(*cached) : nullptr;
+    if (cachedList && sameShownItems(*cachedList, *items))
+        return;
+    published.items = items;
+    published.variant = QVariant::fromValue(*items);
+    changes[role] = published.variant;
+}
+
 void Parameter_Enum::putIntIfChanged(ParameterProperties& changes, ParameterPropertyRole role, int value) const
 {
-    const QVariant cached = property(role);
-    if (cached.isValid() && cached.userType() == QMetaType::Int && cached.toInt() == value)
+    const QVariant* cached = findProperty(role);
+    if (cached && cached->userType() == QMetaType::Int && cached->toInt() == value)
         return;
     changes[role] = value;
 }
@@ -226,7 +244,7 @@ QString Parameter_Enum::debugString() const
 QString Parameter_Enum::debugInfo() const
 {
     QString info = QStringLiteral("Options:");
-    for (const EnumItem& item : m_selectableItems)
+    for (const EnumItem& item : *m_selectableItems)
         info += QStringLiteral("\n%1: %2").arg(QString::number(item.value), item.label);
     return info;
 }

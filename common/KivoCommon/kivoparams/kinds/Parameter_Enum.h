@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KivoCommon/kivoparams/items/EnumItemSteps.h"
 #include "KivoCommon/kivoparams/items/EnumItemsHook.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 
@@ -15,7 +16,8 @@ namespace Kivo {
 //   selectableItems what the user may choose: supportedItems less the items
 //                   above the user's level, once the user may edit the
 //                   parameter at all (a copy of allItems until then).
-// The lists are recomputed at every property computation and published as
+// The lists are brought up to date at every property computation (each step
+// computed again only when its inputs changed: EnumItemSteps) and published as
 // AllEnumItems (36, the display list) and SelectableEnumItems (37);
 // DisplayValue (15) holds the position of the value in the display list, -1
 // when it is not there. A value must be selectable to be valid.
@@ -60,9 +62,9 @@ public:
     const EnumItem* currentItem() const;
     bool isSelectable(uint32_t value) const;
 
-    const EnumItems& allItems() const { return m_allItems; }
-    const EnumItems& supportedItems() const { return m_supportedItems; }
-    const EnumItems& selectableItems() const { return m_selectableItems; }
+    const EnumItems& allItems() const { return *m_allItems; }
+    const EnumItems& supportedItems() const { return *m_supportedItems; }
+    const EnumItems& selectableItems() const { return *m_selectableItems; }
     const EnumItemsHook& enumItemsHook() const { return m_enumItemsHook; }
     void setEnumItemsHook(EnumItemsHook hook) { m_enumItemsHook = std::move(hook); }
 
@@ -73,17 +75,32 @@ public:
 protected:
     // For kinds whose item labels follow other parameters; the lists are
     // recomputed at the next property computation.
-    void replaceAllItems(EnumItems items) { m_allItems = std::move(items); }
+    void replaceAllItems(EnumItems items) { m_allItems = std::make_shared<const EnumItems>(std::move(items)); }
 
 private:
+    using Items = EnumItemSteps::Items;
+    // The list last published in a role, kept with the variant that carries
+    // it: while the cache still holds that variant, the same list needs no
+    // comparison.
+    struct Published
+    {
+        Items items;
+        QVariant variant;
+    };
+
     void installProvider(uint32_t baseId);
     void putIntIfChanged(ParameterProperties& changes, ParameterPropertyRole role, int value) const;
+    void publishItems(ParameterProperties& changes, ParameterPropertyRole role, const Items& items,
+                      Published& published) const;
 
     EnumItemsHook m_enumItemsHook;
-    EnumItems m_allItems;
-    // Recomputed by every property computation (which is const for callers).
-    mutable EnumItems m_supportedItems;
-    mutable EnumItems m_selectableItems;
+    Items m_allItems;
+    // Brought up to date by every property computation (which is const for callers).
+    mutable Items m_supportedItems;
+    mutable Items m_selectableItems;
+    mutable EnumItemSteps m_steps;
+    mutable Published m_publishedAll;
+    mutable Published m_publishedSelectable;
 };
 
 // The text shown for an enum parameter, from its cached properties: the

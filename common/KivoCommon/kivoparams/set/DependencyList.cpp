@@ -6,15 +6,15 @@ namespace Kivo {
 
 void DependencyList::addDependency(PId dependent, PId source)
 {
+    if (!m_pairs.insert(pair(source, dependent)).second)
+        return;
     const auto found = m_index.find(key(source));
     if (found == m_index.end()) {
         m_index.emplace(key(source), m_entries.size());
         m_entries.push_back(Entry{source, {dependent}});
         return;
     }
-    std::vector<PId>& dependents = m_entries[found->second].dependents;
-    if (std::find(dependents.begin(), dependents.end(), dependent) == dependents.end())
-        dependents.push_back(dependent);
+    m_entries[found->second].dependents.push_back(dependent);
 }
 
 const std::vector<PId>* DependencyList::dependentsOf(PId source) const
@@ -25,19 +25,23 @@ const std::vector<PId>* DependencyList::dependentsOf(PId source) const
 
 bool DependencyList::dependsOn(PId dependent, PId source) const
 {
-    const std::vector<PId>* dependents = dependentsOf(source);
-    return dependents && std::find(dependents->begin(), dependents->end(), dependent) != dependents->end();
+    return m_pairs.count(pair(source, dependent)) != 0;
 }
 
 void DependencyList::remove(PId id)
 {
     const auto sameId = [id](const Entry& entry) { return entry.source == id; };
     const bool hadEntry = m_index.count(key(id)) != 0;
-    if (hadEntry)
+    if (hadEntry) {
+        for (PId dependent : m_entries[m_index.at(key(id))].dependents)
+            m_pairs.erase(pair(id, dependent));
         m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), sameId), m_entries.end());
-    for (Entry& entry : m_entries)
-        entry.dependents.erase(std::remove(entry.dependents.begin(), entry.dependents.end(), id),
-                               entry.dependents.end());
+    }
+    for (Entry& entry : m_entries) {
+        if (m_pairs.erase(pair(entry.source, id)) != 0)
+            entry.dependents.erase(std::remove(entry.dependents.begin(), entry.dependents.end(), id),
+                                   entry.dependents.end());
+    }
     if (hadEntry)
         reindex();
 }
@@ -49,7 +53,12 @@ void DependencyList::removeMatching(PId dependentPattern, PId sourcePattern)
         if (!entry.source.matches(sourcePattern))
             continue;
         entry.dependents.erase(std::remove_if(entry.dependents.begin(), entry.dependents.end(),
-                                              [dependentPattern](PId id) { return id.matches(dependentPattern); }),
+                                              [&](PId id) {
+                                                  if (!id.matches(dependentPattern))
+                                                      return false;
+                                                  m_pairs.erase(pair(entry.source, id));
+                                                  return true;
+                                              }),
                                entry.dependents.end());
         emptied = emptied || entry.dependents.empty();
     }

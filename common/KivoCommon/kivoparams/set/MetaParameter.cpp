@@ -1,6 +1,7 @@
 #include "KivoCommon/kivoparams/set/MetaParameter.h"
 
 #include "KivoCommon/LogCategories.h"
+#include "KivoCommon/kivoparams/items/EnumItemFilters.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/set/MetaDataNotFoundException.h"
 #include "KivoCommon/kivoparams/set/MetaDataSource.h"
@@ -42,6 +43,17 @@ std::shared_ptr<MetaParameter> MetaParameter::forBaseId(MetaDataStore& store, in
 std::shared_ptr<MetaParameter> MetaParameter::forVirtualBaseId(MetaDataStore& store, int32_t virtualBaseId)
 {
     return forId(store, virtualBaseId, true);
+}
+
+std::shared_ptr<const EnumItems> MetaParameter::sharedEnumItems() const
+{
+    // Records without items (the default one, used on any thread) share one empty list.
+    static const std::shared_ptr<const EnumItems> none = std::make_shared<const EnumItems>();
+    if (definition.enumItems.empty())
+        return none;
+    if (!m_sharedEnumItems || !identicalItems(*m_sharedEnumItems, definition.enumItems))
+        m_sharedEnumItems = std::make_shared<const EnumItems>(definition.enumItems);
+    return m_sharedEnumItems;
 }
 
 std::shared_ptr<MetaParameter> MetaParameter::fromDefinition(const ParameterDefinition& definition)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KivoCommon/kivoparams/items/EnumItemSteps.h"
 #include "KivoCommon/kivoparams/set/InstanceList.h"
 #include "KivoCommon/kivoparams/values/PId.h"
 #include "KivoCommon/qdx/ParameterDefinition.h"
@@ -68,6 +69,19 @@ public:
     // record leaves the store and its parameters leave their set.
     void removeNapi(const Napi* napi);
     void remove_all();
+
+    // The definition's enum items as one immutable list that every enum
+    // parameter of the record shares; made again when the definition's items
+    // were changed since.
+    std::shared_ptr<const EnumItems> sharedEnumItems() const;
+    // The filter steps of the record's enum parameters that have no items
+    // hook: their inputs are the definition's, so one parameter's result
+    // serves the others.
+    EnumItemSteps& definitionItemSteps() const { return m_definitionItemSteps; }
+
+private:
+    mutable std::shared_ptr<const EnumItems> m_sharedEnumItems;
+    mutable EnumItemSteps m_definitionItemSteps;
 };
 
 } // namespace Kivo::Store

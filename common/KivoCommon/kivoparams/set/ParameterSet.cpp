@@ -357,10 +357,13 @@ void ParameterSet::markAllSaved()
     }
     setModified(false);
     const Parameters all = m_parameters;
+    m_deferringDependents = true;
     for (const std::shared_ptr<Parameter>& parameter : all) {
         if (parameter && !parameter->isUnvalidated())
             parameter->markWritten();
     }
+    m_deferringDependents = false;
+    updateDeferredDependents();
 }
 
 void ParameterSet::updateLiveUpdatable(Parameter& parameter)

@@ -457,6 +457,21 @@ private:
     bool m_profileInputFlagFixApplied = false;
     // Propagation and navigation transactions.
     int m_propagationDepth = 0;
+    // While markAllSaved runs, each dependent a change reaches is noted once
+    // (the roles of every change that reached it, the latest source) and
+    // updated once when the marking ends: one refresh, not one per source.
+    struct DeferredUpdate
+    {
+        PId dependent;
+        std::shared_ptr<Parameter> changed;
+        ParameterPropertyRoles roles;
+    };
+    bool m_deferringDependents = false;
+    std::vector<DeferredUpdate> m_deferredUpdates;
+    std::map<PId, std::size_t> m_deferredIndex;
+    void deferDependents(const std::vector<PId>& ids, const std::shared_ptr<Parameter>& changed,
+                         const ParameterPropertyRoles& roles);
+    void updateDeferredDependents();
     std::unique_ptr<ControlIO::RuleManager> m_ruleManager;
     std::unordered_map<int, std::shared_ptr<NavTransactionInterface>> m_transactions;
     int m_nextTransactionId = 1;

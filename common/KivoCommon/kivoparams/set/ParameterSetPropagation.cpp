@@ -79,7 +79,10 @@ void ParameterSet::parameterDataChanged(Parameter& changed, const Kivo::Paramete
             if (const std::vector<PId>* dependents = m_dependencies.dependentsOf(id)) {
                 // A copy: updating a dependent may change the list.
                 const std::vector<PId> ids = *dependents;
-                updateDependents(ids, parameter.get(), roles);
+                if (m_deferringDependents)
+                    deferDependents(ids, parameter, roles);
+                else
+                    updateDependents(ids, parameter.get(), roles);
             }
         }
         if (changes.count(ParameterPropertyRole::ValueRevision) != 0)
@@ -112,6 +115,30 @@ void ParameterSet::updateDependents(const std::vector<PId>& ids, Parameter* chan
             continue;
         dependent->update(changed, &roles);
     }
+}
+
+void ParameterSet::deferDependents(const std::vector<PId>& ids, const std::shared_ptr<Parameter>& changed,
+                                   const ParameterPropertyRoles& roles)
+{
+    for (PId dependentId : ids) {
+        const auto [it, added] = m_deferredIndex.emplace(dependentId, m_deferredUpdates.size());
+        if (added) {
+            m_deferredUpdates.push_back({dependentId, changed, roles});
+            continue;
+        }
+        DeferredUpdate& pending = m_deferredUpdates[it->second];
+        pending.changed = changed;
+        pending.roles.insert(roles.begin(), roles.end());
+    }
+}
+
+void ParameterSet::updateDeferredDependents()
+{
+    std::vector<DeferredUpdate> pending;
+    pending.swap(m_deferredUpdates);
+    m_deferredIndex.clear();
+    for (const DeferredUpdate& update : pending)
+        updateDependents({update.dependent}, update.changed.get(), update.roles);
 }
 
 ParameterSet::Parameters ParameterSet::parametersMatching(PId pattern) const

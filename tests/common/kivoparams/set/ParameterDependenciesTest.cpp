@@ -70,6 +70,36 @@ TEST(DependencyList, KeepsOneEntryPerSourceAndEachDependentOnce)
     EXPECT_TRUE(list.dependsOn(stored(2, 1), derived(1, 1)));
 }
 
+TEST(DependencyList, APairRemovedByIdOrPatternCanBeAddedAgain)
+{
+    Kivo::DependencyList list;
+    list.addDependency(stored(2, 1), stored(1, 1));
+    list.addDependency(stored(3, 1), stored(1, 1));
+    list.addDependency(stored(3, 2), stored(1, 1));
+    list.addDependency(stored(1, 1), stored(2, 1));
+
+    list.remove(stored(2, 1)); // as dependent and as source
+    EXPECT_FALSE(list.dependsOn(stored(2, 1), stored(1, 1)));
+    EXPECT_FALSE(list.dependsOn(stored(1, 1), stored(2, 1)));
+    list.addDependency(stored(2, 1), stored(1, 1));
+    list.addDependency(stored(1, 1), stored(2, 1));
+    EXPECT_EQ(*list.dependentsOf(stored(1, 1)), (std::vector<PId>{stored(3, 1), stored(3, 2), stored(2, 1)}));
+    EXPECT_EQ(*list.dependentsOf(stored(2, 1)), (std::vector<PId>{stored(1, 1)}));
+
+    list.removeMatching(stored(3, 0), stored(1, 0)); // base id 3 at any prefix
+    EXPECT_EQ(*list.dependentsOf(stored(1, 1)), (std::vector<PId>{stored(2, 1)}));
+    EXPECT_FALSE(list.dependsOn(stored(3, 2), stored(1, 1)));
+    list.addDependency(stored(3, 2), stored(1, 1));
+    EXPECT_TRUE(list.dependsOn(stored(3, 2), stored(1, 1)));
+    EXPECT_EQ(*list.dependentsOf(stored(1, 1)), (std::vector<PId>{stored(2, 1), stored(3, 2)}));
+
+    // An entry emptied by a pattern goes, and comes back with its next dependent.
+    list.removeMatching(stored(1, 0), stored(2, 1));
+    EXPECT_EQ(list.dependentsOf(stored(2, 1)), nullptr);
+    list.addDependency(stored(1, 1), stored(2, 1));
+    EXPECT_EQ(*list.dependentsOf(stored(2, 1)), (std::vector<PId>{stored(1, 1)}));
+}
+
 TEST_F(ParameterDependencies, ARuleCellFollowsItsChannelAndDrivesTheSettleTime)
 {
     ASSERT_TRUE(set);

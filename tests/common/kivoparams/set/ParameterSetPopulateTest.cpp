@@ -7,6 +7,7 @@
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/kivoparams/values/FailFast.h"
 #include "KivoCommon/qdx/KivoQDX.h"
+#include "tests/common/kivoparams/set/SetStateDump.h"
 #include "tests/fixtures/chair/ChairValueGenerator.h"
 #include "tests/sqlext/RulesFixtures.h"
 #include "tests/support/LogCapture.h"
@@ -380,6 +381,43 @@ TEST_F(Populate, ACloneTakesItsWrittenValuesFromTheReference)
     EXPECT_TRUE(clone->findParameter(missingId)->writtenWordValue().isNull());
     EXPECT_TRUE(clone->findParameter(missingId)->isDirty());
     EXPECT_EQ(clone->centralDirectory(), reference->centralDirectory());
+}
+
+// A clone of a saved set against itself holds what a fresh populate of the
+// set's stored values holds, field by field: values, written values,
+// validity, every property, dependencies and the whole tree.
+TEST(CloneWithReference, ACloneOfASavedSetEqualsAFreshPopulateOfItsValues)
+{
+    KivoTest::sampleQdx();
+    bool complete = false;
+    const std::shared_ptr<ParameterSet> source =
+        KivoTest::populatedSet(KivoTest::sampleChairNapiTable(), KivoTest::sampleChairOptions(), nullptr, &complete);
+    ASSERT_TRUE(source);
+    ASSERT_TRUE(complete) << "the sample chair's program builds its whole tree";
+    std::vector<ScalarParameter> scalars;
+    std::vector<BlobParameter> blobs;
+    for (const std::shared_ptr<Kivo::Parameter>& parameter : source->parameters()) {
+        if (parameter->pid().isVirtual())
+            continue;
+        if (parameter->pid().isBlob()) {
+            const QByteArray bytes = parameter->blobValue();
+            blobs.push_back({parameter->pid().fullId(), std::vector<uint8_t>(bytes.cbegin(), bytes.cend())});
+        } else {
+            scalars.push_back({parameter->pid().fullId(), parameter->wordValue().toUInt()});
+        }
+    }
+    const std::shared_ptr<ParameterSet> fresh = ParameterSet::create(source->napiTable());
+    ASSERT_TRUE(fresh);
+    ASSERT_TRUE(fresh->populate(scalars, blobs, source->centralDirectory(), 3));
+
+    const std::shared_ptr<ParameterSet> clone = ParameterSet::cloneWithReference(source, source, 3);
+    ASSERT_TRUE(clone);
+    const QStringList cloned = KivoTest::SetStateDump::of(*clone).split(QLatin1Char('\n'));
+    const QStringList populated = KivoTest::SetStateDump::of(*fresh).split(QLatin1Char('\n'));
+    ASSERT_GT(populated.size(), 1000) << "the dump covers the set";
+    for (int line = 0; line < std::min(cloned.size(), populated.size()); ++line)
+        ASSERT_EQ(cloned[line], populated[line]) << "first difference at line " << line + 1;
+    EXPECT_EQ(cloned.size(), populated.size());
 }
 
 TEST(CloneWithReference, ANullSourceFailsFast)
