@@ -88,13 +88,19 @@ public:
         m_shared->receiver = new QObject;
         m_shared->receiver->moveToThread(context->thread());
         const std::shared_ptr<Shared> shared = m_shared;
-        // The radio clock makes a timer on the thread that runs it.
+        // The radio clock makes a timer on the thread that runs it. A
+        // standard promise rather than a blocking queued call: race checkers
+        // see through it.
+        std::promise<void> made;
+        std::future<void> done = made.get_future();
         QMetaObject::invokeMethod(
             hub,
-            [this, hub, kind, shared] {
+            [this, hub, kind, shared, &made] {
                 m_timer = m_clock->createTimer(hub, kind, [shared] { Shared::post(shared); });
+                made.set_value();
             },
-            Qt::BlockingQueuedConnection);
+            Qt::QueuedConnection);
+        done.wait();
     }
 
     ~RadioTimer() override
