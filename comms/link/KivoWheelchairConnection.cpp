@@ -5,7 +5,6 @@
 
 #include <QEventLoop>
 #include <QMetaObject>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -73,6 +72,7 @@ void KivoWheelchairConnection::stopWorker()
         }
         m_queueSignal.notify_all();
     }
+    m_linkWatches.wake();
     // Not under the I/O lock: the worker may be on its way to one more
     // exchange, which returns at once with the quit flag set.
     m_thread.join();
@@ -100,8 +100,26 @@ void KivoWheelchairConnection::setStateCallback(StateCallback callback)
     m_stateCallback = std::move(callback);
 }
 
+void KivoWheelchairConnection::setQuit(bool quit)
+{
+    m_quit.store(quit);
+    if (quit)
+        m_linkWatches.wake();
+}
+
+int KivoWheelchairConnection::addLinkWatch(QObject* context, std::function<void()> check)
+{
+    return m_linkWatches.add(context, std::move(check));
+}
+
+void KivoWheelchairConnection::removeLinkWatch(int key)
+{
+    m_linkWatches.remove(key);
+}
+
 void KivoWheelchairConnection::notifyState(State state)
 {
+    m_linkWatches.wake();
     // A copy, so the callback may connect or disconnect again.
     if (const StateCallback callback = stateCallback())
         callback(state);
@@ -395,17 +413,22 @@ void KivoWheelchairConnection::wakeWorker()
 void KivoWheelchairConnection::waitForTransaction(const std::shared_ptr<KivoTransaction>& transaction)
 {
     QEventLoop loop;
-    QTimer timer;
-    timer.setInterval(linkCheckIntervalMs);
-    timer.setSingleShot(false);
-    QObject::connect(
-        &timer, &QTimer::timeout, &timer,
-        [this, &loop]() {
-            if (!isConnected() || !isWorkerRunning())
-                loop.quit();
-        },
-        Qt::DirectConnection);
-    timer.start();
+    const auto checkLink = [this, &loop]() {
+        if (!isConnected() || !isWorkerRunning())
+            loop.quit();
+    };
+    // Every second on the link's clock (a clock moved by hand checks at its
+    // own time), and at once when the link changes while the request still
+    // waits in the queue: a clock moved by hand stands still while the link
+    // is down and its worker waits. A request the worker runs ends there,
+    // after the link's own clean-up.
+    const std::unique_ptr<KivoBluetooth::ClockTimer> linkCheck
+        = m_clock->createTimer(&loop, KivoBluetooth::Clock::TimerKind::Repeating, checkLink);
+    linkCheck->start(linkCheckIntervalMs);
+    const int watch = addLinkWatch(&loop, [&transaction, &checkLink]() {
+        if (transaction->state() != KivoTransaction::Running)
+            checkLink();
+    });
 
     auto finished = std::make_shared<std::atomic<bool>>(false);
     transaction->setOnFinished([&loop, finished](KivoTransaction&) {
@@ -415,8 +438,10 @@ void KivoWheelchairConnection::waitForTransaction(const std::shared_ptr<KivoTran
         QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
     });
     enqueue(transaction);
-    if (!finished->load())
+    // A link lost before the watch was there is not told again.
+    if (!finished->load() && isConnected() && isWorkerRunning())
         loop.exec();
+    removeLinkWatch(watch);
 
     // Under the callbacks lock the worker calls the callback: once this
     // returns, nothing reaches the loop any more.
@@ -424,7 +449,7 @@ void KivoWheelchairConnection::waitForTransaction(const std::shared_ptr<KivoTran
     // A request its caller gave up on is not sent later.
     if (!finished->load())
         dequeue(transaction);
-    timer.stop();
+    linkCheck->stop();
 }
 
 } // namespace KivoComms

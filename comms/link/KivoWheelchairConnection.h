@@ -3,6 +3,7 @@
 #include "comms/link/KivoTransaction.h"
 #include "comms/link/KivoWheelchair.h"
 #include "comms/link/LinkClock.h"
+#include "comms/link/LinkWatchList.h"
 #include "comms/messages/ByteVector.h"
 
 #include "KivoCommon/ReadyFlag.h"
@@ -119,10 +120,10 @@ public:
 
     // Sends one request and waits, in a nested event loop of the calling
     // thread, until the worker has finished it, the link is gone or the
-    // worker stopped (checked every second); the reply, or empty. Called on
-    // a thread with a Qt event dispatcher; nothing is sent when not connected,
-    // nor when called on the worker's own thread (from a callback), which
-    // would wait for itself.
+    // worker stopped (checked every second of the link's clock); the reply,
+    // or empty. Called on a thread with a Qt event dispatcher; nothing is
+    // sent when not connected, nor when called on the worker's own thread
+    // (from a callback), which would wait for itself.
     template <typename Kind, typename... Args>
     std::unique_ptr<typename Kind::Reply> sync_transaction(Args&&... args)
     {
@@ -133,6 +134,13 @@ public:
         waitForTransaction(transaction);
         return transaction->template takeReply<typename Kind::Reply>(0);
     }
+
+    // A waiter's check, run queued on context's thread whenever the link
+    // changes state, is told to quit or its worker stops (LinkWatchList):
+    // a wait sees a lost link at once, whatever its clock does meanwhile.
+    // Add and remove on context's thread, the removal before context goes.
+    int addLinkWatch(QObject* context, std::function<void()> check);
+    void removeLinkWatch(int key);
 
     State state() const { return static_cast<State>(m_state.load()); }
     const KivoWheelchair& chair() const { return m_chair; }
@@ -145,7 +153,8 @@ public:
     void wakeWorker();
     bool isStopRequested() const { return m_stop.load(); }
     bool isQuitSet() const { return m_quit.load(); }
-    void setQuit(bool quit) { m_quit.store(quit); }
+    // Setting the flag wakes the link watches.
+    void setQuit(bool quit);
     ReadyFlag& resumeEvent() { return m_resume; }
     void storeState(State state) { m_state.store(state); }
     int pollIntervalMs() const { return m_pollIntervalMs; }
@@ -205,6 +214,7 @@ private:
     std::atomic<bool> m_quit{false};
     const int m_pollIntervalMs = 10;
     std::shared_ptr<LinkClock> m_clock;
+    LinkWatchList m_linkWatches;
 };
 
 } // namespace KivoComms

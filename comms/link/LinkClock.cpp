@@ -32,6 +32,13 @@ public:
 
 } // namespace
 
+std::unique_ptr<KivoBluetooth::ClockTimer> LinkClock::createTimer(QObject* context,
+                                                                  KivoBluetooth::Clock::TimerKind kind,
+                                                                  std::function<void()> callback)
+{
+    return KivoBluetooth::systemClock()->createTimer(context, kind, std::move(callback));
+}
+
 std::shared_ptr<LinkClock> LinkClock::steady()
 {
     static const std::shared_ptr<LinkClock> clock = std::make_shared<SteadyLinkClock>();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bluetooth/Clock.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -54,6 +56,15 @@ public:
         pollStep(std::chrono::ceil<std::chrono::milliseconds>(duration), settle);
         return false;
     }
+
+    // A timer for a wait that runs an event loop (the link check of a
+    // synchronous request, a retry armed for later): its callback runs on
+    // context's thread, where the timer is made, started and destroyed.
+    // Real time by default; a clock moved by hand that runs timers as it
+    // moves gives its own, so such waits take its time too.
+    virtual std::unique_ptr<KivoBluetooth::ClockTimer> createTimer(QObject* context,
+                                                                   KivoBluetooth::Clock::TimerKind kind,
+                                                                   std::function<void()> callback);
 
     // The process-wide steady clock with real sleeps and waits.
     static std::shared_ptr<LinkClock> steady();

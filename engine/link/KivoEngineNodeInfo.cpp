@@ -17,7 +17,6 @@
 #include "comms/messages/NodeRecordAdapters.h"
 #include "comms/messages/VersionInfoMessages.h"
 
-#include <QTimer>
 
 namespace {
 
@@ -131,14 +130,21 @@ void KivoEngine::getAngleSensorVersionInfo()
     bool unread = false;
     for (const auto& node : system->nodeSnapshot())
         unread = unread || !node->isAngleSensorInfoRead();
-    if (unread) {
-        // The retry is a task of its own: a timer sending requests could
-        // run inside another task's wait.
-        QTimer::singleShot(AngleSensorRetryMs, Qt::PreciseTimer, this, [this] {
+    // One pending retry reads every node still unread; a later pass does not
+    // push it back.
+    const bool retryPending = m_ladder.angleSensorRetry && m_ladder.angleSensorRetry->isActive();
+    if (unread && !retryPending) {
+        // The retry is a task of its own: a timer sending requests could run
+        // inside another task's wait. It runs on the link's clock, which
+        // tests move by hand.
+        const auto link = connection();
+        const auto clock = link ? link->sharedClock() : KivoComms::LinkClock::steady();
+        m_ladder.angleSensorRetry = clock->createTimer(this, KivoBluetooth::Clock::TimerKind::SingleShot, [this] {
             ENQUEUE_IN_ENGINE(this, "KivoEngine::getAngleSensorVersionInfo", 3500,
                               (QueueOptions{QueuePriority::REFRESH, QueueNotify::MUTE, QueueFlags::UNIQUE}),
                               getAngleSensorVersionInfo);
         });
+        m_ladder.angleSensorRetry->start(AngleSensorRetryMs);
     }
     emit system->nodesChanged();
 }

@@ -5,11 +5,11 @@
 #include "comms/link/KivoTransaction.h"
 #include "comms/link/KivoWheelchairConnection.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 
 namespace {
@@ -45,24 +45,37 @@ TransactionEnd runAndWait(KivoEngine& engine, const std::shared_ptr<KivoComms::K
         handle->quit();
     });
     TransactionEnd end = TransactionEnd::Finished;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QTimer watch;
-    watch.setInterval(limitMs > 0 ? std::min(KivoEngine::LinkWatchMs, limitMs) : KivoEngine::LinkWatchMs);
-    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+    // The watch and the limit run on the link's clock: real time in use, a
+    // clock moved by hand in tests. A change of the link wakes the watch at
+    // once while the transaction is still queued (such a clock stands still
+    // while the link is down); one the worker runs ends there.
+    KivoComms::LinkClock& clock = link->clock();
+    const auto deadline = clock.now() + std::chrono::milliseconds(limitMs);
+    const auto look = [&] {
         if (!engine.isConnected() || !link->isConnected()) {
             end = TransactionEnd::LinkLost;
             loop.quit();
-        } else if (limitMs > 0 && elapsed.elapsed() >= limitMs) {
+        } else if (limitMs > 0 && clock.now() >= deadline) {
             end = TransactionEnd::TimedOut;
             loop.quit();
         }
+    };
+    const std::unique_ptr<KivoBluetooth::ClockTimer> watch
+        = clock.createTimer(&loop, KivoBluetooth::Clock::TimerKind::Repeating, look);
+    watch->start(limitMs > 0 ? std::min(KivoEngine::LinkWatchMs, limitMs) : KivoEngine::LinkWatchMs);
+    const int linkWatch = link->addLinkWatch(&loop, [&] {
+        if (transaction->state() != KivoComms::KivoTransaction::Running)
+            look();
     });
-    watch.start();
     link->enqueue(transaction);
-    // A finish before the loop runs has already posted its quit.
-    if (!*finished)
+    // A finish before the loop runs has already posted its quit; a link
+    // lost before the watch was there is not told again.
+    if (!*finished && engine.isConnected() && link->isConnected())
         loop.exec();
+    else if (!*finished)
+        end = TransactionEnd::LinkLost;
+    link->removeLinkWatch(linkWatch);
+    watch->stop();
     {
         std::lock_guard<std::mutex> lock(handle->mutex);
         handle->loop = nullptr;

@@ -19,8 +19,8 @@ enum class TransactionEnd {
 // Queues the transaction on the link and waits in a local event loop (queued
 // calls to the engine thread are delivered meanwhile) until it finished, the
 // link is down (checked every KivoEngine::LinkWatchMs) or limitMs passed
-// (0: no limit). A transaction given up on is withdrawn from the queue; one
-// the worker is running ends there and is let go. Installs the transaction's
-// finished callback. Engine thread.
+// (0: no limit), both on the link's clock. A transaction given up on is
+// withdrawn from the queue; one the worker is running ends there and is let
+// go. Installs the transaction's finished callback. Engine thread.
 TransactionEnd runAndWait(KivoEngine& engine, const std::shared_ptr<KivoComms::KivoWheelchairConnection>& link,
                           const std::shared_ptr<KivoComms::KivoTransaction>& transaction, int limitMs = 0);

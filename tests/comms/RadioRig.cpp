@@ -14,7 +14,20 @@
 
 RadioLinkClock::RadioLinkClock(std::shared_ptr<KivoBluetooth::ManualClock> radio)
     : m_radio(std::move(radio))
+    , m_timerThread(new QThread)
+    , m_timerHub(new QObject)
 {
+    m_timerThread->setObjectName(QStringLiteral("thread_link_timers"));
+    m_timerHub->moveToThread(m_timerThread);
+    m_timerThread->start();
+}
+
+RadioLinkClock::~RadioLinkClock()
+{
+    m_timerThread->quit();
+    m_timerThread->wait();
+    delete m_timerHub;
+    delete m_timerThread;
 }
 
 RadioLinkClock::TimePoint RadioLinkClock::now() const
@@ -55,6 +68,108 @@ void RadioLinkClock::pollStep(std::chrono::milliseconds step, const std::functio
     m_radio->advance(step.count());
     if (settle)
         settle();
+}
+
+namespace {
+
+// A link-clock timer over a timer of the radio clock. The radio timer lives
+// on the clock's timer thread, so the thread that moves time waits only for
+// that thread; its firing is posted on to a receiver on the context's thread
+// and dropped there when the timer was stopped, restarted or destroyed since.
+class RadioTimer : public KivoBluetooth::ClockTimer
+{
+public:
+    RadioTimer(std::shared_ptr<KivoBluetooth::ManualClock> clock, QObject* hub, QObject* context,
+               KivoBluetooth::Clock::TimerKind kind, std::function<void()> callback)
+        : m_clock(std::move(clock))
+        , m_shared(std::make_shared<Shared>())
+    {
+        m_shared->callback = std::move(callback);
+        m_shared->receiver = new QObject;
+        m_shared->receiver->moveToThread(context->thread());
+        const std::shared_ptr<Shared> shared = m_shared;
+        // The radio clock makes a timer on the thread that runs it. A
+        // standard promise rather than a blocking queued call: race checkers
+        // see through it.
+        std::promise<void> made;
+        std::future<void> done = made.get_future();
+        QMetaObject::invokeMethod(
+            hub,
+            [this, hub, kind, shared, &made] {
+                m_timer = m_clock->createTimer(hub, kind, [shared] { Shared::post(shared); });
+                made.set_value();
+            },
+            Qt::QueuedConnection);
+        done.wait();
+    }
+
+    ~RadioTimer() override
+    {
+        m_shared->drop();
+        m_timer.reset();
+    }
+
+    void start(int intervalMs) override
+    {
+        ++m_shared->generation;
+        m_timer->start(intervalMs);
+    }
+
+    void stop() override
+    {
+        ++m_shared->generation;
+        m_timer->stop();
+    }
+
+    bool isActive() const override { return m_timer->isActive(); }
+
+private:
+    struct Shared
+    {
+        std::function<void()> callback; // context's thread
+        std::atomic<quint64> generation{0};
+        std::mutex mutex;
+        QObject* receiver = nullptr; // under mutex; lives on the context's thread
+
+        // On the clock's timer thread: hands the firing on, without waiting.
+        static void post(const std::shared_ptr<Shared>& shared)
+        {
+            const quint64 firing = shared->generation.load();
+            std::lock_guard<std::mutex> lock(shared->mutex);
+            if (!shared->receiver)
+                return;
+            // Posted under the lock: the receiver cannot be scheduled for
+            // deletion meanwhile, and its deletion comes after this event.
+            QMetaObject::invokeMethod(
+                shared->receiver,
+                [shared, firing] {
+                    if (shared->generation.load() == firing)
+                        shared->callback();
+                },
+                Qt::QueuedConnection);
+        }
+
+        void drop()
+        {
+            ++generation;
+            std::lock_guard<std::mutex> lock(mutex);
+            receiver->deleteLater();
+            receiver = nullptr;
+        }
+    };
+
+    const std::shared_ptr<KivoBluetooth::ManualClock> m_clock; // outlives m_timer
+    const std::shared_ptr<Shared> m_shared;
+    std::unique_ptr<KivoBluetooth::ClockTimer> m_timer;
+};
+
+} // namespace
+
+std::unique_ptr<KivoBluetooth::ClockTimer> RadioLinkClock::createTimer(QObject* context,
+                                                                       KivoBluetooth::Clock::TimerKind kind,
+                                                                       std::function<void()> callback)
+{
+    return std::make_unique<RadioTimer>(m_radio, m_timerHub, context, kind, std::move(callback));
 }
 
 void RadioLinkClock::setStepHook(std::function<void(int)> hook)

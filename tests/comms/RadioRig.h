@@ -17,6 +17,7 @@
 #include <mutex>
 #include <vector>
 
+class QObject;
 class QThread;
 
 // Returns once the thread has handled every event queued for it before.
@@ -27,17 +28,27 @@ void flushThread(QThread* thread);
 // stack's time-outs) then run. Before and after each poll step moves time the
 // Bluetooth threads deliver what they have queued, so a reply that is due is
 // seen at its step and a test runs a 30-second time-out in milliseconds
-// without any real sleep. Thread-safe.
+// without any real sleep. Its timers run on the radio clock, so a wait that
+// runs an event loop (a synchronous request's link check, the engine's
+// retries) takes virtual time too: a timer fires when a wait or the test
+// moves time past it. The thread that moves time only hands the firing to
+// the timer's thread and goes on: that thread may itself be waiting for the
+// mover (the engine closing a link whose worker is in a poll step).
+// Thread-safe.
 class RadioLinkClock : public KivoComms::LinkClock
 {
 public:
     explicit RadioLinkClock(std::shared_ptr<KivoBluetooth::ManualClock> radio);
+    ~RadioLinkClock() override;
 
     TimePoint now() const override;
     void sleepFor(std::chrono::milliseconds duration) override;
     void waitFor(std::condition_variable& condition, std::unique_lock<std::mutex>& lock,
                  std::chrono::milliseconds duration) override;
     void pollStep(std::chrono::milliseconds step, const std::function<void()>& settle) override;
+    // The radio clock's timers: they run when a wait or the test moves time.
+    std::unique_ptr<KivoBluetooth::ClockTimer> createTimer(QObject* context, KivoBluetooth::Clock::TimerKind kind,
+                                                           std::function<void()> callback) override;
 
     // Runs at the start of each poll step (numbered from 1), before the
     // threads settle and time moves; tests act at an exact step with it.
@@ -47,6 +58,10 @@ public:
 
 private:
     const std::shared_ptr<KivoBluetooth::ManualClock> m_radio;
+    // Where the radio clock runs the timers' firings: a thread that always
+    // answers, whatever the timers' own threads are waiting for.
+    QThread* m_timerThread;
+    QObject* m_timerHub; // lives on m_timerThread
     std::mutex m_hookMutex;
     std::function<void(int)> m_hook;
     std::atomic<int> m_steps{0};

@@ -119,11 +119,12 @@ TEST_F(SyncTransaction, LinkDroppingDuringALongRequestEndsTheWaitBeforeTheReques
     EXPECT_EQ(rig.connection->state(), KivoWheelchairConnection::Disconnected);
 }
 
-TEST_F(SyncTransaction, LinkGoneWhileQueuedEndsAtTheNextLinkCheckAndIsNotSentLater)
+TEST_F(SyncTransaction, LinkGoneWhileQueuedEndsTheWaitAndIsNotSentLater)
 {
     ASSERT_TRUE(rig.connect());
     occupyWorker();
-    // The queued request never runs: only a link check can end the wait.
+    // The queued request never runs: the link's change (or else a link
+    // check) ends the wait.
     QTimer::singleShot(300, [this]() { rig.connection->disconnect(); });
     const Clock::time_point start = Clock::now();
     EXPECT_FALSE(rig.connection->sync_transaction<ProbeRequest>(ByteVector{9}));
@@ -138,11 +139,12 @@ TEST_F(SyncTransaction, LinkGoneWhileQueuedEndsAtTheNextLinkCheckAndIsNotSentLat
     EXPECT_EQ(requests[1].frame.payload(), (ByteVector{8}));
 }
 
-TEST_F(SyncTransaction, WorkerStoppingEndsTheWaitAtTheNextLinkCheck)
+TEST_F(SyncTransaction, WorkerStoppingEndsTheWait)
 {
     ASSERT_TRUE(rig.connect());
     occupyWorker();
-    // Queued requests stay unfinished at a stop: only a link check ends the wait.
+    // Queued requests stay unfinished at a stop: the stop (or else a link
+    // check) ends the wait.
     QTimer::singleShot(300, [this]() { rig.connection->stopWorker(); });
     const Clock::time_point start = Clock::now();
     EXPECT_FALSE(rig.connection->sync_transaction<ProbeRequest>());

@@ -4,10 +4,13 @@
 // numbers, unknown node ids, log types and sort orders), in the current
 // layout or an older one. Nothing may crash, hang, read out of bounds or
 // allocate by a stored count.
-// The image is one new document kept for the whole run: each input is
-// written into it inside a transaction, opened from there and rolled back,
-// so no file is written, copied or keyed per input (the page format has
-// fuzz_keyed_database of its own, the writer's SQL its tests).
+// The images are new documents kept for the whole run, one per layout with
+// that layout's schema made once: each input is written into its layout's
+// image inside a transaction, opened from there and rolled back, so no file
+// is written, copied or keyed and no schema changed per input (a schema
+// change and its rollback would make SQLite parse the schema and prepare
+// every statement again; the page format has fuzz_keyed_database of its
+// own, the writer's SQL its tests).
 // Input: byte 0 the layout (bit 0 meta as (id, value), bit 1 without the
 // optional tables, bit 2 without error_state); then rows: a byte picking the
 // table (mod 11), then per column a kind byte (mod 5: NULL, 64-bit integer,
@@ -25,6 +28,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -108,13 +112,36 @@ void takeValue(Input& in, sqlite3_stmt* statement, int index)
         sqlite3_bind_null(statement, index);
 }
 
-// The new image every input is written into, with one insert statement per
-// table kept for the run (SQLite prepares it again after a schema change;
-// on a dropped table it fails, and its values still pass).
+constexpr size_t kTableCount = sizeof tables / sizeof tables[0];
+constexpr int kLayoutCount = 8; // the three bits of byte 0
+
+// The new image the inputs of one layout are written into, its schema
+// altered once for the layout, with one insert statement per table kept for
+// the run (none for a table the layout dropped: its values still pass).
 // Thread affinity: the fuzzing thread.
 class ScratchImage : public KivoKCI
 {
 public:
+    explicit ScratchImage(uint8_t layout)
+    {
+        if (layout & 1)
+            exec("ALTER TABLE meta RENAME COLUMN key TO id;");
+        if (layout & 2)
+            exec("DROP TABLE assets; DROP TABLE angle_sensor; DROP TABLE hw_parameters; DROP TABLE statistic;");
+        if (layout & 4)
+            exec("DROP TABLE error_state;");
+        for (size_t table = 0; table < kTableCount; ++table) {
+            QByteArray sql = QByteArray("INSERT INTO ") + tables[table].name + " VALUES (";
+            for (size_t c = 0; c < tables[table].columns.size(); ++c)
+                sql += c ? ",?" : "?";
+            sql += ")";
+            if (sqlite3_prepare_v3(db(), sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &m_inserts[table], nullptr)
+                != SQLITE_OK) {
+                sqlite3_finalize(m_inserts[table]);
+                m_inserts[table] = nullptr;
+            }
+        }
+    }
     ~ScratchImage() override
     {
         for (sqlite3_stmt* statement : m_inserts)
@@ -122,46 +149,41 @@ public:
     }
     sqlite3* db() const { return connection(); }
     bool exec(const char* sql) const { return sqlite3_exec(db(), sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    // The table's insert, reset; null when the layout has no such table.
     sqlite3_stmt* insert(size_t table)
     {
-        sqlite3_stmt*& statement = m_inserts[table];
-        if (!statement) {
-            QByteArray sql = QByteArray("INSERT INTO ") + tables[table].name + " VALUES (";
-            for (size_t c = 0; c < tables[table].columns.size(); ++c)
-                sql += c ? ",?" : "?";
-            sql += ")";
-            if (sqlite3_prepare_v3(db(), sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr)
-                != SQLITE_OK) {
-                sqlite3_finalize(statement); // dropped by this input: prepared by a later one
-                statement = nullptr;
-                return nullptr;
-            }
+        sqlite3_stmt* statement = m_inserts[table];
+        if (statement) {
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
         }
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
         return statement;
     }
 
 private:
-    sqlite3_stmt* m_inserts[sizeof tables / sizeof tables[0]] = {};
+    sqlite3_stmt* m_inserts[kTableCount] = {};
 };
 
-// The input's layout and rows, inside the transaction the caller opened.
+// The image of an input's layout, made on first use.
+ScratchImage& imageFor(uint8_t layout)
+{
+    static std::unique_ptr<ScratchImage> images[kLayoutCount];
+    std::unique_ptr<ScratchImage>& image = images[layout % kLayoutCount];
+    if (!image)
+        image = std::make_unique<ScratchImage>(layout % kLayoutCount);
+    return *image;
+}
+
+// The input's rows, inside the transaction the caller opened.
 void writeRows(ScratchImage& image, Input& in)
 {
-    const uint8_t layout = in.byte();
-    if (layout & 1)
-        image.exec("ALTER TABLE meta RENAME COLUMN key TO id;");
-    if (layout & 2)
-        image.exec("DROP TABLE assets; DROP TABLE angle_sensor; DROP TABLE hw_parameters; DROP TABLE statistic;");
-    if (layout & 4)
-        image.exec("DROP TABLE error_state;");
     for (int rows = 0; rows < kMaxRows && !in.atEnd(); ++rows) {
-        const size_t table = in.byte() % (sizeof tables / sizeof tables[0]);
+        const size_t table = in.byte() % kTableCount;
         sqlite3_stmt* statement = image.insert(table);
         for (size_t c = 0; c < tables[table].columns.size(); ++c)
             takeValue(in, statement, int(c + 1));
-        sqlite3_step(statement); // a row a key refuses, or of a dropped table, is left out
+        if (statement)
+            sqlite3_step(statement); // a row a key refuses is left out
     }
 }
 
@@ -170,17 +192,17 @@ void writeRows(ScratchImage& image, Input& in)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     KivoFuzz::prepareProcess();
-    static ScratchImage image;
+    Input in{data, size};
+    ScratchImage& image = imageFor(in.byte());
     if (!image.isValid() || !image.exec("BEGIN;"))
         std::abort();
-    Input in{data, size};
     writeRows(image, in);
     {
         const std::shared_ptr<Kivo::System> system = Kivo::System::create();
         if (system->open(image))
             (void)system->toDict();
     }
-    // Layout and rows go again, the empty schema stays for the next input.
+    // The rows go again, the layout's schema stays for its next input.
     if (!image.exec("ROLLBACK;"))
         std::abort();
     return 0;

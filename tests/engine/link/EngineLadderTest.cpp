@@ -18,8 +18,6 @@
 #include "comms/messages/ParameterStoreMessages.h"
 #include "comms/messages/VersionInfoMessages.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -65,6 +63,23 @@ protected:
         e->init_writeVersion();
     }
 
+    // Withdraws the heartbeat the ladder started: from then on only the
+    // link's exchanges and the test move the link's clock, so its waits
+    // and timers come at exact times.
+    static void stopHeartbeat(KivoEngine* e)
+    {
+        const auto record = e->connectionRecord();
+        const auto link = e->connection();
+        ASSERT_TRUE(record && link);
+        std::shared_ptr<KivoComms::KivoTransaction> beat;
+        {
+            const auto running = record->lockedHeartbeatTransaction();
+            beat = *running;
+        }
+        ASSERT_TRUE(beat);
+        link->dequeue(beat);
+    }
+
     // Version-information requests of that kind since request index from.
     size_t versionRequests(size_t from, int kind) const
     {
@@ -105,17 +120,26 @@ TEST_F(EngineLadder, TheReadLadderRecordsTheChairAndASecondRunAsksOnlyForAngleSe
     }
     EXPECT_FALSE(nodes.at(1)->napiEntries().empty()) << int(nodes.at(1)->nodeId());
 
-    const size_t before = chair->requests().size();
-    const Outcome second = climb(readLadder);
+    // Counted inside the task: the first run's retry of the busy node is a
+    // task of its own, which the link's clock may bring before or after it.
+    size_t before = 0;
+    std::vector<SimulatedChair::Request> requests;
+    const Outcome second = climb([&](KivoEngine* e) {
+        before = chair->requests().size();
+        readLadder(e);
+        requests = chair->requests();
+    });
     ASSERT_FALSE(second.failed);
-    const auto requests = chair->requests();
     for (size_t i = before; i < requests.size(); ++i) {
         if (requests[i].type == KivoComms::Heartbeat::Type)
             continue;
         ASSERT_EQ(requests[i].type, VersionInfoType) << i;
         EXPECT_EQ(requests[i].payload.at(1), KivoComms::VersionInformation::AngleSensorInfo);
     }
-    EXPECT_EQ(versionRequests(before, KivoComms::VersionInformation::AngleSensorInfo), nodes.size());
+    const size_t angleRequests = std::count_if(requests.begin() + before, requests.end(), [](const auto& r) {
+        return r.type == VersionInfoType && r.payload.at(1) == KivoComms::VersionInformation::AngleSensorInfo;
+    });
+    EXPECT_EQ(angleRequests, nodes.size());
 }
 
 TEST_F(EngineLadder, TheKeyNodeAndTheNodeList)
@@ -431,20 +455,29 @@ TEST_F(EngineLadder, ALinkLossDuringAWaitEndsTheStepWithinASecond)
         local.plugInChair(localChair);
         local.start();
         ASSERT_TRUE(local.connectChair());
-        local.runTask([](KivoEngine* e) { e->init_nodeIds(); });
+        local.runTask([](KivoEngine* e) {
+            e->init_nodeIds();
+            stopHeartbeat(e);
+        });
         localChair->addFault(ChairFault::dropLink(c.requestType));
-        QElapsedTimer elapsed;
-        elapsed.start();
         bool failed = false;
+        qint64 stepMs = -1;
         local.runTask([&](KivoEngine* e) {
+            const qint64 start = local.radio().clock->nowMs();
             try {
                 c.step(e);
             } catch (const EngineException&) {
                 failed = true;
             }
+            stepMs = local.radio().clock->nowMs() - start;
         });
         EXPECT_TRUE(failed);
-        EXPECT_LT(elapsed.elapsed(), 2500);
+        // On the link's clock: the loss ends the wait before a link check
+        // would, and nothing is sent after the request that lost it.
+        EXPECT_GE(stepMs, 0);
+        EXPECT_LT(stepMs, KivoEngine::LinkWatchMs);
+        EXPECT_EQ(localChair->requestCount(c.requestType), 1u);
+        EXPECT_FALSE(local.engine().isConnected());
     }
 }
 
@@ -611,29 +644,48 @@ TEST_F(EngineLadder, AfterAPowerCycleTheKeysAccessLevelIsReadAgain)
 TEST_F(EngineLadder, BusyAngleSensorsAreAskedAgainByAQueuedTask)
 {
     ASSERT_TRUE(begin());
-    // Started before the task: the retry cannot come earlier than its delay.
-    QElapsedTimer waited;
-    waited.start();
-    const Outcome outcome = climb([](KivoEngine* e) {
+    qint64 armedAt = 0;
+    size_t unread = 0;
+    size_t before = 0;
+    const Outcome outcome = climb([&](KivoEngine* e) {
         e->init_normalMode(true);
+        stopHeartbeat(e);
         e->init_AngleSensorVersionInfo();
+        // Nothing moves the link's clock after the pass's last exchange.
+        armedAt = rig.radio().clock->nowMs();
+        const auto nodes = e->remoteSystem()->nodeSnapshot();
+        unread = std::count_if(nodes.begin(), nodes.end(), [](const auto& n) { return !n->isAngleSensorInfoRead(); });
+        before = chair->requests().size();
     });
     ASSERT_FALSE(outcome.failed);
-    const auto nodes = rig.engine().remoteSystem()->nodeSnapshot();
-    const size_t unread = std::count_if(nodes.begin(), nodes.end(), [](const auto& n) { return !n->isAngleSensorInfoRead(); });
     ASSERT_EQ(unread, 1u) << "the sample's busy-once node";
-    const size_t before = chair->requests().size();
-    while (versionRequests(before, KivoComms::VersionInformation::AngleSensorInfo) == 0 && waited.elapsed() < 8000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_GE(waited.elapsed(), KivoEngine::AngleSensorRetryMs);
-    EXPECT_EQ(versionRequests(before, KivoComms::VersionInformation::AngleSensorInfo), 1u);
+    const auto angleRequests = [&] { return versionRequests(before, KivoComms::VersionInformation::AngleSensorInfo); };
+    const auto pending = [this] {
+        QStringList names;
+        rig.runTask([&names](KivoEngine* e) { names = e->pendingTaskNames(); });
+        return names;
+    };
+
+    // A millisecond short of the delay: no retry task, no request.
+    rig.radio().advance(KivoEngine::AngleSensorRetryMs - 1);
+    EXPECT_EQ(rig.radio().clock->nowMs() - armedAt, KivoEngine::AngleSensorRetryMs - 1);
+    EXPECT_TRUE(pending().isEmpty());
+    EXPECT_EQ(angleRequests(), 0u);
+
+    // At the delay the queued task asks the busy node, once, and reads it.
+    rig.radio().advance(1);
+    ASSERT_TRUE(RadioRig::waitUntil([&] { return angleRequests() > 0 && pending().isEmpty(); }, 20000));
     bool allRead = false;
     rig.runTask([&](KivoEngine* e) {
         const auto now = e->remoteSystem()->nodeSnapshot();
         allRead = std::all_of(now.begin(), now.end(), [](const auto& n) { return n->isAngleSensorInfoRead(); });
-        EXPECT_TRUE(e->pendingTaskNames().isEmpty());
     });
     EXPECT_TRUE(allRead);
+    EXPECT_EQ(angleRequests(), 1u);
+    // Read: no further retry however long the link waits.
+    rig.radio().advance(2 * KivoEngine::AngleSensorRetryMs);
+    EXPECT_TRUE(pending().isEmpty());
+    EXPECT_EQ(angleRequests(), 1u);
 }
 
 TEST_F(EngineLadder, AngleSensorsAreNotAskedInFirmwareUpgradeMode)

@@ -11,7 +11,6 @@
 #include "comms/messages/ParameterStoreChairSide.h"
 #include "comms/messages/ParameterStoreMessages.h"
 
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -55,10 +54,10 @@ protected:
             [&](KivoEngine* e) {
                 outcome.given = Kivo::ParameterSet::create(KivoTest::sampleChairNapiTable());
                 outcome.set = outcome.given;
-                QElapsedTimer timer;
-                timer.start();
+                // The read's wait and limit run on the link's clock.
+                const qint64 start = rig.radio().clock->nowMs();
                 outcome.read = e->readProgramWithGenerator(generator(), outcome.set, waitLimitMs);
-                outcome.ms = timer.elapsed();
+                outcome.ms = rig.radio().clock->nowMs() - start;
                 outcome.code = e->taskErrorCode();
             },
             notify);
