@@ -322,6 +322,10 @@ public:
     void init_certificate();
     void init_updateVersionInfoForNode(int nodeId);
     void init_reboot(int mode);
+    // The read's climb: normal mode, then (a power loss from here on ends
+    // the task on a closed link) certificate, versions, hardware and NAPI
+    // information, angle sensors, live diagnostics, write version.
+    void climbReadLadder();
     // The frame of the per-node version reads: init_versionInfo, nothing when
     // the record's flag is set, a progress display (evenMuted: also in a
     // muted task), read for each node, then the flag.
@@ -413,6 +417,9 @@ private:
     // null with the code: noSystemCode without a remote system,
     // ChairConfigsNotSupported (and its warnings) for a chair without them.
     std::shared_ptr<Kivo::System> chairConfigSystem(int noSystemCode);
+    // A chair task's start: the access level, then normal mode; false with
+    // the failure in the task error state.
+    bool normalModeAt(int accessLevel);
     // The default slot written as parameter 118 after a store.
     bool writeDefaultChairConfigSlot(uint slot);
     // The unable-to-restore notification; the task fails without a code.

@@ -476,3 +476,18 @@ void KivoEngine::init_reboot(int mode)
     emit statusChanged();
     qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::init_reboot", 3390) << "rebooted";
 }
+
+void KivoEngine::climbReadLadder()
+{
+    init_normalMode(true);
+    // From here a chair that loses power again ends the task on a closed
+    // link rather than reading on into a dead one.
+    m_power.disconnectOnPowerOff = true;
+    init_certificate();
+    init_versionInfo();
+    init_versionInfoHardwareParams(-1);
+    init_versionInfoNAPI();
+    init_AngleSensorVersionInfo();
+    init_versionInfoLiveDiagnostics();
+    init_writeVersion();
+}

@@ -82,17 +82,7 @@ bool KivoEngine::resumeSession(std::shared_ptr<Kivo::System>& previous)
     const auto restorePowerOff = qScopeGuard([this, disconnectOnPowerOff] { m_power.disconnectOnPowerOff = disconnectOnPowerOff; });
 
     try {
-        init_normalMode(true);
-        // From here a chair that loses power again ends the resume on a
-        // closed link rather than reading on into a dead one.
-        m_power.disconnectOnPowerOff = true;
-        init_certificate();
-        init_versionInfo();
-        init_versionInfoHardwareParams(-1);
-        init_versionInfoNAPI();
-        init_AngleSensorVersionInfo();
-        init_versionInfoLiveDiagnostics();
-        init_writeVersion();
+        climbReadLadder();
     } catch (const EngineException& failure) {
         failure.saveTo(this);
         return false;

@@ -47,6 +47,18 @@ std::shared_ptr<Kivo::ChairConfigSlot> slotEntry(const Kivo::System& system, int
 
 } // namespace
 
+bool KivoEngine::normalModeAt(int accessLevel)
+{
+    try {
+        requireAccessLevel(accessLevel);
+        init_normalMode(true);
+    } catch (const EngineException& failure) {
+        failure.saveTo(this);
+        return false;
+    }
+    return true;
+}
+
 std::shared_ptr<Kivo::System> KivoEngine::chairConfigSystem(int noSystemCode)
 {
     const auto system = remoteSystem();
@@ -100,13 +112,8 @@ bool KivoEngine::readChairConfigs()
 bool KivoEngine::storeChairConfig(uint toSlot)
 {
     qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::storeChairConfig", 6460) << "KivoEngine::storeChairConfig";
-    try {
-        requireAccessLevel(ChairConfigStoreAccessLevel);
-        init_normalMode(true);
-    } catch (const EngineException& failure) {
-        failure.saveTo(this);
+    if (!normalModeAt(ChairConfigStoreAccessLevel))
         return false;
-    }
     if (!isSlotNumber(toSlot)) {
         qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::storeChairConfig", 6469)
                                          << "Invalid slot specified for storing";
@@ -185,13 +192,8 @@ bool KivoEngine::restoreChairConfig(uint fromSlot)
 {
     qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::restoreChairConfig", 6545)
                                       << "KivoEngine::restoreChairConfig";
-    try {
-        requireAccessLevel(ChairConfigRestoreAccessLevel);
-        init_normalMode(true);
-    } catch (const EngineException& failure) {
-        failure.saveTo(this);
+    if (!normalModeAt(ChairConfigRestoreAccessLevel))
         return false;
-    }
     const auto system = chairConfigSystem(EngineError::GenericOperationError);
     if (!system)
         return false;
@@ -242,13 +244,8 @@ bool KivoEngine::restoreOEMDefaults()
 {
     qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::restoreOEMDefaults", 6601)
                                       << "KivoEngine::restoreOEMDefaults";
-    try {
-        requireAccessLevel(ChairConfigRestoreAccessLevel);
-        init_normalMode(true);
-    } catch (const EngineException& failure) {
-        failure.saveTo(this);
+    if (!normalModeAt(ChairConfigRestoreAccessLevel))
         return false;
-    }
     const auto system = chairConfigSystem(EngineError::GenericOperationError);
     if (!system)
         return false;

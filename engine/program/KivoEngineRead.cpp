@@ -91,15 +91,7 @@ bool KivoEngine::read(size_t handle, KivoEngine::ReadOptions options, const Trac
 
     std::shared_ptr<Kivo::System> system;
     try {
-        init_normalMode(true);
-        m_power.disconnectOnPowerOff = true;
-        init_certificate();
-        init_versionInfo();
-        init_versionInfoHardwareParams(-1);
-        init_versionInfoNAPI();
-        init_AngleSensorVersionInfo();
-        init_versionInfoLiveDiagnostics();
-        init_writeVersion();
+        climbReadLadder();
         system = getSystem(uint(handle));
     } catch (const EngineException& failure) {
         failure.saveTo(this);

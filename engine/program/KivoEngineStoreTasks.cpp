@@ -150,13 +150,8 @@ bool KivoEngine::chairConfigsTracking(bool rereadOnSuccess)
 bool KivoEngine::deleteChairConfig(uint deleteSlot, bool showProgressAndUpdateChairConfigsOnCompletion)
 {
     qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::deleteChairConfig", 6791) << "KivoEngine::deleteChairConfig";
-    try {
-        requireAccessLevel(ChairConfigStoreAccessLevel);
-        init_normalMode(true);
-    } catch (const EngineException& failure) {
-        failure.saveTo(this);
+    if (!normalModeAt(ChairConfigStoreAccessLevel))
         return false;
-    }
     if (deleteSlot < uint(Kivo::ChairConfigSlot::FirstSlot) || deleteSlot > uint(Kivo::ChairConfigSlot::LastSlot)) {
         qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::deleteChairConfig", 6800)
                                          << "Invalid slot specified for deleting";

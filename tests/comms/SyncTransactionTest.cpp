@@ -122,7 +122,7 @@ TEST_F(SyncTransaction, LinkDroppingDuringALongRequestEndsTheWaitBeforeTheReques
 TEST_F(SyncTransaction, LinkGoneWhileQueuedEndsTheWaitAndIsNotSentLater)
 {
     ASSERT_TRUE(rig.connect());
-    occupyWorker();
+    const std::shared_ptr<KivoTransaction> busy = occupyWorker();
     // The queued request never runs: the link's change (or else a link
     // check) ends the wait.
     QTimer::singleShot(300, [this]() { rig.connection->disconnect(); });
@@ -132,7 +132,16 @@ TEST_F(SyncTransaction, LinkGoneWhileQueuedEndsTheWaitAndIsNotSentLater)
     EXPECT_LT(msSince(start), hangLimitMs);
 
     rig.peer->setDefaultAnswer({Step{0, ScriptedPeer::frame(ProbeReply::Type, {0x01})}});
+    // Connected again once the worker has seen the old link's loss (the
+    // request it ran ended with it): what counts here is that the abandoned
+    // request is not sent on the new link.
+    const Clock::time_point lost = Clock::now();
+    while (busy->state() != KivoTransaction::Finished && msSince(lost) < hangLimitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(busy->state(), KivoTransaction::Finished);
     ASSERT_TRUE(rig.connection->connect({}));
+    while (!rig.connection->isConnected() && msSince(lost) < hangLimitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_TRUE(rig.connection->sync_transaction<ProbeRequest>(ByteVector{8}));
     const std::vector<ScriptedPeer::Request> requests = rig.peer->requests();
     ASSERT_EQ(requests.size(), 2u) << "the abandoned request never went out";
