@@ -190,7 +190,10 @@ TEST_F(EngineLiveDiagnostics, WaitingRequestsAreServedWhileTheChairStreams)
     const int64_t start = linkMs();
     const Outcome outcome = run([](KivoEngine* e) { return e->readStatistics(); });
     EXPECT_TRUE(outcome.result) << outcome.code;
-    EXPECT_LT(linkMs() - start, 2000);
+    // Served between the stream's polls: a request held back until the
+    // stream ends would time out and fail the read. The link's clock also
+    // moves with each poll, more of them on a slow machine.
+    EXPECT_LT(linkMs() - start, 5000);
     EXPECT_EQ(requests(KivoComms::StatsRecorderRequestValues::Type).size(), 3u);
     EXPECT_TRUE(run([](KivoEngine* e) { return e->stopLDSession(); }).result);
 }
