@@ -125,7 +125,8 @@ public:
             return false;
         // A task of the default priority runs after the queued resume.
         rig.runTask([](KivoEngine*) {});
-        return rig.engine().currentTaskName().isEmpty() && !rig.engine().pendingTaskNames().contains(Resume);
+        // Other work may follow the resume (a live-update packet, say).
+        return rig.engine().currentTaskName() != Resume && !rig.engine().pendingTaskNames().contains(Resume);
     }
 
     int questions() const
