@@ -9,6 +9,7 @@
 #include "KivoCommon/system/System.h"
 #include "comms/messages/HandshakeMessages.h"
 #include "comms/messages/ParameterStoreMessages.h"
+#include "simulator/StoreProfile.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <set>
 
 using KivoChairSim::ChairFault;
@@ -139,6 +141,56 @@ TEST(EngineWholeWrite, AProgramFromOneChairArrivesWholeOnAnother)
         });
         EXPECT_GT(readBack, held);
     }
+}
+
+// A chair whose store is empty (cleared, no program to read): a file
+// written onto it goes whole, with every value counted as modified, and the
+// chair then reads back the file's program.
+TEST(EngineWholeWrite, AFileWrittenOntoAnEmptyChairGoesWholeAndReadsBack)
+{
+    QTemporaryDir folder;
+    WriteSession source;
+    ASSERT_TRUE(source.begin());
+    const QString path = saveChair(source, folder);
+
+    // Emptied as a cleared store is: only its layout version stays.
+    ChairProfile empty = otherChair();
+    const auto version = empty.store.scalars.find(KivoChairSim::StoreProfile::StoreVersionId);
+    std::map<uint32_t, uint32_t> kept;
+    if (version != empty.store.scalars.end())
+        kept.insert(*version);
+    empty.store.objects.clear();
+    empty.store.blobs.clear();
+    empty.store.scalars = kept;
+    WriteSession target;
+    ASSERT_TRUE(target.begin(empty, false));
+    const Outcome firstRead = target.run([](KivoEngine* e) { return e->read(e->remoteSystem()->handle()); });
+    ASSERT_FALSE(firstRead.result);
+    ASSERT_EQ(firstRead.code, EngineError::ReadFailedEmptyStore);
+    ASSERT_FALSE(target.remote()->parameterSet());
+
+    const uint handle = openFile(target, path);
+    ASSERT_NE(handle, 0u);
+    const Outcome written = target.run([handle](KivoEngine* e) { return e->writeWithoutReboot(handle); });
+    ASSERT_TRUE(written.result) << written.code;
+    const auto document = target.rig.engine().getSystem(handle)->parameterSet();
+    ASSERT_TRUE(document);
+
+    const Outcome read = target.run([](KivoEngine* e) { return e->read(e->remoteSystem()->handle()); });
+    ASSERT_TRUE(read.result) << read.code;
+    const auto back = target.remote()->parameterSet();
+    ASSERT_TRUE(back);
+    const int readBack = expectSameValues(*document, [&back](const Kivo::Parameter& p) {
+        const auto found = back->findParameter(p.pid());
+        ASSERT_TRUE(found);
+        if (p.pid().isBlob())
+            EXPECT_EQ(found->blobValue(), p.blobValue());
+        else
+            EXPECT_EQ(found->wordValue().raw(), p.wordValue().raw());
+    });
+    EXPECT_GT(readBack, 50);
+    for (const uint32_t changed : {0x0100000Au, 0x0100000Bu, 0x01000014u})
+        EXPECT_EQ(target.chair->store().scalar(changed), source.chair->store().scalar(changed)) << std::hex << changed;
 }
 
 // The link goes at the store-version read, at the first, a middle and the

@@ -339,18 +339,15 @@ void Parameter::markWritten()
 
 void Parameter::clearWrittenValue()
 {
+    // The value itself stays, so no new value revision: dependents that act
+    // on a value change (some rewrite the rules blob) must not run for it.
+    // The written display properties and the dirty flag still go out.
     ChangeFlags flags;
     const bool wasDirty = isDirty();
     {
         const std::lock_guard<std::mutex> lock(m_valueMutex);
-        if (!m_writtenBlobValue.isNull()) {
-            m_writtenBlobValue = QByteArray();
-            flags.value = true;
-        }
-        if (!m_writtenWordValue.isNull()) {
-            m_writtenWordValue = ScalarValue();
-            flags.value = true;
-        }
+        m_writtenBlobValue = QByteArray();
+        m_writtenWordValue = ScalarValue();
     }
     flags.dirty = isDirty() != wasDirty;
     emitChanges(flags);

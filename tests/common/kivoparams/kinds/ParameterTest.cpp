@@ -41,7 +41,9 @@ TEST(Parameter, DeclinedRecordsChangeNothing)
     EXPECT_FALSE(p.parameter->property(ParameterPropertyRole::ValueRevision).isValid());
 }
 
-TEST(Parameter, ValueRevisionCountsValueChangesAndClearedWrittenValues)
+// A cleared written value leaves the value as it is: no new revision (the
+// hooks that rewrite the rules blob run on revisions), only the dirty flag.
+TEST(Parameter, ValueRevisionCountsValueChangesButNotClearedWrittenValues)
 {
     InSet p;
     ChangeSpy spy(*p.parameter);
@@ -58,7 +60,9 @@ TEST(Parameter, ValueRevisionCountsValueChangesAndClearedWrittenValues)
     ASSERT_TRUE(p.parameter->setWrittenWordValue(ScalarValue::fromRaw(6)));
     EXPECT_FALSE(p.parameter->isDirty());
     p.parameter->clearWrittenValue();
-    EXPECT_EQ(spy.last().at(ParameterPropertyRole::ValueRevision).toUInt(), 3u);
+    EXPECT_EQ(spy.last().count(ParameterPropertyRole::ValueRevision), 0u);
+    EXPECT_TRUE(spy.last().at(ParameterPropertyRole::Dirty).toBool());
+    EXPECT_EQ(p.parameter->property(ParameterPropertyRole::ValueRevision).toUInt(), 2u);
     EXPECT_TRUE(p.parameter->isDirty());
     EXPECT_TRUE(p.parameter->writtenWordValue().isNull());
 
@@ -66,7 +70,7 @@ TEST(Parameter, ValueRevisionCountsValueChangesAndClearedWrittenValues)
     const int before = spy.count();
     p.parameter->clearWrittenValue();
     EXPECT_EQ(spy.count(), before);
-    EXPECT_EQ(p.parameter->property(ParameterPropertyRole::ValueRevision).toUInt(), 3u);
+    EXPECT_EQ(p.parameter->property(ParameterPropertyRole::ValueRevision).toUInt(), 2u);
 }
 
 TEST(Parameter, WrittenValueBeforeTheFirstValidationIsIgnored)

@@ -420,6 +420,29 @@ TEST(CloneWithReference, ACloneOfASavedSetEqualsAFreshPopulateOfItsValues)
     EXPECT_EQ(cloned.size(), populated.size());
 }
 
+// With nothing to compare against (a chair whose store is empty) every value
+// reads as modified; the clone still holds its source's values, the rules
+// blob included, and is as valid as its source, so the whole program can be
+// written.
+TEST(CloneWithReference, ACloneWithoutReferenceKeepsItsSourcesRulesAndValidity)
+{
+    KivoTest::sampleQdx();
+    const std::shared_ptr<ParameterSet> source =
+        KivoTest::populatedSet(KivoTest::sampleChairNapiTable(), KivoTest::sampleChairOptions());
+    ASSERT_TRUE(source);
+    const std::shared_ptr<ParameterSet> clone = ParameterSet::cloneWithReference(source, nullptr, 3);
+    ASSERT_TRUE(clone);
+    const PId rulesId = PId::fromFullId(0x1800008, false);
+    ASSERT_TRUE(source->findParameter(rulesId) && clone->findParameter(rulesId));
+    EXPECT_EQ(clone->findParameter(rulesId)->blobValue().toHex(), source->findParameter(rulesId)->blobValue().toHex());
+    for (const std::shared_ptr<Kivo::Parameter>& parameter : clone->parameters()) {
+        const std::shared_ptr<Kivo::Parameter> original = source->findParameter(parameter->pid());
+        if (original && original->validity() != parameter->validity())
+            ADD_FAILURE() << "validity " << int(parameter->validity()) << " where the source's is "
+                          << int(original->validity()) << ": 0x" << std::hex << parameter->pid().fullId();
+    }
+}
+
 TEST(CloneWithReference, ANullSourceFailsFast)
 {
     EXPECT_THROW(ParameterSet::cloneWithReference(nullptr, nullptr, 3), Kivo::FailFast);
