@@ -128,9 +128,7 @@ bool KivoEngine::read(size_t handle, KivoEngine::ReadOptions options, const Trac
         finishSpan(installSpan);
 
         const std::shared_ptr<Kivo::System> remote = remoteSystem();
-        if (system == remote) {
-            setupNewLiveUpdate();
-        } else {
+        if (system != remote) {
             if (!remote) {
                 setTaskFailed();
                 return false;
@@ -154,6 +152,10 @@ bool KivoEngine::read(size_t handle, KivoEngine::ReadOptions options, const Trac
         return false;
     }
     finishSpan(othersSpan);
+    // Live update is armed only once the whole read stands: a chair lost on
+    // the way is never shown in live edit.
+    if (options.program && system == remoteSystem())
+        setupNewLiveUpdate();
     emit documentRead(system->handle());
     qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::read", 4095) << "finished read";
     if (transaction)

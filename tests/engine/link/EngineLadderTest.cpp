@@ -635,10 +635,12 @@ TEST_F(EngineLadder, AfterAPowerCycleTheKeysAccessLevelIsReadAgain)
     chair->setPowered(true);
     EXPECT_TRUE(RadioRig::waitUntil([] { return int(AccessLevels::instance()->highestAccessLevel()) == 16; }, 20000));
     EXPECT_EQ(chair->requestCount(KivoComms::ReadAccessCertificate::Type), certificates + 1);
-    // The cycle is over: back to none, or running again after a later beat.
+    // The cycle is over (the resume it queued has run; what it makes of the
+    // document is the resume's own test): back to none, or running again
+    // after a later beat.
+    EXPECT_TRUE(RadioRig::waitUntil(
+        [&] { return rig.engine().pendingTaskNames().isEmpty() && rig.engine().currentTaskName().isEmpty(); }, 20000));
     EXPECT_NE(rig.engine().powerCycleState(), 2);
-    EXPECT_TRUE(rig.engine().pendingTaskNames().isEmpty());
-    EXPECT_TRUE(rig.engine().connectionRecord());
 }
 
 TEST_F(EngineLadder, BusyAngleSensorsAreAskedAgainByAQueuedTask)

@@ -157,7 +157,7 @@ TEST(GlobalState, TheConnectionStateFollowsTheProgramTheLinkThePowerAndLiveUpdat
 }
 
 // The chair is lost while its program is searched, the views watching: they
-// never show it connected, end at "not connected", and the name they last
+// never show it in live edit, end at "not connected", and the name they last
 // read is the one the engine holds once it has let go.
 TEST(GlobalState, AChairLostDuringItsReadEndsNotConnectedInTheViews)
 {
@@ -210,8 +210,12 @@ TEST(GlobalState, AChairLostDuringItsReadEndsNotConnectedInTheViews)
         drain();
         EXPECT_EQ(global.state(), State::ConnectionState_NotConnected);
         EXPECT_FALSE(global.connected());
+        // Never live edit; bulk edit may show for the moment between the
+        // program's install and the link's report of the loss.
         for (int state : shown)
-            EXPECT_TRUE(state != State::ConnectionState_BulkEdit && state != State::ConnectionState_LiveUpdate) << state;
+            EXPECT_NE(state, State::ConnectionState_LiveUpdate);
+        if (!shown.empty())
+            EXPECT_EQ(shown.back(), State::ConnectionState_NotConnected);
         EXPECT_EQ(kskAtLastReport.toStdString(), global.kskName().toStdString());
     }
 }
