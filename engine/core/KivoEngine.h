@@ -426,6 +426,23 @@ private:
     bool unableToRestore();
 
 public:
+    // ---- firmware upgrade and its bookkeeping (firmware/)
+
+
+public:
+    // ---- pairing, listening and reboots (link/KivoEnginePairing.cpp)
+
+
+public:
+    // ---- document edit tasks: channels, contexts, migrations, text
+    // substitution, enum options (edit/)
+
+
+public:
+    // ---- chair tuning (tuning/)
+
+
+public:
     // ---- register-family controllers (program/KivoEngineRegisterFamily.cpp)
     // Handshake and heartbeat only, no ladder: true when an unpowered chair
     // answers the parameter table (and its certificate was read).
