@@ -13,6 +13,8 @@
 #include "comms/messages/ParameterStoreChairSide.h"
 #include "comms/messages/ParameterStoreMessages.h"
 
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -112,10 +114,14 @@ TEST(EngineChairConfigs, StoringIntoASlotCopiesItThenMakesItTheDefault)
     const auto stores = session.requests(StoreType, 0);
     ASSERT_EQ(stores.size(), 1u);
     EXPECT_EQ(stores.front().payload, (KivoComms::ByteVector{3}));
-    // The chair reports copying four times, then done (a poll already due
-    // may still go out).
-    EXPECT_GE(session.chair->requestCount(CopyStatusType), 5u);
-    EXPECT_LE(session.chair->requestCount(CopyStatusType), 6u);
+    // The chair reports copying four times, then done. Polls already due go
+    // out until the engine thread has seen the answer (on a loaded machine
+    // the link's clock may pass several periods meanwhile), but none once
+    // the task has ended: the poll is withdrawn.
+    const size_t pollsAtTheEnd = session.chair->requestCount(CopyStatusType);
+    EXPECT_GE(pollsAtTheEnd, 5u);
+    QThread::msleep(300);
+    EXPECT_EQ(session.chair->requestCount(CopyStatusType), pollsAtTheEnd);
     // The default slot is written after the copy ended.
     const long lastPoll = lastIndexOf(sent, CopyStatusType);
     const long slotWrite = lastIndexOf(sent, WriteV2Type);
