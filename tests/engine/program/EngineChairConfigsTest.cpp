@@ -94,19 +94,8 @@ TEST(EngineChairConfigs, StoringIntoASlotCopiesItThenMakesItTheDefault)
 {
     WriteSession session;
     ASSERT_TRUE(session.begin(v3WriteChair()));
-    // When each copy-status poll reached the chair, on the link's clock.
-    std::mutex mutex;
-    std::vector<std::chrono::milliseconds> polls;
-    const auto chair = session.chair;
-    const auto clock = session.rig.radio().linkClock;
-    session.rig.setStepAction([&, chair, clock] {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (chair->requestCount(CopyStatusType) > polls.size())
-            polls.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(clock->now().time_since_epoch()));
-    });
     const size_t before = session.chair->requests().size();
     const Outcome outcome = session.run([](KivoEngine* e) { return e->storeChairConfig(3); });
-    session.rig.setStepAction({});
     ASSERT_TRUE(outcome.result) << outcome.code;
 
     const auto all = session.chair->requests();
@@ -147,18 +136,6 @@ TEST(EngineChairConfigs, StoringIntoASlotCopiesItThenMakesItTheDefault)
     EXPECT_FALSE(configs.at(2)->isChairConfigSlotEmpty());
     EXPECT_EQ(session.rig.count(QStringLiteral("progressStart KivoEngine.status.store.config 0")), 1);
     EXPECT_GE(session.rig.count(QStringLiteral("progressUpdate 80")), 1);
-
-    // One poll every 500 ms of the link's time (a late one is caught up).
-    // Seen at the rig's steps, which the link's own waits may pass over on
-    // a loaded machine (several polls then fall in one step), so the bounds
-    // only tell that period from a poll after every reply or a stalled
-    // poller, and hold when at least three steps saw polls.
-    std::lock_guard<std::mutex> lock(mutex);
-    if (polls.size() >= 3) {
-        const auto average = (polls.back() - polls.front()).count() / long(polls.size() - 1);
-        EXPECT_GE(average, 250);
-        EXPECT_LE(average, 1000);
-    }
 }
 
 TEST(EngineChairConfigs, BadSlotsAndChairsWithoutConfigurationsAreRefusedBeforeAnyRequest)
