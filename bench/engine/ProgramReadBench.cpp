@@ -1,8 +1,9 @@
 // The engine's program read (store information, parameter search over the
 // central directory, the set populated) of a simulated chair whose store is
-// at the chair's limits: the sample store holding a program of 32 functions
-// (15 drive; 15 seating, as many as the sample's motions, one each, may be
-// beside its position; 2 utility), each in a profile of its own, and one
+// at the chair's limits (KivoTest::storeAtTheLimit, which the engine's read
+// test holds at 294 directory entries and 446 blocks with about 3,100
+// parameters): 40 functions each in a profile of its own, every addable
+// channel kind at its most, the remote's settings for every profile and one
 // blob grown. Over the loopback link at 0 ms and at 30 ms a round trip.
 // Budget: 40 ms at 0 ms; at 30 ms requests x 30 ms + 25 ms.
 // Counters: requests (the chair's), modelled_ms (requests x round trip),
@@ -26,7 +27,7 @@
 #include "KivoCommon/system/System.h"
 #include "comms/link/Connection.h"
 #include "comms/link/StreamConnection.h"
-#include "tests/fixtures/chair/ChairValueGenerator.h"
+#include "tests/fixtures/chair/StoreAtTheLimit.h"
 
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -39,52 +40,10 @@ namespace {
 
 using namespace KivoComms;
 
-constexpr int Functions = 32;
-constexpr int DriveFunctions = 15;
-constexpr int SeatingFunctions = 15;
-constexpr uint32_t GrownBlob = 0x01800002;
-constexpr int GrownBlobBytes = 23000;
-constexpr uint32_t UserProfileTable = 0x0180002A;
-
-KivoTest::ChairProgram programAtTheLimit()
+KivoChairSim::ChairProfile chairAtTheLimit()
 {
-    KivoTest::ChairProgram program;
-    for (int function = 0; function < Functions; ++function) {
-        KivoTest::ChairProgram::Profile profile;
-        (function < DriveFunctions                      ? profile.drive
-         : function < DriveFunctions + SeatingFunctions ? profile.seating
-                                                         : profile.utility) = 1;
-        program.profiles.push_back(profile);
-    }
-    return program;
-}
-
-KivoChairSim::ChairProfile storeAtTheLimit()
-{
-    const KivoTest::ChairProgram program = programAtTheLimit();
     KivoChairSim::ChairProfile profile = KivoChairSim::ChairProfile::sample();
-    for (KivoChairSim::StoreObject& object : profile.store.objects) {
-        if (object.kind != KivoChairSim::StoreObject::PerFunction)
-            continue;
-        // The functions' and the profiles' NAPIs hold values for each of
-        // them; the NAPIs of the module channels keep the sample's.
-        if (const auto prefixes =
-                KivoTest::functionPrefixes(program, {KivoComms::Blobs::NapiName(object.napiName), object.napiVersion}))
-            object.functions = *prefixes;
-    }
-    // The values of the added functions at their defaults (the channel
-    // markers among them); the sample's own values stay.
-    KivoTest::ChairValueOptions options;
-    options.program = program;
-    const KivoTest::ChairValues values = KivoTest::generateChairValues(KivoTest::sampleChairNapiTable(), options);
-    for (const Kivo::ScalarParameterValue& value : values.scalars)
-        profile.store.scalars.emplace(value.pid.fullId(), uint32_t(value.value));
-    for (const Kivo::BlobParameterValue& value : values.blobs)
-        profile.store.blobs.emplace(value.pid.fullId(), ByteVector(value.value.begin(), value.value.end()));
-    profile.store.blobs[GrownBlob] = ByteVector(GrownBlobBytes, 0x6B);
-    // The user profile table names every function the store holds values for.
-    const QByteArray profiles = KivoTest::userProfileTableBlob(program);
-    profile.store.blobs[UserProfileTable] = ByteVector(profiles.begin(), profiles.end());
+    profile.store = KivoTest::storeAtTheLimit(profile.store);
     return profile;
 }
 
@@ -92,7 +51,7 @@ void programReadAtTheLimit(benchmark::State& state)
 {
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
     const auto roundTrip = std::chrono::milliseconds(state.range(0));
-    auto chair = std::make_shared<KivoChairSim::SimulatedChair>(storeAtTheLimit());
+    auto chair = std::make_shared<KivoChairSim::SimulatedChair>(chairAtTheLimit());
     chair->setLinkModel(KivoChairSim::LinkModel::of(roundTrip, 0));
     ChairStreamLink stream(chair);
     const std::shared_ptr<StreamConnection>& link = stream.link();

@@ -56,7 +56,7 @@ private:
 TEST(KivoQDXNapiIds, VectorsHoldTheirPairsByTypeAfterTheirCount)
 {
     const QHash<int32_t, KivoQDX::NapiVectorInfo> vectors = KivoTest::sampleQdx().napiVectors();
-    EXPECT_EQ(vectors.keys().size(), 55); // the row of vector 0 belongs to none
+    EXPECT_EQ(vectors.keys().size(), 56); // the row of vector 0 belongs to none; 5 is a remote's
     EXPECT_FALSE(vectors.contains(0));
     const KivoQDX::NapiVectorInfo first = vectors.value(1);
     EXPECT_EQ(first.mrName, QStringLiteral("4.2"));
