@@ -374,6 +374,10 @@ void KivoEngine::init_certificate()
     // The record carries no integrity field: only its structure is checked,
     // and the level is clamped to the known ones (Any otherwise).
     const int level = opened->userAccessLevel();
+    // The wait serves the engine's events: a link lost meanwhile may have
+    // been cleaned up already, and its key's level must not come back.
+    if (connectionRecord() != record)
+        throw EngineException(this);
     {
         auto certificate = record->lockedCertificate();
         *certificate = std::make_shared<KivoComms::Certificate>(*opened);
