@@ -9,7 +9,6 @@
 #include "KivoCommon/firmware/FirmwareSetSelection.h"
 #include "KivoCommon/firmware/KivoFirmwareEngine.h"
 #include "KivoCommon/firmware/OEMVersions.h"
-#include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/system/Node.h"
 #include "KivoCommon/system/System.h"
 #include "comms/link/Connection.h"
@@ -69,8 +68,8 @@ KivoEngine::FirmwareImages KivoEngine::compatibleFirmwareForNode(const Kivo::Nod
     const VersionList limit = OEMVersions().maxFirmwareVersion(systemName);
     if (!versionListIsZero(limit))
         return newestFirmwareSet(filterFirmwareSetsByVersionLimit(sets, limit));
-    const auto set = system ? system->parameterSet() : nullptr;
-    if (set && set->parameter54State() == 0)
+    // The system keeps its set's answer across the upgrade's reboots.
+    if (system && system->parameter54State() == 0)
         return {};
     return newestFirmwareSet(sets);
 }
