@@ -53,18 +53,21 @@ KivoComms::ByteVector FirmwareImageHeader::image(std::size_t size) const
 {
     KivoComms::ByteVector out = encode();
     out.reserve(std::max(size, Size));
-    // Runs of a few "instructions" that repeat with small changes, as
-    // compiled code does: LZ4 finds matches, but not everywhere.
+    // Four-byte "instructions", most from a small set and some with fresh
+    // operands, as compiled code is: LZ4 finds matches, but not everywhere.
     uint32_t state = 0x2545F491u ^ (uint32_t(applicationId) << 16) ^ build;
-    while (out.size() < size) {
+    const auto next = [&state] {
         state = state * 1664525u + 1013904223u;
-        const uint8_t opcode = uint8_t(0x40 + ((state >> 24) & 0x0F));
-        const int repeats = 1 + int((state >> 20) & 0x03);
-        for (int r = 0; r < repeats && out.size() < size; ++r) {
-            out.push_back(opcode);
-            if (out.size() < size)
-                out.push_back(uint8_t((state >> (8 * (r % 3))) & 0xFF));
-        }
+        return state;
+    };
+    uint32_t common[32];
+    for (uint32_t& instruction : common)
+        instruction = next();
+    while (out.size() < size) {
+        const uint32_t pick = next();
+        const uint32_t instruction = (pick >> 29) == 0 ? next() : common[(pick >> 8) & 31];
+        for (int i = 0; i < 4 && out.size() < size; ++i)
+            out.push_back(uint8_t(instruction >> (8 * i)));
     }
     return out;
 }

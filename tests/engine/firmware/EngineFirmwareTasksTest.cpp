@@ -229,3 +229,37 @@ TEST(EngineFirmwareTasks, TheNodeTaskUpgradesTheModuleItNames)
         }
     }
 }
+
+// A module that misses its application (its slot 2 runs the programmer):
+// the mode check reports it, entering firmware-upgrade mode does not fail
+// for it, and the upgrade writes the application, after which nothing is
+// missing any more.
+TEST(EngineFirmwareTasks, AModuleMissingItsApplicationGetsIt)
+{
+    KivoChairSim::ChairProfile profile = withFeatures(1, 2);
+    for (auto& node : profile.nodes)
+        if (node.id == FirmwareSession::IoModule)
+            for (auto& application : node.version.applications)
+                if (application.slot == 2)
+                    application.applicationId = 22;
+    FirmwareSession session;
+    ASSERT_TRUE(session.begin(64, profile, false));
+    session.addFile(QStringLiteral("io.kfiz"), FirmwareSession::IoModule, {ImageSpec{7, 2, {3, 5, 0, 0}}});
+    session.scan();
+    const Outcome mode = session.run([](KivoEngine* e) {
+        e->getMode();
+        return e->firmwareMissing();
+    });
+    EXPECT_TRUE(mode.result);
+    EXPECT_EQ(mode.code, EngineError::MissingFirmware);
+
+    const Outcome outcome = session.run([](KivoEngine* e) { return e->firmwareUpgradeAll(); });
+    ASSERT_TRUE(outcome.result) << outcome.code;
+    EXPECT_EQ(session.enables(FirmwareSession::IoModule), 1u);
+    EXPECT_EQ(session.chairSlot(FirmwareSession::IoModule, 2), (std::array<int, 4>{3, 5, 0, 0}));
+    EXPECT_FALSE(session.rig.engine().firmwareMissing());
+    const auto io = session.node(FirmwareSession::IoModule);
+    ASSERT_TRUE(io);
+    EXPECT_EQ(io->firmwareSlot(2).applicationId, 7);
+    EXPECT_FALSE(io->isFirmwareMissing());
+}

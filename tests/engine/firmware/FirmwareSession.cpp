@@ -21,12 +21,27 @@ FirmwareSession::~FirmwareSession()
     KivoFirmwareEngine::instance().scanFolders({});
 }
 
-bool FirmwareSession::begin(int accessLevel, KivoChairSim::ChairProfile profile)
+bool FirmwareSession::begin(int accessLevel, KivoChairSim::ChairProfile profile, bool normalMode)
 {
     // The key grants the level: the upgrade's reboots read its certificate again.
     profile.certificate.accessLevel = uint8_t(accessLevel);
-    if (!ConnectedChair::begin(std::move(profile)))
+    if (normalMode && !ConnectedChair::begin(std::move(profile)))
         return false;
+    if (!normalMode) {
+        chair = std::make_shared<KivoChairSim::SimulatedChair>(std::move(profile));
+        if (!rig.startWith(chair)) {
+            ADD_FAILURE() << "the simulated chair could not be connected";
+            return false;
+        }
+        // The modules, as the mode check needs them.
+        if (!run([](KivoEngine* e) {
+                 e->init_versionInfo();
+                 return true;
+             }).result) {
+            ADD_FAILURE() << "the modules could not be read";
+            return false;
+        }
+    }
     level.emplace(accessLevel);
     return true;
 }

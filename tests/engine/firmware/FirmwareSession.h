@@ -44,8 +44,11 @@ struct FirmwareSession : ConnectedChair
     ~FirmwareSession();
 
     // Connected and the ladder climbed in normal mode (firmware-upgrade mode
-    // is for the upgrade to enter), at the access level given.
-    [[nodiscard]] bool begin(int accessLevel = 64, KivoChairSim::ChairProfile profile = withFeatures(1, 2));
+    // is for the upgrade to enter), at the access level given; without
+    // normalMode only the modules are read (a chair that cannot run normal
+    // mode).
+    [[nodiscard]] bool begin(int accessLevel = 64, KivoChairSim::ChairProfile profile = withFeatures(1, 2),
+                             bool normalMode = true);
     // A firmware file of these images for the node's variant and hardware
     // major version, in the catalogue folder; its path.
     QString addFile(const QString& name, uint8_t node, const std::vector<ImageSpec>& images);
