@@ -13,6 +13,7 @@
 #include "KivoCommon/system/Node.h"
 #include "KivoCommon/system/System.h"
 #include "comms/messages/FirmwareUpgradeMessages.h"
+#include "comms/messages/HandshakeMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -262,4 +263,40 @@ TEST(EngineFirmwareTasks, AModuleMissingItsApplicationGetsIt)
     ASSERT_TRUE(io);
     EXPECT_EQ(io->firmwareSlot(2).applicationId, 7);
     EXPECT_FALSE(io->isFirmwareMissing());
+}
+
+// In the GUI, unsaved changes of the chair's program are asked about first:
+// keeping them (Cancel) ends the task with OperationCancelled before any
+// chair work, the sequence closed; dropping them lets the upgrade run.
+TEST(EngineFirmwareTasks, UnsavedChangesAreAskedAboutFirstInTheGui)
+{
+    for (const int answer : {1, 0}) {
+        SCOPED_TRACE(answer == 0 ? "continue" : "cancel");
+        FirmwareSession session;
+        ASSERT_TRUE(session.begin());
+        session.addFile(QStringLiteral("power.kfiz"), FirmwareSession::PowerModule, {ImageSpec{7, 2, {7, 3, 0, 1}}});
+        session.scan();
+        session.rig.answerDialogs(DialogAnswers{{answer}});
+        const auto program = programWith54(1);
+        session.run([&program](KivoEngine* e) {
+            e->setCliMode(false);
+            e->remoteSystem()->setParameterSet(program);
+            program->setModified(true);
+            return true;
+        });
+        SequenceCount sequence(session.rig.engine());
+        const std::size_t switches = session.chair->requestCount(KivoComms::RequestModeSwitch::Type);
+        const Outcome outcome = session.run([](KivoEngine* e) { return e->firmwareUpgradeAll(); });
+        EXPECT_EQ(sequence.starts.load(), 1);
+        EXPECT_EQ(sequence.stops.load(), 1);
+        if (answer == 1) {
+            EXPECT_FALSE(outcome.result);
+            EXPECT_EQ(outcome.code, EngineError::OperationCancelled);
+            EXPECT_EQ(session.chair->requestCount(KivoComms::RequestModeSwitch::Type), switches);
+            EXPECT_EQ(session.chair->requestCount(EnableType), 0u);
+        } else {
+            EXPECT_TRUE(outcome.result) << outcome.code;
+            EXPECT_EQ(session.enables(FirmwareSession::PowerModule), 1u);
+        }
+    }
 }

@@ -143,6 +143,21 @@ TEST(EngineFirmwareUpgrade, TheKeysProgrammerAndApplicationGoInWithTwoReboots)
     ASSERT_TRUE(key);
     EXPECT_EQ(key->firmwareSlot(2).major, 2);
     EXPECT_EQ(key->firmwareSlot(2).minor, 3);
+    // One finished "FUG" transaction for the key, tagged with what it was
+    // and what it got; the serial number only as a hash.
+    std::shared_ptr<RecordedSpan> fug;
+    for (const auto& transaction : session.rig.tracing().transactions())
+        if (transaction->name() == QLatin1String("FUG"))
+            fug = transaction;
+    ASSERT_TRUE(fug);
+    EXPECT_TRUE(fug->finished());
+    EXPECT_EQ(fug->operation(), key->variantName());
+    EXPECT_EQ(fug->tags().value(QStringLiteral("hardware.variant")), key->variantName());
+    EXPECT_EQ(fug->tags().value(QStringLiteral("hardware.version")), QStringLiteral("1.2"));
+    EXPECT_EQ(fug->tags().value(QStringLiteral("hardware.firmware.upgradeTo")), QStringLiteral("2.2.0.3"));
+    EXPECT_FALSE(fug->tags().value(QStringLiteral("hardware.uniqueId")).isEmpty());
+    EXPECT_NE(fug->tags().value(QStringLiteral("hardware.uniqueId")), key->serialNumberText());
+    EXPECT_EQ(fug->status(), TraceSpan::Status::Ok);
 }
 
 // Compressed assets need the node's block size: without parameter 116, or
