@@ -151,8 +151,12 @@ int make(const QStringList& args, QTextStream& out)
     writer.add(image).add(requirement);
     if (!writer.write(path))
         throw ToolFailure(QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(path)));
-    out << "made " << QFileInfo(path).fileName() << ": " << FirmwareLines::image(*KivoKFI(path).readFirmware().front())
-        << "\n";
+    // Read back as the catalogue reads it.
+    KivoKFI reader(path);
+    const Kivo::FirmwareSet made = reader.readFirmware();
+    if (made.empty())
+        throw ToolFailure(QStringLiteral("%1 does not read back: %2").arg(QDir::toNativeSeparators(path), reader.errorText()));
+    out << "made " << QFileInfo(path).fileName() << ": " << FirmwareLines::image(*made.front()) << "\n";
     return 0;
 }
 
