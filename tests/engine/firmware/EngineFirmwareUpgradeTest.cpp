@@ -269,6 +269,33 @@ TEST(EngineFirmwareUpgrade, IgnoreVersionCountsOnlyFromEngineeringLevel)
     }
 }
 
+// The key's programmer older than what the key runs is written (then the
+// application) only when versions are ignored at HVR Engineering level;
+// below, it is skipped and the newer application alone goes in.
+TEST(EngineFirmwareUpgrade, AnOlderKeyProgrammerIsForcedOnlyFromEngineeringLevel)
+{
+    for (const int level : {32, 64}) {
+        SCOPED_TRACE(level);
+        FirmwareSession session;
+        ASSERT_TRUE(session.begin(level));
+        const QString path = session.addFile(QStringLiteral("key.kfiz"), FirmwareSession::KeyNode,
+                                             {keyProgrammer({1, 9, 0, 0}), keyApplication()});
+        session.scan();
+        const Images images = session.imagesOf(path);
+        ASSERT_EQ(images.size(), 2u);
+        const Outcome outcome = session.run([&images](KivoEngine* e) {
+            enterUpgradeMode(e);
+            return e->updateKSKFirmwareVector(images, TraceHeaders(), true);
+        });
+        ASSERT_TRUE(outcome.result) << outcome.code;
+        const bool forced = level >= 64;
+        EXPECT_EQ(session.enables(FirmwareSession::KeyNode), forced ? 2u : 1u);
+        EXPECT_EQ(session.chairSlot(FirmwareSession::KeyNode, 2), (std::array<int, 4>{2, 3, 0, 5}));
+        EXPECT_EQ(session.chairSlot(FirmwareSession::KeyNode, 1),
+                  forced ? (std::array<int, 4>{1, 9, 0, 0}) : (std::array<int, 4>{4, 2, 1, 210}));
+    }
+}
+
 // The offered version shows three elements below HVR Engineering and four
 // from it up; the engine-wide flag follows.
 TEST(EngineFirmwareUpgrade, OfferedVersionTextsFollowTheAccessLevel)
