@@ -146,7 +146,10 @@ bool KivoEngine::firmwareUpgradeAll(bool ignoreOemRestrictions, const TraceHeade
         // The key's upgrade may have rebooted the chair: the system and its
         // nodes are the ones read since.
         const auto current = remoteSystem();
-        const auto currentKey = connectionRecord() ? connectionRecord()->keyNodeSnapshot() : nullptr;
+        if (!current)
+            return done(false);
+        const auto currentRecord = connectionRecord();
+        const auto currentKey = currentRecord ? currentRecord->keyNodeSnapshot() : nullptr;
         const auto& container = current->nodes();
         for (size_t index = 0;; ++index) {
             std::shared_ptr<Kivo::Node> node;
