@@ -301,6 +301,14 @@
         <source>Storing the configuration in slot %1</source>
         <translation>Storing the configuration in slot %1</translation>
     </message>
+    <message id="KivoEngine.status.updating">
+        <source>Updating %1</source>
+        <translation>Updating %1</translation>
+    </message>
+    <message id="KivoEngine.status.updating_x_out_of_n">
+        <source>Updating %1 (%2 of %3)</source>
+        <translation>Updating %1 (%2 of %3)</translation>
+    </message>
     <message id="KivoEngine.status.writing_program">
         <source>Writing the program</source>
         <translation>Writing the program</translation>

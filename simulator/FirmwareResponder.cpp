@@ -1,5 +1,6 @@
 // The firmware-upgrade window of the simulated chair: enable, memory writes,
 // complete and time stamp, in firmware-upgrade mode only.
+#include "simulator/FirmwareImageHeader.h"
 #include "simulator/RequestHandlers.h"
 
 #include "comms/messages/FirmwareUpgradeChairSide.h"
@@ -80,18 +81,54 @@ HandlerResult writeComplete(ChairState& state, const ByteVector& payload)
     return acknowledge<FUGWriteCompleteReply>(request->node, verdict, state, "FUGWriteComplete");
 }
 
-// The upgraded node reports its new firmware: the running application's
-// build counts up and carries the upgrade's time.
+// The record of the slot the image type names, made when the node has none.
+VersionInformation::ApplicationRecord& slotRecord(std::vector<VersionInformation::ApplicationRecord>& records,
+                                                  uint8_t slot)
+{
+    for (auto& record : records)
+        if (record.slot == slot)
+            return record;
+    VersionInformation::ApplicationRecord added;
+    added.slot = slot;
+    added.flagBit0 = true;
+    added.supportsFirmwareUpgrade = true;
+    added.firmwareUpgradeVersion = 1;
+    records.push_back(added);
+    return records.back();
+}
+
+// The node runs what a verified image of ours says it is.
+void install(NodeProfile& node, const FirmwareImageHeader& header, const TimeStamp& time)
+{
+    const bool asset = header.imageType >= FirmwareImageHeader::FirstAssetType;
+    const int slot = asset ? header.imageType - FirmwareImageHeader::FirstAssetType : header.imageType;
+    auto& record = slotRecord(asset ? node.assets : node.version.applications, uint8_t(slot));
+    record.applicationId = header.applicationId;
+    record.softwareVersionMajor = header.major;
+    record.softwareVersionMinor = header.minor;
+    record.softwareRevision = uint16_t(header.revision & 0x3FF);
+    record.softwareBuild = header.build;
+    record.timeStamp = time;
+}
+
+// The upgraded node reports its new firmware, only now that the image came
+// whole and its CRC matched: what our own images name, otherwise the
+// running application's build counts up and carries the upgrade's time.
 HandlerResult timeStamp(ChairState& state, const ByteVector& payload)
 {
     const std::optional<FUGTimeStamp> request = readRequest<FUGTimeStamp>(state, payload);
     if (!request || !upgradeNode(state, "FUGTimeStamp", request->node))
         return HandlerResult::nothing();
-    if (!state.firmware.timeStamp(*request)) {
+    const FirmwareWindow::Image* image = state.firmware.timeStamp(*request);
+    if (!image) {
         state.refuse("FUGTimeStamp: node " + std::to_string(request->node) + " has no new image");
         return HandlerResult::nothing();
     }
     NodeProfile* node = state.chair.node(request->node);
+    if (const std::optional<FirmwareImageHeader> header = FirmwareImageHeader::decode(image->bytes)) {
+        install(*node, *header, request->time);
+        return HandlerResult::nothing();
+    }
     for (auto& application : node->version.applications) {
         if (application.slot == node->version.currentApplicationSlot) {
             ++application.softwareBuild;

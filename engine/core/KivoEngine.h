@@ -52,6 +52,7 @@ class UpdateManager;
 namespace Kivo {
 class Bundle;
 class Connection;
+class Firmware;
 class Node;
 class ParameterSet;
 class System;
@@ -427,6 +428,50 @@ private:
 
 public:
     // ---- firmware upgrade and its bookkeeping (firmware/)
+    using FirmwareImages = std::vector<std::shared_ptr<Kivo::Firmware>>;
+    // One image into one node, through the generator its upgrade type asks
+    // for; true when the transfer finished without error. Only an image whose
+    // source file still has the SHA-256 the catalogue recorded is sent
+    // (otherwise FUGFailed and nothing goes out). The wait ends on the
+    // transfer's end, the link's loss or FirmwareTransferLimitMs; a transfer
+    // given up on is withdrawn from the link's queue.
+    bool performFirmwareUpgrade(std::shared_ptr<Kivo::Firmware> image, uint8_t nodeId);
+    // The images a node other than the key needs, in list order; the node's
+    // bookkeeping is refreshed in any case. False when an image failed.
+    bool updateFirmwareVector(FirmwareImages images, std::shared_ptr<Kivo::Node> node, const TraceHeaders& headers,
+                              bool ignoreVersion);
+    // The key's application, after its in-application programmer (two
+    // reboots) when one is to be written. False on any failure.
+    bool updateKSKFirmwareVector(FirmwareImages images, const TraceHeaders& headers, bool ignoreVersion);
+    // Reads the node's versions again and recomputes the offers; always true.
+    bool refreshNodeAfterUpgrade(uint8_t nodeId, const FirmwareImages& installed);
+    // The node's offered upgrades; true when anything is offered.
+    bool updateNodeUpgradeInfo(Kivo::Node& node);
+    void updateFirmwareUpgradesAvailable();
+    // The newest catalogue set for the node, within the OEM limit where it applies.
+    FirmwareImages compatibleFirmwareForNode(const Kivo::Node& node, bool ignoreOemRestrictions);
+    // Variant 1 or 2 whose slot record at index 2 is of major version 1.
+    static bool isNodeExcludedFromUpgrade(const Kivo::Node& node);
+    // "<variant name> HW: <major>.<minor>.0.0", for logs and reports.
+    static QString upgradeNodeText(const Kivo::Node& node);
+    static constexpr int FirmwareTransferLimitMs = 900000;
+    // ignoreVersion counts only from HVR Engineering up, ignoreOemRestrictions
+    // only from OEM up: below, they would let a dealer force or downgrade.
+    static constexpr int IgnoreVersionAccessLevel = 64;
+    static constexpr int IgnoreOemAccessLevel = 32;
+
+public slots:
+    bool firmwareUpgradeAll(bool ignoreOemRestrictions = false, const TraceHeaders& headers = TraceHeaders());
+    bool firmwareUpgradeNode(const QString& nodeSerialNumber);
+    // Any thread: the flag only.
+    bool firmwareUpgradesAvailable() const { return m_firmwareUpgradesAvailable.load(); }
+
+private:
+    // The node found again in the remote system after the ladder rebuilt it.
+    std::shared_ptr<Kivo::Node> upgradeTarget(const std::shared_ptr<Kivo::Node>& before) const;
+    // A failed upgrade task keeps the callee's code, FUGFailed otherwise.
+    void markUpgradeFailed();
+    std::atomic<bool> m_firmwareUpgradesAvailable{false};
 
 
 public:

@@ -1,5 +1,6 @@
 #include "KivoCommon/firmware/Firmware.h"
 
+#include "KivoCommon/qdx/FileDigest.h"
 #include "KivoCommon/qdx/FirmwareAppAlias.h"
 
 #include <algorithm>
@@ -33,6 +34,13 @@ uint32_t Firmware::startAddress() const
 bool Firmware::isIapApp() const
 {
     return m_record->app >= 0 && isMappedFirmwareApp(unsigned(m_record->app));
+}
+
+bool Firmware::isSourceUnchanged() const
+{
+    if (m_sourceSha256.isEmpty() || m_sourceFile.isEmpty())
+        return false;
+    return fileDigest(m_sourceFile, QCryptographicHash::Sha256) == m_sourceSha256;
 }
 
 void Firmware::addRequirement(std::shared_ptr<FirmwareReq> requirement)

@@ -51,6 +51,13 @@ public:
 
     QString sourceFile() const { return m_sourceFile; }
     void setSourceFile(const QString& path) { m_sourceFile = path; }
+    // The SHA-256 of the source file as the catalogue accepted it (a scan,
+    // an import, a verified download); empty when nobody verified it.
+    QByteArray sourceSha256() const { return m_sourceSha256; }
+    void setSourceSha256(const QByteArray& digest) { m_sourceSha256 = digest; }
+    // A digest was recorded and the source file still has it: the file was
+    // not changed since it was accepted. Hashes the file on every call.
+    bool isSourceUnchanged() const;
 
     // Read from the image file on every call; empty when there is none.
     QByteArray imageData() const { return m_record->imageData(); }
@@ -68,6 +75,7 @@ private:
     std::unique_ptr<FirmwareRecord> m_record;
     std::vector<std::shared_ptr<FirmwareReq>> m_requirements;
     QString m_sourceFile;
+    QByteArray m_sourceSha256;
 };
 
 // The images of one firmware file or bundle module, by ascending type.

@@ -1,6 +1,7 @@
 #include "KivoCommon/firmware/KivoKFI.h"
 
 #include "KivoCommon/files/ImageCompression.h"
+#include "KivoCommon/qdx/FileDigest.h"
 
 namespace {
 
@@ -81,6 +82,9 @@ std::unique_ptr<Kivo::FirmwareRecord> KivoKFI::firmwareFromRow(const QVariantHas
 Kivo::FirmwareSet KivoKFI::readFirmware()
 {
     m_error.clear();
+    // The digest is taken around the read: a file that changed meanwhile
+    // would record a digest of something else than what was read.
+    const QByteArray digest = fileDigest(m_path, QCryptographicHash::Sha256);
     QVariantHash tables;
     if (!readTables(tables)) {
         m_error = !isValid() ? QStringLiteral("not a firmware image file, or it does not open with the document key")
@@ -102,12 +106,17 @@ Kivo::FirmwareSet KivoKFI::readFirmware()
     }
 
     Kivo::FirmwareSet set;
+    if (digest.isEmpty() || fileDigest(m_path, QCryptographicHash::Sha256) != digest) {
+        m_error = QStringLiteral("the file changed while it was read");
+        return {};
+    }
     for (const QVariant& row : imageRows) {
         std::unique_ptr<Kivo::FirmwareRecord> record = firmwareFromRow(row.toHash(), &m_error);
         if (!record)
             return {};
         auto image = std::make_shared<Kivo::Firmware>(std::move(record));
         image->setSourceFile(m_path);
+        image->setSourceSha256(digest);
         set.push_back(std::move(image));
     }
     for (const QVariant& value : tables.value(QStringLiteral("requirement")).toList()) {

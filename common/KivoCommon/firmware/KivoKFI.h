@@ -20,6 +20,9 @@
 // empty image stream, an image above ImageCompression::maxImageSize when
 // inflated, or more than ImageCompression::maxImagesPerFile images, so that
 // no caller ever installs an empty or cut image. errorText() says why.
+// Every image records the file's SHA-256 as it was read (the same before
+// and after the read, or nothing is read): the upgrade sends an image only
+// while its file still has that digest.
 //
 // Thread affinity: the one thread that creates, uses and destroys it.
 class KivoKFI : public KivoSQL

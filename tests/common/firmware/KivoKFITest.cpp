@@ -5,6 +5,8 @@
 #include "tests/fixtures/firmware/FirmwareImageWriter.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -228,4 +230,36 @@ TEST_F(KivoKFITest, IsNeverWritten)
     writer.add(typed(2)).add(Requirement{});
     KivoKFI file(write(writer));
     EXPECT_FALSE(file.writeTables({{QStringLiteral("requirement"), QVariantList()}}));
+}
+
+// Every image records the file's SHA-256 as read; the file counts as
+// unchanged only while it still has it. An image never read from a file
+// has no digest and is never unchanged.
+TEST_F(KivoKFITest, ImagesRecordTheFilesDigestAndNoticeAChangedFile)
+{
+    FirmwareImageWriter writer;
+    writer.add(typed(2)).add(typed(1)).add(Requirement{});
+    const QString path = write(writer);
+    const Kivo::FirmwareSet set = KivoKFI(path).readFirmware();
+    ASSERT_EQ(set.size(), 2u);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray digest = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    file.close();
+    for (const auto& image : set) {
+        EXPECT_EQ(image->sourceSha256(), digest);
+        EXPECT_TRUE(image->isSourceUnchanged());
+    }
+
+    // Rewritten with one image more: same name, other content.
+    writer.add(typed(3));
+    write(writer);
+    for (const auto& image : set)
+        EXPECT_FALSE(image->isSourceUnchanged());
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_FALSE(set.front()->isSourceUnchanged());
+
+    Kivo::Firmware unread(std::make_unique<Kivo::FirmwareRecord>());
+    unread.setSourceFile(path);
+    EXPECT_FALSE(unread.isSourceUnchanged());
 }
