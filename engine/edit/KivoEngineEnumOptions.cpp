@@ -44,7 +44,8 @@ bool KivoEngine::setEnumParameterOption(std::shared_ptr<Kivo::ParameterSet> pset
         return false;
     }
 
-    parameter->setValue(QVariant(value));
+    // The raw word: the enum kind takes a word or an int, not an unsigned variant.
+    parameter->setWordValue(Kivo::ScalarValue::fromRaw(int32_t(value)));
     const QString name = parameter->name();
     const QString text = optionText(pid.baseId(), value);
     if (!parameter->isValid()) {
