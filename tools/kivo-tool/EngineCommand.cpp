@@ -2,6 +2,7 @@
 // uses (ToolKit.h, --kit) with the sample chair (no disclaimer: a command line has nobody to agree).
 // What each action does and takes is the group's help text (kHelp below).
 #include "EngineDocumentCommands.h"
+#include "EngineEditCommand.h"
 #include "EngineMachine.h"
 #include "EngineWriteCommand.h"
 #include "ToolCommand.h"
@@ -38,6 +39,10 @@ const char* const kUsage =
     "engine write <address> <file.kci> [--profile <chair profile .json>] [--key <key string>] [--full] [--values]\n"
     "engine store|restore|delete <address> <slot> [--profile <chair profile .json>]\n"
     "engine clear-store|clear-log <address> [--profile <chair profile .json>]\n"
+    "engine substitute <file.kci> <table.csv> --language <column> --out <file.kci> [--key <key string>] [--level <n>]\n"
+    "engine channel-add <file.kci> <channel type> [--module <key>] --out <file.kci> [--key <key string>] [--level <n>]\n"
+    "engine channel-delete <file.kci> <section> (--prefix <n> | --sort-order <n>) --out <file.kci> [--key <key string>] [--level <n>]\n"
+    "engine migrate <file.kci> --to <release> --out <file.kci> [--key <key string>] [--level <n>]\n"
     "engine task <slot> [arguments...]\n"
     "engine <task> [arguments...]";
 
@@ -293,6 +298,8 @@ int run(const QStringList& given, QTextStream& out)
         return runEngineWrite(kit, args, out);
     if (isEngineChairTask(sub))
         return runEngineChairTask(kit, args, out);
+    if (isEngineEditForm(sub))
+        return runEngineEdit(kit, args, out);
     if (sub == QLatin1String("task")) {
         if (args.size() < 2)
             throw ToolUsageError(QStringLiteral("engine task needs a slot name (see engine tasks)"));
@@ -350,6 +357,21 @@ sample chair (no disclaimer: a command line has nobody to agree).
                  clears its parameter store or its event log; each needs the
                  access level its menu does, and its question takes the default
                  answer (a restore or a log clear is then not done)
+  substitute <file.kci> <table.csv> --language <column>, channel-add <file.kci> <type>
+  [--module <key>], channel-delete <file.kci> <section> (--prefix <n> | --sort-order <n>),
+  migrate <file.kci> --to <release>, each with --out <file.kci> [--level <n>]
+                 opens the image (a copy: the input is never written), runs the
+                 edit task on it as the program does and saves the result to
+                 --out. substitute puts the language table's texts (the column
+                 named by --language, any letter case) into the program's text
+                 parameters; channel-add adds a channel (Motion, Position,
+                 ChairAngle, TriggerAngle or a module type, by name or number)
+                 and prints the uid it selects on stdout; channel-delete deletes
+                 the channel of a section (motion, trigger-angle, position,
+                 chair-angle: by its prefix; module: by its sort order); migrate
+                 converts the program to the market release. --level is the
+                 user's access level (default 32, OEM); below an edit's level it
+                 is refused. A failure is one line on stderr and exit status 1
   task <slot> [arguments...]
                  the same for any slot, also one that a named form above replaces
   <task> [arguments...]
