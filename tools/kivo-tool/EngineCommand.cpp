@@ -39,12 +39,12 @@ const char* const kUsage =
     "engine write <address> <file.kci> [--profile <chair profile .json>] [--key <key string>] [--full] [--values]\n"
     "engine store|restore|delete <address> <slot> [--profile <chair profile .json>]\n"
     "engine clear-store|clear-log <address> [--profile <chair profile .json>]\n"
+    "engine task <slot> [arguments...]\n"
+    "engine <task> [arguments...]\n"
     "engine substitute <file.kci> <table.csv> --language <column> --out <file.kci> [--key <key string>] [--level <n>]\n"
     "engine channel-add <file.kci> <channel type> [--module <key>] --out <file.kci> [--key <key string>] [--level <n>]\n"
     "engine channel-delete <file.kci> <section> (--prefix <n> | --sort-order <n>) --out <file.kci> [--key <key string>] [--level <n>]\n"
-    "engine migrate <file.kci> --to <release> --out <file.kci> [--key <key string>] [--level <n>]\n"
-    "engine task <slot> [arguments...]\n"
-    "engine <task> [arguments...]";
+    "engine migrate <file.kci> --to <release> --out <file.kci> [--key <key string>] [--level <n>]";
 
 // The engine's own slots that a queue item may name: not the loop's own
 // start, nor those answering through a reference.
@@ -357,6 +357,12 @@ sample chair (no disclaimer: a command line has nobody to agree).
                  clears its parameter store or its event log; each needs the
                  access level its menu does, and its question takes the default
                  answer (a restore or a log clear is then not done)
+  task <slot> [arguments...]
+                 the same for any slot, also one that a named form above replaces
+  <task> [arguments...]
+                 queues any task of "engine tasks" with the arguments converted to
+                 its parameter types; "finished <task> ok", "ready <result>" for a
+                 close request, "message <value>" for each command-line result
   substitute <file.kci> <table.csv> --language <column>, channel-add <file.kci> <type>
   [--module <key>], channel-delete <file.kci> <section> (--prefix <n> | --sort-order <n>),
   migrate <file.kci> --to <release>, each with --out <file.kci> [--level <n>]
@@ -371,13 +377,7 @@ sample chair (no disclaimer: a command line has nobody to agree).
                  chair-angle: by its prefix; module: by its sort order); migrate
                  converts the program to the market release. --level is the
                  user's access level (default 32, OEM); below an edit's level it
-                 is refused. A failure is one line on stderr and exit status 1
-  task <slot> [arguments...]
-                 the same for any slot, also one that a named form above replaces
-  <task> [arguments...]
-                 queues any task of "engine tasks" with the arguments converted to
-                 its parameter types; "finished <task> ok", "ready <result>" for a
-                 close request, "message <value>" for each command-line result
+                 is refused. A failure ends with one line on stderr, exit status 1
 --key is the document key ("aes256:" and 32 printable characters) for this run only;
 without it the "Security/DocumentKey" setting's. The address defaults to the chair in
 reach, %CHAIR%. A task that fails ends with one line on stderr: what failed,
