@@ -453,9 +453,12 @@ public:
     static int channelAccessLevel(uint channelType);
     static constexpr int MigrationAccessLevel = 16;
     static constexpr int MigrationCheckExemptLevel = 32768;
-    // Reporting of the command-line edit tasks: the text on standard output
-    // (local 8-bit) and, at debug level, in the engine log.
+    // Reporting of the command-line edit tasks: the text on the console
+    // (standard output, local 8-bit, unless a sink is set) and, at debug
+    // level, in the engine log. The sink is set before the engine runs
+    // (a front end that keeps stdout for values sends it to stderr).
     void reportToConsole(const QString& text, bool alsoLog = true);
+    void setConsoleSink(std::function<void(const QString&)> sink) { m_consoleSink = std::move(sink); }
 
 public slots:
     // The uid to select goes to channelAdded/channelDeleted (0 for none) and
@@ -493,6 +496,7 @@ private:
     std::shared_ptr<Kivo::Bundle> currentBundle() const;
     // Engine thread only.
     SubstitutionMapping m_substitutionMapping;
+    std::function<void(const QString&)> m_consoleSink;
 
 
 public:

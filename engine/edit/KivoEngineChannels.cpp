@@ -148,9 +148,13 @@ const Migration* KivoEngine::getMigration(size_t handle, const QString& version,
 
 void KivoEngine::reportToConsole(const QString& text, bool alsoLog)
 {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
+    if (m_consoleSink) {
+        m_consoleSink(text);
+    } else {
+        const QByteArray bytes = text.toLocal8Bit();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        std::fflush(stdout);
+    }
     if (alsoLog)
         qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::reportToConsole", 7012) << text.trimmed();
 }

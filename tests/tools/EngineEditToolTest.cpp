@@ -52,8 +52,10 @@ TEST_F(EngineEditTool, SubstitutedTextsAreSavedToTheOutputOnly)
     const ToolResult r = runKivoTool({"engine", "substitute", sample, path("names.csv"), "--language", "DE", "--out",
                                       path("de.kci")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QLatin1String("Loaded 1 strings for substitution into \"DE\".")));
-    EXPECT_TRUE(r.out.contains(QLatin1String("\nSubstituted text for "))) << r.out.toStdString();
+    // The report lines are on stderr; stdout stays empty.
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String("Loaded 1 strings for substitution into \"DE\".\n")));
+    EXPECT_TRUE(r.err.contains(QLatin1String("\nSubstituted text for "))) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QLatin1String("saved: "))) << r.err.toStdString();
     EXPECT_EQ(contentOf(sample), before);
 
@@ -101,4 +103,18 @@ TEST_F(EngineEditTool, DeletionsAndMigrationsThatDoNotApplyFail)
     expectUsageError(runKivoTool({"engine", "channel-delete", sample, "motion", "--out", path("x.kci")}),
                      QStringLiteral("--prefix"));
     EXPECT_EQ(contentOf(sample), before);
+}
+
+TEST_F(EngineEditTool, WhatTheTableHoldsReachesTheTerminalAsText)
+{
+    QFile table(path("twice.csv"));
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write("original,de\nA\x1b[2J,B\nA\x1b[2J,C\n");
+    table.close();
+    const ToolResult r = runKivoTool({"engine", "substitute", sample, path("twice.csv"), "--language", "de", "--out",
+                                      path("x.kci")});
+    expectEditFailure(r, QStringLiteral("cannot load the language table"));
+    EXPECT_TRUE(r.err.contains(QLatin1String("Found duplicate entry for \"A\\x1B[2J\""))) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QChar(0x1b)));
+    EXPECT_FALSE(QFile::exists(path("x.kci")));
 }

@@ -276,6 +276,12 @@ int runEngineEdit(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
     if (!scratch.isValid() || !QFile::copy(input, copy))
         throw ToolFailure(QStringLiteral("cannot copy %1 to a scratch folder").arg(input));
     EngineMachine machine(kit);
+    // The engine's report lines go to stderr as the tool's own, escaped:
+    // they quote what the language table holds.
+    machine.engine().setConsoleSink([](const QString& text) {
+        for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            ToolConsole::printLine(line);
+    });
     return runDocumentTask(
         machine, QStringLiteral("open"), {copy}, QStringLiteral("cannot open %1").arg(input),
         [&options, &out](KivoEngine& engine, bool ok, uint handle) {
