@@ -329,6 +329,10 @@
         <source>Continue</source>
         <translation>Continue</translation>
     </message>
+    <message id="gui.button.convert">
+        <source>Convert</source>
+        <translation>Convert</translation>
+    </message>
     <message id="gui.button.no">
         <source>No</source>
         <translation>No</translation>
@@ -388,6 +392,10 @@
     <message id="gui.dialog.accept_incoming_chair.title">
         <source>Chair calling in</source>
         <translation>Chair calling in</translation>
+    </message>
+    <message id="gui.dialog.configuration.convert.title">
+        <source>Convert configuration</source>
+        <translation>Convert configuration</translation>
     </message>
     <message id="gui.dialog.confirm.chair_configs_load_as_current.title">
         <source>Restore a stored configuration</source>

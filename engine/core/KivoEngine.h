@@ -11,6 +11,7 @@
 #include "engine/core/TraceHeaders.h"
 #include "engine/core/TraceSpan.h"
 #include "engine/diagnostics/LDStreamSelection.h"
+#include "engine/edit/SubstitutionMapping.h"
 #include "engine/link/HeartbeatState.h"
 #include "engine/link/LadderState.h"
 #include "engine/link/LinkState.h"
@@ -23,6 +24,7 @@
 #include "KivoCommon/NapiTableData.h"
 #include "KivoCommon/ParameterRecords.h"
 #include "KivoCommon/ReadyFlag.h"
+#include "KivoCommon/kivoparams/values/PId.h"
 #include "KivoCommon/system/WriteCompatibility.h"
 #include "comms/generators/WriteOptions.h"
 #include "comms/link/KivoWheelchair.h"
@@ -45,6 +47,7 @@
 #include <optional>
 #include <vector>
 
+class Migration;
 class RecentDevicesModel;
 class Tracing;
 class UpdateManager;
@@ -481,6 +484,64 @@ public:
 public:
     // ---- document edit tasks: channels, contexts, migrations, text
     // substitution, enum options (edit/)
+    // GUI asks before a migration and rebuilds a file document after it; CLI
+    // does neither. CLI counts only in command-line mode, and lifts the
+    // Dealer condition only at the Developer level.
+    enum class MigrationType { GUI = 0, CLI = 1 };
+    Q_ENUM(MigrationType)
+    // The migration that applies to the document (to version, or the newest
+    // allowed for an empty one); null below Dealer unless forced, for no
+    // document or set, and for a set holding invalid parameters.
+    const Migration* getMigration(size_t handle, const QString& version, bool force) const;
+    // The level a user needs to add or delete a channel of the type (module
+    // types included); 0 for a type that is no channel.
+    static int channelAccessLevel(uint channelType);
+    static constexpr int MigrationAccessLevel = 16;
+    static constexpr int MigrationCheckExemptLevel = 32768;
+    // Reporting of the command-line edit tasks: the text on the console
+    // (standard output, local 8-bit, unless a sink is set) and, at debug
+    // level, in the engine log. The sink is set before the engine runs
+    // (a front end that keeps stdout for values sends it to stderr).
+    void reportToConsole(const QString& text, bool alsoLog = true);
+    void setConsoleSink(std::function<void(const QString&)> sink) { m_consoleSink = std::move(sink); }
+
+public slots:
+    // The uid to select goes to channelAdded/channelDeleted (0 for none) and
+    // to the task result. Below the type's level the task fails
+    // ("insufficient access level") and nothing changes.
+    void addChannel(uint handle, uint channelType, uint moduleKey, bool updateSelectedUID);
+    void deleteChannel(uint handle, int section, uint UID, uint sortOrderID, bool updateSelectedUID);
+    // Any thread (the views call it directly).
+    CommonDefs::MetaProfileId getContextAsMetaProfileId(const QString& contextString);
+    QStringList getAvailableMigrations(size_t handle);
+    bool migrateConfiguration(size_t handle, QString mrVersion, KivoEngine::MigrationType migrationType);
+    bool migrateConfiguration(size_t handle, QString mrVersion);
+    bool migrateConfigurationAvailable(size_t handle);
+    // Text substitution: a language table loaded into the mapping, then
+    // applied to a document's, a set's or the open bundle's text parameters.
+    bool setSubstitutionMapping(QString fileName, QString targetColumnName, bool isVerbose);
+    void substituteStrings(size_t handle, bool isVerbose);
+    void substituteStrings(std::shared_ptr<Kivo::ParameterSet> pset, bool isVerbose);
+    bool substituteStringsInBundle(bool isVerbose);
+    // One enumerated parameter set to an option by its number.
+    bool setEnumParameterOption(std::shared_ptr<Kivo::ParameterSet> pset, Kivo::PId pid, uint value);
+    bool setEnumParameterOption(size_t handle, Kivo::PId pid, uint value);
+    bool setEnumParameterOptionInBundle(Kivo::PId pid, uint value);
+
+signals:
+    void channelAdded(uint uidToSelect);
+    void channelDeleted(uint uidToSelect);
+    void migrationStatusChanged();
+
+public:
+    const SubstitutionMapping& substitutionMapping() const { return m_substitutionMapping; }
+
+private:
+    // The open bundle (the last one), null without one. Engine thread.
+    std::shared_ptr<Kivo::Bundle> currentBundle() const;
+    // Engine thread only.
+    SubstitutionMapping m_substitutionMapping;
+    std::function<void(const QString&)> m_consoleSink;
 
 
 public:

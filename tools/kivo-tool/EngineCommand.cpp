@@ -2,6 +2,7 @@
 // uses (ToolKit.h, --kit) with the sample chair (no disclaimer: a command line has nobody to agree).
 // What each action does and takes is the group's help text (kHelp below).
 #include "EngineDocumentCommands.h"
+#include "EngineEditCommand.h"
 #include "EngineMachine.h"
 #include "EngineUpgradeCommand.h"
 #include "EngineWriteCommand.h"
@@ -41,7 +42,11 @@ const char* const kUsage =
     "engine clear-store|clear-log <address> [--profile <chair profile .json>]\n"
     "engine upgrade <address> [--profile <chair profile .json>] (--all | --node <id>) [--firmware <folder>]\n"
     "engine task <slot> [arguments...]\n"
-    "engine <task> [arguments...]";
+    "engine <task> [arguments...]\n"
+    "engine substitute <file.kci> <table.csv> --language <column> --out <file.kci> [--key <key string>] [--level <n>]\n"
+    "engine channel-add <file.kci> <channel type> [--module <key>] --out <file.kci> [--key <key string>] [--level <n>]\n"
+    "engine channel-delete <file.kci> <section> (--prefix <n> | --sort-order <n>) --out <file.kci> [--key <key string>] [--level <n>]\n"
+    "engine migrate <file.kci> --to <release> --out <file.kci> [--key <key string>] [--level <n>]";
 
 // The engine's own slots that a queue item may name: not the loop's own
 // start, nor those answering through a reference.
@@ -297,6 +302,8 @@ int run(const QStringList& given, QTextStream& out)
         return runEngineChairTask(kit, args, out);
     if (sub == QLatin1String("upgrade"))
         return runEngineUpgrade(kit, args, out);
+    if (isEngineEditForm(sub))
+        return runEngineEdit(kit, args, out);
     if (sub == QLatin1String("task")) {
         if (args.size() < 2)
             throw ToolUsageError(QStringLiteral("engine task needs a slot name (see engine tasks)"));
@@ -368,6 +375,21 @@ sample chair (no disclaimer: a command line has nobody to agree).
                  stderr; afterwards one line per module on stdout, "node <id>
                  <hardware variant> <application version>", read back from the
                  chair (fw make writes images to try it with)
+  substitute <file.kci> <table.csv> --language <column>, channel-add <file.kci> <type>
+  [--module <key>], channel-delete <file.kci> <section> (--prefix <n> | --sort-order <n>),
+  migrate <file.kci> --to <release>, each with --out <file.kci> [--level <n>]
+                 opens the image (a copy: the input is never written), runs the
+                 edit task on it as the program does and saves the result to
+                 --out. substitute puts the language table's texts (the column
+                 named by --language, any letter case) into the program's text
+                 parameters; channel-add adds a channel (Motion, Position,
+                 ChairAngle, TriggerAngle or a module type, by name or number)
+                 and prints the uid it selects on stdout; channel-delete deletes
+                 the channel of a section (motion, trigger-angle, position,
+                 chair-angle: by its prefix; module: by its sort order); migrate
+                 converts the program to the market release. --level is the
+                 user's access level (default 32, OEM); below an edit's level it
+                 is refused. A failure ends with one line on stderr, exit status 1
 --key is the document key ("aes256:" and 32 printable characters) for this run only;
 without it the "Security/DocumentKey" setting's. The address defaults to the chair in
 reach, %CHAIR%. A task that fails ends with one line on stderr: what failed,
