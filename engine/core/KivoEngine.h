@@ -431,7 +431,33 @@ public:
 
 public:
     // ---- pairing, listening and reboots (link/KivoEnginePairing.cpp)
+public slots:
+    // The chair's link becomes the engine's (the earlier one is left as it
+    // is) and the key is paired (FailedToPair) or unpaired (FailedToUnPair).
+    bool pair(const KivoComms::KivoWheelchair& chair);
+    bool unpair(const KivoComms::KivoWheelchair& chair);
+    // Unpairs and pairs again a recent device; an unknown address fails
+    // without a code and without touching the radio.
+    bool repairDevice(const QString& macAddress);
+    // Waits for that key (any letter case) to connect in; the task ends at
+    // once and kskConnectedFromListen follows when it does. An empty
+    // address accepts a key only after the user confirmed its address, and
+    // is refused in command-line mode.
+    bool listen(const QString& macAddress);
+    bool listen(const KivoComms::KivoWheelchair& chair);
+    bool listenStop();
+    // Restarts the chair in the mode it is in; without a chair, fails with
+    // GenericOperationError and sends nothing; a chair not back in time
+    // fails with ConnectionLost.
+    bool reboot();
+    bool rebootInFirmwareUpgradeMode();
 
+private:
+    // What a listen for one key started: the manager lets only keys of a
+    // chair it has a connection for call in, so one waits for it here
+    // until the key is taken or listening stops. Engine thread.
+    void startListening(const KivoComms::KivoWheelchair& expected);
+    std::shared_ptr<KivoComms::KivoWheelchairConnection> m_listenAwaited;
 
 public:
     // ---- document edit tasks: channels, contexts, migrations, text
