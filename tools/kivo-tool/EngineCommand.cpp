@@ -3,6 +3,7 @@
 // What each action does and takes is the group's help text (kHelp below).
 #include "EngineDocumentCommands.h"
 #include "EngineMachine.h"
+#include "EnginePairCommand.h"
 #include "EngineWriteCommand.h"
 #include "ToolCommand.h"
 #include "ToolConsole.h"
@@ -38,6 +39,8 @@ const char* const kUsage =
     "engine write <address> <file.kci> [--profile <chair profile .json>] [--key <key string>] [--full] [--values]\n"
     "engine store|restore|delete <address> <slot> [--profile <chair profile .json>]\n"
     "engine clear-store|clear-log <address> [--profile <chair profile .json>]\n"
+    "engine pair|unpair <address>\n"
+    "engine reboot <address> [--profile <chair profile .json>]\n"
     "engine task <slot> [arguments...]\n"
     "engine <task> [arguments...]";
 
@@ -293,6 +296,8 @@ int run(const QStringList& given, QTextStream& out)
         return runEngineWrite(kit, args, out);
     if (isEngineChairTask(sub))
         return runEngineChairTask(kit, args, out);
+    if (isEnginePairTask(sub))
+        return runEnginePairTask(kit, args, out);
     if (sub == QLatin1String("task")) {
         if (args.size() < 2)
             throw ToolUsageError(QStringLiteral("engine task needs a slot name (see engine tasks)"));
@@ -356,6 +361,12 @@ sample chair (no disclaimer: a command line has nobody to agree).
                  queues any task of "engine tasks" with the arguments converted to
                  its parameter types; "finished <task> ok", "ready <result>" for a
                  close request, "message <value>" for each command-line result
+  pair|unpair <address>
+                 pairs the computer with the key at the address, or removes the
+                 pairing; "pair done: the key at <address>" on stderr
+  reboot <address> [--profile <chair profile .json>]
+                 connects and reads the chair, then restarts it in the mode it is
+                 in and waits (bounded) for it to come back
 --key is the document key ("aes256:" and 32 printable characters) for this run only;
 without it the "Security/DocumentKey" setting's. The address defaults to the chair in
 reach, %CHAIR%. A task that fails ends with one line on stderr: what failed,
