@@ -459,6 +459,18 @@ private:
     void startListening(const KivoComms::KivoWheelchair& expected);
     std::shared_ptr<KivoComms::KivoWheelchairConnection> m_listenAwaited;
 
+    // ---- position update (diagnostics/KivoEnginePositionUpdate.cpp)
+public slots:
+    // Teaches the position with that tree uid, in the connected chair's
+    // document, the chair's present angles: one short live-diagnostics
+    // session, polled until every (module, stream) pair answered, ended
+    // with LDStopSession. Refused while a streaming session is held.
+    void updatePosition(uint handle, uint UID);
+
+public:
+    // Polls after the first before the position update gives up.
+    static constexpr int PositionUpdateRetries = 10;
+
 public:
     // ---- document edit tasks: channels, contexts, migrations, text
     // substitution, enum options (edit/)
