@@ -471,6 +471,36 @@ public:
     // Polls after the first before the position update gives up.
     static constexpr int PositionUpdateRetries = 10;
 
+    // ---- text dump and Bluetooth benchmark (diagnostics/KivoEngineDump.cpp)
+    // What show writes: the sections, each on its own flag (all: every
+    // section), then one line per parameter id (top byte the prefix, low 24
+    // bits the base id). texts is carried for callers and not read.
+    struct ShowOptions
+    {
+        bool parameters = false;
+        bool dirtyParameters = false;
+        bool invalidParameters = false;
+        bool eventLog = false;
+        bool nodes = false;
+        bool statistics = false;
+        std::vector<std::string> texts;
+        bool chairConfigs = false;
+        bool all = false;
+        std::vector<int> parameterIds;
+    };
+public slots:
+    // The document's dump as one debug message of "log.engine"; fails
+    // without a code for a handle that names no open document.
+    bool show(size_t handle, KivoEngine::ShowOptions options);
+    bool show(size_t handle);
+    // repeatCount benchmark exchanges, each timed; benchmarkResultReady
+    // follows with the total and the mean in milliseconds, whatever the
+    // exchanges' outcome (a failed one stays in the task error state).
+    void runBluetoothBenchmark(uint size, uint latency, uint repeatCount);
+
+signals:
+    void benchmarkResultReady(double sum, double mean);
+
 public:
     // ---- document edit tasks: channels, contexts, migrations, text
     // substitution, enum options (edit/)
@@ -765,6 +795,7 @@ auto KivoEngine::withCleanErrorState(F&& step) -> decltype(step())
 
 Q_DECLARE_METATYPE(KivoEngine::ReadOptions)
 Q_DECLARE_METATYPE(KivoComms::WriteOptions)
+Q_DECLARE_METATYPE(KivoEngine::ShowOptions)
 Q_DECLARE_METATYPE(std::function<void(int)>)
 Q_DECLARE_METATYPE(std::function<void()>)
 Q_DECLARE_METATYPE(std::function<void(QString)>)
