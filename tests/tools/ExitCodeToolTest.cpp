@@ -80,6 +80,11 @@ const Case Cases[] = {
     {{"engine", "unpair"}, 2},
     // Any key could call in, and a command line has nobody to confirm it.
     {{"engine", "listen", ""}, 1},
+    {{"engine", "show", "02:4B:56:20:00:01", "--nodes"}, 0},
+    {{"engine", "show", "0A:0B:0C:0D:0E:99"}, 1},
+    {{"engine", "show", "02:4B:56:20:00:01", "--count", "3"}, 2},
+    {{"engine", "bt-bench", "02:4B:56:20:00:01", "--count", "3"}, 0},
+    {{"engine", "bt-bench", "02:4B:56:20:00:01", "--count", "many"}, 2},
     {{"fw", "scan", "%TMP%"}, 0},
     {{"fw", "scan", "%TMP%/none"}, 1},
     {{"fw"}, 2},
