@@ -229,6 +229,38 @@
         <source>Value</source>
         <translation>Value</translation>
     </message>
+    <message id="KivoEngine.position_update.generic_error">
+        <source>The position can only be updated on the connected chair's program.</source>
+        <translation>The position can only be updated on the connected chair's program.</translation>
+    </message>
+    <message id="KivoEngine.position_update.generic_error.title">
+        <source>Cannot update the position</source>
+        <translation>Cannot update the position</translation>
+    </message>
+    <message id="KivoEngine.position_update.missing_angles">
+        <source>None of the chair's angle sensors feeds this position.</source>
+        <translation>None of the chair's angle sensors feeds this position.</translation>
+    </message>
+    <message id="KivoEngine.position_update.missing_angles.title">
+        <source>No angles to update from</source>
+        <translation>No angles to update from</translation>
+    </message>
+    <message id="KivoEngine.position_update.missing_stream">
+        <source>The chair did not report every angle the position needs. Check the angle sensors and try again.</source>
+        <translation>The chair did not report every angle the position needs. Check the angle sensors and try again.</translation>
+    </message>
+    <message id="KivoEngine.position_update.missing_stream.title">
+        <source>Angles missing</source>
+        <translation>Angles missing</translation>
+    </message>
+    <message id="KivoEngine.position_update.session_failed">
+        <source>The chair did not start reporting its angles. Try again.</source>
+        <translation>The chair did not start reporting its angles. Try again.</translation>
+    </message>
+    <message id="KivoEngine.position_update.session_failed.title">
+        <source>Cannot read the angles</source>
+        <translation>Cannot read the angles</translation>
+    </message>
     <message id="KivoEngine.rules.error.default">
         <source>The control input rules of this program are not valid. Check them before you write the program.</source>
         <translation>The control input rules of this program are not valid. Check them before you write the program.</translation>

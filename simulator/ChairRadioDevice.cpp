@@ -255,6 +255,15 @@ void ChairRadioDevice::callIn()
     });
 }
 
+void ChairRadioDevice::callInNow()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_callInsLeft = CallInAttempts;
+    }
+    callIn();
+}
+
 void ChairRadioDevice::arm()
 {
     qint64 outputAt = -1;

@@ -78,6 +78,10 @@ public:
     void play(const std::shared_ptr<KivoBluetooth::SimPeerLink>& link, const ChairOutputs& outputs);
     void forget(const KivoBluetooth::SimPeerLink* link);
 
+    // The key calls the program by itself, as after a reboot (the same
+    // attempts); nothing while it is away.
+    void callInNow();
+
 private:
     struct Due
     {

@@ -232,7 +232,7 @@ bool KivoWheelchairConnection::listen()
     if (!broker || !broker->isListening(m_chair.transport))
         return false;
     const int key = broker->addListener([this](const KivoWheelchair& incoming) {
-        if (incoming.address != m_chair.address)
+        if (!incoming.isSameChair(m_chair))
             return;
         int expected = Disconnected;
         if (!m_state.compare_exchange_strong(expected, Connecting))

@@ -70,6 +70,7 @@ void KivoEngine::registerMetaTypes()
     qRegisterMetaType<KivoEngine::ReadOptions>("KivoEngine::ReadOptions");
     qRegisterMetaType<CommonDefs::DialogType>("CommonDefs::DialogType");
     qRegisterMetaType<KivoComms::KivoWheelchair>("KivoComms::KivoWheelchair");
+    qRegisterMetaType<KivoEngine::ShowOptions>("KivoEngine::ShowOptions");
     qRegisterMetaType<KivoComms::HeartbeatStateInfo>("KivoComms::HeartbeatStateInfo");
     qRegisterMetaType<std::function<void(int)>>("std::function<void(int)>");
     qRegisterMetaType<std::function<void()>>("std::function<void()>");

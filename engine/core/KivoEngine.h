@@ -479,7 +479,75 @@ private:
 
 public:
     // ---- pairing, listening and reboots (link/KivoEnginePairing.cpp)
+public slots:
+    // The chair's link becomes the engine's (the earlier one is left as it
+    // is) and the key is paired (FailedToPair) or unpaired (FailedToUnPair).
+    bool pair(const KivoComms::KivoWheelchair& chair);
+    bool unpair(const KivoComms::KivoWheelchair& chair);
+    // Unpairs and pairs again a recent device; an unknown address fails
+    // without a code and without touching the radio.
+    bool repairDevice(const QString& macAddress);
+    // Waits for that key (any letter case) to connect in; the task ends at
+    // once and kskConnectedFromListen follows when it does. An empty
+    // address accepts a key only after the user confirmed its address, and
+    // is refused in command-line mode.
+    bool listen(const QString& macAddress);
+    bool listen(const KivoComms::KivoWheelchair& chair);
+    bool listenStop();
+    // Restarts the chair in the mode it is in; without a chair, fails with
+    // GenericOperationError and sends nothing; a chair not back in time
+    // fails with ConnectionLost.
+    bool reboot();
+    bool rebootInFirmwareUpgradeMode();
 
+private:
+    // What a listen for one key started: the manager lets only keys of a
+    // chair it has a connection for call in, so one waits for it here
+    // until the key is taken or listening stops. Engine thread.
+    void startListening(const KivoComms::KivoWheelchair& expected);
+    std::shared_ptr<KivoComms::KivoWheelchairConnection> m_listenAwaited;
+
+    // ---- position update (diagnostics/KivoEnginePositionUpdate.cpp)
+public slots:
+    // Teaches the position with that tree uid, in the connected chair's
+    // document, the chair's present angles: one short live-diagnostics
+    // session, polled until every (module, stream) pair answered, ended
+    // with LDStopSession. Refused while a streaming session is held.
+    void updatePosition(uint handle, uint UID);
+
+public:
+    // Polls after the first before the position update gives up.
+    static constexpr int PositionUpdateRetries = 10;
+
+    // ---- text dump and Bluetooth benchmark (diagnostics/KivoEngineDump.cpp)
+    // What show writes: the sections, each on its own flag (all: every
+    // section), then one line per parameter id (top byte the prefix, low 24
+    // bits the base id). texts is carried for callers and not read.
+    struct ShowOptions
+    {
+        bool parameters = false;
+        bool dirtyParameters = false;
+        bool invalidParameters = false;
+        bool eventLog = false;
+        bool nodes = false;
+        bool statistics = false;
+        std::vector<std::string> texts;
+        bool chairConfigs = false;
+        bool all = false;
+        std::vector<int> parameterIds;
+    };
+public slots:
+    // The document's dump as one debug message of "log.engine"; fails
+    // without a code for a handle that names no open document.
+    bool show(size_t handle, KivoEngine::ShowOptions options);
+    bool show(size_t handle);
+    // repeatCount benchmark exchanges, each timed; benchmarkResultReady
+    // follows with the total and the mean in milliseconds, whatever the
+    // exchanges' outcome (a failed one stays in the task error state).
+    void runBluetoothBenchmark(uint size, uint latency, uint repeatCount);
+
+signals:
+    void benchmarkResultReady(double sum, double mean);
 
 public:
     // ---- document edit tasks: channels, contexts, migrations, text
@@ -833,6 +901,7 @@ auto KivoEngine::withCleanErrorState(F&& step) -> decltype(step())
 
 Q_DECLARE_METATYPE(KivoEngine::ReadOptions)
 Q_DECLARE_METATYPE(KivoComms::WriteOptions)
+Q_DECLARE_METATYPE(KivoEngine::ShowOptions)
 Q_DECLARE_METATYPE(std::function<void(int)>)
 Q_DECLARE_METATYPE(std::function<void()>)
 Q_DECLARE_METATYPE(std::function<void(QString)>)

@@ -368,7 +368,7 @@ void KivoEngine::takeIncomingChair(const KivoComms::KivoWheelchair& incoming,
             return;
         }
         const int answer = askQuestion(qtTrId("gui.dialog.accept_incoming_chair.title"),
-                                       qtTrId("gui.dialog.accept_incoming_chair.message").arg(address),
+                                       Kivo::translatedText("gui.dialog.accept_incoming_chair.message", {address}),
                                        {qtTrId("gui.button.yes"), qtTrId("gui.button.no")}, 1,
                                        CommonDefs::DialogType_Query);
         if (answer != 0) {
@@ -385,6 +385,7 @@ void KivoEngine::takeIncomingChair(const KivoComms::KivoWheelchair& incoming,
                                               : nullptr;
     if (!link)
         return;
+    m_listenAwaited.reset();
     setConnection(link);
     emit kskConnectedFromListen();
 }

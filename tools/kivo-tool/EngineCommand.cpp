@@ -2,8 +2,10 @@
 // uses (ToolKit.h, --kit) with the sample chair (no disclaimer: a command line has nobody to agree).
 // What each action does and takes is the group's help text (kHelp below).
 #include "EngineDocumentCommands.h"
+#include "EngineDumpCommand.h"
 #include "EngineEditCommand.h"
 #include "EngineMachine.h"
+#include "EnginePairCommand.h"
 #include "EngineUpgradeCommand.h"
 #include "EngineWriteCommand.h"
 #include "ToolCommand.h"
@@ -41,6 +43,10 @@ const char* const kUsage =
     "engine store|restore|delete <address> <slot> [--profile <chair profile .json>]\n"
     "engine clear-store|clear-log <address> [--profile <chair profile .json>]\n"
     "engine upgrade <address> [--profile <chair profile .json>] (--all | --node <id>) [--firmware <folder>]\n"
+    "engine pair|unpair <address>\n"
+    "engine reboot <address> [--profile <chair profile .json>]\n"
+    "engine show <address> [--nodes] [--params] [--slots] [--profile <chair profile .json>]\n"
+    "engine bt-bench <address> [--size <bytes>] [--latency <ms>] [--count <n>] [--profile <chair profile .json>]\n"
     "engine task <slot> [arguments...]\n"
     "engine <task> [arguments...]\n"
     "engine substitute <file.kci> <table.csv> --language <column> --out <file.kci> [--key <key string>] [--level <n>]\n"
@@ -304,6 +310,10 @@ int run(const QStringList& given, QTextStream& out)
         return runEngineUpgrade(kit, args, out);
     if (isEngineEditForm(sub))
         return runEngineEdit(kit, args, out);
+    if (isEnginePairTask(sub))
+        return runEnginePairTask(kit, args, out);
+    if (isEngineDumpTask(sub))
+        return runEngineDumpTask(kit, args, out);
     if (sub == QLatin1String("task")) {
         if (args.size() < 2)
             throw ToolUsageError(QStringLiteral("engine task needs a slot name (see engine tasks)"));
@@ -390,6 +400,21 @@ sample chair (no disclaimer: a command line has nobody to agree).
                  converts the program to the market release. --level is the
                  user's access level (default 32, OEM); below an edit's level it
                  is refused. A failure ends with one line on stderr, exit status 1
+  pair|unpair <address>
+                 pairs the computer with the key at the address, or removes the
+                 pairing; "pair done: the key at <address>" on stderr
+  reboot <address> [--profile <chair profile .json>]
+                 connects and reads the chair, then restarts it in the mode it is
+                 in and waits (bounded) for it to come back
+  show <address> [--nodes] [--params] [--slots] [--profile <chair profile .json>]
+                 connects and reads the chair, then prints the engineer's dump of
+                 its document on stdout: the chosen sections (the nodes, the
+                 parameters, the chair-configuration slots), every section without
+                 a choice
+  bt-bench <address> [--size <bytes>] [--latency <ms>] [--count <n>] [--profile <chair profile .json>]
+                 connects and reads the chair, then times count benchmark exchanges
+                 (default 10 of 64 bytes) and prints "benchmark <n> exchanges of
+                 <size> bytes: total <ms> ms, mean <ms> ms" on stdout
 --key is the document key ("aes256:" and 32 printable characters) for this run only;
 without it the "Security/DocumentKey" setting's. The address defaults to the chair in
 reach, %CHAIR%. A task that fails ends with one line on stderr: what failed,
