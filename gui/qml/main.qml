@@ -19,7 +19,9 @@ ApplicationWindow {
         target: io
         function onSetupPB_qml(type, title, pbtype) { root.busy = true }
         function onClearPB() { root.busy = false }
-        function onSuccess(rc) { root.busy = false }
+        // A task that ends while its question is open (a lost chair) takes
+        // the question with it.
+        function onSuccess(rc) { root.busy = false; if (request.kind === "question") request.close() }
         function onShowQuestion(title, message, options, default_option, type) {
             request.open_(title, message, options, default_option, "question")
         }

@@ -77,6 +77,9 @@ public:
     QQuickWindow* window() const { return m_window; }
     GuiIO* io() const { return m_io.get(); }
     KivoEngine* engine() const { return m_engine.get(); }
+    GlobalState* globalState() const { return m_globalState.get(); }
+    // The radio the engine's links use (the simulated chair on that kit).
+    KivoChairSim::ChairRadioSetup* radio() const { return m_radio.get(); }
     QThread* engineThread() { return &m_engineThread; }
     QThread* loggingThread() { return &m_loggingThread; }
     bool logStopConfirmed() const { return m_logStopConfirmed; }

@@ -4,6 +4,9 @@
 #include "gui/startup/StudioApplication.h"
 
 #include "engine/core/KivoEngine.h"
+#include "engine/state/GlobalState.h"
+#include "simulator/ChairRadioSetup.h"
+#include "simulator/SimulatedChair.h"
 
 #include "KivoCommon/ExitLauncher.h"
 
@@ -16,6 +19,7 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -142,6 +146,39 @@ TEST(StudioApplication, StartsOpensTheCommandLineFileAfterTheGateAndExitsInOrder
     EXPECT_EQ(shot.size(), window->size() * window->devicePixelRatio());
     EXPECT_GE(distinctColours(shot), 16);
     expectNoRawIds(window);
+
+    // The user's connect reaches the simulated chair through the bridge and
+    // the real engine, and the chair's program is read.
+    QSignalSpy connected(studio.io(), &GuiIO::success);
+    QSignalSpy read(studio.io(), &GuiIO::documentRead);
+    const QString chair = studio.radio()->chairAddress();
+    ASSERT_FALSE(chair.isEmpty());
+    studio.io()->connect(chair);
+    ASSERT_TRUE(serveUntil([&] { return tasks.names().contains(QStringLiteral("connect")); }, 60000))
+        << tasks.names().join(' ').toStdString();
+    ASSERT_TRUE(serveUntil([&] { return !connected.isEmpty(); }));
+    EXPECT_TRUE(connected.last().at(0).toBool()) << "error " << studio.io()->getErrorCode();
+    EXPECT_TRUE(serveUntil([&] { return !read.isEmpty(); }));
+    ASSERT_TRUE(serveUntil([&] { return studio.globalState()->connected(); }));
+    QTest::qWait(200);
+    const QImage live = saveScreenshot(window, QStringLiteral("main-window-connected"));
+    EXPECT_GE(distinctColours(live), 16);
+    expectNoRawIds(window);
+
+    // The chair loses its power while the engine asks the user whether to
+    // clear the event log: the question ends with the power-loss code and
+    // the task fails with it, without the user answering.
+    connected.clear();
+    studio.io()->clearLog();
+    ASSERT_TRUE(serveUntil([&] { return studio.io()->isQuestionPending() || !connected.isEmpty(); }));
+    ASSERT_TRUE(studio.io()->isQuestionPending()) << "clearLog ended without asking: " << studio.io()->getErrorCode();
+    studio.radio()->chair()->setPowered(false);
+    ASSERT_TRUE(serveUntil([&] { return !connected.isEmpty(); }));
+    EXPECT_FALSE(connected.last().at(0).toBool());
+    EXPECT_EQ(studio.io()->getErrorCode(), 50);
+    EXPECT_FALSE(studio.io()->isQuestionPending());
+    EXPECT_EQ(studio.globalState()->state(), int(CommonDefs::ConnectionState_PoweredOff));
+    ASSERT_TRUE(serveUntil([&] { return !popup->property("visible").toBool(); }));
 
     QThread* engineThread = studio.engineThread();
     EXPECT_EQ(studio.shutdown(), 0);
