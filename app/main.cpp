@@ -1,3 +1,4 @@
+#include "gui/platform/BtServiceControl.h"
 #include "gui/platform/CrashReporter.h"
 #include "gui/startup/AppIdentity.h"
 #include "gui/startup/StudioApplication.h"
@@ -45,8 +46,9 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     app.setProperty("appSocketName", QLatin1String(AppIdentity::SocketName));
+    // Only starts the Bluetooth service (the elevated copy the bridge runs).
     if (isStartBtServiceMode(QCoreApplication::arguments()))
-        return runStartBtServiceMode();
+        return BtServiceControl(KivoBluetooth::BtKitChoice::fromSettings()).start(false) ? 0 : 1;
 
     QStringList arguments = QCoreApplication::arguments();
     const bool benchmarkRun = arguments.removeAll(QLatin1String(ExitAfterFirstFrame)) > 0;

@@ -37,6 +37,8 @@ GuiIO::GuiIO(EngineClient* engine, GlobalState* globalState, std::shared_ptr<Rec
     qRegisterMetaType<CommonDefs::DialogType>("CommonDefs::DialogType");
     qRegisterMetaType<Enums::RecentFilesFilter>("Enums::RecentFilesFilter");
     qRegisterMetaType<PBType>("PBType");
+    qRegisterMetaType<Enums::Purpose>("Enums::Purpose");
+    qRegisterMetaType<Enums::RuleCellList>("Enums::RuleCellList");
     qRegisterMetaType<TaskType>("TaskType");
     qRegisterMetaType<size_t>("size_t");
     qRegisterMetaType<uint8_t>("uint8_t");

@@ -1,9 +1,10 @@
 #include "gui/platform/CrashReporter.h"
 
+#include "gui/startup/AppIdentity.h"
+
 #include "engine/core/InstallationIdHash.h"
 #include "engine/core/ReportFileTracing.h"
 
-#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QLocale>
 #include <QSettings>
@@ -21,7 +22,7 @@ std::mutex reportMutex;
 CrashReporter::CrashReporter(const QString& dataDirectory)
     : m_reports(std::make_unique<ReportFileTracing>(dataDirectory))
 {
-    m_data.insert(QStringLiteral("release"), QStringLiteral("kspc@%1").arg(QCoreApplication::applicationVersion() + QStringLiteral(".0")));
+    m_data.insert(QStringLiteral("release"), QStringLiteral("kspc@%1").arg(QLatin1String(AppIdentity::VersionLong)));
     m_data.insert(QStringLiteral("environment"), QStringLiteral("Release"));
     m_data.insert(QStringLiteral("sampleRate"), 1.0);
     m_data.insert(QStringLiteral("endpoint"), QSettings().value(QLatin1String(EndpointSetting)).toString());

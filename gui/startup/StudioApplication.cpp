@@ -251,7 +251,10 @@ int StudioApplication::shutdown()
         log->stop();
         m_logStopConfirmed = log->readyFlag().wait(std::chrono::milliseconds(HandshakeLimitMs));
     }
+    // Joined before anything is taken down, so no log work runs on a
+    // half-destroyed program.
     m_loggingThread.quit();
+    m_loggingThread.wait(HandshakeLimitMs);
     Launcher::install();
     if (m_exitLaunch) {
         const auto launch = m_exitLaunch;
@@ -267,7 +270,6 @@ int StudioApplication::shutdown()
     m_engine.reset();
     m_stack.reset();
     m_radio.reset();
-    m_loggingThread.wait(HandshakeLimitMs);
     m_splash.reset();
     return 0;
 }

@@ -188,6 +188,7 @@ TEST(StudioApplication, StartsOpensTheCommandLineFileAfterTheGateAndExitsInOrder
     EXPECT_EQ(QSettings().value("WindowGeometry/h").toInt(), 750);
     EXPECT_TRUE(studio.logStopConfirmed());
     EXPECT_TRUE(engineThread->isFinished());
+    EXPECT_TRUE(studio.loggingThread()->isFinished());
     EXPECT_TRUE(studio.engineJoinedBeforeDeletion());
     EXPECT_EQ(launched, QStringList{QCoreApplication::applicationFilePath()});
     EXPECT_FALSE(QSettings().contains(QLatin1String(kExecuteOnExitKey)));
