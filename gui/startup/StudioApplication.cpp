@@ -205,6 +205,7 @@ bool StudioApplication::loadQml()
         reporter->setContext(QStringLiteral("tool"),
                              QJsonObject{{QStringLiteral("version"), QCoreApplication::applicationVersion()},
                                          {QStringLiteral("qdxVersion"), m_globalState->qdxVersion()},
+                                         {QStringLiteral("oemVersion"), m_globalState->oemVersion()},
                                          {QStringLiteral("current_access_level"), int(m_globalState->accessLevel())},
                                          {QStringLiteral("defaultLocale"), QLocale::system().name()},
                                          {QStringLiteral("screen_geometry"),
