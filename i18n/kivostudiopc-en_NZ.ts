@@ -805,5 +805,21 @@
         <source>Input of the profile (%1)</source>
         <translation>Input of the profile (%1)</translation>
     </message>
+    <message id="gui.main.no_chair">
+        <source>No chair connected</source>
+        <translation>No chair connected</translation>
+    </message>
+    <message id="gui.main.connected">
+        <source>Chair connected</source>
+        <translation>Chair connected</translation>
+    </message>
+    <message id="gui.main.start_hint">
+        <source>Connect to a chair or open a configuration file to begin.</source>
+        <translation>Connect to a chair or open a configuration file to begin.</translation>
+    </message>
+    <message id="gui.main.busy">
+        <source>Working…</source>
+        <translation>Working…</translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/EngineClient.h"
 #include "engine/core/EngineError.h"
 #include "engine/core/EngineLoopState.h"
 #include "engine/core/EngineModes.h"
@@ -93,7 +94,7 @@ struct WriteParamsReply;
 // saveFileNameRequest) carry a function object that may be called from any
 // thread, once; a second call, or one after the engine gave up, is ignored,
 // and dropping it unanswered gives the default answer.
-class KivoEngine : public QObject
+class KivoEngine : public QObject, public EngineClient
 {
     Q_OBJECT
 
@@ -118,13 +119,13 @@ public:
     ReadyFlag& startGate() { return m_modes.startGate; }
     bool cliMode() const { return m_modes.cliMode.load(); }
     void setCliMode(bool on) { m_modes.cliMode = on; }
-    Q_INVOKABLE void unsetCliMode() { m_modes.cliMode = false; }
+    Q_INVOKABLE void unsetCliMode() override { m_modes.cliMode = false; }
     bool suppressDocumentOpened() const { return m_modes.suppressDocumentOpened.load(); }
     void setSuppressDocumentOpened(bool on) { m_modes.suppressDocumentOpened = on; }
     bool isRunning() const { return m_loop.running.load(); }
 
     // The queue; any thread.
-    void enqueue(QueueItem item, bool unique = false);
+    void enqueue(QueueItem item, bool unique = false) override;
     // enqueue after the log line "ENQUEUE_IN_ENGINE macro: " (…_X for a call
     // with arguments and options) with the call and the changed options.
     void enqueueLogged(const char* caller, int line, const QString& call, QueueItem item,
@@ -184,11 +185,11 @@ public:
     bool handleConnectionModified(const std::shared_ptr<Kivo::System>& document);
 
     // Documents: entry 0 is the connected chair's (may be empty). Any thread.
-    std::vector<std::shared_ptr<Kivo::System>> documents() const;
+    std::vector<std::shared_ptr<Kivo::System>> documents() const override;
     std::shared_ptr<Kivo::System> remoteSystem() const;
     void setRemoteSystem(std::shared_ptr<Kivo::System> system);
     void addDocument(std::shared_ptr<Kivo::System> system);
-    std::shared_ptr<Kivo::System> getSystem(uint handle) const;
+    std::shared_ptr<Kivo::System> getSystem(uint handle) const override;
     std::shared_ptr<Kivo::ParameterSet> parameterSet(uint handle) const;
     std::shared_ptr<Kivo::ParameterSet> remoteParameterSet() const;
     // Bundles, engine thread; the last is the current one.
@@ -614,6 +615,12 @@ private:
 
 public:
     // ---- chair tuning (tuning/)
+
+
+public:
+    // ---- what the GUI bridge calls (EngineClient): enqueue, unsetCliMode,
+    // documents and getSystem above are its members as well.
+    QObject* engineObject() override { return this; }
 
 
 public:

@@ -2,7 +2,7 @@
 
 #include "ToolCommand.h"
 
-#include "bluetooth/bluez/BlueZBtKit.h"
+#include "simulator/ChairRadioSetup.h"
 
 namespace ToolKit {
 
@@ -28,8 +28,7 @@ Kind take(QStringList& args)
 
 QString unavailableReason(const std::shared_ptr<KivoBluetooth::BtKit>& kit)
 {
-    const auto* blueZ = dynamic_cast<const KivoBluetooth::BlueZBtKit*>(kit.get());
-    return blueZ ? blueZ->unavailableReason() : QString();
+    return KivoChairSim::ChairRadioSetup::unavailableReason(kit);
 }
 
 bool reportUnavailable(const std::shared_ptr<KivoBluetooth::BtKit>& kit, QTextStream& out)

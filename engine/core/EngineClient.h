@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/QueueItem.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QObject;
+
+namespace Kivo {
+class System;
+} // namespace Kivo
+
+// What the GUI bridge needs of the engine: the queue and the few direct
+// queries the GUI thread may make. KivoEngine implements it; tests put a
+// recording stand-in in its place. The signals are the engine object's own
+// (engineObject()), connected by the bridge's wiring.
+class EngineClient
+{
+public:
+    virtual ~EngineClient() = default;
+
+    // Any thread; the engine takes the item over under its queue mutex.
+    virtual void enqueue(QueueItem item, bool unique = false) = 0;
+    // From now on questions go to the user instead of their default answer.
+    virtual void unsetCliMode() = 0;
+    // Any thread: snapshots of the document list (entry 0: the chair's).
+    virtual std::vector<std::shared_ptr<Kivo::System>> documents() const = 0;
+    virtual std::shared_ptr<Kivo::System> getSystem(uint handle) const = 0;
+    // The QObject that emits the engine's signals and owns its slots.
+    virtual QObject* engineObject() = 0;
+};

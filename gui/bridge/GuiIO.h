@@ -1,0 +1,263 @@
+#pragma once
+
+#include "gui/bridge/AcknowledgeSlot.h"
+#include "gui/bridge/AnswerSlot.h"
+
+#include "engine/core/EngineClient.h"
+#include "engine/core/QueueItem.h"
+#include "engine/core/QueueOptions.h"
+#include "engine/core/TaskTypes.h"
+
+#include "KivoCommon/CommonDefs.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+class GlobalState;
+class QSortFilterProxyModel;
+class QWindow;
+class RecentFilesSink;
+class TaskbarProgress;
+class WindowCloseGuard;
+
+// The kind of a file-name request; the engine only asks for a name to save to.
+enum InputType {
+    InputType_SaveFile = 0,
+};
+Q_DECLARE_METATYPE(InputType)
+
+// The one object through which the user interface reaches the engine ("io"
+// in QML). Its actions turn into queue items (enqueueAction); the engine's
+// questions, notifications, file-name requests, progress and task results
+// come back through the request slots below, which the wiring connects
+// directly (EngineWiring.h).
+//
+// Thread affinity: lives on the GUI thread; actions, invokables and the
+// answers run there. The request, progress and task receivers run on the
+// thread that emits them (the engine's), block it while the user answers,
+// and reach QML through queued signals. The task result is guarded by a
+// mutex; the multiple-progress state is the engine thread's alone.
+class GuiIO : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool isBluetoothServiceRunning READ isBluetoothServiceRunning NOTIFY isBluetoothServiceRunningChanged)
+
+public:
+    // A null global state or recent-files sink is allowed (tests, a program
+    // without recent files); isServiceRunning answers the Bluetooth service query.
+    GuiIO(EngineClient* engine, GlobalState* globalState, std::shared_ptr<RecentFilesSink> recentFiles,
+          QSortFilterProxyModel* recentFilesProxy, std::function<bool()> isServiceRunning = {});
+    ~GuiIO() override;
+
+    bool isBluetoothServiceRunning() const { return m_isBluetoothServiceRunning; }
+    EngineClient* engine() const { return m_engine; }
+
+    // The connection-loss code for a connection state: ConnectionLost for
+    // not connected, PowerLost for powered off, else 0.
+    static int connectionLossError(int connectionState);
+    // The overall percentage of a multi-step progress: the step's own share
+    // added to the completed steps, truncated and clamped to 0..100 (0 when
+    // the count is 0).
+    static int overallProgress(int stepIndex, int stepCount, int progress);
+
+    // A question or file-name request waits for the user.
+    bool isQuestionPending() const { return m_questionSlot.isPending(); }
+    bool isInputPending() const { return m_inputSlot.isPending(); }
+    bool isMessagePending() const { return m_acknowledgeSlot.isPending(); }
+
+    // Made by setWindow; null before.
+    TaskbarProgress* taskbarProgress() const { return m_taskbar; }
+    WindowCloseGuard* closeGuard() const { return m_closeGuard; }
+
+    // Exit: every pending question, file-name request and notification gets
+    // its default answer, so the engine thread can end.
+    void answerAllPending();
+
+    // ---- engine requests (engine thread, direct connections)
+public slots:
+    void question(QString title, QString message, QStringList options, uint default_option,
+                  std::function<void(int)> setResult, CommonDefs::DialogType type);
+    void notification(CommonDefs::DialogType type, QString title, QString message, std::function<void()> acknowledge);
+    void saveFileNameRequest(std::function<void(QString)> setFilename);
+    void taskStarted(TaskType type);
+    void taskFinished(bool success, QVariant data, int errorCode, QString errorString, QVariant errorData,
+                      QString taskName);
+    void setupPB(QString title, int pbtype = Progress);
+    void updatePB(int progress = -1, int subprogress = -2, QString title = QString());
+    void startMultiplePB();
+    void finishMultiplePB();
+    void setMultiplePBStepCount(int count);
+
+    // ---- the user's answers (GUI thread)
+    void ansQuestion(uint index);
+    void ackMessage();
+    void ansInput(QString input, bool valid);
+    // The dialog host popped the item unanswered: the request gets its
+    // default (the question's default option, no file name, acknowledged).
+    void dismissQuestion();
+    void dismissInput();
+    void dismissMessage();
+
+    // ---- task results (any thread, under the result mutex)
+    QVariant data() const;
+    Q_INVOKABLE int getErrorCode() const;
+    Q_INVOKABLE QString getErrorStr() const;
+    Q_INVOKABLE QVariant getErrorSpecificData() const;
+    Q_INVOKABLE QString getEngineErrorAsString(int errorCode, QVariant specificdata) const;
+    Q_INVOKABLE QString getEngineErrorAsString(int errorCode) const;
+
+    // ---- window (GUI thread); before setWindow both do nothing
+    void setWindow(QWindow* window);
+    void disableCloseButton(bool disable);
+
+    // Fails a pending question and file-name request when the global state
+    // reports a lost connection or power (GUI thread).
+    void abortOnConnectionLoss(int connectionState);
+
+    void fileOpened(QString filename);
+    // The engine opened a document: announced when the engine knows it, and
+    // a file document goes to the recent files.
+    void engineDocumentOpened(uint handle);
+
+    // ---- actions (GUI thread): each enqueues one engine task and returns
+    // Connection and devices
+    Q_INVOKABLE void connect(QString macAddress);
+    Q_INVOKABLE void connectWithoutOpening(QString macAddress);
+    Q_INVOKABLE void disconnectRemoteConnection();
+    Q_INVOKABLE void deviceSearch(QString message = QString());
+    Q_INVOKABLE void forgetDevice(QString macAddress);
+    Q_INVOKABLE void repairDevice(QString macAddress);
+    Q_INVOKABLE void setFriendlyName(QString name);
+    Q_INVOKABLE void reboot();
+    Q_INVOKABLE void runBluetoothBenchmark(uint size, uint latency, uint repeatCount);
+    // Documents and files
+    Q_INVOKABLE void openFile(QString filename);
+    Q_INVOKABLE void close(size_t handle);
+    Q_INVOKABLE void saveFile(size_t handle);
+    Q_INVOKABLE void saveFileAs(size_t handle, QString filename);
+    Q_INVOKABLE void createBundleFile(QString bundleFilename, QList<QUrl> kciFileNames, QList<QUrl> firmwareFileNames);
+    Q_INVOKABLE void openWriteCloseBundleFile(QString filename);
+    Q_INVOKABLE void dumpParameters(size_t handle);
+    // Chair program
+    Q_INVOKABLE void read(size_t handle);
+    Q_INVOKABLE void write(size_t handle);
+    Q_INVOKABLE void rebootInNormalMode();
+    Q_INVOKABLE void setLiveUpdate(bool state);
+    Q_INVOKABLE void setTemporaryAccessLevel(int level);
+    Q_INVOKABLE void migrateConfiguration(size_t handle, QString mrVersion = QString());
+    Q_INVOKABLE void checkIfConfigOversized(uint handle);
+    Q_INVOKABLE void addChannel(uint handle, uint channelType, uint moduleKey, bool updateSelectedUID);
+    Q_INVOKABLE void deleteChannel(uint handle, int section, uint UID, uint sortOrderID, bool updateSelectedUID);
+    Q_INVOKABLE void updatePosition(uint handle, uint UID);
+    Q_INVOKABLE void infoScreenForFunctionAndProfiles(QString info);
+    Q_INVOKABLE void clearStore();
+    // Chair configurations
+    Q_INVOKABLE void storeChairConfig(uint slot);
+    Q_INVOKABLE void restoreChairConfig(uint slot);
+    Q_INVOKABLE void deleteChairConfig(uint slot);
+    Q_INVOKABLE void resetToOEMDefaults();
+    // Firmware
+    Q_INVOKABLE void upgrade(QString nodeSerialNumber);
+    Q_INVOKABLE void upgradeAll();
+    Q_INVOKABLE void rebootInFirmwareUpgradeMode();
+    Q_INVOKABLE void importFirmware(QList<QUrl> urlFilenames);
+    // Tuning
+    Q_INVOKABLE void configureALCTuning();
+    Q_INVOKABLE void startALCTuning();
+    Q_INVOKABLE void configureGyroTuning();
+    Q_INVOKABLE void startGyroTuning();
+    Q_INVOKABLE void startSipAndPuffTuning();
+    Q_INVOKABLE void startJoystickShaping(uint8_t nodeId);
+    Q_INVOKABLE void queuedInterruptChairTuning();
+    // Direct, not queued: a running procedure holds the engine thread.
+    Q_INVOKABLE void interruptChairTuning();
+    // Logs and statistics
+    Q_INVOKABLE void clearLog();
+    Q_INVOKABLE void resetStats(QString group);
+    Q_INVOKABLE void exportLogs();
+    // Settings and application
+    Q_INVOKABLE void setLanguage(QString localeName);
+    Q_INVOKABLE void checkForUpdates();
+    Q_INVOKABLE void applicationWantsToClose();
+    Q_INVOKABLE void addRecentFile(QString filename);
+    Q_INVOKABLE void removeRecentFile(QString filename);
+    // Ends the process abnormally on the engine thread (a crash report of a
+    // known cause).
+    Q_INVOKABLE void crash();
+
+signals:
+    void isBluetoothServiceRunningChanged(bool isBluetoothServiceRunning);
+    void clearPB();
+    void updatePB_qml(int progress, int subprogress, QString title);
+    void setupPB_qml(TaskType type, QString title, PBType pbtype = Progress);
+    void busy();
+    void startSequence();
+    void stopSequence();
+    void success(bool rc);
+    void showMessage(CommonDefs::DialogType type, QString title, QString message);
+    void showQuestion(QString title, QString message, QStringList options, uint default_option,
+                      CommonDefs::DialogType type);
+    void showInput(InputType type);
+    void documentOpened(uint handle);
+    void documentClosed(uint handle);
+    void documentRead(uint handle);
+    void connectionStateChanged();
+    void readyForApplicationClose();
+    void sipAndPuffError();
+    void joystickShapingError();
+    void joystickShapingCommitComplete();
+    void migrationStatusChanged();
+    void usingNewParameterSet();
+    void parameterUpdated();
+    void transactionsExecuted();
+    void benchmarkResultReady(double sum, double mean);
+    void channelAdded(uint uidToSelect);
+    void channelDeleted(uint uidToSelect);
+
+private:
+    // The debug line "<method>@<line> ENQUEUE_IN_ENGINE macro: m_engine-><call>"
+    // (with the option when not the default), formatted only when
+    // "log.engine" shows debug lines; then the item goes to the engine.
+    void enqueueAction(const char* method, int line, const char* call, QueueItem item,
+                       const QueueOptions& options = QueueOptions());
+    int waitForAnswer(const QString& title, const QString& message, const QStringList& options, uint defaultOption,
+                      CommonDefs::DialogType type);
+    bool waitForInput(InputType type, QString& name);
+    void waitForAcknowledgement(CommonDefs::DialogType type, const QString& title, const QString& message);
+    void finishTask(bool success);
+    void resortRecentFiles();
+
+    bool m_isBluetoothServiceRunning = false;
+    EngineClient* m_engine;
+    GlobalState* m_globalState;
+    std::shared_ptr<RecentFilesSink> m_recentFiles;
+    QSortFilterProxyModel* m_recentFilesProxy;
+
+    AnswerSlot<int> m_questionSlot;
+    AnswerSlot<std::pair<QString, bool>> m_inputSlot;
+    AcknowledgeSlot m_acknowledgeSlot;
+
+    mutable std::mutex m_resultMutex;
+    QVariant m_data;
+    int m_errorCode = 0;
+    QString m_errorString;
+    QVariant m_errorData;
+    TaskType m_taskType = TaskType_Manual;
+
+    bool m_multipleProgress = false;
+    int m_stepCount = 0;
+    int m_stepIndex = -1;
+
+    QWindow* m_window = nullptr;
+    TaskbarProgress* m_taskbar = nullptr;
+    WindowCloseGuard* m_closeGuard = nullptr;
+};

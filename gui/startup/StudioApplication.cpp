@@ -1,0 +1,296 @@
+#include "gui/startup/StudioApplication.h"
+
+#include "gui/bridge/EngineWiring.h"
+#include "gui/bridge/GuiIO.h"
+#include "gui/platform/BtServiceControl.h"
+#include "gui/platform/CrashReporter.h"
+#include "gui/platform/Launcher.h"
+#include "gui/startup/AppIdentity.h"
+#include "gui/startup/WindowGeometry.h"
+
+#include "engine/core/KivoEngine.h"
+#include "engine/state/GlobalState.h"
+
+#include "KivoCommon/ExitLauncher.h"
+#include "KivoCommon/KivoCore.h"
+#include "KivoCommon/LogCategories.h"
+#include "KivoCommon/logging/Logging.h"
+#include "KivoCommon/qdx/Translators.h"
+#include "bluetooth/power/KeepAwake.h"
+#include "bluetooth/stack/QtWCLThread.h"
+#include "comms/link/KivoTransportManager.h"
+#include "simulator/ChairRadioSetup.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QJsonObject>
+#include <QLockFile>
+#include <QPainter>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSplashScreen>
+
+std::optional<StudioApplication::Options> StudioApplication::parseArguments(const QStringList& arguments,
+                                                                            QString* error)
+{
+    Options options;
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments.at(i) == QLatin1String("--sim-profile")) {
+            if (i + 1 >= arguments.size()) {
+                *error = QStringLiteral("--sim-profile needs a chair profile (.json)");
+                return std::nullopt;
+            }
+            options.simProfile = KivoChairSim::ChairProfile::fromFile(arguments.at(++i), error);
+            if (!options.simProfile)
+                return std::nullopt;
+        } else if (options.fileArgument.isEmpty()) {
+            options.fileArgument = arguments.at(i);
+        }
+    }
+    return options;
+}
+
+StudioApplication::StudioApplication() = default;
+
+StudioApplication::~StudioApplication()
+{
+    if (m_started)
+        shutdown();
+}
+
+bool StudioApplication::start(const Options& options)
+{
+    m_started = true;
+    m_exitLaunch = options.exitLaunch;
+    if (!options.instanceLockPath.isEmpty()) {
+        m_instanceLock = std::make_unique<QLockFile>(options.instanceLockPath);
+        if (!m_instanceLock->tryLock(0)) {
+            m_instanceLock.reset();
+            return false;
+        }
+    }
+    AppIdentity::setApplicationProperties();
+    if (options.showSplash)
+        showSplash();
+    if (!startLog())
+        return false;
+    qCDebug(logMain()).noquote() << kivoTag("main", 509) << "Version:" << QCoreApplication::applicationVersion();
+    installTranslators();
+    KivoCore::create(); // publishes itself as the property "KivoCoreAPI"
+    chooseFont();
+    if (!startEngine(options))
+        return false;
+    if (!loadQml())
+        return false;
+    if (m_splash)
+        m_splash->close();
+    enqueueFileArgument(options.fileArgument);
+    WindowGeometry::restore(m_window);
+    m_engine->startGate().set();
+    return true;
+}
+
+QPixmap StudioApplication::splashPixmap(qreal devicePixelRatio)
+{
+    const QString suffix = devicePixelRatio > 2   ? QStringLiteral("@3x")
+                           : devicePixelRatio > 1 ? QStringLiteral("@2x")
+                                                  : QString();
+    QPixmap pixmap(QStringLiteral(":/gui/res/splash") + suffix + QStringLiteral(".png"));
+    if (pixmap.isNull())
+        return pixmap;
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(QFont(QStringLiteral("Calibri"), 13, QFont::Normal, false));
+    painter.setPen(QColor(QStringLiteral("#8191a9")));
+    painter.drawText(QPoint(133, 512), QStringLiteral("v") + QCoreApplication::applicationVersion());
+    return pixmap;
+}
+
+void StudioApplication::showSplash()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QPixmap pixmap = splashPixmap(screen ? screen->devicePixelRatio() : 1);
+    if (pixmap.isNull())
+        return;
+    m_splash = std::make_unique<QSplashScreen>(pixmap);
+    m_splash->show();
+    QCoreApplication::processEvents();
+}
+
+bool StudioApplication::startLog()
+{
+    QElapsedTimer timer;
+    timer.start();
+    Kivo::Logging* log = Kivo::Logging::instance();
+    m_loggingThread.setObjectName(QStringLiteral("thread_logging"));
+    log->moveToThread(&m_loggingThread);
+    QObject::connect(&m_loggingThread, &QThread::started, log, &Kivo::Logging::start);
+    m_loggingThread.start(QThread::InheritPriority);
+    m_logStarted = log->readyFlag().wait(std::chrono::milliseconds(HandshakeLimitMs));
+    m_logHandshakeMs = timer.elapsed();
+    return m_logStarted;
+}
+
+void StudioApplication::chooseFont()
+{
+    const QLocale::Script script = QLocale().script();
+    const QString pattern = script == QLocale::SimplifiedHanScript    ? QStringLiteral("SimSun")
+                            : script == QLocale::TraditionalHanScript ? QStringLiteral("MingLiU")
+                                                                      : QStringLiteral("Calibri");
+    const QRegularExpression match(pattern, QRegularExpression::CaseInsensitiveOption);
+    QFont font;
+    for (const QString& family : QFontDatabase().families()) {
+        if (match.match(family).hasMatch()) {
+            font = QFont(family);
+            break;
+        }
+    }
+    font.setStyleHint(QFont::SansSerif, QFont::PreferDefault);
+    QGuiApplication::setFont(font);
+}
+
+bool StudioApplication::startEngine(const Options& options)
+{
+    const auto kind = KivoBluetooth::BtKitChoice::fromSettings();
+    m_radio = std::make_unique<KivoChairSim::ChairRadioSetup>(
+        kind, options.simProfile ? *options.simProfile : KivoChairSim::ChairProfile::sample());
+    m_stack = std::make_unique<QtWCLThread>(
+        KivoBluetooth::BtStackSetup{m_radio->kit(), nullptr, std::make_shared<KivoBluetooth::KeepAwake>(nullptr)});
+    QElapsedTimer timer;
+    timer.start();
+    m_engine = std::make_unique<KivoEngine>();
+    m_engine->ensureUpdateManager();
+    QtBluetoothWCLTask* task = m_stack->task();
+    m_engine->setTransportFactory([task] { return KivoComms::KivoTransportManager::create(task); });
+    m_engineThread.setObjectName(QStringLiteral("thread_engine"));
+    m_engine->moveToThread(&m_engineThread);
+    QObject::connect(&m_engineThread, &QThread::started, m_engine.get(), &KivoEngine::setup);
+    m_engineThread.start(QThread::InheritPriority);
+    const bool started = m_engine->engineStarted().wait(std::chrono::milliseconds(HandshakeLimitMs));
+    m_engineHandshakeMs = timer.elapsed();
+    if (!started)
+        return false;
+
+    m_globalState = std::make_unique<GlobalState>(m_engine.get(), task);
+    const BtServiceControl service(kind);
+    m_io = std::make_unique<GuiIO>(m_engine.get(), m_globalState.get(), nullptr, nullptr,
+                                   [service] { return service.isRunning(); });
+    EngineWiring::connectAll(m_engine.get(), m_io.get());
+    qRegisterMetaType<std::function<void()>>("std::function<void()>");
+    qRegisterMetaType<std::function<void(int)>>("std::function<void(int)>");
+    qRegisterMetaType<std::function<void(QString)>>("std::function<void(QString)>");
+    return true;
+}
+
+bool StudioApplication::loadQml()
+{
+    QQuickWindow::setDefaultAlphaBuffer(true);
+    m_qml = std::make_unique<QQmlApplicationEngine>();
+    QQmlContext* context = m_qml->rootContext();
+    context->setContextProperty(QStringLiteral("io"), m_io.get());
+    context->setContextProperty(QStringLiteral("globalState"), m_globalState.get());
+    context->setContextProperty(QStringLiteral("kivoEngineInstance"), m_engine.get());
+    context->setContextProperty(QStringLiteral("debug"), false);
+    context->setContextProperty(QStringLiteral("win32"), false);
+    if (CrashReporter* reporter = CrashReporter::instance()) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        reporter->setTag(QStringLiteral("locale"), QLocale().name());
+        reporter->setContext(QStringLiteral("tool"),
+                             QJsonObject{{QStringLiteral("version"), QCoreApplication::applicationVersion()},
+                                         {QStringLiteral("qdxVersion"), m_globalState->qdxVersion()},
+                                         {QStringLiteral("oemVersion"), m_globalState->oemVersion()},
+                                         {QStringLiteral("current_access_level"), int(m_globalState->accessLevel())},
+                                         {QStringLiteral("defaultLocale"), QLocale::system().name()},
+                                         {QStringLiteral("screen_geometry"),
+                                          screen ? QStringLiteral("%1x%2").arg(screen->size().width()).arg(screen->size().height())
+                                                 : QString()},
+                                         {QStringLiteral("logical_DPI"), screen ? int(screen->logicalDotsPerInch()) : 0}});
+    }
+    m_qml->load(QUrl(QStringLiteral("qrc:///gui/main.qml")));
+    const auto roots = m_qml->rootObjects();
+    m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());
+    if (!m_window)
+        return false;
+    m_io->setWindow(m_window);
+    return true;
+}
+
+std::optional<QueueItem> StudioApplication::openItemFor(const QString& file)
+{
+    if (file.isEmpty() || !QFile::exists(file))
+        return std::nullopt;
+    return QueueItem::make(QStringLiteral("open"), QueuePriority::DEFAULT, QueueNotify::NOBUSY, file);
+}
+
+void StudioApplication::enqueueFileArgument(const QString& file)
+{
+    auto item = openItemFor(file);
+    if (!item)
+        return;
+    qCDebug(logEngine()).noquote() << kivoTag("main", 725)
+                                   << "ENQUEUE_IN_ENGINE_X macro: engine->open(file.fileName()) [QueueNotify::NOBUSY]";
+    m_engine->enqueue(std::move(*item));
+}
+
+int StudioApplication::shutdown()
+{
+    if (!m_started)
+        return 0;
+    m_started = false;
+    m_instanceLock.reset();
+    WindowGeometry::save(m_window);
+    if (m_logStarted) {
+        Kivo::Logging* log = Kivo::Logging::instance();
+        log->readyFlag().clear();
+        log->stop();
+        m_logStopConfirmed = log->readyFlag().wait(std::chrono::milliseconds(HandshakeLimitMs));
+    }
+    // Joined before anything is taken down, so no log work runs on a
+    // half-destroyed program.
+    m_loggingThread.quit();
+    m_loggingThread.wait(HandshakeLimitMs);
+    Launcher::install();
+    if (m_exitLaunch) {
+        const auto launch = m_exitLaunch;
+        setExitLaunchHook([launch](const QString& path) { return Launcher::mayLaunch(path) && launch(path); });
+    }
+    runExecuteOnExit();
+    m_qml.reset();
+    m_window = nullptr;
+    stopEngine();
+    m_io.reset();
+    m_globalState.reset();
+    m_engineJoinedBeforeDeletion = !m_engine || m_engineThread.isFinished() || !m_engineThread.isRunning();
+    m_engine.reset();
+    m_stack.reset();
+    m_radio.reset();
+    m_splash.reset();
+    return 0;
+}
+
+void StudioApplication::stopEngine()
+{
+    if (!m_engine)
+        return;
+    // A request the user never answered would keep the engine thread.
+    if (m_io)
+        m_io->answerAllPending();
+    m_engine->quit();
+    QElapsedTimer timer;
+    timer.start();
+    while (m_engine->isRunning() && timer.elapsed() < EngineStopLimitMs) {
+        if (m_io)
+            m_io->answerAllPending();
+        QThread::msleep(5);
+    }
+    m_engineThread.quit();
+    if (!m_engineThread.wait(EngineStopLimitMs))
+        qCWarning(logMain()).noquote() << kivoTag("main", __LINE__) << "thread_engine did not end in time";
+}

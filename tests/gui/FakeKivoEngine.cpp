@@ -1,0 +1,49 @@
+#include "tests/gui/FakeKivoEngine.h"
+
+#include "KivoCommon/system/System.h"
+
+void FakeKivoEngine::enqueue(QueueItem item, bool unique)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_items.push_back(std::move(item));
+    m_unique.push_back(unique);
+}
+
+std::vector<QueueItem> FakeKivoEngine::takeItems()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<QueueItem> items = std::move(m_items);
+    m_items.clear();
+    return items;
+}
+
+std::vector<bool> FakeKivoEngine::uniqueFlags() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_unique;
+}
+
+void FakeKivoEngine::addDocument(uint handle, const QString& path)
+{
+    auto system = Kivo::System::create();
+    if (!path.isEmpty())
+        system->setPath(path);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_documents[handle] = system;
+}
+
+std::vector<std::shared_ptr<Kivo::System>> FakeKivoEngine::documents() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::shared_ptr<Kivo::System>> all;
+    for (const auto& entry : m_documents)
+        all.push_back(entry.second);
+    return all;
+}
+
+std::shared_ptr<Kivo::System> FakeKivoEngine::getSystem(uint handle) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = m_documents.find(handle);
+    return found == m_documents.end() ? nullptr : found->second;
+}

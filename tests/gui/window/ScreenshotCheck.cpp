@@ -1,0 +1,23 @@
+#include "tests/gui/window/ScreenshotCheck.h"
+
+#include <QDir>
+#include <QQuickWindow>
+#include <QSet>
+
+QImage saveScreenshot(QQuickWindow* window, const QString& name)
+{
+    const QImage image = window->grabWindow();
+    QDir().mkpath(QStringLiteral(KIVO_SCREENSHOT_DIR));
+    image.save(QDir(QStringLiteral(KIVO_SCREENSHOT_DIR)).absoluteFilePath(name + QStringLiteral(".png")));
+    return image;
+}
+
+int distinctColours(const QImage& image)
+{
+    QSet<QRgb> colours;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); y += 2)
+        for (int x = 0; x < rgb.width(); x += 2)
+            colours.insert(rgb.pixel(x, y));
+    return colours.size();
+}

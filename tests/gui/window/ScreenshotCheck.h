@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+class QQuickWindow;
+
+// Saves the window's picture as <build>/screenshots/<name>.png and returns
+// it; a blank or half-drawn picture shows as few distinct colours.
+QImage saveScreenshot(QQuickWindow* window, const QString& name);
+int distinctColours(const QImage& image);

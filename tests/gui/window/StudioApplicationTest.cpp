@@ -1,0 +1,208 @@
+#include "tests/gui/window/ScreenshotCheck.h"
+
+#include "gui/bridge/GuiIO.h"
+#include "gui/startup/StudioApplication.h"
+
+#include "engine/core/KivoEngine.h"
+#include "engine/state/GlobalState.h"
+#include "simulator/ChairRadioSetup.h"
+#include "simulator/SimulatedChair.h"
+
+#include "KivoCommon/ExitLauncher.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLockFile>
+#include <QLoggingCategory>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace {
+
+// Serves events until done() holds, at most limitMs.
+template <typename Done>
+bool serveUntil(Done done, int limitMs = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < limitMs)
+        QTest::qWait(5);
+    return done();
+}
+
+QQuickItem* itemWithText(QQuickItem* item, const QString& text)
+{
+    if (item->isVisible() && item->property("text").toString() == text && item->inherits("QQuickAbstractButton"))
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = itemWithText(child, text))
+            return found;
+    return nullptr;
+}
+
+void expectNoRawIds(QQuickWindow* window);
+
+// Every text the QML shows; a translation id left raw looks like "gui.x.y".
+QStringList shownTexts(QQuickItem* item)
+{
+    QStringList texts;
+    const QVariant text = item->property("text");
+    if (text.isValid() && item->isVisible())
+        texts << text.toString();
+    for (QQuickItem* child : item->childItems())
+        texts += shownTexts(child);
+    return texts;
+}
+
+struct TaskLog
+{
+    std::mutex mutex;
+    QStringList finished;
+
+    QStringList names()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return finished;
+    }
+};
+
+} // namespace
+
+TEST(StudioApplication, StartsOpensTheCommandLineFileAfterTheGateAndExitsInOrder)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("given on the command line.kci"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("not a configuration image");
+    }
+    QSettings().remove(QStringLiteral("WindowGeometry"));
+    QSettings().setValue(QLatin1String(kExecuteOnExitKey), QCoreApplication::applicationFilePath());
+
+    QStringList launched;
+    StudioApplication::Options options;
+    options.fileArgument = file;
+    options.instanceLockPath = dir.filePath(QStringLiteral("instance.lock"));
+    options.exitLaunch = [&launched](const QString& path) {
+        launched << path;
+        return true;
+    };
+
+    StudioApplication studio;
+    ASSERT_TRUE(studio.start(options));
+    EXPECT_GE(studio.logHandshakeMs(), 0);
+    EXPECT_LT(studio.logHandshakeMs(), 1000);
+    EXPECT_LT(studio.engineHandshakeMs(), 1000);
+
+    // A second instance is kept out while this one runs.
+    QLockFile second(options.instanceLockPath);
+    EXPECT_FALSE(second.tryLock(0));
+
+    TaskLog tasks;
+    QObject::connect(studio.engine(), &KivoEngine::taskFinished, studio.engine(),
+                     [&tasks](bool, QVariant, int, QString, QVariant, QString name) {
+                         std::lock_guard<std::mutex> lock(tasks.mutex);
+                         tasks.finished << name;
+                     },
+                     Qt::DirectConnection);
+    // The engine's first task asks the disclaimer through the bridge; the
+    // user agrees in the window.
+    QQuickWindow* window = studio.window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QObject* popup = window->findChild<QObject*>(QStringLiteral("requestPopup"));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(serveUntil([&] { return popup->property("opened").toBool(); }));
+    EXPECT_TRUE(studio.io()->isQuestionPending());
+    const QImage question = saveScreenshot(window, QStringLiteral("disclaimer-question"));
+    EXPECT_EQ(question.size(), window->size() * window->devicePixelRatio());
+    EXPECT_GE(distinctColours(question), 16);
+    expectNoRawIds(window);
+    QQuickItem* agree = itemWithText(window->contentItem(), qtTrId("gui.button.agree"));
+    ASSERT_NE(agree, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      agree->mapToScene(QPointF(agree->width() / 2, agree->height() / 2)).toPoint());
+
+    ASSERT_TRUE(serveUntil([&] { return tasks.names().contains(QStringLiteral("open")); }))
+        << tasks.names().join(' ').toStdString();
+    // What the engine queued for itself before the gate ran first.
+    EXPECT_EQ(tasks.names().indexOf(QStringLiteral("showDisclaimer")), 0) << tasks.names().join(' ').toStdString();
+    EXPECT_FALSE(studio.io()->isQuestionPending());
+    EXPECT_EQ(window->size(), QSize(1024, 750));
+    ASSERT_TRUE(serveUntil([&] { return !popup->property("visible").toBool(); }));
+    QTest::qWait(200);
+    const QImage shot = saveScreenshot(window, QStringLiteral("main-window"));
+    EXPECT_EQ(shot.size(), window->size() * window->devicePixelRatio());
+    EXPECT_GE(distinctColours(shot), 16);
+    expectNoRawIds(window);
+
+    // The user's connect reaches the simulated chair through the bridge and
+    // the real engine, and the chair's program is read.
+    QSignalSpy connected(studio.io(), &GuiIO::success);
+    QSignalSpy read(studio.io(), &GuiIO::documentRead);
+    const QString chair = studio.radio()->chairAddress();
+    ASSERT_FALSE(chair.isEmpty());
+    studio.io()->connect(chair);
+    ASSERT_TRUE(serveUntil([&] { return tasks.names().contains(QStringLiteral("connect")); }, 60000))
+        << tasks.names().join(' ').toStdString();
+    ASSERT_TRUE(serveUntil([&] { return !connected.isEmpty(); }));
+    EXPECT_TRUE(connected.last().at(0).toBool()) << "error " << studio.io()->getErrorCode();
+    EXPECT_TRUE(serveUntil([&] { return !read.isEmpty(); }));
+    ASSERT_TRUE(serveUntil([&] { return studio.globalState()->connected(); }));
+    QTest::qWait(200);
+    const QImage live = saveScreenshot(window, QStringLiteral("main-window-connected"));
+    EXPECT_GE(distinctColours(live), 16);
+    expectNoRawIds(window);
+
+    // The chair loses its power while the engine asks the user whether to
+    // clear the event log: the question ends with the power-loss code and
+    // the task fails with it, without the user answering.
+    connected.clear();
+    studio.io()->clearLog();
+    ASSERT_TRUE(serveUntil([&] { return studio.io()->isQuestionPending() || !connected.isEmpty(); }));
+    ASSERT_TRUE(studio.io()->isQuestionPending()) << "clearLog ended without asking: " << studio.io()->getErrorCode();
+    studio.radio()->chair()->setPowered(false);
+    ASSERT_TRUE(serveUntil([&] { return !connected.isEmpty(); }));
+    EXPECT_FALSE(connected.last().at(0).toBool());
+    EXPECT_EQ(studio.io()->getErrorCode(), 50);
+    EXPECT_FALSE(studio.io()->isQuestionPending());
+    EXPECT_EQ(studio.globalState()->state(), int(CommonDefs::ConnectionState_PoweredOff));
+    ASSERT_TRUE(serveUntil([&] { return !popup->property("visible").toBool(); }));
+
+    QThread* engineThread = studio.engineThread();
+    EXPECT_EQ(studio.shutdown(), 0);
+    EXPECT_TRUE(second.tryLock(0)) << "the lock must be released";
+    second.unlock();
+    EXPECT_EQ(QSettings().value("WindowGeometry/w").toInt(), 1024);
+    EXPECT_EQ(QSettings().value("WindowGeometry/h").toInt(), 750);
+    EXPECT_TRUE(studio.logStopConfirmed());
+    EXPECT_TRUE(engineThread->isFinished());
+    EXPECT_TRUE(studio.loggingThread()->isFinished());
+    EXPECT_TRUE(studio.engineJoinedBeforeDeletion());
+    EXPECT_EQ(launched, QStringList{QCoreApplication::applicationFilePath()});
+    EXPECT_FALSE(QSettings().contains(QLatin1String(kExecuteOnExitKey)));
+}
+
+namespace {
+
+void expectNoRawIds(QQuickWindow* window)
+{
+    const QRegularExpression rawId(QStringLiteral("^[A-Za-z]+(\\.[A-Za-z0-9_]+){2,}$"));
+    const QStringList texts = shownTexts(window->contentItem());
+    EXPECT_FALSE(texts.isEmpty());
+    for (const QString& text : texts)
+        EXPECT_FALSE(rawId.match(text).hasMatch()) << "raw id on screen: " << text.toStdString();
+}
+
+} // namespace
