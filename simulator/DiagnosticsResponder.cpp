@@ -162,7 +162,7 @@ HandlerResult tuningData(ChairState& state, const ByteVector& payload)
     case LoadCompensation: {
         ALCTuningStatusData status;
         if (running)
-            status.m1State = status.m2State = InProgress;
+            status.m1Status = status.m2Status = InProgress;
         body = encodeStatusBody(status);
         break;
     }

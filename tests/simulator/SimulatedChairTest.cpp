@@ -238,7 +238,7 @@ TEST(SimulatedChair, DiagnosticsConfigurationsAndLiveStreamsFollowTheState)
 
     using namespace ChairTuning;
     EXPECT_EQ(exchange(chair, CommandRequest<GyroTuning, AnnounceCapability>())->capability, SupportedEnabled);
-    EXPECT_EQ(exchange(chair, CommandRequest<GyroTuning, Start>())->startResult, Started);
+    EXPECT_EQ(exchange(chair, CommandRequest<GyroTuning, Start>())->result, Started);
     EXPECT_EQ(exchange(chair, DataRequest<GyroTuning, Status>())->data.state, CollectingData);
     EXPECT_TRUE(isReplyOk(exchange(chair, CommandRequest<GyroTuning, Stop>())));
     EXPECT_EQ(exchange(chair, DataRequest<GyroTuning, Status>())->data.state, CalibrationFinished);
