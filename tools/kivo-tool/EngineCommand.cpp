@@ -3,6 +3,7 @@
 // What each action does and takes is the group's help text (kHelp below).
 #include "EngineDocumentCommands.h"
 #include "EngineMachine.h"
+#include "EngineTuneCommand.h"
 #include "EngineWriteCommand.h"
 #include "ToolCommand.h"
 #include "ToolConsole.h"
@@ -293,6 +294,8 @@ int run(const QStringList& given, QTextStream& out)
         return runEngineWrite(kit, args, out);
     if (isEngineChairTask(sub))
         return runEngineChairTask(kit, args, out);
+    if (sub == QLatin1String("tune"))
+        return runEngineTune(kit, args, out);
     if (sub == QLatin1String("task")) {
         if (args.size() < 2)
             throw ToolUsageError(QStringLiteral("engine task needs a slot name (see engine tasks)"));
@@ -356,6 +359,16 @@ sample chair (no disclaimer: a command line has nobody to agree).
                  queues any task of "engine tasks" with the arguments converted to
                  its parameter types; "finished <task> ok", "ready <result>" for a
                  close request, "message <value>" for each command-line result
+  tune <address> alc|gyro|joystick [--node <id>]|sip-and-puff [--profile <chair profile .json>]
+       [--for <seconds>] [--commit]
+                 connects and reads the chair (live update on), runs one tuning
+                 procedure and prints each change of its status on stderr, its
+                 results on stdout ("name value"). Gyro runs until the chair has
+                 finished; the others until interrupted after --for seconds (3).
+                 joystick takes the first shapeable joystick unless --node names
+                 one; --commit writes its shaping values into the chair's program.
+                 Exit 0 only when the procedure ran to its end; one that cannot
+                 run prints its code and meaning
 --key is the document key ("aes256:" and 32 printable characters) for this run only;
 without it the "Security/DocumentKey" setting's. The address defaults to the chair in
 reach, %CHAIR%. A task that fails ends with one line on stderr: what failed,
