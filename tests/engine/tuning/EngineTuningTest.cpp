@@ -8,6 +8,8 @@
 
 #include "engine/core/EngineError.h"
 
+#include "KivoCommon/AccessLevels.h"
+
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/kinds/ParameterProperties.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
@@ -433,4 +435,33 @@ TEST(EngineTuning, ALostLinkEndsAGyroCalibrationWithACommsError)
     EXPECT_FALSE(seen.gyro().empty());
     for (uint32_t id : {138u, 140u, 141u})
         EXPECT_EQ(word(t.session.parameter(ProgramPrefix | id)), 0u);
+}
+
+TEST(EngineTuning, ProceduresBelowTheirViewsLevelAreRefusedWithoutTouchingTheChair)
+{
+    TuningChair t;
+    ASSERT_TRUE(t.begin());
+    struct Case {
+        const char* name;
+        int level;
+        std::function<bool(KivoEngine*)> slot;
+        int data;
+    };
+    const Case cases[] = {
+        {"gyro below OEM", Enums::AccessLevel_Dealer, [](KivoEngine* e) { return e->startGyroTuning(); }, 1},
+        {"ALC below Dealer", 8, [](KivoEngine* e) { return e->configureALCTuning(); }, 0},
+        {"shaping commit below Dealer", 8,
+         [](KivoEngine* e) { return e->commitJoystickShapingResults(1, 1, 2, 3, 4); }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AccessLevels::instance()->setKeyAccessLevel(c.level);
+        const auto outcome = t.run(c.slot);
+        EXPECT_FALSE(outcome.result.toBool());
+        EXPECT_EQ(outcome.code, EngineError::GenericOperationError);
+        EXPECT_EQ(outcome.text, QStringLiteral("insufficient access level"));
+        EXPECT_EQ(outcome.data, QVariant(c.data));
+        EXPECT_TRUE(t.tuningRequests(CommandType).empty());
+    }
+    EXPECT_EQ(word(t.session.parameter(ProgramPrefix | 231)), 0u);
 }
