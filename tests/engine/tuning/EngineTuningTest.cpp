@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -162,7 +163,9 @@ TEST(EngineTuning, GyroCalibrationRunsToItsEndAndItsResultsReachTheChair)
 {
     TuningChair t;
     TuningBehaviour behaviour;
-    behaviour.gyroStateMs = 3000;
+    // Long states: a status exchange on the rig's radio takes up to a
+    // second of its time.
+    behaviour.gyroStateMs = 10000;
     ASSERT_TRUE(t.begin(TuningChair::Fitting(), behaviour));
     TuningSignals seen(t.engine());
     const auto outcome = t.run([](KivoEngine* e) { return e->startGyroTuning(); });
@@ -175,9 +178,9 @@ TEST(EngineTuning, GyroCalibrationRunsToItsEndAndItsResultsReachTheChair)
         if (states.empty() || states.back() != record.state)
             states.push_back(record.state);
     EXPECT_EQ(states, (std::vector<int32_t>{1, 2, 3, 4, 5}));
-    // One record a pass: at most one every 250 ms of the 12 s calibration.
+    // One record a pass: at most one every 250 ms of the 40 s calibration.
     EXPECT_GE(records.size(), 5u);
-    EXPECT_LE(records.size(), 49u);
+    EXPECT_LE(records.size(), 161u);
     for (std::size_t i = 1; i + 1 < records.size(); ++i)
         EXPECT_LT(records[i].timeRemaining, records[i - 1].timeRemaining);
 
@@ -359,8 +362,10 @@ TEST(EngineTuning, JoystickShapingAsksForItsPrefixAndEndsWhenAnotherAnswers)
         EXPECT_EQ(t.engine().joystickShapingPrefix(), 1);
         EXPECT_TRUE(t.engine().joystickShapeCalibrationActive());
         if (c.foreign) {
-            ASSERT_TRUE(seen.waitFor([&] { return seen.events().size(); }, 3));
-            EXPECT_EQ(seen.events().front(), "joystickShapingError");
+            // The error and the queued interrupt (its two events) in either order.
+            ASSERT_TRUE(seen.waitFor([&] { return seen.events().size(); }, 3, 30000));
+            const auto events = seen.events();
+            EXPECT_EQ(std::count(events.begin(), events.end(), "joystickShapingError"), 1);
             t.session.drain();
             EXPECT_TRUE(seen.joystick().empty());
             EXPECT_FALSE(t.engine().joystickShapeCalibrationActive());
