@@ -27,3 +27,9 @@ bool TuningRun::holds(Repeating procedure) const
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_held[procedure] != nullptr;
 }
+
+std::shared_ptr<KivoComms::KivoTransaction> TuningRun::held(Repeating procedure) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_held[procedure];
+}

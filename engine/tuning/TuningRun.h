@@ -35,6 +35,8 @@ public:
     std::shared_ptr<KivoComms::KivoTransaction> take(
         Repeating procedure, const std::shared_ptr<KivoComms::KivoWheelchairConnection>& link);
     bool holds(Repeating procedure) const;
+    // What the holder holds now (null when empty).
+    std::shared_ptr<KivoComms::KivoTransaction> held(Repeating procedure) const;
 
 private:
     std::atomic<bool> m_interruptRequested{false};

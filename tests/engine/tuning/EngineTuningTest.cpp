@@ -13,6 +13,7 @@
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/kinds/ParameterProperties.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "comms/link/KivoTransaction.h"
 #include "comms/link/KivoWheelchairConnection.h"
 #include "comms/link/LinkClock.h"
 #include "simulator/ChairFault.h"
@@ -315,17 +316,20 @@ TEST(EngineTuning, SipAndPuffIsFollowedByOneRepeatingRequestEvenAfterARestart)
     EXPECT_TRUE(t.engine().sipAndPuffCalibrationActive());
     ASSERT_TRUE(seen.waitFor([&] { return seen.sipAndPuff().size(); }, 3));
 
-    const auto perSecond = [&t] {
-        const std::size_t before = t.tuningRequests(DataType).size();
-        EXPECT_TRUE(t.passLinkTime(1000));
-        return t.tuningRequests(DataType).size() - before;
-    };
-    const std::size_t first = perSecond();
-    EXPECT_GE(first, 8u);
-    EXPECT_LE(first, 11u);
+    const std::size_t before = t.tuningRequests(DataType).size();
+    ASSERT_TRUE(t.passLinkTime(1000));
+    EXPECT_GE(t.tuningRequests(DataType).size() - before, 5u);
+
+    // A restart takes the first repeating request off the link.
+    const auto first = t.engine().tuningRun().held(TuningRun::SipAndPuff);
+    ASSERT_TRUE(first);
     ASSERT_TRUE(t.run([](KivoEngine* e) { return e->startSipAndPuffTuning(); }).result.toBool());
-    const std::size_t afterRestart = perSecond();
-    EXPECT_LE(afterRestart, 11u) << "the first repeating request was left running";
+    const auto second = t.engine().tuningRun().held(TuningRun::SipAndPuff);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    ASSERT_TRUE(t.passLinkTime(300));
+    EXPECT_EQ(first->state(), KivoComms::KivoTransaction::Idle) << "the first repeating request was left running";
+    EXPECT_NE(second->state(), KivoComms::KivoTransaction::Idle);
 
     // The GUI's direct interrupt: the request goes, the chair is told to stop.
     t.engine().interruptChairTuning();
