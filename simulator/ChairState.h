@@ -4,6 +4,7 @@
 #include "simulator/FirmwareWindow.h"
 #include "simulator/ParameterStore.h"
 #include "simulator/RegisterBank.h"
+#include "simulator/TuningState.h"
 
 #include "KivoCommon/CertificateCipherKey.h"
 
@@ -50,8 +51,8 @@ struct ChairState
     std::vector<KivoComms::ParameterSearchReply::Entry> searchLeft;
     // A chair-configuration copy in progress: polls answered so far.
     int copyPolls = -1;
-    // Tuning procedures started and not stopped, by tuning type.
-    std::set<int> tuningRunning;
+    // The tuning procedures: how they behave, which run since when.
+    TuningState tuning;
     // The computer's time as the chair's clock sees it; the system clock
     // when empty (tests pin it).
     std::function<QDateTime()> wallClock;

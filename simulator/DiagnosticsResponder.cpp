@@ -1,8 +1,7 @@
-// The simulated chair's active errors, event logs, statistics, live
-// diagnostics and tuning procedures.
+// The simulated chair's active errors, event logs, statistics and live
+// diagnostics.
 #include "simulator/RequestHandlers.h"
 
-#include "comms/messages/ChairTuningChairSide.h"
 #include "comms/messages/LiveDiagnosticsChairSide.h"
 #include "comms/messages/LogAndStatisticsChairSide.h"
 
@@ -11,14 +10,9 @@ namespace KivoChairSim {
 namespace {
 
 using namespace KivoComms;
-using namespace KivoComms::ChairTuning;
 
 // Time between two samples of a live-diagnostics session, in chair ticks.
 constexpr uint32_t LiveTimeStep = 50;
-constexpr uint8_t CommandResponseType = 0x3A;
-constexpr uint8_t DataResponseType = 0x3C;
-constexpr uint8_t CommandRequestType = 0x39;
-constexpr uint8_t DataRequestType = 0x3B;
 
 HandlerResult errors(ChairState& state, const ByteVector&)
 {
@@ -116,75 +110,6 @@ HandlerResult stopSession(ChairState& state, const ByteVector&)
     return HandlerResult::generalStatus(LDStopSession::Type, GenericStatusResponse::Success);
 }
 
-bool tuningPresent(const ChairState& state)
-{
-    return state.chair.interface.chairTuning == 1;
-}
-
-HandlerResult tuningCommand(ChairState& state, const ByteVector& payload)
-{
-    const std::optional<TuningRequestHead> head = decodeTuningRequest(payload);
-    if (!head) {
-        state.refuse("ChairTuning::CommandRequest: unusable payload");
-        return refusedPayload(CommandRequestType);
-    }
-    ByteVector body;
-    switch (head->item) {
-    case AnnounceCapability:
-        body = encodeCapabilityBody(tuningPresent(state) ? SupportedEnabled : Disabled);
-        break;
-    case Start:
-        if (tuningPresent(state))
-            state.tuningRunning.insert(head->tuningType);
-        body = encodeStartBody(tuningPresent(state) ? Started : CannotStart);
-        break;
-    case Stop:
-        state.tuningRunning.erase(head->tuningType);
-        body = encodeStopBody();
-        break;
-    default:
-        state.refuse("ChairTuning::CommandRequest: unknown command " + std::to_string(head->item));
-        return refusedPayload(CommandRequestType);
-    }
-    return HandlerResult::answer(CommandResponseType, tuningResponsePayload(head->tuningType, head->item, body));
-}
-
-HandlerResult tuningData(ChairState& state, const ByteVector& payload)
-{
-    const std::optional<TuningRequestHead> head = decodeTuningRequest(payload);
-    if (!head || head->item != ChairTuning::Status) {
-        state.refuse("ChairTuning::DataRequest: unusable payload");
-        return refusedPayload(DataRequestType);
-    }
-    const bool running = state.tuningRunning.count(head->tuningType) != 0;
-    ByteVector body;
-    switch (head->tuningType) {
-    case LoadCompensation: {
-        ALCTuningStatusData status;
-        if (running)
-            status.m1State = status.m2State = InProgress;
-        body = encodeStatusBody(status);
-        break;
-    }
-    case GyroTuning: {
-        GyroTuningStatusData status;
-        status.state = running ? CollectingData : CalibrationFinished;
-        body = encodeStatusBody(status);
-        break;
-    }
-    case SipAndPuff:
-        body = encodeStatusBody(SipAndPuffStatusData{});
-        break;
-    case JoystickShaping:
-        body = encodeStatusBody(JoystickShapingStatusData{});
-        break;
-    default:
-        state.refuse("ChairTuning::DataRequest: unknown tuning type " + std::to_string(head->tuningType));
-        return refusedPayload(DataRequestType);
-    }
-    return HandlerResult::answer(DataResponseType, tuningResponsePayload(head->tuningType, head->item, body));
-}
-
 } // namespace
 
 void addDiagnosticsHandlers(RequestHandlers& handlers)
@@ -197,8 +122,6 @@ void addDiagnosticsHandlers(RequestHandlers& handlers)
     handlers.add(LDStartSession::Type, &startSession);
     handlers.add(LDRequestStreams::Type, &streams);
     handlers.add(LDStopSession::Type, &stopSession);
-    handlers.add(CommandRequestType, &tuningCommand);
-    handlers.add(DataRequestType, &tuningData);
 }
 
 } // namespace KivoChairSim

@@ -45,6 +45,7 @@ const RequestHandlers& RequestHandlers::all()
         addChairConfigHandlers(table);
         addStoreHandlers(table);
         addRegisterHandlers(table);
+        addTuningHandlers(table);
         return table;
     }();
     return handlers;

@@ -62,6 +62,7 @@ void addDiagnosticsHandlers(RequestHandlers& handlers);
 void addChairConfigHandlers(RequestHandlers& handlers);
 void addStoreHandlers(RequestHandlers& handlers);
 void addRegisterHandlers(RequestHandlers& handlers);
+void addTuningHandlers(RequestHandlers& handlers);
 
 // The request read from its payload with its chair-side decoder; nothing,
 // after a refusal naming the kind, when the payload is refused.

@@ -94,6 +94,10 @@ public:
     // A value changed in the store behind the tool's back (another tool, the
     // chair's own menus), as a write of the tool would store it.
     ParameterStore::Status changeStoredScalar(uint32_t fullId, uint32_t value);
+    // How the tuning procedures behave from now on, and the chair's
+    // millisecond clock they run on (the steady clock when empty).
+    void setTuningBehaviour(const TuningBehaviour& behaviour);
+    void setTuningClock(std::function<int64_t()> nowMs);
 
     // What the chair is now (its profile with every change since, but for the
     // store, which store() shows as it is now).
@@ -115,6 +119,8 @@ public:
     // Frames that did not parse.
     std::size_t brokenFrames() const;
     std::vector<std::string> refusals() const;
+    // The tuning procedures as they are now.
+    TuningState tuning() const;
 
 private:
     void answer(const KivoComms::RawPacket& frame, std::size_t requestWireSize, ChairOutputs& outputs);

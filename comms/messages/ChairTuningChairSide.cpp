@@ -61,22 +61,22 @@ ByteVector encodeStatusBody(const GyroTuningStatusData& status)
 ByteVector encodeStatusBody(const SipAndPuffStatusData& status)
 {
     ByteVector bytes;
-    appendUInt32(bytes, q1516(status.value));
+    appendUInt32(bytes, q1516(status.pressurePercentage));
     bytes.push_back(status.state);
     return bytes;
 }
 
 ByteVector encodeStatusBody(const JoystickShapingStatusData& status)
 {
-    ByteVector bytes{status.state};
-    appendUInt32(bytes, q1516(status.firstValue));
-    appendUInt32(bytes, q1516(status.secondValue));
+    ByteVector bytes{status.prefix};
+    appendUInt32(bytes, q1516(status.joystickX));
+    appendUInt32(bytes, q1516(status.joystickY));
     return bytes;
 }
 
 ByteVector encodeStatusBody(const ALCTuningStatusData& status)
 {
-    ByteVector bytes{static_cast<uint8_t>(status.m1State), static_cast<uint8_t>(status.m2State), status.m1Progress,
+    ByteVector bytes{static_cast<uint8_t>(status.m1Status), static_cast<uint8_t>(status.m2Status), status.m1Progress,
                      status.m2Progress};
     appendUInt32(bytes, status.m1EstimatedResistance);
     appendUInt32(bytes, status.m2EstimatedResistance);

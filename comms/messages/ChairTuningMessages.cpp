@@ -33,12 +33,12 @@ const char* nameOf(const NamedValue (&names)[N], int value)
 
 bool isGyroTuningState(int value)
 {
-    return *gyroTuningStateName(value) != '\0';
+    return *gyroCalibrationStateName(value) != '\0';
 }
 
 bool isMotorState(int value)
 {
-    return *loadCompensationMotorStateName(value) != '\0';
+    return *alcMotorStatusName(value) != '\0';
 }
 
 // The body after the two head bytes, or nothing when they are not the
@@ -71,7 +71,7 @@ auto fieldsOf(const GyroTuningStatusData& s)
 
 auto fieldsOf(const ALCTuningStatusData& s)
 {
-    return std::tie(s.m1State, s.m2State, s.m1EstimatedResistance, s.m2EstimatedResistance, s.m1Progress,
+    return std::tie(s.m1Status, s.m2Status, s.m1EstimatedResistance, s.m2EstimatedResistance, s.m1Progress,
                     s.m2Progress);
 }
 
@@ -92,7 +92,7 @@ const char* commandName(int value)
     return nameOf(names, value);
 }
 
-const char* dataName(int value)
+const char* dataIdName(int value)
 {
     static const NamedValue names[] = {{Status, "Status"}};
     return nameOf(names, value);
@@ -111,7 +111,7 @@ const char* capabilityName(int value)
     return nameOf(names, value);
 }
 
-const char* gyroTuningStateName(int value)
+const char* gyroCalibrationStateName(int value)
 {
     static const NamedValue names[] = {{NotInCalibrationMode, "NotInCalibrationMode"},
                                        {WaitingForUserInput, "WaitingForUserInput"},
@@ -123,7 +123,7 @@ const char* gyroTuningStateName(int value)
     return nameOf(names, value);
 }
 
-const char* loadCompensationMotorStateName(int value)
+const char* alcMotorStatusName(int value)
 {
     static const NamedValue names[] = {{Finished, "Finished"},
                                        {NotEnoughSpeed, "NotEnoughSpeed"},
@@ -133,6 +133,14 @@ const char* loadCompensationMotorStateName(int value)
     return nameOf(names, value);
 }
 
+void registerStatusMetaTypes()
+{
+    qRegisterMetaType<ALCTuningStatusData>("KivoComms::ChairTuning::ALCTuningStatusData");
+    qRegisterMetaType<GyroTuningStatusData>("KivoComms::ChairTuning::GyroTuningStatusData");
+    qRegisterMetaType<SipAndPuffStatusData>("KivoComms::ChairTuning::SipAndPuffStatusData");
+    qRegisterMetaType<JoystickShapingStatusData>("KivoComms::ChairTuning::JoystickShapingStatusData");
+}
+
 bool operator==(const GyroTuningStatusData& a, const GyroTuningStatusData& b)
 {
     return fieldsOf(a) == fieldsOf(b);
@@ -140,12 +148,12 @@ bool operator==(const GyroTuningStatusData& a, const GyroTuningStatusData& b)
 
 bool operator==(const SipAndPuffStatusData& a, const SipAndPuffStatusData& b)
 {
-    return a.value == b.value && a.state == b.state;
+    return a.pressurePercentage == b.pressurePercentage && a.state == b.state;
 }
 
 bool operator==(const JoystickShapingStatusData& a, const JoystickShapingStatusData& b)
 {
-    return a.firstValue == b.firstValue && a.secondValue == b.secondValue && a.state == b.state;
+    return a.joystickX == b.joystickX && a.joystickY == b.joystickY && a.prefix == b.prefix;
 }
 
 bool operator==(const ALCTuningStatusData& a, const ALCTuningStatusData& b)
@@ -153,19 +161,18 @@ bool operator==(const ALCTuningStatusData& a, const ALCTuningStatusData& b)
     return fieldsOf(a) == fieldsOf(b);
 }
 
-bool decodeStartResponse(const ByteVector& body, int32_t& startResult)
+bool decodeStartResponse(const ByteVector& body, int32_t& result)
 {
     if (body.empty()) {
-        startResult = Started;
+        result = Started;
         return true;
     }
-    if (body.size() > 2)
+    // What the first of two bytes carries is not known; the second is the result.
+    const uint8_t byte = body.size() == 2 ? body[1] : body[0];
+    if (byte != Started && byte != CannotStart)
         return false;
-    const uint8_t result = body.size() == 2 ? body[1] : body[0];
-    if (result != Started && result != CannotStart)
-        return false;
-    startResult = result;
-    return true;
+    result = byte;
+    return body.size() <= 2;
 }
 
 bool decodeStopResponse(const ByteVector& body)
@@ -204,7 +211,7 @@ bool decodeSipAndPuffStatus(const ByteVector& body, SipAndPuffStatusData& status
         return false;
     ByteScanner scanner(body);
     // Conversion to int truncates toward zero: -1.5 reads -1.
-    status.value = static_cast<int32_t>(q1516ToDouble(scanner.readInt32()));
+    status.pressurePercentage = static_cast<int32_t>(q1516ToDouble(scanner.readInt32()));
     status.state = scanner.readUInt8();
     return true;
 }
@@ -214,9 +221,9 @@ bool decodeJoystickShapingStatus(const ByteVector& body, JoystickShapingStatusDa
     if (body.size() != JoystickShapingStatusSize)
         return false;
     ByteScanner scanner(body);
-    status.state = scanner.readUInt8();
-    status.firstValue = q1516ToDouble(scanner.readInt32());
-    status.secondValue = q1516ToDouble(scanner.readInt32());
+    status.prefix = scanner.readUInt8();
+    status.joystickX = q1516ToDouble(scanner.readInt32());
+    status.joystickY = q1516ToDouble(scanner.readInt32());
     return true;
 }
 
@@ -224,12 +231,12 @@ bool decodeALCTuningStatus(const ByteVector& body, ALCTuningStatusData& status)
 {
     if (body.size() != ALCStatusSize || !isMotorState(body[0]))
         return false;
-    status.m1State = body[0];
+    status.m1Status = body[0];
     if (!isMotorState(body[1]))
         return false;
     ByteScanner scanner(body);
     scanner.skip(1);
-    status.m2State = scanner.readUInt8();
+    status.m2Status = scanner.readUInt8();
     status.m1Progress = scanner.readUInt8();
     status.m2Progress = scanner.readUInt8();
     status.m1EstimatedResistance = scanner.readUInt32();
@@ -245,10 +252,12 @@ ByteVector encodePayload(const CommandRequest<Tuning, Cmd>& request)
     return bytes;
 }
 
-template <TuningType Tuning, Data Item>
-ByteVector encodePayload(const DataRequest<Tuning, Item>&)
+template <TuningType Tuning, DataId Item>
+ByteVector encodePayload(const DataRequest<Tuning, Item>& request)
 {
-    return {static_cast<uint8_t>(Tuning), static_cast<uint8_t>(Item)};
+    ByteVector bytes{static_cast<uint8_t>(Tuning), static_cast<uint8_t>(Item)};
+    bytes.insert(bytes.end(), request.data.begin(), request.data.end());
+    return bytes;
 }
 
 template <TuningType Tuning, Command Cmd>
@@ -257,7 +266,7 @@ std::unique_ptr<CommandResponse<Tuning, Cmd>> decodeReply(const ByteVector& payl
     return decodeInstance<CommandResponse<Tuning, Cmd>>(
         payload, Tuning, Cmd, [](const ByteVector& body, [[maybe_unused]] auto& response) {
             if constexpr (Cmd == Start)
-                return decodeStartResponse(body, response.startResult);
+                return decodeStartResponse(body, response.result);
             else if constexpr (Cmd == Stop)
                 return decodeStopResponse(body);
             else
@@ -265,7 +274,7 @@ std::unique_ptr<CommandResponse<Tuning, Cmd>> decodeReply(const ByteVector& payl
         });
 }
 
-template <TuningType Tuning, Data Item>
+template <TuningType Tuning, DataId Item>
 std::unique_ptr<DataResponse<Tuning, Item>> decodeReply(const ByteVector& payload, const DataRequest<Tuning, Item>&)
 {
     return decodeInstance<DataResponse<Tuning, Item>>(

@@ -16,26 +16,29 @@
 // tuning type. Every instance is a request kind of its own with the head of
 // its template; all tuning messages live in this one place.
 //
-// Requests: tuning type, command (or data item), then the request's data
-// bytes (only the joystick-shaping commands carry any).
+// Requests: tuning type, command (or data id), then the request's extra
+// bytes. Every joystick-shaping request, its status request included,
+// carries exactly one: the joystick's shaping prefix; the others carry none.
 // Responses: the same two head bytes, which must be the instance's own (else
-// status 3), then the body:
-//   Start               empty: Started; 2 bytes: the second; 1 byte: that
-//                       byte; it must be 0 or 1; any other length: status 3
+// status 3), then the data:
+//   Start               none: Started; 2 bytes: the second; otherwise the
+//                       first, accepted only as the one byte; it must be 0
+//                       or 1 (else CannotStart stays)
 //   Stop                exactly 1 byte, not kept
 //   AnnounceCapability  1 or more bytes, the last is the capability (0-2)
 //   Status, gyro        25 bytes: 0 state (0-5 or 255), 1-4 turn demand per
 //                       dps, 5-8 / 9-12 rotational offset X / Y, 13-16
 //                       current dps, 17-20 current turn demand, 21-24 time
 //                       remaining (all unsigned)
-//   Status, sip and puff        5 bytes: 0-3 Q15.16 value (truncated toward
-//                               zero), 4 state
-//   Status, joystick shaping    9 bytes: 0 state, 1-4 and 5-8 Q15.16 values
-//   Status, load compensation   12 bytes: 0 M1 state, 1 M2 state (each 0-3 or
-//                               255), 2 M1 progress, 3 M2 progress, 4-7 / 8-11
-//                               M1 / M2 estimated resistance
-// A body that breaks its rule gives status 3; the record keeps its defaults
-// (a bad M2 state keeps the M1 state already read).
+//   Status, sip and puff        5 bytes: 0-3 Q15.16 pressure (truncated
+//                               toward zero), 4 state
+//   Status, joystick shaping    9 bytes: 0 the echoed prefix, 1-4 X and 5-8
+//                               Y as Q15.16
+//   Status, ALC                 12 bytes: 0 M1 status, 1 M2 status (each 0-3
+//                               or 255), 2 M1 progress, 3 M2 progress, 4-7 /
+//                               8-11 M1 / M2 estimated resistance
+// Data that break their rule give status 3; the record keeps its defaults
+// but for the fields taken before (a bad M2 status keeps the M1 status).
 // Plain data; owned by one thread at a time.
 
 namespace KivoComms::ChairTuning {
@@ -53,7 +56,7 @@ enum Command : int {
     Stop = 2,
 };
 
-enum Data : int {
+enum DataId : int {
     Status = 0,
 };
 
@@ -68,7 +71,7 @@ enum Capability : int32_t {
     Disabled = 2,
 };
 
-enum GyroTuningState : int32_t {
+enum GyroCalibrationState : int32_t {
     NotInCalibrationMode = 0,
     WaitingForUserInput = 1,
     Accelerating = 2,
@@ -78,7 +81,7 @@ enum GyroTuningState : int32_t {
     Error = 255,
 };
 
-enum LoadCompensationMotorState : int32_t {
+enum ALCMotorStatus : int32_t {
     Finished = 0,
     NotEnoughSpeed = 1,
     NotEnoughMotor = 2,
@@ -90,11 +93,11 @@ enum LoadCompensationMotorState : int32_t {
 // a value without a name gives the empty text.
 const char* tuningTypeName(int value);
 const char* commandName(int value);
-const char* dataName(int value);
+const char* dataIdName(int value);
 const char* startResultName(int value);
 const char* capabilityName(int value);
-const char* gyroTuningStateName(int value);
-const char* loadCompensationMotorStateName(int value);
+const char* gyroCalibrationStateName(int value);
+const char* alcMotorStatusName(int value);
 
 // Status records; value types, equal when every field is equal.
 struct GyroTuningStatusData
@@ -110,21 +113,23 @@ struct GyroTuningStatusData
 
 struct SipAndPuffStatusData
 {
-    int32_t value = 10;
+    int32_t pressurePercentage = 10;
     uint8_t state = 0;
 };
 
 struct JoystickShapingStatusData
 {
-    double firstValue = 0.0;
-    double secondValue = 0.0;
-    uint8_t state = 0;
+    double joystickX = 0.0;
+    double joystickY = 0.0;
+    // The shaping prefix of the joystick the chair reports on.
+    uint8_t prefix = 0;
 };
 
+// The resistances are raw Q15.16 words.
 struct ALCTuningStatusData
 {
-    int32_t m1State = Finished;
-    int32_t m2State = Finished;
+    int32_t m1Status = Finished;
+    int32_t m2Status = Finished;
     uint32_t m1EstimatedResistance = 0;
     uint32_t m2EstimatedResistance = 0;
     uint8_t m1Progress = 0;
@@ -136,9 +141,9 @@ bool operator==(const SipAndPuffStatusData& a, const SipAndPuffStatusData& b);
 bool operator==(const JoystickShapingStatusData& a, const JoystickShapingStatusData& b);
 bool operator==(const ALCTuningStatusData& a, const ALCTuningStatusData& b);
 
-// Body decoders: the bytes after the two head bytes. False when the body
-// breaks its rule; out then keeps what it held (see above).
-[[nodiscard]] bool decodeStartResponse(const ByteVector& body, int32_t& startResult);
+// Data decoders: the bytes after the two head bytes. False when the data
+// break their rule; out then keeps what was taken before (see above).
+[[nodiscard]] bool decodeStartResponse(const ByteVector& body, int32_t& result);
 [[nodiscard]] bool decodeStopResponse(const ByteVector& body);
 [[nodiscard]] bool decodeAnnounceCapabilityResponse(const ByteVector& body, int32_t& capability);
 [[nodiscard]] bool decodeGyroTuningStatus(const ByteVector& body, GyroTuningStatusData& status);
@@ -155,13 +160,13 @@ struct CommandResult
 template <>
 struct CommandResult<Start>
 {
-    int32_t startResult = Started;
+    int32_t result = CannotStart;
 };
 
 template <>
 struct CommandResult<AnnounceCapability>
 {
-    int32_t capability = SupportedEnabled;
+    int32_t capability = Disabled;
 };
 
 template <TuningType Tuning>
@@ -191,9 +196,9 @@ struct StatusRecord<JoystickShaping>
     JoystickShapingStatusData data;
 };
 
-// Texts of the responses, used in their reply texts; no record gives the
-// empty text. The status texts of sip and puff and of joystick shaping are
-// always empty (their records are not printed), as is the Stop response's.
+// Value texts of the responses; no record gives the empty text. The status
+// texts of sip and puff and of joystick shaping are always empty (their
+// records are not printed), as is the Stop response's.
 std::string startResponseToString(const CommandResult<Start>* result);
 std::string emptyText();
 std::string announceCapabilityResponseToString(const CommandResult<AnnounceCapability>* result);
@@ -201,27 +206,32 @@ std::string gyroTuningStatusToString(const GyroTuningStatusData* status);
 std::string sipAndPuffStatusToString(const SipAndPuffStatusData* status);
 std::string joystickShapingStatusToString(const JoystickShapingStatusData* status);
 std::string alcTuningStatusToString(const ALCTuningStatusData* status);
+// "CommandResponse[GyroTuning;Start] " or "DataResponse[SipAndPuff;Status] ".
+std::string commandResponseHead(int tuningType, int command);
+std::string dataResponseHead(int tuningType, int dataId);
 
-// Reply 0x3A of one command instance: startResult (Start), capability
+// Reply 0x3A of one command instance: result (Start), capability
 // (AnnounceCapability) or nothing (Stop).
 template <TuningType Tuning, Command Cmd>
 struct CommandResponse : RecvType, CommandResult<Cmd>
 {
     static constexpr uint8_t Type = 0x3A;
 
+    // The reply's log text, the general status case left to the caller.
     static std::string toString(const CommandResponse* response)
     {
+        std::string text = commandResponseHead(Tuning, Cmd);
         if constexpr (Cmd == Start)
-            return startResponseToString(response);
+            return text + startResponseToString(response);
         else if constexpr (Cmd == AnnounceCapability)
-            return announceCapabilityResponseToString(response);
+            return text + announceCapabilityResponseToString(response);
         else
-            return emptyText();
+            return text + emptyText();
     }
 };
 
 // Reply 0x3C of one data instance: the status record of its tuning type, in data.
-template <TuningType Tuning, Data Item>
+template <TuningType Tuning, DataId Item>
 struct DataResponse : RecvType, StatusRecord<Tuning>
 {
     static constexpr uint8_t Type = 0x3C;
@@ -229,18 +239,36 @@ struct DataResponse : RecvType, StatusRecord<Tuning>
     static std::string toString(const DataResponse* response)
     {
         const auto* status = response ? &response->data : nullptr;
+        std::string text = dataResponseHead(Tuning, Item);
         if constexpr (Tuning == GyroTuning)
-            return gyroTuningStatusToString(status);
+            return text + gyroTuningStatusToString(status);
         else if constexpr (Tuning == SipAndPuff)
-            return sipAndPuffStatusToString(status);
+            return text + sipAndPuffStatusToString(status);
         else if constexpr (Tuning == JoystickShaping)
-            return joystickShapingStatusToString(status);
+            return text + joystickShapingStatusToString(status);
         else
-            return alcTuningStatusToString(status);
+            return text + alcTuningStatusToString(status);
     }
 };
 
-// Request 0x39. Only the joystick-shaping commands carry data bytes.
+// The test a reply passes before its value is read: present, decoded, no
+// general status record attached.
+template <typename Reply>
+bool replyOk(const std::unique_ptr<Reply>& reply)
+{
+    return isReplyOk(reply);
+}
+
+template <typename Reply>
+std::string replyToString(const Reply& reply)
+{
+    return Reply::toString(&reply);
+}
+
+// The status records as Qt meta-types under their full names; any thread, once is enough.
+void registerStatusMetaTypes();
+
+// Request 0x39; data holds the extra bytes (joystick shaping: the prefix).
 template <TuningType Tuning, Command Cmd>
 struct CommandRequest : RequestKind<0x39, CommandResponse<Tuning, Cmd>>
 {
@@ -250,20 +278,33 @@ struct CommandRequest : RequestKind<0x39, CommandResponse<Tuning, Cmd>>
     ByteVector data;
 
     CommandRequest() = default;
-    template <TuningType T = Tuning, std::enable_if_t<T == JoystickShaping, int> = 0>
     explicit CommandRequest(ByteVector bytes)
         : data(std::move(bytes))
     {
     }
 };
 
-// Request 0x3B.
-template <TuningType Tuning, Data Item>
+// Request 0x3B; data as for CommandRequest.
+template <TuningType Tuning, DataId Item>
 struct DataRequest : RequestKind<0x3B, DataResponse<Tuning, Item>>
 {
     static constexpr TuningType tuningType = Tuning;
-    static constexpr Data dataItem = Item;
+    static constexpr DataId dataItem = Item;
+
+    ByteVector data;
+
+    DataRequest() = default;
+    explicit DataRequest(ByteVector bytes)
+        : data(std::move(bytes))
+    {
+    }
 };
+
+// The extra bytes of a joystick-shaping request.
+inline ByteVector shapingPrefixBytes(uint8_t prefix)
+{
+    return ByteVector{prefix};
+}
 
 // The instances the tuning procedures use: every tuning type with every
 // command except load compensation with Stop, and every tuning type with
@@ -279,13 +320,13 @@ using DataRequestKinds = std::tuple<DataRequest<LoadCompensation, Status>, DataR
 
 template <TuningType Tuning, Command Cmd>
 ByteVector encodePayload(const CommandRequest<Tuning, Cmd>& request);
-template <TuningType Tuning, Data Item>
+template <TuningType Tuning, DataId Item>
 ByteVector encodePayload(const DataRequest<Tuning, Item>& request);
 
 template <TuningType Tuning, Command Cmd>
 std::unique_ptr<CommandResponse<Tuning, Cmd>> decodeReply(const ByteVector& payload,
                                                           const CommandRequest<Tuning, Cmd>& request);
-template <TuningType Tuning, Data Item>
+template <TuningType Tuning, DataId Item>
 std::unique_ptr<DataResponse<Tuning, Item>> decodeReply(const ByteVector& payload,
                                                         const DataRequest<Tuning, Item>& request);
 

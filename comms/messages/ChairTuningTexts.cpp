@@ -7,7 +7,17 @@ namespace KivoComms::ChairTuning {
 
 std::string startResponseToString(const CommandResult<Start>* result)
 {
-    return result ? startResultName(result->startResult) : "";
+    return result ? startResultName(result->result) : "";
+}
+
+std::string commandResponseHead(int tuningType, int command)
+{
+    return std::string("CommandResponse[") + tuningTypeName(tuningType) + ";" + commandName(command) + "] ";
+}
+
+std::string dataResponseHead(int tuningType, int dataId)
+{
+    return std::string("DataResponse[") + tuningTypeName(tuningType) + ";" + dataIdName(dataId) + "] ";
 }
 
 std::string emptyText()
@@ -25,7 +35,7 @@ std::string gyroTuningStatusToString(const GyroTuningStatusData* status)
     if (!status)
         return {};
     PayloadText::Stream out;
-    out << "GyroTuningStatus: " << gyroTuningStateName(status->state)
+    out << "GyroTuningStatus: " << gyroCalibrationStateName(status->state)
         << " Rotational offset in X axis: " << status->rotationalOffsetX
         << " Rotational offset in Y axis: " << status->rotationalOffsetY
         << " Current turn demand: " << status->currentTurnDemand << " Turn demand per dps: " << status->turnDemandPerDps
@@ -48,8 +58,8 @@ std::string alcTuningStatusToString(const ALCTuningStatusData* status)
     if (!status)
         return {};
     PayloadText::Stream out;
-    out << "M1 tuning status: " << loadCompensationMotorStateName(status->m1State)
-        << " M2 tuning status: " << loadCompensationMotorStateName(status->m2State)
+    out << "M1 tuning status: " << alcMotorStatusName(status->m1Status)
+        << " M2 tuning status: " << alcMotorStatusName(status->m2Status)
         << " M1 tuning progress: " << PayloadText::number(status->m1Progress)
         << " M2 tuning progress: " << PayloadText::number(status->m2Progress)
         << " M1 estimated resistance: " << status->m1EstimatedResistance

@@ -67,10 +67,12 @@ public:
     };
     Q_ENUM(Type)
 
-    // The error data of ChairTuningSupportedDisabled.
+    // The error data of every tuning failure: the procedure that failed.
     enum TuningType {
         ALCTuning = 0,
         GyroTuning = 1,
+        SipAndPuffTuning = 2,
+        JoystickShapingTuning = 3,
     };
     Q_ENUM(TuningType)
 };

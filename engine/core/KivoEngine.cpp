@@ -85,6 +85,7 @@ void KivoEngine::registerMetaTypes()
     qRegisterMetaType<std::vector<QObject*>>("std::vector<QObject *>");
     qRegisterMetaType<std::shared_ptr<Kivo::Firmware>>("std::shared_ptr<Kivo::Firmware>");
     qRegisterMetaType<std::shared_ptr<const Kivo::Parameter>>("std::shared_ptr<const Kivo::Parameter>");
+    KivoComms::ChairTuning::registerStatusMetaTypes();
 }
 
 void KivoEngine::setTransportFactory(TransportFactory factory)

@@ -20,6 +20,7 @@
 #include "engine/program/ConfigurationLoadStatus.h"
 #include "engine/program/DocumentList.h"
 #include "engine/program/LiveUpdateState.h"
+#include "engine/tuning/TuningRun.h"
 
 #include "KivoCommon/CommonDefs.h"
 #include "KivoCommon/NapiTableData.h"
@@ -30,6 +31,7 @@
 #include "comms/generators/WriteOptions.h"
 #include "comms/link/KivoWheelchair.h"
 #include "comms/messages/ByteVector.h"
+#include "comms/messages/ChairTuningMessages.h"
 #include "comms/messages/HandshakeMessages.h"
 #include "comms/messages/LogAndStatisticsMessages.h"
 
@@ -614,7 +616,71 @@ private:
 
 
 public:
-    // ---- chair tuning (tuning/)
+    // ---- chair tuning (tuning/KivoEngineTuning.cpp, tuning/TuningProcedures.cpp)
+    // Any thread: the chair's key offers the tuning interface and one of
+    // its nodes carries NAPI 6; the key offers version 1 of it.
+    bool isChairTuningSupported() const;
+    bool kskSupportsJoystickShaping() const;
+    // The connected chair has a gyro module (identity variant 50 or 51), a
+    // sip-and-puff module (151).
+    bool hasGyroModule() const;
+    bool hasSipAndPuffModule() const;
+    // A procedure's code as the task's outcome: not 0 fails the task with
+    // it and the tuning type (an int) as error data.
+    bool handleTuningResult(int code, int tuningType);
+    bool sipAndPuffCalibrationActive() const { return m_sipAndPuffCalibrationActive.load(); }
+    bool joystickShapeCalibrationActive() const { return m_joystickShapeCalibrationActive.load(); }
+    TuningRun& tuningRun() { return m_tuningRun; }
+    // ALC and gyro are polled at this period on the engine thread; sip and
+    // puff and joystick shaping repeat their status request at the other.
+    static constexpr int TuningPollPeriodMs = 250;
+    static constexpr int TuningRepeatPeriodMs = 100;
+    // How long the gyro results wait for the heartbeat's end-of-calibration flag.
+    static constexpr int GyroHeartbeatFlagWaitMs = 3000;
+    // The levels at which the views offer the procedures.
+    static constexpr int TuningDealerAccessLevel = 16;
+    static constexpr int GyroTuningAccessLevel = 32;
+
+public slots:
+    bool configureALCTuning();
+    bool startALCTuning();
+    bool configureGyroTuning();
+    bool startGyroTuning();
+    bool testIfSipAndPuffIsAvailable();
+    bool startSipAndPuffTuning();
+    // False at once, nothing sent, for a node without exactly one shaping prefix.
+    bool startJoystickShaping(uint8_t nodeId);
+    // Any thread: the GUI calls it directly to end a polling loop that
+    // holds the engine thread. Reads only the link snapshot and the atomics;
+    // Stop commands run as synchronous exchanges on the calling thread.
+    void interruptChairTuning();
+    uint8_t joystickShapingPrefix() const { return m_shapingPrefix.load(); }
+    std::optional<uint8_t> joystickShapingPrefixFromNodeId(uint8_t nodeId);
+    // The four shaping factors into the chair's program (live update takes
+    // them to the chair).
+    bool commitJoystickShapingResults(uint8_t prefix, double left, double right, double forward, double reverse);
+
+signals:
+    // Emitted on the engine thread (ALC, gyro) or the link's worker (sip
+    // and puff, joystick shaping).
+    void aLCTuningStatusDataChanged(KivoComms::ChairTuning::ALCTuningStatusData data);
+    void gyroTuningStatusDataChanged(KivoComms::ChairTuning::GyroTuningStatusData data);
+    void sipAndPuffStatusDataChanged(KivoComms::ChairTuning::SipAndPuffStatusData data);
+    void joystickShapingStatusDataChanged(KivoComms::ChairTuning::JoystickShapingStatusData data);
+    void sipAndPuffError();
+    void joystickShapingError();
+    void joystickShapingCommitComplete();
+
+private:
+    // A failed access check for a tuning slot: code, text and tuning type.
+    bool tuningAccessRefused(int minimum, int tuningType);
+
+    std::atomic<bool> m_sipAndPuffCalibrationActive{false};
+    std::atomic<bool> m_joystickShapeCalibrationActive{false};
+    // Written by startJoystickShaping, read by the status transaction's
+    // handler on the link's worker and by an interrupt on the GUI thread.
+    std::atomic<uint8_t> m_shapingPrefix{0};
+    TuningRun m_tuningRun;
 
 
 public:

@@ -15,6 +15,7 @@
 #include "comms/link/Connection.h"
 #include "comms/link/KivoTransaction.h"
 #include "comms/link/KivoWheelchairConnection.h"
+#include "comms/link/PeriodicReplacement.h"
 
 #include <QThread>
 
@@ -140,12 +141,7 @@ bool KivoEngine::setupLDSession(std::vector<KivoComms::LDStartSessionEntry> toSt
     poll->setClock(link->sharedClock());
     poll->setPeriodic({KivoComms::KivoTransaction::Schedule::Periodic, LDPollPeriodMs, false});
     auto slot = record->lockedLiveDiagnosticsTransaction();
-    // A session set up over another must not leave the old poll running
-    // for ever.
-    if (*slot)
-        link->dequeue(*slot);
-    link->enqueue(poll);
-    *slot = std::move(poll);
+    KivoComms::replacePeriodicTransaction(*link, *slot, std::move(poll));
     return true;
 }
 

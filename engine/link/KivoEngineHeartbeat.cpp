@@ -217,9 +217,9 @@ void KivoEngine::newHeartbeatData(const KivoComms::HeartbeatStateInfo& state, bo
     if (const auto set = system->parameterSet()) {
         const Kivo::HeartbeatState heartbeat = KivoComms::liveUpdateHeartbeatState(state);
         if (supported && !statusRead)
-            set->newHeartbeatData(heartbeat, m_heartbeat.sipAndPuffCalibrationActive, m_heartbeat.joystickShapeCalibrationActive);
+            set->newHeartbeatData(heartbeat, sipAndPuffCalibrationActive(), joystickShapeCalibrationActive());
         else
-            set->newHeartbeatData(heartbeat, m_heartbeat.sipAndPuffCalibrationActive, m_heartbeat.joystickShapeCalibrationActive,
+            set->newHeartbeatData(heartbeat, sipAndPuffCalibrationActive(), joystickShapeCalibrationActive(),
                                   status);
     }
 }

@@ -102,7 +102,7 @@ TEST(PacketTexts, ReplyTextFollowsWhatCameInsteadOfTheReply)
         {"short certificate", replyText<ReadAccessCertificate>(0x35, "01 02"), "encrypted data..."},
         {"chair configuration name", replyText<RequestChairConfigName>(0x2A, "53 65 61 74"), ""},
         {"tuning start", replyText<ChairTuning::CommandRequest<ChairTuning::GyroTuning, ChairTuning::Start>>(0x3A, "01 01 01"),
-         "CannotStart"},
+         "CommandResponse[GyroTuning;Start] CannotStart"},
         {"search next", replyText<ParameterSearchNext>(0x4D, "00 01"),
          "ParameterSearchReply:\nNumber of Parameters: 0\nMoreToCome: 1\nParameters: "},
         {"write V2", replyText<WriteParamsV2>(0x23, "05 02"), "WriteParamsReply:\nNum Params processed: 5, Status code: 2"},

@@ -231,18 +231,18 @@ TEST(PayloadTexts, ChairTuningResponses)
     using namespace ChairTuning;
     const GyroTuningStatusData gyro{CollectingData, 1, 2, 3, 4, 5, 6};
     ALCTuningStatusData alc;
-    alc.m2State = InProgress;
+    alc.m2Status = InProgress;
     alc.m1EstimatedResistance = 100;
     alc.m2EstimatedResistance = 4294967295u;
     alc.m1Progress = 50;
     alc.m2Progress = 60;
     CommandResponse<SipAndPuff, Start> start;
-    start.startResult = CannotStart;
+    start.result = CannotStart;
     CommandResponse<JoystickShaping, AnnounceCapability> capability;
     capability.capability = Disabled;
     const CommandResponse<GyroTuning, Stop> stop;
     DataResponse<SipAndPuff, Status> sipAndPuff;
-    sipAndPuff.data.value = 7;
+    sipAndPuff.data.pressurePercentage = 7;
     const DataResponse<JoystickShaping, Status> joystick;
     DataResponse<GyroTuning, Status> gyroResponse;
     gyroResponse.data = gyro;
@@ -251,15 +251,19 @@ TEST(PayloadTexts, ChairTuningResponses)
         {"gyro", gyroTuningStatusToString(&gyro),
          "GyroTuningStatus: CollectingData Rotational offset in X axis: 1 Rotational offset in Y axis: 2 "
          "Current turn demand: 3 Turn demand per dps: 4 Time remaining: 5 Current dps: 6"},
-        {"gyro response", DataResponse<GyroTuning, Status>::toString(&gyroResponse), gyroTuningStatusToString(&gyro).c_str()},
+        {"gyro response", DataResponse<GyroTuning, Status>::toString(&gyroResponse),
+         ("DataResponse[GyroTuning;Status] " + gyroTuningStatusToString(&gyro)).c_str()},
         {"load compensation", alcTuningStatusToString(&alc),
          "M1 tuning status: Finished M2 tuning status: InProgress M1 tuning progress: 50 M2 tuning progress: 60 "
          "M1 estimated resistance: 100 M2 estimated resistance: 4294967295"},
-        {"start", CommandResponse<SipAndPuff, Start>::toString(&start), "CannotStart"},
-        {"capability", CommandResponse<JoystickShaping, AnnounceCapability>::toString(&capability), "Disabled"},
-        {"stop", CommandResponse<GyroTuning, Stop>::toString(&stop), ""},
-        {"sip and puff not printed", DataResponse<SipAndPuff, Status>::toString(&sipAndPuff), ""},
-        {"joystick shaping not printed", DataResponse<JoystickShaping, Status>::toString(&joystick), ""},
+        {"start", CommandResponse<SipAndPuff, Start>::toString(&start), "CommandResponse[SipAndPuff;Start] CannotStart"},
+        {"capability", CommandResponse<JoystickShaping, AnnounceCapability>::toString(&capability),
+         "CommandResponse[JoystickShaping;AnnounceCapability] Disabled"},
+        {"stop", CommandResponse<GyroTuning, Stop>::toString(&stop), "CommandResponse[GyroTuning;Stop] "},
+        {"sip and puff not printed", DataResponse<SipAndPuff, Status>::toString(&sipAndPuff),
+         "DataResponse[SipAndPuff;Status] "},
+        {"joystick shaping not printed", DataResponse<JoystickShaping, Status>::toString(&joystick),
+         "DataResponse[JoystickShaping;Status] "},
         {"no record", startResponseToString(nullptr), ""},
     });
 }

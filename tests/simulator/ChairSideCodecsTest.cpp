@@ -326,7 +326,7 @@ TEST(ChairSideCodecs, ServiceConfigurationLiveAndTuningRoundTrip)
     EXPECT_EQ(parsed.data, gyro);
     SipAndPuffStatusData sip;
     ASSERT_TRUE(decodeSipAndPuffStatus(encodeStatusBody(SipAndPuffStatusData{-1, 2}), sip));
-    EXPECT_EQ(sip.value, -1);
+    EXPECT_EQ(sip.pressurePercentage, -1);
     const auto head = decodeTuningRequest(encodePayload(CommandRequest<JoystickShaping, Start>(ByteVector{9})));
     ASSERT_TRUE(head);
     EXPECT_EQ(head->tuningType, JoystickShaping);
@@ -335,7 +335,7 @@ TEST(ChairSideCodecs, ServiceConfigurationLiveAndTuningRoundTrip)
     const auto response = decodeReply(tuningResponsePayload(SipAndPuff, Start, encodeStartBody(CannotStart)),
                                       CommandRequest<SipAndPuff, Start>());
     ASSERT_TRUE(isReplyOk(response));
-    EXPECT_EQ(response->startResult, CannotStart);
+    EXPECT_EQ(response->result, CannotStart);
 }
 
 TEST(ChairSideCodecs, SealedCertificateOpensWithTheSameKey)

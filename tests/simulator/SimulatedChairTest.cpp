@@ -238,10 +238,10 @@ TEST(SimulatedChair, DiagnosticsConfigurationsAndLiveStreamsFollowTheState)
 
     using namespace ChairTuning;
     EXPECT_EQ(exchange(chair, CommandRequest<GyroTuning, AnnounceCapability>())->capability, SupportedEnabled);
-    EXPECT_EQ(exchange(chair, CommandRequest<GyroTuning, Start>())->startResult, Started);
-    EXPECT_EQ(exchange(chair, DataRequest<GyroTuning, Status>())->data.state, CollectingData);
+    EXPECT_EQ(exchange(chair, CommandRequest<GyroTuning, Start>())->result, Started);
+    EXPECT_EQ(exchange(chair, DataRequest<GyroTuning, Status>())->data.state, WaitingForUserInput);
     EXPECT_TRUE(isReplyOk(exchange(chair, CommandRequest<GyroTuning, Stop>())));
-    EXPECT_EQ(exchange(chair, DataRequest<GyroTuning, Status>())->data.state, CalibrationFinished);
+    EXPECT_EQ(exchange(chair, DataRequest<GyroTuning, Status>())->data.state, NotInCalibrationMode);
     EXPECT_TRUE(isReplyOk(exchange(chair, DataRequest<LoadCompensation, Status>())));
 
     EXPECT_EQ(exchange(chair, SetFriendlyName("Bob's chair"))->statusCode, 0);

@@ -34,8 +34,8 @@ TEST(DecodeTool, DecodesEachReplyAsItsRequestWouldHaveIt)
          {"requestType: 4", "hardwareParameters.parameters[0].id: 42", "hardwareParameters.parameters[0].value: -2"}},
         {"06 05", 1, {"status: 3 PayloadUnusable"}},
         // The tuning instance comes from the head bytes.
-        {"3A 01 01 07 01", 0, {"tuningType: \"GyroTuning\"", "command: \"Start\"", "startResult: \"CannotStart\""}},
-        {"3C 02 00 FF FE 80 00 04", 0, {"tuningType: \"SipAndPuff\"", "value: -1"}},
+        {"3A 01 01 07 01", 0, {"tuningType: \"GyroTuning\"", "command: \"Start\"", "result: \"CannotStart\""}},
+        {"3C 02 00 FF FE 80 00 04", 0, {"tuningType: \"SipAndPuff\"", "pressurePercentage: -1"}},
         {"3A 00 02 00", 1, {"status: 3 PayloadUnusable", "no tuning instance answers with these head bytes"}},
         {"0E 21 01", 1, {"status: 5 Refused", "acknowledge: 1"}},
         {"32 48 D1 59 E3 FF", 0, {"time: 305419896s 1023ms (2019-09-05T22:51:37.023Z)"}},

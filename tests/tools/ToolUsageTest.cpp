@@ -185,6 +185,7 @@ TEST(KivoTool, HelpSaysWhatTheArgumentsTake)
         {"engine", {"engine read 02:4B:56:20:00:01", "samples/sample.kci", "where it was saved",
                     "live <address> [--profile <chair profile .json>] --set 0xPPIIIIII=0xVVVVVVVV"}},
         {"chair", {"PROFILES.md"}},
+        {"engine", {"tune <address> alc|gyro|joystick [--node <id>]|sip-and-puff"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.group);

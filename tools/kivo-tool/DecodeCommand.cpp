@@ -53,7 +53,7 @@ constexpr int headItem(const ChairTuning::CommandRequest<T, C>&)
     return C;
 }
 
-template <ChairTuning::TuningType T, ChairTuning::Data D>
+template <ChairTuning::TuningType T, ChairTuning::DataId D>
 constexpr int headItem(const ChairTuning::DataRequest<T, D>&)
 {
     return D;

@@ -6,6 +6,7 @@
 #include "EngineEditCommand.h"
 #include "EngineMachine.h"
 #include "EnginePairCommand.h"
+#include "EngineTuneCommand.h"
 #include "EngineUpgradeCommand.h"
 #include "EngineWriteCommand.h"
 #include "ToolCommand.h"
@@ -314,6 +315,8 @@ int run(const QStringList& given, QTextStream& out)
         return runEnginePairTask(kit, args, out);
     if (isEngineDumpTask(sub))
         return runEngineDumpTask(kit, args, out);
+    if (sub == QLatin1String("tune"))
+        return runEngineTune(kit, args, out);
     if (sub == QLatin1String("task")) {
         if (args.size() < 2)
             throw ToolUsageError(QStringLiteral("engine task needs a slot name (see engine tasks)"));
@@ -415,6 +418,16 @@ sample chair (no disclaimer: a command line has nobody to agree).
                  connects and reads the chair, then times count benchmark exchanges
                  (default 10 of 64 bytes) and prints "benchmark <n> exchanges of
                  <size> bytes: total <ms> ms, mean <ms> ms" on stdout
+  tune <address> alc|gyro|joystick [--node <id>]|sip-and-puff [--profile <chair profile .json>]
+       [--for <seconds>] [--commit]
+                 connects and reads the chair (live update on), runs one tuning
+                 procedure and prints each change of its status on stderr, its
+                 results on stdout ("name value"). Gyro runs until the chair has
+                 finished; the others until interrupted after --for seconds (3).
+                 joystick takes the first shapeable joystick unless --node names
+                 one; --commit writes its shaping values into the chair's program.
+                 Exit 0 only when the procedure ran to its end; one that cannot
+                 run prints its code and meaning
 --key is the document key ("aes256:" and 32 printable characters) for this run only;
 without it the "Security/DocumentKey" setting's. The address defaults to the chair in
 reach, %CHAIR%. A task that fails ends with one line on stderr: what failed,

@@ -98,7 +98,7 @@ void print(Fields& f, const KivoComms::ChairTuning::CommandResponse<T, C>& r)
     f.text("tuningType", tuningTypeName(T));
     f.text("command", commandName(C));
     if constexpr (C == Start)
-        f.text("startResult", startResultName(r.startResult));
+        f.text("result", startResultName(r.result));
     else if constexpr (C == AnnounceCapability)
         f.text("capability", capabilityName(r.capability));
 }
@@ -110,7 +110,7 @@ void print(Fields& f, const KivoComms::ChairTuning::DataResponse<T, KivoComms::C
     f.text("tuningType", tuningTypeName(T));
     const auto& d = r.data;
     if constexpr (T == GyroTuning) {
-        f.text("state", gyroTuningStateName(d.state));
+        f.text("state", gyroCalibrationStateName(d.state));
         f.number("rotationalOffsetX", d.rotationalOffsetX);
         f.number("rotationalOffsetY", d.rotationalOffsetY);
         f.number("currentTurnDemand", d.currentTurnDemand);
@@ -118,15 +118,15 @@ void print(Fields& f, const KivoComms::ChairTuning::DataResponse<T, KivoComms::C
         f.number("timeRemaining", d.timeRemaining);
         f.number("currentDps", d.currentDps);
     } else if constexpr (T == SipAndPuff) {
-        f.number("value", d.value);
+        f.number("pressurePercentage", d.pressurePercentage);
         f.number("state", d.state);
     } else if constexpr (T == JoystickShaping) {
-        f.number("state", d.state);
-        f.number("firstValue", d.firstValue);
-        f.number("secondValue", d.secondValue);
+        f.number("prefix", d.prefix);
+        f.number("joystickX", d.joystickX);
+        f.number("joystickY", d.joystickY);
     } else {
-        f.text("m1State", loadCompensationMotorStateName(d.m1State));
-        f.text("m2State", loadCompensationMotorStateName(d.m2State));
+        f.text("m1Status", alcMotorStatusName(d.m1Status));
+        f.text("m2Status", alcMotorStatusName(d.m2Status));
         f.number("m1Progress", d.m1Progress);
         f.number("m2Progress", d.m2Progress);
         f.number("m1EstimatedResistance", d.m1EstimatedResistance);

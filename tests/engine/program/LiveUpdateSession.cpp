@@ -39,25 +39,48 @@ bool LiveUpdateSession::begin(KivoChairSim::ChairProfile profile, int addedInSto
 
 std::vector<std::shared_ptr<KivoTest::TestParameter>> LiveUpdateSession::addScalars(int n, bool liveUpdatable)
 {
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < n; ++i)
+        ids.push_back(FirstAddedId + uint32_t(m_added.size() + std::size_t(i)));
+    return add(ids, 1, liveUpdatable, false);
+}
+
+std::vector<std::shared_ptr<KivoTest::TestParameter>> LiveUpdateSession::addScalarsAt(
+    const std::vector<uint32_t>& baseIds, uint8_t prefix, bool liveUpdatable)
+{
+    return add(baseIds, prefix, liveUpdatable, true);
+}
+
+std::vector<std::shared_ptr<KivoTest::TestParameter>> LiveUpdateSession::add(const std::vector<uint32_t>& baseIds,
+                                                                             uint8_t prefix, bool liveUpdatable,
+                                                                             bool wideRange)
+{
     std::vector<std::shared_ptr<KivoTest::TestParameter>> added;
     const std::shared_ptr<Kivo::ParameterSet> target = set();
     chair.run([&](KivoEngine*) {
-        for (int i = 0; i < n; ++i) {
+        for (const uint32_t baseId : baseIds) {
             Kivo::ParameterDefinition definition = KivoTest::sampleDefinition(10);
-            definition.id = FirstAddedId + uint32_t(m_added.size());
+            definition.id = baseId;
             definition.liveUpdatable = liveUpdatable;
             definition.profiled = false;
             definition.profileId = 0;
+            if (wideRange) {
+                definition.minimum = Kivo::ScalarValue::fromDouble(-1000.0);
+                definition.maximum = Kivo::ScalarValue::fromDouble(1000.0);
+            }
             auto meta = std::make_shared<Kivo::Store::MetaParameter>(&target->store(), definition);
             target->store().appendMetaParameter(meta);
-            auto parameter = KivoTest::makeTestParameter(meta, 1);
+            auto parameter = KivoTest::makeTestParameter(meta, prefix);
             target->add(parameter);
             m_added.push_back(parameter);
             added.push_back(parameter);
         }
         target->finaliseParameters(std::vector<std::shared_ptr<Kivo::Parameter>>(added.begin(), added.end()));
-        for (const auto& parameter : added)
-            parameter->setReadWordValue(Kivo::ScalarValue::fromRaw(int32_t(parameter->pid().baseId() - FirstAddedId)));
+        for (const auto& parameter : added) {
+            const uint32_t base = parameter->pid().baseId();
+            const int32_t read = !wideRange && base >= FirstAddedId ? int32_t(base - FirstAddedId) : 0;
+            parameter->setReadWordValue(Kivo::ScalarValue::fromRaw(read));
+        }
         return true;
     });
     drain();

@@ -50,6 +50,10 @@ public:
     // n further live-updatable scalars (not live-updatable when told), read
     // from the chair as they are; the last n added are returned.
     std::vector<std::shared_ptr<KivoTest::TestParameter>> addScalars(int n, bool liveUpdatable = true);
+    // Scalars of these base ids at the prefix (the definition of the sample's
+    // parameter 10, its range widened to -1000..1000), read as 0.
+    std::vector<std::shared_ptr<KivoTest::TestParameter>> addScalarsAt(const std::vector<uint32_t>& baseIds,
+                                                                      uint8_t prefix, bool liveUpdatable = true);
     // Each parameter's raw value plus delta, on the engine thread, in one go.
     void edit(const std::vector<std::shared_ptr<KivoTest::TestParameter>>& parameters, int delta);
     // Lets every task the engine queued for itself run (bounded).
@@ -65,5 +69,8 @@ public:
     ConnectedChair chair;
 
 private:
+    std::vector<std::shared_ptr<KivoTest::TestParameter>> add(const std::vector<uint32_t>& baseIds, uint8_t prefix,
+                                                              bool liveUpdatable, bool wideRange);
+
     std::vector<std::shared_ptr<KivoTest::TestParameter>> m_added;
 };
