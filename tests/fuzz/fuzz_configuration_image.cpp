@@ -102,10 +102,11 @@ void takeValue(Input& in, sqlite3_stmt* statement, int index)
         const size_t length = std::min<size_t>(wanted, in.size - std::min(in.at, in.size));
         const char* bytes = reinterpret_cast<const char*>(in.data + std::min(in.at, in.size));
         in.at += length;
+        // The input outlives the row's step, and every use of the insert clears its bindings first.
         if (statement && kind == 3)
-            sqlite3_bind_text(statement, index, bytes, int(length), SQLITE_TRANSIENT);
+            sqlite3_bind_text(statement, index, bytes, int(length), SQLITE_STATIC);
         else if (statement)
-            sqlite3_bind_blob(statement, index, length ? bytes : "", int(length), SQLITE_TRANSIENT);
+            sqlite3_bind_blob(statement, index, length ? bytes : "", int(length), SQLITE_STATIC);
         return;
     }
     if (statement)

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int deflateLevel = 7; // header 0x78 0x9C, as zlib writes at its default level; within 1 % of zlib's size where 6 is not
-
 struct CompressorDeleter
 {
     void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
@@ -29,7 +27,7 @@ struct DecompressorDeleter
 libdeflate_compressor* threadCompressor()
 {
     thread_local std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-        libdeflate_alloc_compressor(deflateLevel));
+        libdeflate_alloc_compressor(Kivo::ImageCompression::deflateLevel));
     return compressor.get();
 }
 

@@ -27,6 +27,9 @@ public:
     // Firmware images are a few megabytes; nothing legitimate comes near these.
     static constexpr int maxImageSize = 64 * 1024 * 1024;
     static constexpr int maxImagesPerFile = 256;
+    // libdeflate's level: header 0x78 0x9C as zlib writes at its default
+    // level, and within 1 % of zlib's size where libdeflate's 6 is not.
+    static constexpr int deflateLevel = 7;
 
     enum class Status { Ok, Damaged, TooLarge };
     struct Result

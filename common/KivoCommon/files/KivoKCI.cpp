@@ -130,7 +130,8 @@ QString KivoKCI::firstStorageClass(const char* sql)
     if (!isValid())
         return storageClassName(SQLITE_NULL);
     try {
-        Statement statement(connection(), QByteArray(sql));
+        const KeptQueries::Use query = keptQuery(QByteArray(sql));
+        Statement& statement = query.statement();
         if (!statement.isEmpty() && statement.step())
             return storageClassName(statement.columnType(0));
     } catch (const Database::Exception&) {
@@ -154,7 +155,8 @@ bool KivoKCI::firmwareTimeStamps(QHash<QString, qint64>& stamps)
         return false;
     QHash<QString, qint64> read;
     try {
-        Statement statement(connection(), QByteArrayLiteral("SELECT node_id, slot, time_stamp FROM firmware"));
+        const KeptQueries::Use query = keptQuery(QByteArrayLiteral("SELECT node_id, slot, time_stamp FROM firmware"));
+        Statement& statement = query.statement();
         while (statement.step()) {
             const QString key = QStringLiteral("%1:%2")
                                     .arg(quint64(statement.columnInt64(0)))
@@ -175,8 +177,9 @@ bool KivoKCI::eventLogTimeStamps(QHash<LogRecordKey, qint64>& stamps)
         return false;
     QHash<LogRecordKey, qint64> read;
     try {
-        Statement statement(connection(), QByteArrayLiteral("SELECT log_type, sort_order, time_stamp FROM event_log "
-                                                            "ORDER BY sort_order DESC"));
+        const KeptQueries::Use query =
+            keptQuery(QByteArrayLiteral("SELECT log_type, sort_order, time_stamp FROM event_log ORDER BY sort_order DESC"));
+        Statement& statement = query.statement();
         while (statement.step())
             read.insert({int(statement.columnInt64(0)), int(statement.columnInt64(1))},
                         qint64(statement.columnInt64(2)));

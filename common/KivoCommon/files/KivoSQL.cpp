@@ -100,6 +100,7 @@ KivoSQL::KivoSQL()
 
 KivoSQL::~KivoSQL()
 {
+    m_queries.reset();
     m_db.reset();
     if (!m_tempFile.fileName().isEmpty()) {
         m_tempFile.remove();
@@ -110,6 +111,11 @@ KivoSQL::~KivoSQL()
 sqlite3* KivoSQL::connection() const
 {
     return m_db ? m_db->handle() : nullptr;
+}
+
+KeptQueries::Use KivoSQL::keptQuery(const QByteArray& sql)
+{
+    return m_queries->use(sql);
 }
 
 bool KivoSQL::openDatabase()
@@ -124,6 +130,7 @@ bool KivoSQL::openDatabase()
         return false;
     }
     sqlite3* db = m_db->handle();
+    m_queries = std::make_unique<KeptQueries>(db);
     const CryptoPP::SecByteBlock key = DocumentKey::keyText();
     if (key.empty())
         return false; // a key setting of the wrong shape; DocumentKey has said so
@@ -170,19 +177,13 @@ bool KivoSQL::selectRows(const QString& sql, QVariantList& rows)
     if (!m_valid)
         return false;
     try {
-        Statement statement(*m_db, sql);
+        const KeptQueries::Use query = keptQuery(sql.toUtf8());
+        Statement& statement = query.statement();
         if (statement.isEmpty() || !statement.isReadOnly())
             return false;
-        QStringList names;
-        for (int c = 0; c < statement.columnCount(); ++c)
-            names << DocumentValues::camelCase(QString::fromUtf8(sqlite3_column_name(statement.handle(), c)));
         QVariantList read;
-        while (statement.step()) {
-            QVariantHash row;
-            for (int c = 0; c < names.size(); ++c)
-                row.insert(names.at(c), DocumentValues::read(statement, c));
-            read.append(row);
-        }
+        while (statement.step())
+            read.append(query.row());
         rows.append(read);
         return true;
     } catch (const Database::Exception& e) {

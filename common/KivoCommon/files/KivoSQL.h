@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KivoCommon/files/KeptQueries.h"
+
 #include <QFile>
 #include <QObject>
 #include <QString>
@@ -32,6 +34,8 @@ struct sqlite3;
 // each row a QVariantHash. Rows written use the schema's column names; rows
 // read carry the camelCase form of the result columns ("config_id" ->
 // "configId"). DocumentValues gives the value mapping.
+//
+// Read statements are prepared once per connection and kept (KeptQueries).
 //
 // Failures are reported as false or an invalid object; nothing is logged
 // (the owners log and choose the error).
@@ -70,6 +74,9 @@ public:
 
 protected:
     sqlite3* connection() const;
+    // The connection's kept statement for the text; only while valid.
+    // Throws Database::Exception when it cannot be prepared.
+    KeptQueries::Use keptQuery(const QByteArray& sql);
     // For the opening constructors of documents with a digest: checks the
     // file's digest row over the tables.
     void checkContentDigest(const QStringList& tables);
@@ -85,6 +92,7 @@ private:
     QString schemaTableName(const QString& table, QStringList& columns);
 
     std::unique_ptr<Database> m_db;
+    std::unique_ptr<KeptQueries> m_queries; // finalised before m_db closes
     QFile m_tempFile;
     bool m_valid = false;
     bool m_readOnly = true;

@@ -166,6 +166,9 @@ TEST(ImageCompression, OversizedOutputIsRefused)
     const ImageCompression::Result result = ImageCompression::inflate(bomb);
     EXPECT_EQ(result.status, ImageCompression::Status::TooLarge);
     EXPECT_TRUE(result.bytes.isEmpty());
+    // Inflating stopped at the cap: it never held more than the cap's worth of output.
+    EXPECT_GT(result.largestBuffer, 0);
+    EXPECT_LE(result.largestBuffer, qint64(ImageCompression::maxImageSize));
     EXPECT_EQ(ImageCompression::inflate(ImageCompression::compress(QByteArray(2000, 'z')), 1999).status,
               ImageCompression::Status::TooLarge);
     EXPECT_TRUE(ImageCompression::inflate(ImageCompression::compress(QByteArray(2000, 'z')), 2000).ok());

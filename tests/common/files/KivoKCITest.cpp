@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 namespace {
 
 QVariantHash row(std::initializer_list<std::pair<const char*, QVariant>> values)
@@ -60,6 +62,20 @@ QVariantHash oneRowEach()
 
 const char* const allTables[] = {"scalar", "blob",      "meta",      "node",      "firmware",     "assets",
                                  "angle_sensor", "error_state", "event_log", "statistic", "hw_parameters"};
+
+// A new image that shows its connection's open reads.
+class ScratchImage : public KivoKCI
+{
+public:
+    bool exec(const char* sql) { return sqlite3_exec(connection(), sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    int busyStatements() const
+    {
+        int busy = 0;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(connection(), nullptr); s; s = sqlite3_next_stmt(connection(), s))
+            busy += sqlite3_stmt_busy(s) ? 1 : 0;
+        return busy;
+    }
+};
 
 } // namespace
 
@@ -147,6 +163,33 @@ TEST_F(KivoKCITest, WrittenRowsReadBackUnderTheirCamelCaseNamesAndAliases)
 
     EXPECT_EQ(image.firmwareTimeStampType(), QStringLiteral("BLOB"));
     EXPECT_EQ(image.eventLogTimeStampType(), QStringLiteral("BLOB"));
+}
+
+TEST_F(KivoKCITest, ReadingAgainGivesTheSameTablesAndTheProbesLeaveNoReadOpen)
+{
+    ScratchImage image;
+    QVariantHash written = oneRowEach();
+    written["firmware"] = written["firmware"].toList() << row({{"node_id", 4}, {"slot", 1}, {"time_stamp", 9}});
+    ASSERT_TRUE(image.writeTables(written));
+    QVariantHash first;
+    ASSERT_TRUE(image.readTables(first));
+    // The storage-class probes stop after their first row.
+    EXPECT_EQ(image.firmwareTimeStampType(), QStringLiteral("BLOB"));
+    EXPECT_EQ(image.eventLogTimeStampType(), QStringLiteral("BLOB"));
+    QHash<QString, qint64> firmware;
+    EXPECT_TRUE(image.firmwareTimeStamps(firmware));
+    EXPECT_EQ(firmware.value("4:1"), 9);
+    QHash<KivoKCI::LogRecordKey, qint64> events;
+    EXPECT_TRUE(image.eventLogTimeStamps(events));
+    QVariantHash second;
+    ASSERT_TRUE(image.readTables(second));
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(first.value("firmware").toList().size(), 2);
+    EXPECT_EQ(image.busyStatements(), 0);
+    EXPECT_TRUE(image.exec("DROP TABLE firmware; DROP TABLE event_log;")); // refused while a read of them is open
+    EXPECT_EQ(image.firmwareTimeStampType(), QStringLiteral("NULL"));
+    QVariantHash third;
+    EXPECT_FALSE(image.readTables(third));
 }
 
 TEST_F(KivoKCITest, ADuplicateKeyFailsTheWholeWrite)

@@ -29,6 +29,14 @@ public:
                          "label TEXT NOT NULL DEFAULT '', data BLOB, ratio REAL, \"odd\"\"name\" INTEGER)"));
     }
     bool exec(const char* sql) { return sqlite3_exec(connection(), sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    // Statements of the connection that have begun and not been reset: each holds a read open.
+    int busyStatements() const
+    {
+        int busy = 0;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(connection(), nullptr); s; s = sqlite3_next_stmt(connection(), s))
+            busy += sqlite3_stmt_busy(s) ? 1 : 0;
+        return busy;
+    }
 };
 
 QVariantHash row(std::initializer_list<std::pair<const char*, QVariant>> values)
@@ -221,6 +229,38 @@ TEST_F(KivoSQLTest, ReadsFailWholeAndOnlyReadingStatementsRun)
     EXPECT_EQ(document.columnDeclaredType(QStringLiteral("item"), QStringLiteral("ratio")), QStringLiteral("REAL"));
     EXPECT_TRUE(document.columnDeclaredType(QStringLiteral("item"), QStringLiteral("nope")).isEmpty());
     EXPECT_TRUE(document.columnDeclaredType(QStringLiteral("nope"), QStringLiteral("id")).isEmpty());
+}
+
+TEST_F(KivoSQLTest, ARepeatedReadFollowsTheSchemaAsItIsNowAndLeavesNothingOpen)
+{
+    Document document;
+    ASSERT_TRUE(document.insertRows(QStringLiteral("item"),
+                                    {row({{"id", 1}, {"label", "a"}}), row({{"id", 2}, {"label", "b"}})}));
+    const QString all = QStringLiteral("SELECT * FROM item ORDER BY id");
+    EXPECT_EQ(select(document, all).value(1).toHash().value("label").toString(), QStringLiteral("b"));
+    // The same text after the columns changed under it.
+    ASSERT_TRUE(document.exec("ALTER TABLE item RENAME COLUMN label TO short_name;"
+                              "ALTER TABLE item ADD COLUMN extra_value INTEGER DEFAULT 7;"));
+    const QVariantHash second = select(document, all).value(1).toHash();
+    EXPECT_FALSE(second.contains(QStringLiteral("label")));
+    EXPECT_EQ(second.value(QStringLiteral("shortName")).toString(), QStringLiteral("b"));
+    EXPECT_EQ(second.value(QStringLiteral("extraValue")).toInt(), 7);
+    EXPECT_EQ(second.size(), 8);
+    // A later column of the same name wins, as when each value was put in by name.
+    EXPECT_EQ(select(document, QStringLiteral("SELECT id, short_name AS id FROM item WHERE id = 1")).value(0).toHash(),
+              row({{"id", "a"}}));
+
+    // A read that failed half-way and a run of more texts than are kept.
+    QVariantList rows;
+    EXPECT_FALSE(document.selectRows(
+        QStringLiteral("SELECT CASE WHEN id = 2 THEN abs(-9223372036854775807 - 1) ELSE id END AS v FROM item"), rows));
+    for (int n = 0; n < 2 * KeptQueries::maxKept; ++n)
+        EXPECT_EQ(select(document, QStringLiteral("SELECT %1 AS n, id FROM item").arg(n)).value(1).toHash(),
+                  row({{"n", n}, {"id", 2}}));
+    EXPECT_EQ(document.busyStatements(), 0);
+    EXPECT_TRUE(document.exec("DROP TABLE item;")); // refused while a read of it is open
+    EXPECT_FALSE(document.selectRows(all, rows));
+    EXPECT_TRUE(rows.isEmpty());
 }
 
 TEST_F(KivoSQLTest, SaveAsReplacesTheTargetOrLeavesItAsItWas)
