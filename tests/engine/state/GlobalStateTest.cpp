@@ -214,8 +214,9 @@ TEST(GlobalState, AChairLostDuringItsReadEndsNotConnectedInTheViews)
         // program's install and the link's report of the loss.
         for (int state : shown)
             EXPECT_NE(state, State::ConnectionState_LiveUpdate);
-        if (!shown.empty())
+        if (!shown.empty()) {
             EXPECT_EQ(shown.back(), State::ConnectionState_NotConnected);
+        }
         EXPECT_EQ(kskAtLastReport.toStdString(), global.kskName().toStdString());
     }
 }

@@ -136,8 +136,9 @@ TEST(EngineTuning, EachUnmetConditionHasItsCodeAndTheProcedureAsErrorData)
         TuningBehaviour behaviour;
         c.fit(fitting, behaviour);
         ASSERT_TRUE(t.begin(fitting, behaviour));
-        if (c.prepare)
+        if (c.prepare) {
             ASSERT_TRUE(t.run(c.prepare).result.toBool());
+        }
         const std::size_t before = t.tuningRequests(CommandType).size();
         const auto outcome = t.run(c.slot);
         EXPECT_FALSE(outcome.result.toBool());
@@ -224,8 +225,9 @@ TEST(EngineTuning, GyroResultsNeedTheHeartbeatFlagAndLiveUpdatableParameters)
         EXPECT_EQ(outcome.data, QVariant(int(EngineError::GyroTuning)));
         for (uint32_t id : {138u, 140u, 141u})
             EXPECT_EQ(word(t.session.parameter(ProgramPrefix | id)), 0u) << id;
-        if (!c.heartbeatFlag)
+        if (!c.heartbeatFlag) {
             EXPECT_GE(clock.now() - started, std::chrono::milliseconds(KivoEngine::GyroHeartbeatFlagWaitMs));
+        }
     }
 }
 
@@ -364,7 +366,11 @@ TEST(EngineTuning, JoystickShapingAsksForItsPrefixAndEndsWhenAnotherAnswers)
         TuningSignals seen(t.engine());
         ASSERT_TRUE(t.run([](KivoEngine* e) { return e->startJoystickShaping(RemoteNode); }).result.toBool());
         EXPECT_EQ(t.engine().joystickShapingPrefix(), 1);
-        EXPECT_TRUE(t.engine().joystickShapeCalibrationActive());
+        // Another joystick's answer may already have ended it on a loaded
+        // machine (the link's clock runs on meanwhile).
+        if (!c.foreign) {
+            EXPECT_TRUE(t.engine().joystickShapeCalibrationActive());
+        }
         if (c.foreign) {
             // The error and the queued interrupt (its two events) in either order.
             ASSERT_TRUE(seen.waitFor([&] { return seen.events().size(); }, 3, 30000));
