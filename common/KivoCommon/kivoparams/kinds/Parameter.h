@@ -5,6 +5,7 @@
 #include "KivoCommon/kivoparams/values/PId.h"
 #include "KivoCommon/kivoparams/kinds/ParameterInternalData.h"
 #include "KivoCommon/kivoparams/kinds/ParameterProperties.h"
+#include "KivoCommon/kivoparams/kinds/PropertyCache.h"
 #include "KivoCommon/kivoparams/values/ScalarValue.h"
 #include "KivoCommon/kivoparams/validation/Validation.h"
 #include "KivoCommon/kivoparams/values/Validity.h"
@@ -191,11 +192,10 @@ public:
     // The cached value without a copy; null when the role was never published.
     const QVariant* findProperty(ParameterPropertyRole role) const
     {
-        const auto it = m_properties.find(role);
-        return it == m_properties.end() ? nullptr : &it->second;
+        return m_properties.find(role);
     }
     // The last published value of every role (the tree reads it in one pass).
-    const ParameterProperties& cachedProperties() const { return m_properties; }
+    const PropertyCache& cachedProperties() const { return m_properties; }
     ParameterProperties properties() const;
     void emitDataChanged(const ParameterProperties& changes);
     void refreshProperties();
@@ -242,7 +242,7 @@ private:
     ChangeFlags applyRecord(const ParameterInternalData<T>& data, T& value, T& writtenValue, Differ differ);
     bool setSingleRole(ParameterPropertyRole role, const QVariant& value);
 
-    ParameterProperties m_properties;
+    PropertyCache m_properties;
     // The value data. The owner thread reads the four values without the
     // lock (it alone writes them) and writes them under it.
     mutable std::mutex m_valueMutex;
