@@ -150,6 +150,8 @@ bool Parameter::updateStaticProperties()
     }
     m_decimals = decimals;
 
+    if (m_propertiesDeferred)
+        return true;
     setReadOnly(false);
     setVisible(true);
     setAccessLevel(int(definition.editableAccessLevel));

@@ -101,6 +101,10 @@ public:
     bool setPId(uint32_t baseId, uint8_t prefix);
     bool setPrefix(uint8_t prefix);
     bool updateStaticProperties();
+    // A parameter made to join a set next computes no properties until it
+    // does (add ends the wait): the first computation that counts is the one
+    // made inside the set, so those before it were thrown away.
+    void setPropertiesDeferred(bool deferred) { m_propertiesDeferred = deferred; }
     Validity finalise();
     void update(Parameter* changed, const ParameterPropertyRoles* roles);
     int32_t updateDepth() const { return m_updateDepth; }
@@ -264,6 +268,7 @@ private:
     uint32_t m_treeUid = 0;
     int32_t m_updateDepth = 0;
     ApplicabilityHook m_applicabilityHook;
+    bool m_propertiesDeferred = false;
 };
 
 // Display order: (profile, section, own sort order) of the definitions, then

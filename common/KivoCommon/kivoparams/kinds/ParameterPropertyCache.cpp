@@ -78,7 +78,7 @@ bool Parameter::setAccessLevel(int accessLevel)
 
 void Parameter::emitChanges(const ChangeFlags& flags)
 {
-    ParameterProperties changes = properties();
+    ParameterProperties changes = m_propertiesDeferred ? ParameterProperties() : properties();
     if (flags.value)
         changes[Role::ValueRevision] = uint(property(Role::ValueRevision).toUInt() + 1u);
     if (flags.validity)
