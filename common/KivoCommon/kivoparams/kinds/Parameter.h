@@ -105,7 +105,9 @@ public:
     // does (add ends the wait): the first computation that counts is the one
     // made inside the set, so those before it were thrown away.
     void setPropertiesDeferred(bool deferred) { m_propertiesDeferred = deferred; }
-    Validity finalise();
+    // filling: the set is being filled (populate), so the value update's
+    // properties are left to the refresh that follows it.
+    Validity finalise(bool filling = false);
     void update(Parameter* changed, const ParameterPropertyRoles* roles);
     int32_t updateDepth() const { return m_updateDepth; }
     uint32_t constraintMinimum() const { return m_constraintMin; }

@@ -236,7 +236,7 @@ void ParameterSet::finaliseParameters(const std::vector<std::shared_ptr<Paramete
     // a GUI-thread reader must not wait for the whole set.
     for (const std::shared_ptr<Parameter>& parameter : parameters) {
         if (parameter)
-            parameter->finalise();
+            parameter->finalise(m_filling);
     }
     for (const std::shared_ptr<Parameter>& parameter : parameters) {
         if (!parameter)

@@ -190,10 +190,12 @@ bool ParameterSet::populate(const std::vector<KivoComms::ScalarParameter>& scala
     scrubRules(qdx);
 
     bool treeBuilt = false;
+    m_filling = true;
     {
         const Util::UniqueUpdater finaliser = uniqueFinaliser();
         treeBuilt = buildTree(ok);
     }
+    m_filling = false;
     removeFunctionNameParameterIfUnnecessary();
     markAllSaved();
     m_populated = true;
