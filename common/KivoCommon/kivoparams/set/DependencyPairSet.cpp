@@ -37,9 +37,9 @@ void DependencyPairSet::grow()
 {
     std::vector<Slot> old;
     old.swap(m_slots);
-    // Twice the live pairs at least, a power of two, at most half full.
+    // A power of two at least twice the live pairs.
     std::size_t capacity = 64;
-    while (capacity < 4 * (m_size + 1))
+    while (capacity < 2 * (m_size + 1))
         capacity *= 2;
     m_slots.assign(capacity, Slot());
     m_used = 0;
@@ -52,7 +52,8 @@ void DependencyPairSet::grow()
 
 bool DependencyPairSet::insert(uint64_t source, uint64_t dependent)
 {
-    if (2 * (m_used + 1) > m_slots.size())
+    // At most three quarters full (live and erased slots).
+    if (4 * (m_used + 1) > 3 * m_slots.size())
         grow();
     bool found = false;
     const std::size_t index = probe(source, dependent, found);
