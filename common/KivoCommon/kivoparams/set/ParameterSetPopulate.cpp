@@ -190,12 +190,17 @@ bool ParameterSet::populate(const std::vector<KivoComms::ScalarParameter>& scala
     scrubRules(qdx);
 
     bool treeBuilt = false;
-    m_filling = true;
     {
+        // Cleared however the finalise ends.
+        struct Filling
+        {
+            bool& flag;
+            explicit Filling(bool& f) : flag(f) { flag = true; }
+            ~Filling() { flag = false; }
+        } filling(m_filling);
         const Util::UniqueUpdater finaliser = uniqueFinaliser();
         treeBuilt = buildTree(ok);
     }
-    m_filling = false;
     removeFunctionNameParameterIfUnnecessary();
     markAllSaved();
     m_populated = true;
