@@ -150,6 +150,8 @@ bool Parameter::updateStaticProperties()
     }
     m_decimals = decimals;
 
+    if (m_propertiesDeferred)
+        return true;
     setReadOnly(false);
     setVisible(true);
     setAccessLevel(int(definition.editableAccessLevel));
@@ -160,12 +162,19 @@ bool Parameter::updateStaticProperties()
     return true;
 }
 
-Validity Parameter::finalise()
+Validity Parameter::finalise(bool filling)
 {
     m_applicabilityHook = applicabilityRuleFor(m_pid, metaData().displayType);
     doFinaliseHook();
     const ParameterPropertyRoles none;
-    update(nullptr, &none);
+    {
+        // While the set is being filled nothing reads the properties between
+        // this update and the refresh below, which computes them all.
+        const bool wasDeferred = m_propertiesDeferred;
+        m_propertiesDeferred = wasDeferred || filling;
+        update(nullptr, &none);
+        m_propertiesDeferred = wasDeferred;
+    }
     if (!keepsVisibilityAtFinalise(m_pid.baseId()))
         updateVisibility();
     refreshProperties();

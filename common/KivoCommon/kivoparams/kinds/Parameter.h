@@ -5,6 +5,7 @@
 #include "KivoCommon/kivoparams/values/PId.h"
 #include "KivoCommon/kivoparams/kinds/ParameterInternalData.h"
 #include "KivoCommon/kivoparams/kinds/ParameterProperties.h"
+#include "KivoCommon/kivoparams/kinds/PropertyCache.h"
 #include "KivoCommon/kivoparams/values/ScalarValue.h"
 #include "KivoCommon/kivoparams/validation/Validation.h"
 #include "KivoCommon/kivoparams/values/Validity.h"
@@ -100,7 +101,13 @@ public:
     bool setPId(uint32_t baseId, uint8_t prefix);
     bool setPrefix(uint8_t prefix);
     bool updateStaticProperties();
-    Validity finalise();
+    // A parameter made to join a set next computes no properties until it
+    // does (add ends the wait): the first computation that counts is the one
+    // made inside the set, so those before it were thrown away.
+    void setPropertiesDeferred(bool deferred) { m_propertiesDeferred = deferred; }
+    // filling: the set is being filled (populate), so the value update's
+    // properties are left to the refresh that follows it.
+    Validity finalise(bool filling = false);
     void update(Parameter* changed, const ParameterPropertyRoles* roles);
     int32_t updateDepth() const { return m_updateDepth; }
     uint32_t constraintMinimum() const { return m_constraintMin; }
@@ -191,11 +198,10 @@ public:
     // The cached value without a copy; null when the role was never published.
     const QVariant* findProperty(ParameterPropertyRole role) const
     {
-        const auto it = m_properties.find(role);
-        return it == m_properties.end() ? nullptr : &it->second;
+        return m_properties.find(role);
     }
     // The last published value of every role (the tree reads it in one pass).
-    const ParameterProperties& cachedProperties() const { return m_properties; }
+    const PropertyCache& cachedProperties() const { return m_properties; }
     ParameterProperties properties() const;
     void emitDataChanged(const ParameterProperties& changes);
     void refreshProperties();
@@ -242,7 +248,7 @@ private:
     ChangeFlags applyRecord(const ParameterInternalData<T>& data, T& value, T& writtenValue, Differ differ);
     bool setSingleRole(ParameterPropertyRole role, const QVariant& value);
 
-    ParameterProperties m_properties;
+    PropertyCache m_properties;
     // The value data. The owner thread reads the four values without the
     // lock (it alone writes them) and writes them under it.
     mutable std::mutex m_valueMutex;
@@ -264,6 +270,7 @@ private:
     uint32_t m_treeUid = 0;
     int32_t m_updateDepth = 0;
     ApplicabilityHook m_applicabilityHook;
+    bool m_propertiesDeferred = false;
 };
 
 // Display order: (profile, section, own sort order) of the definitions, then

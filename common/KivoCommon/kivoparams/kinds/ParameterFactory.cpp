@@ -195,6 +195,17 @@ std::shared_ptr<Parameter> createParameter(const std::shared_ptr<Store::MetaPara
     return parameter;
 }
 
+std::shared_ptr<Parameter> createParameterToAdd(const std::shared_ptr<Store::MetaParameter>& metaParameter,
+                                                uint8_t prefix)
+{
+    std::shared_ptr<Parameter> parameter = createOrWarn(metaParameter);
+    if (parameter) {
+        parameter->setPropertiesDeferred(true);
+        parameter->setPrefix(prefix);
+    }
+    return parameter;
+}
+
 std::shared_ptr<Parameter> createParameterWithId(const std::shared_ptr<Store::MetaParameter>& metaParameter,
                                                  uint32_t baseId, uint8_t prefix)
 {

@@ -27,6 +27,11 @@ std::shared_ptr<Parameter> createParameterObject(std::shared_ptr<Store::MetaPara
 std::shared_ptr<Parameter> createParameter(const std::shared_ptr<Store::MetaParameter>& metaParameter,
                                            uint8_t prefix);
 
+// createParameter for a parameter that ParameterSet::add takes next: it
+// computes no properties until then (Parameter::setPropertiesDeferred).
+std::shared_ptr<Parameter> createParameterToAdd(const std::shared_ptr<Store::MetaParameter>& metaParameter,
+                                                uint8_t prefix);
+
 // createParameterObject, then the given base id at the prefix; null as above.
 std::shared_ptr<Parameter> createParameterWithId(const std::shared_ptr<Store::MetaParameter>& metaParameter,
                                                  uint32_t baseId, uint8_t prefix);

@@ -38,8 +38,8 @@ void Parameter::refreshProperties()
 
 bool Parameter::updateProperty(ParameterPropertyRole role, const QVariant& value)
 {
-    const auto it = m_properties.find(role);
-    if (it != m_properties.end() && it->second == value)
+    const QVariant* cached = m_properties.find(role);
+    if (cached && *cached == value)
         return false;
     m_properties[role] = value;
     return true;
@@ -78,7 +78,7 @@ bool Parameter::setAccessLevel(int accessLevel)
 
 void Parameter::emitChanges(const ChangeFlags& flags)
 {
-    ParameterProperties changes = properties();
+    ParameterProperties changes = m_propertiesDeferred ? ParameterProperties() : properties();
     if (flags.value)
         changes[Role::ValueRevision] = uint(property(Role::ValueRevision).toUInt() + 1u);
     if (flags.validity)

@@ -3,6 +3,7 @@
 #include "KivoCommon/AccessLevels.h"
 #include "KivoCommon/kivoparams/items/EnumItemFilters.h"
 #include "KivoCommon/kivoparams/items/EnumItemProviders.h"
+#include "KivoCommon/kivoparams/items/EnumItemsVariants.h"
 #include "KivoCommon/kivoparams/kinds/ParameterDebugLine.h"
 #include "KivoCommon/kivoparams/set/ParameterSet_ParameterInterface.h"
 
@@ -219,7 +220,7 @@ void Parameter_Enum::publishItems(ParameterProperties& changes, ParameterPropert
     if (cachedList && sameShownItems(*cachedList, *items))
         return;
     published.items = items;
-    published.variant = QVariant::fromValue(*items);
+    published.variant = EnumItemsVariants::of(items);
     changes[role] = published.variant;
 }
 

@@ -6,7 +6,7 @@ namespace Kivo {
 
 void DependencyList::addDependency(PId dependent, PId source)
 {
-    if (!m_pairs.insert(pair(source, dependent)).second)
+    if (!m_pairs.insert(key(source), key(dependent)))
         return;
     const auto found = m_index.find(key(source));
     if (found == m_index.end()) {
@@ -25,7 +25,7 @@ const std::vector<PId>* DependencyList::dependentsOf(PId source) const
 
 bool DependencyList::dependsOn(PId dependent, PId source) const
 {
-    return m_pairs.count(pair(source, dependent)) != 0;
+    return m_pairs.contains(key(source), key(dependent));
 }
 
 void DependencyList::remove(PId id)
@@ -34,11 +34,11 @@ void DependencyList::remove(PId id)
     const bool hadEntry = m_index.count(key(id)) != 0;
     if (hadEntry) {
         for (PId dependent : m_entries[m_index.at(key(id))].dependents)
-            m_pairs.erase(pair(id, dependent));
+            m_pairs.erase(key(id), key(dependent));
         m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), sameId), m_entries.end());
     }
     for (Entry& entry : m_entries) {
-        if (m_pairs.erase(pair(entry.source, id)) != 0)
+        if (m_pairs.erase(key(entry.source), key(id)))
             entry.dependents.erase(std::remove(entry.dependents.begin(), entry.dependents.end(), id),
                                    entry.dependents.end());
     }
@@ -56,7 +56,7 @@ void DependencyList::removeMatching(PId dependentPattern, PId sourcePattern)
                                               [&](PId id) {
                                                   if (!id.matches(dependentPattern))
                                                       return false;
-                                                  m_pairs.erase(pair(entry.source, id));
+                                                  m_pairs.erase(key(entry.source), key(id));
                                                   return true;
                                               }),
                                entry.dependents.end());

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "KivoCommon/kivoparams/set/DependencyPairSet.h"
 #include "KivoCommon/kivoparams/values/PId.h"
 
 #include <cstdint>
-#include <functional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace Kivo {
@@ -39,27 +38,13 @@ public:
 
 private:
     static uint64_t key(PId id) { return uint64_t(id.fullId()) | uint64_t(id.isVirtual()) << 32; }
-    struct Pair
-    {
-        uint64_t source;
-        uint64_t dependent;
-        bool operator==(const Pair& other) const { return source == other.source && dependent == other.dependent; }
-    };
-    struct PairHash
-    {
-        std::size_t operator()(const Pair& pair) const
-        {
-            return std::hash<uint64_t>()(pair.source * 0x9E3779B97F4A7C15ull ^ pair.dependent);
-        }
-    };
-    static Pair pair(PId source, PId dependent) { return {key(source), key(dependent)}; }
     void reindex();
 
     std::vector<Entry> m_entries;
     std::unordered_map<uint64_t, std::size_t> m_index; // source key -> entry
     // Every (source, dependent) listed: a source with many dependents adds
     // each without searching its list.
-    std::unordered_set<Pair, PairHash> m_pairs;
+    DependencyPairSet m_pairs;
 };
 
 } // namespace Kivo

@@ -106,6 +106,7 @@ bool ParameterSet::add(const std::shared_ptr<Parameter>& parameter)
         profile->addInstance(parameter);
         m_parameters.push_back(parameter);
         selectionTrees().inputsChanged();
+        parameter->setPropertiesDeferred(false);
         stamped = parameter->setPId(parameter->pid().baseId(), parameter->pid().prefix());
     }
     // Not a structural step: no lock, so GUI-thread readers do not wait for it.
@@ -235,7 +236,7 @@ void ParameterSet::finaliseParameters(const std::vector<std::shared_ptr<Paramete
     // a GUI-thread reader must not wait for the whole set.
     for (const std::shared_ptr<Parameter>& parameter : parameters) {
         if (parameter)
-            parameter->finalise();
+            parameter->finalise(m_filling);
     }
     for (const std::shared_ptr<Parameter>& parameter : parameters) {
         if (!parameter)

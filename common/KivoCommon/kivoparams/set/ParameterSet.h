@@ -449,6 +449,9 @@ private:
     std::shared_ptr<TreeSource> m_treeSource;
     std::shared_ptr<ParameterTreeBuilder> m_treeBuilder;
     bool m_populated = false;
+    // populate is filling the set: its finalise computes each parameter's
+    // properties once.
+    bool m_filling = false;
     bool m_rulesScrubbed = false;
     bool m_forcedModified = false;
     bool m_migrating = false;

@@ -129,7 +129,7 @@ bool ParameterSet::populate(const std::vector<KivoComms::ScalarParameter>& scala
                 ok = false;
             continue;
         }
-        const std::shared_ptr<Parameter> parameter = Kivo::createParameter(meta, id.prefix());
+        const std::shared_ptr<Parameter> parameter = Kivo::createParameterToAdd(meta, id.prefix());
         if (parameter)
             parameter->setWordValue(ScalarValue::fromRaw(int32_t(record.value)));
         if (!add(parameter))
@@ -147,7 +147,7 @@ bool ParameterSet::populate(const std::vector<KivoComms::ScalarParameter>& scala
                     << kivoTag(where, 747) << "blob metaparameter not found" << record.id;
             continue;
         }
-        const std::shared_ptr<Parameter> parameter = Kivo::createParameter(meta, id.prefix());
+        const std::shared_ptr<Parameter> parameter = Kivo::createParameterToAdd(meta, id.prefix());
         if (parameter) {
             // Empty bytes still make a value: an empty blob, never a null one.
             QByteArray bytes(reinterpret_cast<const char*>(record.data.data()), int(record.data.size()));
@@ -191,6 +191,13 @@ bool ParameterSet::populate(const std::vector<KivoComms::ScalarParameter>& scala
 
     bool treeBuilt = false;
     {
+        // Cleared however the finalise ends.
+        struct Filling
+        {
+            bool& flag;
+            explicit Filling(bool& f) : flag(f) { flag = true; }
+            ~Filling() { flag = false; }
+        } filling(m_filling);
         const Util::UniqueUpdater finaliser = uniqueFinaliser();
         treeBuilt = buildTree(ok);
     }
@@ -229,7 +236,7 @@ void ParameterSet::addDerivedChannelParameters(KivoQDX& qdx)
             // Two modules can name one channel: it gets one parameter.
             if (findParameter(PId(cioChannelVirtualBaseId, prefix, true)))
                 continue;
-            const std::shared_ptr<Parameter> parameter = Kivo::createParameter(cioMeta, prefix);
+            const std::shared_ptr<Parameter> parameter = Kivo::createParameterToAdd(cioMeta, prefix);
             if (!parameter)
                 continue;
             parameter->setWordValue(ScalarValue::fromRaw(3));
@@ -267,7 +274,7 @@ bool ParameterSet::addDerivedParameters(bool warn)
                 prefixes = livePrefixes((*first)->instances);
         }
         for (uint8_t prefix : prefixes) {
-            if (!add(Kivo::createParameter(meta, prefix)))
+            if (!add(Kivo::createParameterToAdd(meta, prefix)))
                 ok = false;
         }
     }

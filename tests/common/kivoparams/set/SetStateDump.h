@@ -122,7 +122,8 @@ private:
         return text;
     }
 
-    void writeProperties(const Kivo::ParameterProperties& properties, const char* indent)
+    template<typename Properties>
+    void writeProperties(const Properties& properties, const char* indent)
     {
         std::map<int, QString> sorted;
         for (const auto& [role, value] : properties)
