@@ -92,8 +92,9 @@ TEST_F(EngineEnumOptions, AnOptionIsSetAndReportedInItsWords)
             EXPECT_EQ(edit.messages().size(), messages);
         }
         // A value that is not valid here stays set.
-        if (const std::shared_ptr<Kivo::Parameter> parameter = pset->findParameter(c.id))
+        if (const std::shared_ptr<Kivo::Parameter> parameter = pset->findParameter(c.id)) {
             EXPECT_EQ(parameter->wordValue().toUInt(), c.value);
+        }
     }
 }
 
