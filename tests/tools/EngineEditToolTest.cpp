@@ -73,6 +73,14 @@ TEST_F(EngineEditTool, AnAddedChannelsUidIsPrintedAndALowLevelIsRefused)
     ASSERT_EQ(added.lines().size(), 1);
     EXPECT_GT(added.lines().at(0).toUInt(), 0u);
     EXPECT_TRUE(QFile::exists(path("added.kci")));
+    // What it saved opens again, the sample's position and the new one in it.
+    const ToolResult opened = runKivoTool({"engine", "open", path("added.kci"), "--values"});
+    ASSERT_EQ(opened.exitCode, 0) << opened.err.toStdString();
+    EXPECT_TRUE(opened.err.contains(QLatin1String("program: 322 parameters, 0 invalid, well formed")))
+        << opened.err.toStdString();
+    EXPECT_TRUE(opened.lines().contains(QStringLiteral("0x01800036 blob 4368616E6E656C2031001E")));
+    EXPECT_TRUE(opened.lines().contains(QStringLiteral("0x02800036 blob 4368616E6E656C2032001E")))
+        << opened.out.toStdString();
 
     const ToolResult refused =
         runKivoTool({"engine", "channel-add", sample, "Motion", "--level", "16", "--out", path("refused.kci")});
