@@ -120,8 +120,9 @@ protected:
             EXPECT_FALSE(again->invalidParameterSet());
             const std::shared_ptr<Kivo::ParameterSet> reopened = again->parameterSet();
             EXPECT_TRUE(reopened);
-            if (reopened)
+            if (reopened) {
                 EXPECT_TRUE(step.second(*reopened));
+            }
         }
     }
 
