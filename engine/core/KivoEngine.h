@@ -333,6 +333,9 @@ public:
     // the task on a closed link) certificate, versions, hardware and NAPI
     // information, angle sensors, live diagnostics, write version.
     void climbReadLadder();
+    // A write's climb: as the read's, without the angle sensors and the
+    // power-loss rule.
+    void climbWriteLadder();
     // The frame of the per-node version reads: init_versionInfo, nothing when
     // the record's flag is set, a progress display (evenMuted: also in a
     // muted task), read for each node, then the flag.

@@ -39,13 +39,7 @@ bool KivoEngine::migrateConfiguration(size_t handle, QString mrVersion, KivoEngi
     const bool remote = system && system == remoteSystem();
     if (remote) {
         try {
-            init_normalMode(true);
-            init_certificate();
-            init_versionInfo();
-            init_versionInfoHardwareParams(-1);
-            init_versionInfoNAPI();
-            init_versionInfoLiveDiagnostics();
-            init_writeVersion();
+            climbWriteLadder();
         } catch (const EngineException& failure) {
             failure.saveTo(this);
             finishProgress();

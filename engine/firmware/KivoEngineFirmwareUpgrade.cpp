@@ -175,19 +175,7 @@ bool KivoEngine::performFirmwareUpgrade(std::shared_ptr<Kivo::Firmware> image, u
         return false;
     }
     auto transaction = std::make_shared<KivoComms::KivoTransaction>();
-    // The handler runs on the link's worker: the progress goes to the engine
-    // thread, where the muted flag lives, and only while this wait lasts.
-    auto waiting = std::make_shared<std::atomic<bool>>(true);
-    transaction->setReplyHandler([this, waiting](const KivoComms::Packet&, int progress) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, waiting, progress] {
-                if (*waiting)
-                    updateProgress(progress, -2, QString());
-            },
-            Qt::QueuedConnection);
-        return false;
-    });
+    const auto waiting = relayProgressToEngine(*this, *transaction);
     if (!transaction->setGenerator(std::move(generator)))
         return false;
     const TransactionEnd end = runAndWait(*this, link, transaction, FirmwareTransferLimitMs);

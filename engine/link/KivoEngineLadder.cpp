@@ -495,3 +495,14 @@ void KivoEngine::climbReadLadder()
     init_versionInfoLiveDiagnostics();
     init_writeVersion();
 }
+
+void KivoEngine::climbWriteLadder()
+{
+    init_normalMode(true);
+    init_certificate();
+    init_versionInfo();
+    init_versionInfoHardwareParams(-1);
+    init_versionInfoNAPI();
+    init_versionInfoLiveDiagnostics();
+    init_writeVersion();
+}

@@ -85,3 +85,20 @@ TransactionEnd runAndWait(KivoEngine& engine, const std::shared_ptr<KivoComms::K
     link->dequeue(transaction);
     return end;
 }
+
+std::shared_ptr<std::atomic<bool>> relayProgressToEngine(KivoEngine& engine, KivoComms::KivoTransaction& transaction)
+{
+    auto showing = std::make_shared<std::atomic<bool>>(true);
+    KivoEngine* target = &engine;
+    transaction.setReplyHandler([target, showing](const KivoComms::Packet&, int progress) {
+        QMetaObject::invokeMethod(
+            target,
+            [target, showing, progress] {
+                if (*showing)
+                    target->updateProgress(progress, -2, QString());
+            },
+            Qt::QueuedConnection);
+        return false;
+    });
+    return showing;
+}

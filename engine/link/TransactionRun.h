@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 class KivoEngine;
@@ -24,3 +25,9 @@ enum class TransactionEnd {
 // go. Installs the transaction's finished callback. Engine thread.
 TransactionEnd runAndWait(KivoEngine& engine, const std::shared_ptr<KivoComms::KivoWheelchairConnection>& link,
                           const std::shared_ptr<KivoComms::KivoTransaction>& transaction, int limitMs = 0);
+
+// Installs the transaction's reply handler: each reply's progress goes from
+// the link's worker to the engine thread (where the muted flag lives) and
+// is shown there while the returned flag is true; the waiter clears it when
+// its wait ends.
+std::shared_ptr<std::atomic<bool>> relayProgressToEngine(KivoEngine& engine, KivoComms::KivoTransaction& transaction);

@@ -4,6 +4,7 @@
 #include "engine/core/KivoEngine.h"
 
 #include "engine/core/EngineException.h"
+#include "engine/link/TransactionRun.h"
 
 #include "KivoCommon/LogCategories.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
@@ -105,13 +106,7 @@ bool KivoEngine::writeWithoutReboot(size_t handle, KivoEngine::WriteOptions opti
     const bool registerFamily = first && first->systemKind() == CommonDefs::ZephraSystem;
     if (!registerFamily) {
         try {
-            init_normalMode(true);
-            init_certificate();
-            init_versionInfo();
-            init_versionInfoHardwareParams(-1);
-            init_versionInfoNAPI();
-            init_versionInfoLiveDiagnostics();
-            init_writeVersion();
+            climbWriteLadder();
         } catch (const EngineException& failure) {
             failure.saveTo(this);
             return false;
@@ -242,19 +237,7 @@ bool KivoEngine::writeKivoProgram(const std::shared_ptr<Kivo::ParameterSet>& set
     emit connectionStateChanged();
 
     auto transaction = std::make_shared<KivoComms::KivoTransaction>();
-    // The handler runs on the link's worker: the progress goes to the engine
-    // thread, where the muted flag lives, and only while this write waits.
-    auto waiting = std::make_shared<std::atomic<bool>>(true);
-    transaction->setReplyHandler([this, waiting](const KivoComms::Packet&, int progress) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, waiting, progress] {
-                if (*waiting)
-                    updateProgress(progress, -2, QString());
-            },
-            Qt::QueuedConnection);
-        return false;
-    });
+    const auto waiting = relayProgressToEngine(*this, *transaction);
 
     const std::optional<double> storeVersion = readStoreVersion();
     if (!storeVersion) {

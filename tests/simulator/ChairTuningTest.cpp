@@ -83,8 +83,9 @@ TEST(ChairTuning, GyroCalibrationStepsThroughItsStatesThenFlagsTheHeartbeat)
         ASSERT_TRUE(isReplyOk(status));
         states.push_back(status->data.state);
         remaining.push_back(status->data.timeRemaining);
-        if (step < 4)
+        if (step < 4) {
             EXPECT_EQ(exchange(*t.chair, Heartbeat())->gyroState, 0);
+        }
         t.advance(1000);
     }
     EXPECT_EQ(states, (std::vector<int32_t>{1, 2, 3, 4, 5}));
