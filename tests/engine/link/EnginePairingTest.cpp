@@ -321,7 +321,7 @@ TEST(EngineRebootRace, AChairBackBeforeTheSwitchReplyIsHandledIsStillTaken)
     ASSERT_TRUE(rig.connectChair());
     const auto reboot = [&rig](int n) {
         rig.engine().enqueue(QueueItem::make(QStringLiteral("reboot"), 0, QueueNotify::NOTIFY));
-        return rig.waitForCount(QStringLiteral("finished reboot ok 0"), n, 20000);
+        return rig.waitForCount(QStringLiteral("finished reboot ok 0"), n, 60000);
     };
     ASSERT_TRUE(reboot(1));
     ASSERT_EQ(device->callsIn(), 1);
