@@ -120,6 +120,14 @@ bool KivoEngine::startLiveDiagnosticsSession(std::vector<KivoComms::LDStartSessi
         setLDTaskErrorCode(EngineError::Unknown);
         return false;
     }
+    // A refusing status means no session was opened: polling one would only
+    // be refused in turn.
+    if (reply->statusCode != KivoComms::GenericStatusResponse::Success) {
+        qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::startLiveDiagnosticsSession", 6575)
+                                         << "LD start session refused: " + QString::number(reply->statusCode);
+        setLDTaskErrorCode(EngineError::Unknown);
+        return false;
+    }
     return true;
 }
 

@@ -112,6 +112,49 @@ TEST_F(EngineLiveDiagnostics, AShortStartReplyFailsWithoutStreaming)
     EXPECT_TRUE(requests(PollType).empty());
 }
 
+// A chair that answers the start with a refusing status has opened no
+// session: the start and the set-up fail alike, and nothing is polled.
+TEST_F(EngineLiveDiagnostics, AStartTheChairRefusesFailsWithoutStreaming)
+{
+    struct Case
+    {
+        const char* what;
+        int status;
+        bool setup; // through setupLDSession, else the start on its own
+        bool resent; // a status the link sends the request again for
+    };
+    using Status = KivoComms::GenericStatusResponse;
+    const Case cases[] = {
+        {"a failure, set up", Status::Failure, true, false},
+        {"no module session, set up", Status::SessionNotEstablished, true, false},
+        {"no store, the start alone", Status::StoreNotDetected, false, false},
+        {"a bus time-out on every resend", Status::CanBusTimeout, true, true},
+    };
+    ASSERT_TRUE(begin());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t startsBefore = requests(StartType).size();
+        const size_t pollsBefore = requests(PollType).size();
+        chair->addFault(ChairFault::generalStatus(StartType, c.status).times(c.resent ? 100 : 1));
+        const Outcome outcome = run([this, &c](KivoEngine* e) {
+            return c.setup ? e->setupLDSession(streams) : e->startLiveDiagnosticsSession(streams);
+        });
+        chair->clearFaults();
+        if (c.resent)
+            EXPECT_GT(requests(StartType).size(), startsBefore + 1);
+        else
+            EXPECT_EQ(requests(StartType).size(), startsBefore + 1);
+        EXPECT_FALSE(outcome.result);
+        EXPECT_EQ(outcome.code, EngineError::Unknown);
+        EXPECT_FALSE(rig.engine().isLiveDiagnosticsSessionActive());
+        ASSERT_TRUE(passLinkTime(10 * KivoEngine::LDPollPeriodMs));
+        EXPECT_EQ(requests(PollType).size(), pollsBefore);
+    }
+    // The chair that accepts again gets a session.
+    EXPECT_TRUE(run([this](KivoEngine* e) { return e->setupLDSession(streams); }).result);
+    EXPECT_TRUE(rig.engine().isLiveDiagnosticsSessionActive());
+}
+
 TEST_F(EngineLiveDiagnostics, StreamingDeliversBatchesAndASecondSetupTakesTheFirstPollOff)
 {
     ASSERT_TRUE(begin());
