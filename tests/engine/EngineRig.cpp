@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <memory>
+
 EngineRig::EngineRig(bool startNow)
     : m_tracing(std::make_shared<RecordingTracing>())
     , m_engine(new KivoEngine)
@@ -255,7 +257,9 @@ void EngineRig::runTask(std::function<void(KivoEngine*)> task, int notify)
             task(engine);
         },
         QueuePriority::DEFAULT, notify));
-    waitFor(marker);
+    // Callers' tasks write into the callers' frames: wait until it is done
+    // (a sanitized build is many times slower), bounded only against a hang.
+    waitFor(marker, 120000);
     // The marker comes from inside the task; an idle engine has also let the
     // item go (so the next enqueue does not find it busy). Engines kept busy
     // by other tasks end the wait at the bound.
@@ -267,19 +271,21 @@ void EngineRig::runTask(std::function<void(KivoEngine*)> task, int notify)
 
 EngineRig::TaskOutcome EngineRig::runSteps(const std::function<void(KivoEngine*)>& steps, int notify)
 {
-    TaskOutcome outcome;
+    // Shared with the task, which may outlive a wait that ran out (a slow,
+    // sanitized build): it must not write into this frame afterwards.
+    auto outcome = std::make_shared<TaskOutcome>();
     runTask(
-        [&](KivoEngine* e) {
+        [steps, outcome](KivoEngine* e) {
             try {
                 steps(e);
             } catch (const EngineException& failure) {
                 failure.saveTo(e);
             }
-            outcome = {e->taskFailed(), e->taskErrorCode(), e->taskErrorString(), e->taskErrorData(),
-                       e->taskResult()};
+            *outcome = {e->taskFailed(), e->taskErrorCode(), e->taskErrorString(), e->taskErrorData(),
+                        e->taskResult()};
         },
         notify);
-    return outcome;
+    return *outcome;
 }
 
 std::vector<KivoChairSim::SimulatedChair::Request> requestsOf(const KivoChairSim::SimulatedChair& chair,

@@ -65,7 +65,10 @@ TEST(EngineTuneTool, EachProcedurePrintsItsStatusAndResultsAndExitsAsItEnded)
     };
     const Case cases[] = {
         {{"alc", "--for", "1"}, 0, {"m1Status InProgress", "m2Status InProgress"}, {"ALC M1 InProgress"}},
-        {{"joystick", "--node", "2", "--for", "1", "--commit"}, 0, {"prefix 1", "forward 100", "left 100"},
+        // The stick goes round once every 2 s, polled every 100 ms: the
+        // widest sample lies near full deflection (a loaded machine may
+        // space the polls out, so not always at 100).
+        {{"joystick", "--node", "2", "--for", "2", "--commit"}, 0, {"prefix 1", "forward >=80", "left >=80"},
          {"joystick X", "shaping values committed"}},
         // The sample metadata has no gyro result parameters: the calibration
         // runs to its end, then its results cannot be set.
@@ -79,8 +82,24 @@ TEST(EngineTuneTool, EachProcedurePrintsItsStatusAndResultsAndExitsAsItEnded)
         const ToolResult r = runKivoTool(QStringList{"engine", "tune", Chair} + c.args + QStringList{"--profile", profile},
                                          120000);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
-        for (const QString& line : c.out)
-            EXPECT_TRUE(r.lines().contains(line)) << line.toStdString() << "\n" << r.out.toStdString();
+        for (const QString& line : c.out) {
+            const int atLeast = line.indexOf(QLatin1String(" >="));
+            if (atLeast < 0) {
+                EXPECT_TRUE(r.lines().contains(line)) << line.toStdString() << "\n" << r.out.toStdString();
+                continue;
+            }
+            // "name >=n": a "name <value>" line with value at least n.
+            const QString name = line.left(atLeast);
+            const double least = line.mid(atLeast + 3).toDouble();
+            bool found = false;
+            for (const QString& shown : r.lines()) {
+                if (shown.startsWith(name + QLatin1Char(' '))) {
+                    found = true;
+                    EXPECT_GE(shown.mid(name.size() + 1).toDouble(), least) << shown.toStdString();
+                }
+            }
+            EXPECT_TRUE(found) << name.toStdString() << "\n" << r.out.toStdString();
+        }
         for (const QString& text : c.err)
             EXPECT_TRUE(r.err.contains(text)) << text.toStdString() << "\n" << r.err.toStdString();
     }
