@@ -556,6 +556,16 @@ signals:
     void benchmarkResultReady(double sum, double mean);
 
 public:
+    // ---- firmware from files and folders, imports and software updates
+    // (firmware/KivoEngineFirmwareFiles.cpp, update/)
+
+    // ---- end of firmware from files and updates
+
+    // ---- bundles, saving, closing and exports (bundle/, document/)
+
+    // ---- end of bundles, saving, closing and exports
+
+public:
     // ---- document edit tasks: channels, contexts, migrations, text
     // substitution, enum options (edit/)
     // GUI asks before a migration and rebuilds a file document after it; CLI

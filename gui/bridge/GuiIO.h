@@ -194,6 +194,14 @@ public slots:
     // known cause).
     Q_INVOKABLE void crash();
 
+    // ---- open-file hand-over and UI lock (bridge/GuiIOHandOver.cpp)
+
+    // ---- end of open-file hand-over and UI lock
+
+    // ---- queries for the views (bridge/GuiIOQueries.cpp)
+
+    // ---- end of queries for the views
+
 signals:
     void isBluetoothServiceRunningChanged(bool isBluetoothServiceRunning);
     void clearPB();
