@@ -15,6 +15,8 @@
 #include "comms/messages/LiveDiagnosticsMessages.h"
 #include "simulator/ChairFault.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 using Kivo::PId;
@@ -94,10 +96,15 @@ struct TaughtChair : ConnectedChair
     }
     Outcome update(uint handle)
     {
-        return run([this, handle](KivoEngine* e) {
+        const Outcome outcome = run([this, handle](KivoEngine* e) {
             e->updatePosition(handle, uid);
             return e->taskSucceeded();
         });
+        // The set was made on this thread, so what the engine's writes change
+        // in derived parameters (the targets, packed into the actuators'
+        // words) reaches them queued: let it arrive.
+        QCoreApplication::sendPostedEvents();
+        return outcome;
     }
     std::shared_ptr<Kivo::ParameterSet> set;
     unsigned uid = 0;
@@ -116,10 +123,7 @@ KivoComms::ByteVector shortReply()
 
 // Whichever modules offer a stream id, each (module, stream) pair is asked
 // once and counted once; the session is ended after the poll.
-// Disabled until a race is found: about one run in six under load ends with
-// the position's targets untaught (0 and 9) although the task reports the
-// values complete.
-TEST(EnginePositionUpdate, DISABLED_ACompleteFirstReplyTeachesThePositionAndEndsTheSession)
+TEST(EnginePositionUpdate, ACompleteFirstReplyTeachesThePositionAndEndsTheSession)
 {
     const struct
     {
