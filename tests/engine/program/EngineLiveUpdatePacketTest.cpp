@@ -7,6 +7,7 @@
 
 #include "tests/support/LogCapture.h"
 
+#include "KivoCommon/KivoCoreAPI.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/kinds/ParameterProperties.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
@@ -16,6 +17,7 @@
 #include "comms/messages/ParameterStoreMessages.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -529,6 +531,12 @@ TEST(EngineLiveUpdatePacket, AReceiverOfTheSwitchMayChangeTheSetAtOnce)
 // live update ends and the engine is idle again.
 TEST(EngineLiveUpdatePacket, ALinkLostWithAPacketInFlightLeavesEveryValueUnwritten)
 {
+    // Without a core the session's stamp is one packet (a published core
+    // whose identifier the program lacks adds a second, and an earlier test
+    // in this process may have published one).
+    KivoCoreAPI* const published = kivoCoreApi();
+    publishKivoCoreApi(nullptr);
+    const auto restoreCore = qScopeGuard([published] { publishKivoCoreApi(published); });
     LiveUpdateSession session;
     ASSERT_TRUE(session.begin());
     const auto scalars = session.addScalars(20);
