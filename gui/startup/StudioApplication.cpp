@@ -5,6 +5,7 @@
 #include "gui/platform/BtServiceControl.h"
 #include "gui/platform/CrashReporter.h"
 #include "gui/platform/Launcher.h"
+#include "gui/registration/QmlRegistration.h"
 #include "gui/startup/AppIdentity.h"
 #include "gui/startup/WindowGeometry.h"
 
@@ -85,6 +86,7 @@ bool StudioApplication::start(const Options& options)
     installTranslators();
     KivoCore::create(); // publishes itself as the property "KivoCoreAPI"
     chooseFont();
+    QmlRegistration::registerAll();
     if (!startEngine(options))
         return false;
     if (!loadQml())
