@@ -185,6 +185,7 @@ bool StudioApplication::startEngine(const Options& options)
     m_io = std::make_unique<GuiIO>(m_engine.get(), m_globalState.get(), nullptr, nullptr,
                                    [service] { return service.isRunning(); });
     EngineWiring::connectAll(m_engine.get(), m_io.get());
+    m_io->listenForHandOver(qApp->property("appSocketName").toString());
     qRegisterMetaType<std::function<void()>>("std::function<void()>");
     qRegisterMetaType<std::function<void(int)>>("std::function<void(int)>");
     qRegisterMetaType<std::function<void(QString)>>("std::function<void(QString)>");
