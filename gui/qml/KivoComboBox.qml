@@ -31,8 +31,9 @@ MouseArea {
     property string currentSection: ""
     readonly property bool isHovered: !hoverEffects || containsMouse || popup.opened
     readonly property alias popupOpen: popup.opened
+    readonly property var popupItem: popup
     property var shownModel: null
-    readonly property int visibleRowCount: countVisibleRows(shownModel)
+    readonly property int visibleRowCount: visibleRows.count
 
     signal itemSelected(var value)
 
@@ -54,12 +55,19 @@ MouseArea {
             return 0
         return isAbstractItemModel ? m.rowCount() : m.length
     }
-    function countVisibleRows(m) {
-        var n = 0
-        for (var i = 0; i < rowCount(m); ++i)
-            if (!isAbstractItemModel || rowVisible(m, i))
-                ++n
-        return n
+    // The rows the pop-up lists: for an item model only the visible ones.
+    ListModel { id: visibleRows }
+    function refreshRows() {
+        visibleRows.clear()
+        var m = shownModel
+        for (var i = 0; i < rowCount(m); ++i) {
+            if (isAbstractItemModel && !rowVisible(m, i))
+                continue
+            var s = isAbstractItemModel ? rowData(m, i, sectionRole) : undefined
+            visibleRows.append({ row: i, label: textOf(i),
+                                 icon: isAbstractItemModel ? iconPath(rowData(m, i, iconRole)) : "",
+                                 section: s === undefined || s === null ? "" : String(s) })
+        }
     }
     function textOf(row) {
         if (!isAbstractItemModel)
@@ -73,6 +81,7 @@ MouseArea {
     }
 
     function refreshShown() {
+        refreshRows()
         if (!isAbstractItemModel) {
             currentValue = currentIndex
             currentText = textOf(currentIndex)
@@ -113,7 +122,8 @@ MouseArea {
     Timer {
         id: takeModel
         interval: 0
-        onTriggered: { combo.shownModel = combo.model; combo.refreshShown() }
+        // Set anew even for the same model, so what depends on its rows follows.
+        onTriggered: { combo.shownModel = null; combo.shownModel = combo.model; combo.refreshShown() }
     }
     Connections {
         target: combo.isAbstractItemModel ? combo.shownModel : null
@@ -211,23 +221,34 @@ MouseArea {
         onClosed: justClosed.start()
 
         readonly property bool hasSections: {
-            if (!combo.isAbstractItemModel || !combo.shownModel)
-                return false
-            for (var i = 0; i < combo.rowCount(combo.shownModel); ++i) {
-                var s = combo.rowData(combo.shownModel, i, combo.sectionRole)
-                if (s !== undefined && s !== null && String(s) !== "")
+            for (var i = 0; i < visibleRows.count; ++i)
+                if (visibleRows.get(i).section !== "")
                     return true
-            }
             return false
+        }
+        readonly property int headingCount: {
+            if (!hasSections)
+                return 0
+            var n = 0
+            var last = null
+            for (var i = 0; i < visibleRows.count; ++i) {
+                var section = visibleRows.get(i).section
+                if (section !== last)
+                    ++n
+                last = section
+            }
+            return n
         }
         width: {
             var widest = 0
-            for (var i = 0; i < combo.rowCount(combo.shownModel); ++i)
-                if (!combo.isAbstractItemModel || combo.rowVisible(combo.shownModel, i))
-                    widest = Math.max(widest, headlineMetrics.advanceWidth(combo.textOf(i)))
+            for (var i = 0; i < visibleRows.count; ++i)
+                widest = Math.max(widest, headlineMetrics.advanceWidth(visibleRows.get(i).label))
             return Math.max(combo.width + 5, widest + 55)
         }
-        height: combo.visibleRowCount === 0 ? 32 : Math.min(list.contentHeight, 400) + 2
+        // Rows and headings are 30 high; the list is not yet laid out when
+        // the pop-up opens.
+        height: combo.visibleRowCount === 0 ? 32 : Math.min((combo.visibleRowCount + headingCount) * 30, 400) + 2
+        onAboutToShow: combo.refreshRows()
 
         background: Rectangle { color: "#F2F2F2"; border.width: 1; border.color: "#B3B2B3" }
 
@@ -249,8 +270,8 @@ MouseArea {
                 visible: combo.visibleRowCount > 0
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                model: combo.shownModel
-                section.property: popup.hasSections ? combo.sectionRoleName : ""
+                model: visibleRows
+                section.property: popup.hasSections ? "section" : ""
                 section.delegate: Text {
                     width: list.width
                     height: 30
@@ -263,30 +284,26 @@ MouseArea {
                 }
                 delegate: Rectangle {
                     id: row
-                    readonly property bool shown: !combo.isAbstractItemModel || combo.rowVisible(combo.shownModel, index)
-                    readonly property string rowIcon: combo.isAbstractItemModel
-                                                      ? combo.iconPath(combo.rowData(combo.shownModel, index, combo.iconRole)) : ""
-                    objectName: "comboRow" + index
+                    objectName: "comboRow" + model.row
                     width: list.width
-                    height: shown ? 30 : 0
-                    visible: shown
+                    height: 30
                     color: rowArea.containsMouse ? Colours.params.backgroundColorHover : "transparent"
                     Image {
                         id: rowImage
                         anchors.left: parent.left
                         anchors.leftMargin: popup.hasSections ? 30 : 10
                         anchors.verticalCenter: parent.verticalCenter
-                        source: row.rowIcon
-                        width: row.rowIcon === "" ? 0 : implicitWidth
+                        source: model.icon
+                        width: model.icon === "" ? 0 : implicitWidth
                     }
                     Text {
                         anchors.left: rowImage.right
-                        anchors.leftMargin: row.rowIcon === "" ? 0 : 10
+                        anchors.leftMargin: model.icon === "" ? 0 : 10
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        text: combo.textOf(index)
+                        text: model.label
                         textFormat: Text.PlainText
-                        font: index === combo.currentIndex ? Styles.headline.font : Styles.body.font
+                        font: model.row === combo.currentIndex ? Styles.headline.font : Styles.body.font
                         color: Colours.params.text
                         elide: Text.ElideRight
                     }
@@ -294,7 +311,7 @@ MouseArea {
                         id: rowArea
                         anchors.fill: parent
                         hoverEnabled: true
-                        onClicked: combo.choose(index)
+                        onClicked: combo.choose(model.row)
                     }
                 }
             }

@@ -274,6 +274,11 @@ Item {
         signalObject.ansInput(name, true)
     }
 
+    function _answerInputAndRelease(accepted) {
+        _answerInput(accepted)
+        _releaseIfIdle()
+    }
+
     Connections {
         target: lightbox.signalObject
         ignoreUnknownSignals: true
@@ -340,8 +345,8 @@ Item {
     Connections {
         target: lightbox.saveDialog
         ignoreUnknownSignals: true
-        function onAccepted() { lightbox._answerInput(true) }
-        function onRejected() { lightbox._answerInput(false) }
+        function onAccepted() { lightbox._answerInputAndRelease(true) }
+        function onRejected() { lightbox._answerInputAndRelease(false) }
     }
 
     // ---- the dimmed window below

@@ -1,30 +1,37 @@
 import QtQuick 2.15
 
 // A text as tall as the tallest of the texts it may show, so that switching
-// between them does not move what lies below. Needs a width.
+// between them does not move what lies below. Needs a width; all texts
+// share its font.
 Text {
     id: label
     property var stringlist: []
 
     wrapMode: Text.WordWrap
-    height: tallest() + topPadding + bottomPadding
+    height: probes.tallest + topPadding + bottomPadding
 
-    function tallest() {
-        var h = 0
-        for (var i = 0; i < stringlist.length; ++i) {
-            probe.text = stringlist[i]
-            h = Math.max(h, probe.implicitHeight)
-        }
-        probe.text = ""
-        return h
-    }
-
-    Text {
-        id: probe
+    Item {
+        id: probes
         visible: false
-        width: label.width
-        font: label.font
-        wrapMode: Text.WordWrap
-        textFormat: label.textFormat
+        property real tallest: {
+            var h = 0
+            for (var i = 0; i < repeater.count; ++i) {
+                var probe = repeater.itemAt(i)
+                if (probe)
+                    h = Math.max(h, probe.implicitHeight)
+            }
+            return h
+        }
+        Repeater {
+            id: repeater
+            model: label.stringlist
+            Text {
+                width: label.width
+                font: label.font
+                wrapMode: Text.WordWrap
+                textFormat: label.textFormat
+                text: modelData
+            }
+        }
     }
 }
