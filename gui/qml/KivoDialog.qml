@@ -172,6 +172,8 @@ Item {
             Item {
                 width: parent.width
                 height: dialog.type === Enums.DialogType_Plain ? 0 : 4
+                // The icon on the line reaches over the button bar.
+                z: 1
                 Rectangle {
                     objectName: "dialogTypeLine"
                     anchors.fill: parent

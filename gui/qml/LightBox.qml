@@ -364,6 +364,7 @@ Item {
         source: snapshot
         radius: lightbox.blurRadius
         samples: lightbox.blurRadius * 2
+        cached: true
         visible: false
     }
     Desaturate {
@@ -371,6 +372,7 @@ Item {
         anchors.fill: parent
         source: blur
         desaturation: 1
+        cached: true
         visible: false
     }
     BrightnessContrast {
@@ -380,6 +382,8 @@ Item {
         source: grey
         brightness: -0.75
         contrast: 0
+        // Software GL redraws uncached effects with every frame of a busy animation above.
+        cached: true
         visible: lightbox.visible && lightbox.windowToDimm !== null
     }
 

@@ -33,10 +33,11 @@ ApplicationWindow {
     }
 
     // Everything below the light box, which it dims and blurs.
-    Item {
+    Rectangle {
         id: windowContent
         objectName: "windowContent"
         anchors.fill: parent
+        color: root.color
 
         Rectangle {
             id: headerBar
@@ -100,11 +101,6 @@ ApplicationWindow {
                     text: globalState.nameAndVersion
                     color: "#8191a9"
                     font.pixelSize: 13
-                }
-                BusyIndicator {
-                    Layout.alignment: Qt.AlignHCenter
-                    running: root.busy
-                    visible: root.busy
                 }
             }
         }

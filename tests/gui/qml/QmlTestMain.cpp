@@ -10,6 +10,7 @@
 #include "gui/registration/QmlRegistration.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTranslator>
@@ -43,6 +44,8 @@ public slots:
         context->setContextProperty(QStringLiteral("io"), m_io.get());
         context->setContextProperty(QStringLiteral("globalState"), m_globalState.get());
         context->setContextProperty(QStringLiteral("probe"), m_probe.get());
+        context->setContextProperty(QStringLiteral("screenshotDir"), QStringLiteral(KIVO_SCREENSHOT_DIR));
+        QDir().mkpath(QStringLiteral(KIVO_SCREENSHOT_DIR));
     }
 
     void cleanupTestCase()

@@ -169,6 +169,9 @@ Item {
                 return row2 !== null
             })
             compare(combo.popupItem.height, 3 * 30 + 2, "one heading, two rows")
+            button.disabled = true
+            grabImage(scene).save(screenshotDir + "/controls.png")
+            button.disabled = false
             mouseClick(row2)
             compare(combo.selected, [20])
             compare(combo.currentIndex, 2)
