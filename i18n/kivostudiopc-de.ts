@@ -238,5 +238,21 @@
         <source>The file is damaged, another kind of file or locked with another key.</source>
         <translation>Die Datei ist beschädigt, von anderer Art oder mit einem anderen Schlüssel gesperrt.</translation>
     </message>
+    <message id="gui.main.no_chair">
+        <source>No chair connected</source>
+        <translation>Kein Stuhl verbunden</translation>
+    </message>
+    <message id="gui.main.connected">
+        <source>Chair connected</source>
+        <translation>Stuhl verbunden</translation>
+    </message>
+    <message id="gui.main.start_hint">
+        <source>Connect to a chair or open a configuration file to begin.</source>
+        <translation>Verbinden Sie sich mit einem Stuhl oder öffnen Sie eine Konfigurationsdatei, um zu beginnen.</translation>
+    </message>
+    <message id="gui.main.busy">
+        <source>Working…</source>
+        <translation>In Arbeit…</translation>
+    </message>
 </context>
 </TS>
