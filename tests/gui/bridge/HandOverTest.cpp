@@ -299,3 +299,27 @@ TEST(HandOverReceiver, ChecksThePeersUserId)
     ::close(ready[0]);
     ::close(ready[1]);
 }
+
+TEST(GuiIOHandOver, AFileSentByASecondInstanceBecomesOneOpenTask)
+{
+    QTemporaryDir dir;
+    const QString file = touch(QDir(dir.path()), QStringLiteral("Ä second instance.kci"));
+    FakeKivoEngine engine;
+    GuiIO io(&engine, nullptr, nullptr, nullptr);
+    const QString base = QStringLiteral("kivo-handover-bridge-%1").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(io.listenForHandOver(base));
+
+    QLocalSocket second;
+    second.connectToServer(HandOverReceiver::serverName(base));
+    ASSERT_TRUE(second.waitForConnected(2000));
+    second.write(file.toUtf8());
+    second.disconnectFromServer();
+    std::vector<QueueItem> items;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        items = engine.takeItems();
+        return !items.empty();
+    }, 3000));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items.front().name(), QStringLiteral("openWithLock"));
+    EXPECT_EQ(firstArgument(items.front()), file);
+}
