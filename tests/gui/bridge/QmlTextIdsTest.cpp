@@ -39,8 +39,8 @@ QMap<QString, QString> idsUsedByTheViews()
 {
     QMap<QString, QString> ids;
     const QRegularExpression call(QStringLiteral("qsTrId\\(\\s*\"([^\"]+)\"\\s*\\)"));
-    QDirIterator it(KivoTest::fixturePath(QStringLiteral("../../gui")), {QStringLiteral("*.qml"), QStringLiteral("*.js")},
-                    QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(KivoTest::fixturePath(QStringLiteral("../../gui")),
+                    {QStringLiteral("*.qml"), QStringLiteral("*.js")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
         if (!file.open(QIODevice::ReadOnly))

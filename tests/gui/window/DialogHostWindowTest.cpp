@@ -247,7 +247,8 @@ TEST(DialogHostWindow, AHandOverDuringADialogIsDroppedAndTheWindowStillComesForw
 
     QVariant shown;
     QMetaObject::invokeMethod(main.lightbox, "showMessage", Q_RETURN_ARG(QVariant, shown),
-                              Q_ARG(QVariant, int(CommonDefs::DialogType_Info)), Q_ARG(QVariant, QStringLiteral("Note")),
+                              Q_ARG(QVariant, int(CommonDefs::DialogType_Info)),
+                              Q_ARG(QVariant, QStringLiteral("Note")),
                               Q_ARG(QVariant, QStringLiteral("Title")), Q_ARG(QVariant, 0));
     ASSERT_EQ(main.depth(), 1);
     {
