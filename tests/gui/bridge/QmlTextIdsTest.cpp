@@ -68,7 +68,8 @@ TEST(QmlTextIds, EveryIdTheViewsUseHasAnEnglishAndAGermanText)
         EXPECT_FALSE(english.value(it.key()).isEmpty());
         EXPECT_FALSE(german.value(it.key()).isEmpty());
         // A text with an argument keeps it in every language.
-        if (english.value(it.key()).contains(QLatin1String("%1")))
+        if (english.value(it.key()).contains(QLatin1String("%1"))) {
             EXPECT_TRUE(german.value(it.key()).contains(QLatin1String("%1")));
+        }
     }
 }
