@@ -181,5 +181,78 @@
         <source>Input of the profile (%1)</source>
         <translation>Eingabe des Profils (%1)</translation>
     </message>
+    <!-- controls and dialog host -->
+    <message id="gui.access_level.hvr">
+        <source>Engineering</source>
+        <translation>Entwicklung</translation>
+    </message>
+    <message id="gui.access_level.oem">
+        <source>Manufacturer</source>
+        <translation>Hersteller</translation>
+    </message>
+    <message id="gui.access_level.dealer">
+        <source>Dealer</source>
+        <translation>Fachhändler</translation>
+    </message>
+    <message id="gui.access_level.factory">
+        <source>Factory</source>
+        <translation>Werk</translation>
+    </message>
+    <message id="gui.access_level.unknown">
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message id="gui.enum.unset_invalid_value">
+        <source>Not set</source>
+        <translation>Nicht gesetzt</translation>
+    </message>
+    <message id="gui.enum.no_available_values">
+        <source>No values available</source>
+        <translation>Keine Werte verfügbar</translation>
+    </message>
+    <message id="gui.menu.view_as">
+        <source>View as %1</source>
+        <translation>Ansicht als %1</translation>
+    </message>
+    <message id="gui.title.error">
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message id="gui.title.save_file_as">
+        <source>Save file as</source>
+        <translation>Datei speichern unter</translation>
+    </message>
+    <message id="KivoEngine.status.generic_action">
+        <source>Working</source>
+        <translation>In Arbeit…</translation>
+    </message>
+    <message id="gui.generic_error">
+        <source>Something went wrong.</source>
+        <translation>Etwas ist schiefgelaufen.</translation>
+    </message>
+    <message id="gui.status.failed_to_open_file">
+        <source>Could not open %1.</source>
+        <translation>%1 konnte nicht geöffnet werden.</translation>
+    </message>
+    <message id="gui.status.incompatible_file">
+        <source>The file is damaged, another kind of file or locked with another key.</source>
+        <translation>Die Datei ist beschädigt, von anderer Art oder mit einem anderen Schlüssel gesperrt.</translation>
+    </message>
+    <message id="gui.main.no_chair">
+        <source>No chair connected</source>
+        <translation>Kein Stuhl verbunden</translation>
+    </message>
+    <message id="gui.main.connected">
+        <source>Chair connected</source>
+        <translation>Stuhl verbunden</translation>
+    </message>
+    <message id="gui.main.start_hint">
+        <source>Connect to a chair or open a configuration file to begin.</source>
+        <translation>Verbinden Sie sich mit einem Stuhl oder öffnen Sie eine Konfigurationsdatei, um zu beginnen.</translation>
+    </message>
+    <message id="gui.main.busy">
+        <source>Working…</source>
+        <translation>In Arbeit…</translation>
+    </message>
 </context>
 </TS>

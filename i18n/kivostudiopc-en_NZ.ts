@@ -821,5 +821,46 @@
         <source>Working…</source>
         <translation>Working…</translation>
     </message>
+    <!-- controls and dialog host -->
+    <message id="gui.access_level.hvr">
+        <source>Engineering</source>
+        <translation>Engineering</translation>
+    </message>
+    <message id="gui.access_level.oem">
+        <source>Manufacturer</source>
+        <translation>Manufacturer</translation>
+    </message>
+    <message id="gui.access_level.dealer">
+        <source>Dealer</source>
+        <translation>Dealer</translation>
+    </message>
+    <message id="gui.access_level.factory">
+        <source>Factory</source>
+        <translation>Factory</translation>
+    </message>
+    <message id="gui.access_level.unknown">
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message id="gui.enum.unset_invalid_value">
+        <source>Not set</source>
+        <translation>Not set</translation>
+    </message>
+    <message id="gui.enum.no_available_values">
+        <source>No values available</source>
+        <translation>No values available</translation>
+    </message>
+    <message id="gui.menu.view_as">
+        <source>View as %1</source>
+        <translation>View as %1</translation>
+    </message>
+    <message id="gui.title.error">
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message id="gui.title.save_file_as">
+        <source>Save file as</source>
+        <translation>Save file as</translation>
+    </message>
 </context>
 </TS>

@@ -3,9 +3,12 @@
 
     scripts/make-images.py <output folder>
 
-Writes the PNG files and images.qrc (prefix /gui/res) into the folder.
-Deterministic: the same input gives the same bytes.
+Writes the PNG files and images.qrc (prefix /gui/res) into the folder: the
+splash, the icons the controls and dialogs name (icons/, each KivoButton
+icon with its "-disabled" variant) and the sprite strips (sprites/, frames
+side by side). Deterministic: the same input gives the same bytes.
 """
+import math
 import os
 import sys
 
@@ -38,7 +41,6 @@ def splash(scale):
     draw.ellipse([cx - r, cy - r, cx + r, cy + r], outline=(240, 244, 248), width=10 * scale)
     draw.ellipse([cx - r // 5, cy - r // 5, cx + r // 5, cy + r // 5], fill=(92, 201, 139))
     for i in range(8):
-        import math
         a = i * math.pi / 4
         draw.line([(cx, cy), (cx + int(r * 0.9 * math.cos(a)), cy + int(r * 0.9 * math.sin(a)))],
                   fill=(200, 212, 226), width=4 * scale)
@@ -46,6 +48,130 @@ def splash(scale):
     f = font(46 * scale)
     box = draw.textbbox((0, 0), label, font=f)
     draw.text(((w - (box[2] - box[0])) // 2, int(h * 0.68)), label, font=f, fill=(255, 255, 255))
+    return img
+
+
+# name: (size, colour, glyph). The glyph is drawn in white on a rounded
+# square of the colour (or in the colour on transparency for "plain" ones).
+ICONS = {
+    "i-dialog-ok": (32, (134, 221, 91), "check"),
+    "i-dialog-info": (32, (72, 116, 232), "i"),
+    "i-dialog-warning": (32, (231, 32, 32), "!"),
+    "i-dialog-query": (32, (103, 127, 146), "?"),
+    "i-wheelchair": (32, (49, 85, 108), "wheel"),
+    "i-param-bool-on": (12, (135, 221, 91), "check"),
+    "i-param-bool-off": (12, (160, 160, 160), "cross"),
+    "i-param-enum-arrow": (12, (88, 88, 88), "arrow"),
+    "i-param-enum-arrow-hover": (12, (5, 122, 225), "arrow"),
+    "i-param-enum-arrow-disabled": (12, (200, 200, 200), "arrow"),
+    "i-filter-search": (16, (120, 120, 120), "search"),
+    "i-filter-clear": (16, (120, 120, 120), "cross"),
+}
+# Icons of KivoButtons: each also gets "<name>-disabled" in grey.
+BUTTON_ICONS = {
+    "i-chair-read": (24, (5, 122, 225), "arrow"),
+}
+PLAIN_GLYPHS = ("arrow", "search", "cross") 
+
+
+def glyph(draw, kind, box, colour):
+    x0, y0, x1, y1 = box
+    w = x1 - x0
+    line = max(1, w // 8)
+    if kind == "check":
+        draw.line([(x0 + w * 0.2, y0 + w * 0.55), (x0 + w * 0.42, y0 + w * 0.75), (x0 + w * 0.8, y0 + w * 0.28)],
+                  fill=colour, width=line + 1)
+    elif kind == "cross":
+        draw.line([(x0 + w * 0.25, y0 + w * 0.25), (x0 + w * 0.75, y0 + w * 0.75)], fill=colour, width=line + 1)
+        draw.line([(x0 + w * 0.75, y0 + w * 0.25), (x0 + w * 0.25, y0 + w * 0.75)], fill=colour, width=line + 1)
+    elif kind == "arrow":
+        draw.polygon([(x0 + w * 0.15, y0 + w * 0.35), (x0 + w * 0.85, y0 + w * 0.35), (x0 + w * 0.5, y0 + w * 0.75)],
+                     fill=colour)
+    elif kind == "search":
+        r = w * 0.28
+        cx, cy = x0 + w * 0.42, y0 + w * 0.42
+        draw.ellipse([cx - r, cy - r, cx + r, cy + r], outline=colour, width=line + 1)
+        draw.line([(cx + r * 0.7, cy + r * 0.7), (x0 + w * 0.9, y0 + w * 0.9)], fill=colour, width=line + 1)
+    elif kind == "wheel":
+        r = w * 0.3
+        cx, cy = x0 + w * 0.45, y0 + w * 0.6
+        draw.ellipse([cx - r, cy - r, cx + r, cy + r], outline=colour, width=line + 1)
+        draw.ellipse([x0 + w * 0.4, y0 + w * 0.1, x0 + w * 0.55, y0 + w * 0.25], fill=colour)
+        draw.line([(x0 + w * 0.48, y0 + w * 0.3), (x0 + w * 0.5, y0 + w * 0.55), (x0 + w * 0.8, y0 + w * 0.55)],
+                  fill=colour, width=line + 1)
+    else:
+        f = font(int(w * 0.8))
+        b = draw.textbbox((0, 0), kind, font=f)
+        draw.text((x0 + (w - (b[2] - b[0])) / 2 - b[0], y0 + (w - (b[3] - b[1])) / 2 - b[1]), kind, font=f,
+                  fill=colour)
+
+
+def icon(size, colour, kind):
+    img = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(img)
+    if kind in PLAIN_GLYPHS:
+        glyph(draw, kind, (0, 0, size, size), colour + (255,))
+    else:
+        draw.rounded_rectangle([0, 0, size - 1, size - 1], radius=max(2, size // 4), fill=colour + (255,))
+        glyph(draw, kind, (0, 0, size, size), (255, 255, 255, 255))
+    return img
+
+
+def greyed(img):
+    grey = img.convert("LA").convert("RGBA")
+    pixels = grey.load()
+    for y in range(grey.height):
+        for x in range(grey.width):
+            r, g, b, a = pixels[x, y]
+            v = 150 + (r * 80) // 255
+            pixels[x, y] = (v, v, v, a)
+    return grey
+
+
+# name: (frame width, frame height, frames, drawing). Frames side by side.
+SPRITES = {
+    "i-loading-wave": (60, 30, 100, "wave"),
+    "i-connection-liveedit": (30, 30, 120, "pulse-blue"),
+    "i-connection-bulkedit": (30, 30, 120, "pulse-slate"),
+    "i-connection-searching": (30, 30, 120, "orbit"),
+    "i-connection-notconnected": (30, 30, 1, "off"),
+    "i-connection-transition": (30, 30, 30, "wipe"),
+}
+
+
+def sprite_frame(draw, kind, ox, w, h, i, n):
+    t = i / n
+    if kind == "wave":
+        for k in range(5):
+            phase = t * 2 * math.pi - k * 0.9
+            bh = 6 + 8 * (1 + math.sin(phase))
+            x = ox + 8 + k * 10
+            draw.rounded_rectangle([x, (h - bh) / 2, x + 5, (h + bh) / 2], radius=2, fill=(72, 116, 232, 255))
+    elif kind.startswith("pulse"):
+        colour = (5, 122, 225) if kind.endswith("blue") else (50, 85, 108)
+        r = 6 + 5 * (1 + math.sin(t * 2 * math.pi)) / 2
+        draw.ellipse([ox + 15 - r - 3, 12 - r - 3, ox + 15 + r + 3, 12 + r + 3], outline=colour + (120,), width=1)
+        draw.ellipse([ox + 9, 6, ox + 21, 18], fill=colour + (255,))
+        draw.rectangle([ox + 6, 22, ox + 24, 25], fill=colour + (255,))
+    elif kind == "orbit":
+        draw.ellipse([ox + 5, 5, ox + 25, 25], outline=(146, 170, 233, 255), width=2)
+        a = t * 2 * math.pi
+        cx, cy = ox + 15 + 10 * math.cos(a), 15 + 10 * math.sin(a)
+        draw.ellipse([cx - 3, cy - 3, cx + 3, cy + 3], fill=(5, 122, 225, 255))
+    elif kind == "off":
+        draw.ellipse([ox + 6, 6, ox + 24, 24], outline=(169, 169, 169, 255), width=2)
+        draw.line([(ox + 8, 22), (ox + 22, 8)], fill=(169, 169, 169, 255), width=2)
+    elif kind == "wipe":
+        cover = (i + 1) / n * 2 if i < n / 2 else (n - i) / n * 2
+        r = 15 * cover
+        draw.ellipse([ox + 15 - r, 15 - r, ox + 15 + r, 15 + r], fill=(242, 242, 242, 255))
+
+
+def sprite(fw, fh, frames, kind):
+    img = Image.new("RGBA", (fw * frames, fh), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(img)
+    for i in range(frames):
+        sprite_frame(draw, kind, i * fw, fw, fh, i, frames)
     return img
 
 
@@ -57,6 +183,19 @@ def main():
         name = "splash%s.png" % suffix
         splash(scale).save(os.path.join(out, name), optimize=False)
         files.append(name)
+    os.makedirs(os.path.join(out, "icons"), exist_ok=True)
+    os.makedirs(os.path.join(out, "sprites"), exist_ok=True)
+    for name, spec in sorted(ICONS.items()):
+        icon(*spec).save(os.path.join(out, "icons", name + ".png"), optimize=False)
+        files.append("icons/%s.png" % name)
+    for name, spec in sorted(BUTTON_ICONS.items()):
+        img = icon(*spec)
+        img.save(os.path.join(out, "icons", name + ".png"), optimize=False)
+        greyed(img).save(os.path.join(out, "icons", name + "-disabled.png"), optimize=False)
+        files += ["icons/%s.png" % name, "icons/%s-disabled.png" % name]
+    for name, spec in sorted(SPRITES.items()):
+        sprite(*spec).save(os.path.join(out, "sprites", name + ".png"), optimize=False)
+        files.append("sprites/%s.png" % name)
     with open(os.path.join(out, "images.qrc"), "w") as qrc:
         qrc.write("<RCC>\n    <qresource prefix=\"/gui/res\">\n")
         for name in files:

@@ -7,6 +7,7 @@
 #include "engine/core/QueueItem.h"
 #include "engine/core/QueueOptions.h"
 #include "engine/core/TaskTypes.h"
+#include "engine/core/UILock.h"
 
 #include "KivoCommon/CommonDefs.h"
 
@@ -23,6 +24,7 @@
 #include <utility>
 
 class GlobalState;
+class HandOverReceiver;
 class QSortFilterProxyModel;
 class QWindow;
 class RecentFilesSink;
@@ -195,7 +197,31 @@ public slots:
     Q_INVOKABLE void crash();
 
     // ---- open-file hand-over and UI lock (bridge/GuiIOHandOver.cpp)
+public:
+    // Listens for files handed over by a second instance on the per-user
+    // name made from baseName (the property "appSocketName"); false when
+    // that failed. Before, no hand-over arrives.
+    bool listenForHandOver(const QString& baseName);
+    HandOverReceiver* handOverReceiver() const { return m_handOver; }
+    // The user interface's hold on the process-wide UI lock: taken at once
+    // or not at all (not recursive), released only after an own success.
+    Q_INVOKABLE bool tryGetUILock(QString desc);
+    Q_INVOKABLE void releaseUILock();
+    // How long a hand-over waits for the UI lock before it drops the file.
+    static constexpr int HandOverLockWaitMs = 50;
 
+public slots:
+    // One finished hand-over: an acceptable file becomes the task
+    // "openWithLock" unless a dialog owns the screen; the window comes to
+    // the front either way.
+    void handleOpenFileRequest(QByteArray data);
+    void refuseOpenFileRequest(QString reason);
+
+private:
+    HandOverReceiver* m_handOver = nullptr;
+    UILock m_uiLock;
+
+public slots:
     // ---- end of open-file hand-over and UI lock
 
     // ---- queries for the views (bridge/GuiIOQueries.cpp)

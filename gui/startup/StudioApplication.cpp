@@ -5,6 +5,7 @@
 #include "gui/platform/BtServiceControl.h"
 #include "gui/platform/CrashReporter.h"
 #include "gui/platform/Launcher.h"
+#include "gui/registration/QmlRegistration.h"
 #include "gui/startup/AppIdentity.h"
 #include "gui/startup/WindowGeometry.h"
 
@@ -85,6 +86,7 @@ bool StudioApplication::start(const Options& options)
     installTranslators();
     KivoCore::create(); // publishes itself as the property "KivoCoreAPI"
     chooseFont();
+    QmlRegistration::registerAll();
     if (!startEngine(options))
         return false;
     if (!loadQml())
@@ -183,6 +185,7 @@ bool StudioApplication::startEngine(const Options& options)
     m_io = std::make_unique<GuiIO>(m_engine.get(), m_globalState.get(), nullptr, nullptr,
                                    [service] { return service.isRunning(); });
     EngineWiring::connectAll(m_engine.get(), m_io.get());
+    m_io->listenForHandOver(qApp->property("appSocketName").toString());
     qRegisterMetaType<std::function<void()>>("std::function<void()>");
     qRegisterMetaType<std::function<void(int)>>("std::function<void(int)>");
     qRegisterMetaType<std::function<void(QString)>>("std::function<void(QString)>");

@@ -17,6 +17,27 @@ TEST(GeneratedImages, EachNamedImageIsThereWithItsSize)
         {":/gui/res/splash.png", {640, 560}},
         {":/gui/res/splash@2x.png", {1280, 1120}},
         {":/gui/res/splash@3x.png", {1920, 1680}},
+        {":/gui/res/icons/i-dialog-ok.png", {32, 32}},
+        {":/gui/res/icons/i-dialog-info.png", {32, 32}},
+        {":/gui/res/icons/i-dialog-warning.png", {32, 32}},
+        {":/gui/res/icons/i-dialog-query.png", {32, 32}},
+        {":/gui/res/icons/i-wheelchair.png", {32, 32}},
+        {":/gui/res/icons/i-param-bool-on.png", {12, 12}},
+        {":/gui/res/icons/i-param-bool-off.png", {12, 12}},
+        {":/gui/res/icons/i-param-enum-arrow.png", {12, 12}},
+        {":/gui/res/icons/i-param-enum-arrow-hover.png", {12, 12}},
+        {":/gui/res/icons/i-param-enum-arrow-disabled.png", {12, 12}},
+        {":/gui/res/icons/i-filter-search.png", {16, 16}},
+        {":/gui/res/icons/i-filter-clear.png", {16, 16}},
+        {":/gui/res/icons/i-chair-read.png", {24, 24}},
+        {":/gui/res/icons/i-chair-read-disabled.png", {24, 24}},
+        // Sprite strips: frames side by side.
+        {":/gui/res/sprites/i-loading-wave.png", {60 * 100, 30}},
+        {":/gui/res/sprites/i-connection-liveedit.png", {30 * 120, 30}},
+        {":/gui/res/sprites/i-connection-bulkedit.png", {30 * 120, 30}},
+        {":/gui/res/sprites/i-connection-searching.png", {30 * 120, 30}},
+        {":/gui/res/sprites/i-connection-notconnected.png", {30, 30}},
+        {":/gui/res/sprites/i-connection-transition.png", {30 * 30, 30}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.resource);

@@ -52,6 +52,24 @@ QQuickItem* itemWithText(QQuickItem* item, const QString& text)
 
 void expectNoRawIds(QQuickWindow* window);
 
+// Waits for the dialog host to show a warning with that text alone, then
+// presses its button and waits for the host to close.
+void acknowledgeWarning(QQuickWindow* window, QObject* lightbox, const QString& text)
+{
+    auto top = [lightbox] { return lightbox->property("currentItem").value<QObject*>(); };
+    ASSERT_TRUE(serveUntil([&] {
+        return lightbox->property("depth").toInt() == 1 && top() && top()->property("message").toString() == text;
+    })) << "shown: " << (top() ? top()->property("message").toString().toStdString() : std::string("nothing"));
+    EXPECT_EQ(top()->property("type").toInt(), int(CommonDefs::DialogType_Warning));
+    QTest::qWait(200);
+    expectNoRawIds(window);
+    QQuickItem* ok = itemWithText(window->contentItem(), qtTrId("gui.button.ack"));
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
+    ASSERT_TRUE(serveUntil([&] { return !lightbox->property("visible").toBool(); }));
+}
+
 // Every text the QML shows; a translation id left raw looks like "gui.x.y".
 QStringList shownTexts(QQuickItem* item)
 {
@@ -121,9 +139,10 @@ TEST(StudioApplication, StartsOpensTheCommandLineFileAfterTheGateAndExitsInOrder
     QQuickWindow* window = studio.window();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QObject* popup = window->findChild<QObject*>(QStringLiteral("requestPopup"));
-    ASSERT_NE(popup, nullptr);
-    ASSERT_TRUE(serveUntil([&] { return popup->property("opened").toBool(); }));
+    QObject* lightbox = window->findChild<QObject*>(QStringLiteral("lightbox"));
+    ASSERT_NE(lightbox, nullptr);
+    ASSERT_TRUE(serveUntil([&] { return lightbox->property("depth").toInt() > 0; }));
+    QTest::qWait(200);
     EXPECT_TRUE(studio.io()->isQuestionPending());
     const QImage question = saveScreenshot(window, QStringLiteral("disclaimer-question"));
     EXPECT_EQ(question.size(), window->size() * window->devicePixelRatio());
@@ -140,7 +159,9 @@ TEST(StudioApplication, StartsOpensTheCommandLineFileAfterTheGateAndExitsInOrder
     EXPECT_EQ(tasks.names().indexOf(QStringLiteral("showDisclaimer")), 0) << tasks.names().join(' ').toStdString();
     EXPECT_FALSE(studio.io()->isQuestionPending());
     EXPECT_EQ(window->size(), QSize(1024, 750));
-    ASSERT_TRUE(serveUntil([&] { return !popup->property("visible").toBool(); }));
+    // The file is no configuration image: the dialog host says so, over
+    // the window, until the user acknowledges.
+    acknowledgeWarning(window, lightbox, qtTrId("gui.status.incompatible_file"));
     QTest::qWait(200);
     const QImage shot = saveScreenshot(window, QStringLiteral("main-window"));
     EXPECT_EQ(shot.size(), window->size() * window->devicePixelRatio());
@@ -178,7 +199,8 @@ TEST(StudioApplication, StartsOpensTheCommandLineFileAfterTheGateAndExitsInOrder
     EXPECT_EQ(studio.io()->getErrorCode(), 50);
     EXPECT_FALSE(studio.io()->isQuestionPending());
     EXPECT_EQ(studio.globalState()->state(), int(CommonDefs::ConnectionState_PoweredOff));
-    ASSERT_TRUE(serveUntil([&] { return !popup->property("visible").toBool(); }));
+    // The unanswered question goes with its task, and the failure is shown.
+    acknowledgeWarning(window, lightbox, studio.io()->getEngineErrorAsString(50));
 
     QThread* engineThread = studio.engineThread();
     EXPECT_EQ(studio.shutdown(), 0);

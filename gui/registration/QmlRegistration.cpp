@@ -1,0 +1,84 @@
+#include "gui/registration/QmlRegistration.h"
+
+#include "engine/core/EngineError.h"
+
+#include "KivoCommon/CommonDefs.h"
+#include "KivoCommon/Enums.h"
+#include "KivoCommon/system/WriteCompatibility.h"
+#include "KivoCommon/update/ProxySettings.h"
+
+#include <QMetaType>
+#include <QtQml>
+
+namespace {
+
+// One creatable type: QML knows it by its class name. qmlRegisterType also
+// registers the metatypes of T* and QQmlListProperty<T>.
+struct TypeRow
+{
+    const char* name;
+    int (*registerType)(const char* uri, int major, int minor, const char* name);
+};
+
+template <class T>
+int registerOne(const char* uri, int major, int minor, const char* name)
+{
+    return qmlRegisterType<T>(uri, major, minor, name);
+}
+
+template <class T>
+constexpr TypeRow row(const char* name)
+{
+    return TypeRow{name, &registerOne<T>};
+}
+
+// The creatable types in registration order. A view model that comes into
+// being adds its one row here.
+const TypeRow CreatableTypes[] = {
+    row<ProxySettings>("ProxySettings"),
+};
+
+} // namespace
+
+namespace QmlRegistration {
+
+void registerQmlTypes()
+{
+    for (const TypeRow& type : CreatableTypes)
+        type.registerType(TypesModule, Major, Minor, type.name);
+}
+
+void registerEnumHolders()
+{
+    qRegisterMetaType<Enums::MetaProfileId>("MetaProfileId");
+    qRegisterMetaType<CommonDefs::DeviceStatus>("DeviceStatus");
+    qRegisterMetaType<CommonDefs::ParamDisplayType>("ParamDisplayType");
+    // The tree node kinds continue the display kinds' numbering in one type.
+    qRegisterMetaType<CommonDefs::TreeNodeDisplayType>("TreeNodeDisplayType");
+    qRegisterMetaType<CommonDefs::ConnectionState>("ConnectionState");
+    qRegisterMetaType<CommonDefs::SystemKind>("SystemKind");
+
+    const QString noReason;
+    qmlRegisterUncreatableType<Enums>("hvr.Enums", Major, Minor, "Enums", noReason);
+    qmlRegisterUncreatableType<CommonDefs>("hvr.CommonDefs", Major, Minor, "CommonDefs", noReason);
+    qRegisterMetaType<EngineError::Type>("EngineErrorType");
+    // The error and compatibility holders are gadgets: only their meta-objects go to QML.
+    qmlRegisterUncreatableMetaObject(EngineError::staticMetaObject, "hvr.EngineError", Major, Minor, "EngineError",
+                                     noReason);
+    qmlRegisterUncreatableMetaObject(Kivo::WriteCompatibility::staticMetaObject, "hvr.Kivo.WriteCompatibility", Major,
+                                     Minor, "WriteCompatibility", noReason);
+    qmlRegisterUncreatableMetaObject(EngineError::staticMetaObject, "hvr.Kivo.EngineError", Major, Minor,
+                                     "EngineError", noReason);
+}
+
+void registerAll()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    registerQmlTypes();
+    registerEnumHolders();
+}
+
+} // namespace QmlRegistration

@@ -1,0 +1,8 @@
+import QtQuick 2.15
+import "qrc:/gui"
+
+// A page's dialog that started a task and hears its end.
+KivoDialog {
+    property var results: []
+    function success(rc) { results = results.concat([rc]) }
+}
