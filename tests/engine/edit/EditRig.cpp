@@ -25,15 +25,20 @@ EditRig::EditRig()
     }, direct);
 }
 
-uint EditRig::addDocument(std::shared_ptr<Kivo::ParameterSet> set)
+uint EditRig::addDocument(SetMaker make)
 {
-    if (!set)
-        set = KivoTest::populatedSet(KivoTest::sampleChairNapiTable());
-    EXPECT_TRUE(set);
+    if (!make)
+        make = [] { return KivoTest::populatedSet(KivoTest::sampleChairNapiTable()); };
     const std::shared_ptr<Kivo::System> system = Kivo::System::create();
-    system->setParameterSet(set);
-    system->setIsFile(true);
-    rig.runTask([system](KivoEngine* e) { e->addDocument(system); });
+    rig.runTask([system, &make](KivoEngine* e) {
+        const std::shared_ptr<Kivo::ParameterSet> set = make();
+        if (!set)
+            return;
+        system->setParameterSet(set);
+        system->setIsFile(true);
+        e->addDocument(system);
+    });
+    EXPECT_TRUE(system->parameterSet());
     return system->handle();
 }
 

@@ -22,8 +22,13 @@ class EditRig
 public:
     EditRig();
 
-    // A file document of the set (the sample program by default); its handle.
-    uint addDocument(std::shared_ptr<Kivo::ParameterSet> set = nullptr);
+    // A file document of the set make builds (the sample program by
+    // default); its handle. The set is built on the engine's thread, where a
+    // read makes it: what a change of one parameter does to the others then
+    // happens at once there, not queued to this thread while the engine
+    // edits the set.
+    using SetMaker = std::function<std::shared_ptr<Kivo::ParameterSet>()>;
+    uint addDocument(SetMaker make = {});
     std::shared_ptr<Kivo::ParameterSet> set(uint handle);
 
     // The steps as one task; what they wrote on standard output comes back

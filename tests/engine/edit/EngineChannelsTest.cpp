@@ -188,8 +188,8 @@ TEST_F(EngineChannels, AContextNameIsMatchedExactly)
 TEST_F(EngineChannels, MigrationsAreOfferedFromTheDealerLevelForAValidSet)
 {
     using namespace KivoTest::MigrationVectors;
-    const uint handle = edit.addDocument(KivoTest::validProgram({a42}));
-    const uint invalid = edit.addDocument(KivoTest::migrationSet({a42})); // holds invalid parameters
+    const uint handle = edit.addDocument([] { return KivoTest::validProgram({a42}); });
+    const uint invalid = edit.addDocument([] { return KivoTest::migrationSet({a42}); }); // holds invalid parameters
     ASSERT_NE(edit.set(invalid)->state() & 2u, 0u);
 
     const auto offered = [&](uint h) {

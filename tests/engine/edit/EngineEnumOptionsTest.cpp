@@ -100,7 +100,7 @@ TEST_F(EngineEnumOptions, AnOptionIsSetAndReportedInItsWords)
 
 TEST_F(EngineEnumOptions, ADocumentIsFoundByItsHandle)
 {
-    const uint handle = edit.addDocument(program());
+    const uint handle = edit.addDocument(program);
     Set done = set([&](KivoEngine* e) { return e->setEnumParameterOption(size_t(handle), Mode, 2); });
     EXPECT_TRUE(done.result);
     EXPECT_EQ(value(edit.set(handle), Mode), 2u);

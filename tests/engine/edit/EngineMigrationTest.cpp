@@ -66,7 +66,7 @@ protected:
         return asked;
     }
 
-    uint document() { return edit.addDocument(KivoTest::validProgram({a42})); }
+    uint document() { return edit.addDocument([] { return KivoTest::validProgram({a42}); }); }
     std::vector<int32_t> vectors(uint handle) { return KivoTest::vectorIdsOf(*edit.set(handle)); }
 
     EditRig edit;
@@ -163,7 +163,7 @@ TEST_F(EngineMigration, AProgramWithInvalidParametersIsNeverConverted)
 {
     const KivoTest::AccessLevelScope oem(32);
     edit.rig.engine().setCliMode(true);
-    const uint handle = edit.addDocument(KivoTest::migrationSet({a42}));
+    const uint handle = edit.addDocument([] { return KivoTest::migrationSet({a42}); });
     ASSERT_NE(edit.set(handle)->state() & 2u, 0u);
     const Migrated migrated = migrate({handle}, KivoEngine::MigrationType::CLI);
     EXPECT_FALSE(migrated.result);

@@ -82,7 +82,7 @@ TEST_F(EngineSubstitution, ADocumentTakesTheTargetTextsAndItsOwnContextWins)
     QString console;
     ASSERT_TRUE(load(file(QStringLiteral("de.csv"), Table), QStringLiteral("DE"), &console));
     EXPECT_EQ(console, QStringLiteral("\nLoaded 3 strings for substitution into \"DE\".\n"));
-    const uint handle = edit.addDocument(program());
+    const uint handle = edit.addDocument(program);
     const EngineRig::TaskOutcome outcome =
         edit.run([&](KivoEngine* e) { e->substituteStrings(size_t(handle), true); }, &console);
     EXPECT_FALSE(outcome.failed);
@@ -104,7 +104,7 @@ TEST_F(EngineSubstitution, AnUnknownContextNameMatchesEveryContext)
     ASSERT_TRUE(load(file(QStringLiteral("de.csv"), "en,context,de\nDrive,home,Fahren\n"), QStringLiteral("de"),
                      &console));
     EXPECT_TRUE(console.startsWith(QStringLiteral("home is not a known context, leaving context as empty.\n")));
-    const uint handle = edit.addDocument(program());
+    const uint handle = edit.addDocument(program);
     edit.run([&](KivoEngine* e) { e->substituteStrings(size_t(handle), false); }, &console);
     EXPECT_EQ(text(edit.set(handle), HomeName), QStringLiteral("Fahren"));
     EXPECT_EQ(text(edit.set(handle), MotionName), QStringLiteral("Fahren"));
@@ -116,7 +116,7 @@ TEST_F(EngineSubstitution, ATextLongerThanTheParameterTakesIsCutBetweenCharacter
     const QString umlauts(30, QChar(0x00FC)); // 60 bytes of UTF-8
     ASSERT_TRUE(load(file(QStringLiteral("long.csv"), QStringLiteral("en,de\nUnmatched,%1\n").arg(umlauts).toUtf8()),
                      QStringLiteral("de")));
-    const uint handle = edit.addDocument(program());
+    const uint handle = edit.addDocument(program);
     QString console;
     edit.run([&](KivoEngine* e) { e->substituteStrings(size_t(handle), false); }, &console);
     const QByteArray stored = edit.set(handle)->findParameter(OtherText)->blobValue();
@@ -134,7 +134,7 @@ TEST_F(EngineSubstitution, FileAndDocumentFaultsAreReported)
     EXPECT_EQ(console, QStringLiteral("Language substitution column names cannot be empty\n"));
 
     // Nothing loaded: a document is left alone, a bundle is not looked for.
-    const uint handle = edit.addDocument(program());
+    const uint handle = edit.addDocument(program);
     bool inBundle = false;
     EngineRig::TaskOutcome outcome = edit.run([&](KivoEngine* e) {
         e->substituteStrings(size_t(handle), false);
