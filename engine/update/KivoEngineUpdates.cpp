@@ -131,11 +131,15 @@ bool KivoEngine::installUpdates()
         return taskSucceeded();
     startProgress(qtTrId("KivoEngine.updates.downloading"), Progress);
     UpdateManager* manager = ensureUpdateManager();
-    // Called on the worker thread; reaches the GUI through the queued signal.
-    const installProgressCallback progress = [this](const QString& fileName, int percent, int fileNumber,
-                                                    int fileCount) {
-        updateProgress(percent, -2,
-                       qtTrId("KivoEngine.updates.downloading_progress").arg(fileNumber).arg(fileCount).arg(fileName));
+    // Called on the worker thread, so the task's mute is read here, once;
+    // the signal reaches the GUI queued.
+    const bool silent = muted();
+    const installProgressCallback progress = [this, silent](const QString& fileName, int percent, int fileNumber,
+                                                            int fileCount) {
+        if (!silent)
+            emit progressUpdate(percent, -2,
+                                qtTrId("KivoEngine.updates.downloading_progress")
+                                    .arg(QString::number(fileNumber), QString::number(fileCount), fileName));
     };
     const bool downloaded = manager->downloadUpdates(progress);
     finishProgress();

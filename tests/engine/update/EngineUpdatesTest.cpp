@@ -290,6 +290,8 @@ TEST_F(EngineUpdates, TheUserDecidesOnTheDownloadAndOnClosing)
         EXPECT_EQ(executeOnExit(), c.restarts ? QCoreApplication::applicationFilePath() : QString());
         EXPECT_EQ(rig.count(QStringLiteral("ready 0")), c.restarts ? 1 : 0);
         EXPECT_EQ(rig.count(QStringLiteral("question KivoEngine.updates.install_now_title")), c.fetched ? 1 : 0);
+        // The download's progress reaches the display from the worker thread.
+        EXPECT_EQ(rig.count(QStringLiteral("progressUpdate 100")) > 0, c.fetched);
     }
 }
 
