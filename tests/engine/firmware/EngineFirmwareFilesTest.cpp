@@ -322,33 +322,41 @@ TEST(EngineFirmwareFiles, AFolderWithNothingNewLeavesTheChairAlone)
     EXPECT_EQ(outcome.code, EngineError::WriteFailedNotConnected);
 }
 
-// The link goes in the middle of the file's transfer: the task fails in
-// bounded time, the module keeps its firmware and the catalogue is back;
-// once the chair is reached again, the same file goes in whole.
-TEST(EngineFirmwareFiles, AFileUpgradeThatLosesItsLinkLeavesTheCatalogueAndCanBeRepeated)
+// The link goes in the middle of the transfer of a named file, or of a
+// folder's: the task fails in bounded time, the module keeps its firmware
+// and the catalogue is back; once the chair is reached again, the same
+// firmware goes in whole.
+TEST(EngineFirmwareFiles, AnUpgradeThatLosesItsLinkLeavesTheCatalogueAndCanBeRepeated)
 {
-    FilesSession session;
-    ASSERT_TRUE(session.begin());
-    session.scan();
-    const QString path = session.given(QStringLiteral("power.kfiz"), FirmwareSession::PowerModule,
-                                       {ImageSpec{7, 2, {7, 3, 0, 1}, 0, 16000}});
-    session.chair->addFault(KivoChairSim::ChairFault::dropLink(MemoryType).nth(3));
-    const Outcome outcome = session.run([&path](KivoEngine* e) { return e->firmwareUpgradeWithFile(path); });
-    EXPECT_FALSE(outcome.result);
-    EXPECT_NE(outcome.code, 0);
-    EXPECT_EQ(session.chairSlot(FirmwareSession::PowerModule, 2), PowerRuns);
-    EXPECT_FALSE(session.usingOverride());
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "folder" : "file");
+        FilesSession session;
+        ASSERT_TRUE(session.begin());
+        session.scan();
+        const QString path = session.given(QStringLiteral("power.kfiz"), FirmwareSession::PowerModule,
+                                           {ImageSpec{7, 2, {7, 3, 0, 1}, 0, 16000}});
+        const QString given = session.givenFolder();
+        const auto task = [&](KivoEngine* e) {
+            return folder ? e->firmwareUpgradeWithFilesInFolder(given) : e->firmwareUpgradeWithFile(path);
+        };
+        session.chair->addFault(KivoChairSim::ChairFault::dropLink(MemoryType).nth(3));
+        const Outcome outcome = session.run(task);
+        EXPECT_FALSE(outcome.result);
+        EXPECT_NE(outcome.code, 0);
+        EXPECT_EQ(session.chairSlot(FirmwareSession::PowerModule, 2), PowerRuns);
+        EXPECT_FALSE(session.usingOverride());
 
-    session.chair->clearFaults();
-    ASSERT_TRUE(session.rig.connectChair());
-    session.settle();
-    // The modules, as a new connection reads them.
-    ASSERT_TRUE(session.run([](KivoEngine* e) {
-        e->init_versionInfo();
-        return true;
-    }).result);
-    const Outcome again = session.run([&path](KivoEngine* e) { return e->firmwareUpgradeWithFile(path); });
-    ASSERT_TRUE(again.result) << again.code;
-    EXPECT_EQ(session.chairSlot(FirmwareSession::PowerModule, 2), (std::array<int, 4>{7, 3, 0, 1}));
-    EXPECT_FALSE(session.usingOverride());
+        session.chair->clearFaults();
+        ASSERT_TRUE(session.rig.connectChair());
+        session.settle();
+        // The modules, as a new connection reads them.
+        ASSERT_TRUE(session.run([](KivoEngine* e) {
+            e->init_versionInfo();
+            return true;
+        }).result);
+        const Outcome again = session.run(task);
+        ASSERT_TRUE(again.result) << again.code;
+        EXPECT_EQ(session.chairSlot(FirmwareSession::PowerModule, 2), (std::array<int, 4>{7, 3, 0, 1}));
+        EXPECT_FALSE(session.usingOverride());
+    }
 }
