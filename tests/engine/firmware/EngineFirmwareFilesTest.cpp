@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -359,4 +360,35 @@ TEST(EngineFirmwareFiles, AnUpgradeThatLosesItsLinkLeavesTheCatalogueAndCanBeRep
         EXPECT_EQ(session.chairSlot(FirmwareSession::PowerModule, 2), (std::array<int, 4>{7, 3, 0, 1}));
         EXPECT_FALSE(session.usingOverride());
     }
+}
+
+// The file is changed while the chair is being put into firmware-upgrade
+// mode, after the task read it: what is sent must be what was read, so
+// nothing reaches the module and the task fails.
+TEST(EngineFirmwareFiles, AFileChangedDuringTheTaskIsNotSent)
+{
+    FilesSession session;
+    ASSERT_TRUE(session.begin());
+    const QString path = session.given(QStringLiteral("power.kfiz"), FirmwareSession::PowerModule,
+                                       {ImageSpec{7, 2, {7, 3, 0, 1}}});
+    const auto chair = session.chair;
+    const std::size_t switches = chair->requestCount(ModeSwitchType);
+    std::atomic<bool> changed{false};
+    session.rig.setStepAction([&] {
+        if (!changed && chair->requestCount(ModeSwitchType) > switches) {
+            QFile file(path);
+            if (file.open(QIODevice::Append))
+                file.write("tampered");
+            changed = true;
+        }
+    });
+    const Outcome outcome = session.run([&path](KivoEngine* e) { return e->firmwareUpgradeWithFile(path); });
+    session.rig.setStepAction({});
+    ASSERT_TRUE(changed);
+    EXPECT_FALSE(outcome.result);
+    EXPECT_EQ(outcome.code, EngineError::FUGFailed);
+    EXPECT_EQ(session.enables(FirmwareSession::PowerModule), 0u);
+    EXPECT_EQ(session.memoryWrites(), 0u);
+    EXPECT_EQ(session.chairSlot(FirmwareSession::PowerModule, 2), PowerRuns);
+    EXPECT_FALSE(session.usingOverride());
 }
