@@ -71,6 +71,7 @@ void runImport(benchmark::State& state, bool alreadyThere)
         return;
     }
     UpdateTestCore core;
+    KivoCoreAPI* const published = kivoCoreApi();
     publishKivoCoreApi(&core);
     KivoEngine engine;
     engine.setCliMode(true);
@@ -98,7 +99,7 @@ void runImport(benchmark::State& state, bool alreadyThere)
     state.counters["sets"] = double(KivoFirmwareEngine::instance().scannedFirmwareSets()->size());
     state.SetBytesProcessed(int64_t(state.iterations()) * FileCount * int64_t(ImageSize));
     KivoFirmwareEngine::instance().scanFolders({});
-    publishKivoCoreApi(nullptr);
+    publishKivoCoreApi(published);
 }
 
 void BM_ImportFirmwareIntoEmptyFolder(benchmark::State& state)

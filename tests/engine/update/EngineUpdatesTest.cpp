@@ -42,10 +42,11 @@
 namespace {
 
 // The core's firmware folder and settings of a test of its own, published
-// as the program's core while it exists.
+// as the program's core while it exists (the one published before comes back).
 struct PublishedCore
 {
     PublishedCore()
+        : before(kivoCoreApi())
     {
         publishKivoCoreApi(&core);
         QSettings settings;
@@ -61,12 +62,13 @@ struct PublishedCore
     }
     ~PublishedCore()
     {
-        publishKivoCoreApi(nullptr);
+        publishKivoCoreApi(before);
         clearExecuteOnExit();
         KivoFirmwareEngine::instance().scanFolders({});
     }
     QString firmwareFile(const QString& name) const { return QDir(core.firmwareDirectory()).filePath(name); }
 
+    KivoCoreAPI* const before;
     UpdateTestCore core;
 };
 
