@@ -253,6 +253,69 @@
     <message id="gui.main.busy">
         <source>Working…</source>
         <translation>In Arbeit…</translation>
+    <message id="gui.issue.import_firmware">
+        <source>These firmware files could not be imported</source>
+        <translation>Diese Firmware-Dateien konnten nicht importiert werden</translation>
+    </message>
+    <message id="KivoEngine.updates.download_updates_title">
+        <source>Updates available</source>
+        <translation>Updates verfügbar</translation>
+    </message>
+    <message id="KivoEngine.updates.download_updates">
+        <source>New software is available. Download it now?</source>
+        <translation>Neue Software ist verfügbar. Jetzt herunterladen?</translation>
+    </message>
+    <message id="KivoEngine.updates.downloading">
+        <source>Downloading updates</source>
+        <translation>Updates werden heruntergeladen</translation>
+    </message>
+    <message id="KivoEngine.updates.downloading_progress">
+        <source>Downloading file %1 of %2: %3</source>
+        <translation>Datei %1 von %2 wird heruntergeladen: %3</translation>
+    </message>
+    <message id="KivoEngine.updates.downloading_error_title">
+        <source>Download failed</source>
+        <translation>Download fehlgeschlagen</translation>
+    </message>
+    <message id="KivoEngine.updates.downloading_error">
+        <source>The updates could not be downloaded. Please try again later.</source>
+        <translation>Die Updates konnten nicht heruntergeladen werden. Bitte später erneut versuchen.</translation>
+    </message>
+    <message id="KivoEngine.updates.install_now_title">
+        <source>Install updates</source>
+        <translation>Updates installieren</translation>
+    </message>
+    <message id="KivoEngine.updates.install_now">
+        <source>The updates are ready. Close the program now to install them?</source>
+        <translation>Die Updates sind bereit. Das Programm jetzt zum Installieren schließen?</translation>
+    </message>
+    <message id="KivoEngine.updates.installer_refused_title">
+        <source>Update not installed</source>
+        <translation>Update nicht installiert</translation>
+    </message>
+    <message id="KivoEngine.updates.installer_refused">
+        <source>The downloaded installer failed its signature check and will not be run.</source>
+        <translation>Das heruntergeladene Installationsprogramm hat die Signaturprüfung nicht bestanden und wird nicht ausgeführt.</translation>
+    </message>
+    <message id="KivoEngine.updates.checking">
+        <source>Checking for updates</source>
+        <translation>Suche nach Updates</translation>
+    </message>
+    <message id="KivoEngine.updates.up_to_date_title">
+        <source>No updates</source>
+        <translation>Keine Updates</translation>
+    </message>
+    <message id="KivoEngine.updates.up_to_date">
+        <source>The program and its files are up to date.</source>
+        <translation>Das Programm und seine Dateien sind aktuell.</translation>
+    </message>
+    <message id="KivoEngine.updates.no_internet_title">
+        <source>No connection</source>
+        <translation>Keine Verbindung</translation>
+    </message>
+    <message id="KivoEngine.updates.no_internet">
+        <source>The update service could not be reached. Check the internet connection and the proxy settings.</source>
+        <translation>Der Update-Dienst war nicht erreichbar. Bitte Internetverbindung und Proxy-Einstellungen prüfen.</translation>
     </message>
 </context>
 </TS>

@@ -861,6 +861,69 @@
     <message id="gui.title.save_file_as">
         <source>Save file as</source>
         <translation>Save file as</translation>
+    <message id="gui.issue.import_firmware">
+        <source>These firmware files could not be imported</source>
+        <translation>These firmware files could not be imported</translation>
+    </message>
+    <message id="KivoEngine.updates.download_updates_title">
+        <source>Updates available</source>
+        <translation>Updates available</translation>
+    </message>
+    <message id="KivoEngine.updates.download_updates">
+        <source>New software is available. Download it now?</source>
+        <translation>New software is available. Download it now?</translation>
+    </message>
+    <message id="KivoEngine.updates.downloading">
+        <source>Downloading updates</source>
+        <translation>Downloading updates</translation>
+    </message>
+    <message id="KivoEngine.updates.downloading_progress">
+        <source>Downloading file %1 of %2: %3</source>
+        <translation>Downloading file %1 of %2: %3</translation>
+    </message>
+    <message id="KivoEngine.updates.downloading_error_title">
+        <source>Download failed</source>
+        <translation>Download failed</translation>
+    </message>
+    <message id="KivoEngine.updates.downloading_error">
+        <source>The updates could not be downloaded. Please try again later.</source>
+        <translation>The updates could not be downloaded. Please try again later.</translation>
+    </message>
+    <message id="KivoEngine.updates.install_now_title">
+        <source>Install updates</source>
+        <translation>Install updates</translation>
+    </message>
+    <message id="KivoEngine.updates.install_now">
+        <source>The updates are ready. Close the program now to install them?</source>
+        <translation>The updates are ready. Close the program now to install them?</translation>
+    </message>
+    <message id="KivoEngine.updates.installer_refused_title">
+        <source>Update not installed</source>
+        <translation>Update not installed</translation>
+    </message>
+    <message id="KivoEngine.updates.installer_refused">
+        <source>The downloaded installer failed its signature check and will not be run.</source>
+        <translation>The downloaded installer failed its signature check and will not be run.</translation>
+    </message>
+    <message id="KivoEngine.updates.checking">
+        <source>Checking for updates</source>
+        <translation>Checking for updates</translation>
+    </message>
+    <message id="KivoEngine.updates.up_to_date_title">
+        <source>No updates</source>
+        <translation>No updates</translation>
+    </message>
+    <message id="KivoEngine.updates.up_to_date">
+        <source>The program and its files are up to date.</source>
+        <translation>The program and its files are up to date.</translation>
+    </message>
+    <message id="KivoEngine.updates.no_internet_title">
+        <source>No connection</source>
+        <translation>No connection</translation>
+    </message>
+    <message id="KivoEngine.updates.no_internet">
+        <source>The update service could not be reached. Check the internet connection and the proxy settings.</source>
+        <translation>The update service could not be reached. Check the internet connection and the proxy settings.</translation>
     </message>
 </context>
 </TS>

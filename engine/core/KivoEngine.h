@@ -558,7 +558,48 @@ signals:
 public:
     // ---- firmware from files and folders, imports and software updates
     // (firmware/KivoEngineFirmwareFiles.cpp, update/)
+    // The sets of the list the OEM limit leaves the node: all of them for the
+    // access key, a module missing firmware, from OEM level up, or with
+    // ignoreOemRestrictions at OEM level and up; else those within the
+    // system's OEM maximum, or none while the system's answer on the limit
+    // is still 0.
+    std::vector<FirmwareImages> oemPermittedFirmwareSets(const Kivo::Node& node,
+                                                         const std::vector<FirmwareImages>& sets,
+                                                         bool ignoreOemRestrictions);
 
+public slots:
+    // One firmware image file (a path or a "file:" URL) into the one module
+    // of the chair it fits; succeeds with cliTaskMessage(1) and no traffic
+    // when none fits. The catalogue's list in use before is back afterwards.
+    bool firmwareUpgradeWithFile(const QString& fwPath, bool ignoreVersion = false);
+    // The firmware files of a folder into every module they upgrade, the
+    // access key first; the catalogue's list in use before is back afterwards.
+    bool firmwareUpgradeWithFilesInFolder(const QString& fwFolderPath);
+    // Copies the files into the firmware folder (a file of the same name and
+    // SHA-1 stays, another replaces it), then rescans the catalogue and the
+    // chair's offers; fails without a code when a copy fails.
+    bool importFirmware(const QStringList& localAbsolutePaths);
+    // The update service fetched new files: the catalogue and the offers
+    // again, outside the queue.
+    bool reloadFilesAfterBackgroundUpdate();
+    // Asks, downloads the offered updates and offers to close for the
+    // installation; a downloaded installer the verifier refuses is dropped.
+    bool installUpdates();
+    // The update check under the UI lock (SilentAbort while another holder
+    // has it), then installUpdates or a notification.
+    bool checkForUpdates();
+
+public:
+    static constexpr const char* CheckForUpdatesLockOwner = "checkForUpdates";
+    // The pause after a check, so that a fast answer still shows the spinner.
+    static constexpr int UpdateCheckPauseMs = 500;
+
+private:
+    // Drops a recorded installer that may not run (one warning, one
+    // notification); true when what is recorded may run at exit.
+    bool keepLaunchableExecuteOnExit();
+
+public:
     // ---- end of firmware from files and updates
 
     // ---- bundles, saving, closing and exports (bundle/, document/)

@@ -178,6 +178,8 @@ UpdateManager* KivoEngine::ensureUpdateManager()
         const KivoCoreAPI* core = kivoCoreApi();
         m_updateManager = std::make_unique<UpdateManager>(core ? *core : *KivoCore::create());
         connect(m_updateManager.get(), &UpdateManager::updatesAvailable, this, &KivoEngine::updatesAvailable);
+        connect(m_updateManager.get(), &UpdateManager::loadNewFilesInBackground, this,
+                &KivoEngine::reloadFilesAfterBackgroundUpdate);
     }
     return m_updateManager.get();
 }

@@ -57,21 +57,27 @@ KivoEngine::FirmwareImages KivoEngine::compatibleFirmwareForNode(const Kivo::Nod
                                                                       node.shared_from_this()),
                                                                   -1)),
         node);
+    return newestFirmwareSet(oemPermittedFirmwareSets(node, sets, ignoreOemRestrictions));
+}
+
+Kivo::FirmwareSetList KivoEngine::oemPermittedFirmwareSets(const Kivo::Node& node, const Kivo::FirmwareSetList& sets,
+                                                           bool ignoreOemRestrictions)
+{
     const int level = AccessLevels::instance()->currentAccessLevel();
     // Lifting the OEM limit is for those the limit does not bind anyway.
     const bool ignoreOem = ignoreOemRestrictions && level >= IgnoreOemAccessLevel;
     if (node.isHardwareVariantInGroup(KeyVariantGroup) || isNodeMissingFirmware(node) || ignoreOem
         || level >= AccessLevels::UserAccessLevel::AccessLevel_OEM)
-        return newestFirmwareSet(sets);
+        return sets;
     const auto system = remoteSystem();
     const QString systemName = system ? system->systemName() : QString();
     const VersionList limit = OEMVersions().maxFirmwareVersion(systemName);
     if (!versionListIsZero(limit))
-        return newestFirmwareSet(filterFirmwareSetsByVersionLimit(sets, limit));
+        return filterFirmwareSetsByVersionLimit(sets, limit);
     // The system keeps its set's answer across the upgrade's reboots.
     if (system && system->parameter54State() == 0)
         return {};
-    return newestFirmwareSet(sets);
+    return sets;
 }
 
 void KivoEngine::markUpgradeFailed()

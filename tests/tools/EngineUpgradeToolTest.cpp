@@ -4,6 +4,7 @@
 #include "ToolRunner.h"
 
 #include <QDir>
+#include <QUrl>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -89,5 +90,47 @@ TEST(EngineUpgradeTool, AModuleWithoutNewFirmwareOrANodeThatIsNotThereFails)
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
         EXPECT_TRUE(result.err.contains(QString::fromLatin1(c.line))) << result.err.toStdString();
+    }
+}
+
+// From a named file (a path or its "file:" URL) only the module it fits
+// takes it; a file no module fits leaves the chair as it was and still
+// succeeds; a folder's files go into every module they upgrade. The tasks'
+// own lines go to stderr, so stdout holds the module lines alone.
+TEST(EngineUpgradeTool, FromAFileOrAFolderTheModulesTheyFitTakeThem)
+{
+    QTemporaryDir folder;
+    QTemporaryDir given;
+    make(given, QStringLiteral("power.kfiz"), {"--variant", "108", "--version", "7.3.0", "--hardware", "2", "--size", "20000"});
+    make(given, QStringLiteral("io.kfiz"), {"--variant", "60", "--version", "3.5.1.2"});
+    make(folder, QStringLiteral("remote.kfiz"), {"--variant", "109", "--version", "6.0.0", "--hardware", "4"});
+    const QString power = given.filePath(QStringLiteral("power.kfiz"));
+    const struct
+    {
+        const char* what;
+        QStringList form;
+        QStringList expected;
+        const char* said;
+    } cases[] = {
+        {"a file", {"--file", power}, {QStringLiteral("node 1 108 7.3.0.0"), SampleModules[1], SampleModules[2], SampleModules[3]},
+         "(from "},
+        {"its URL",
+         {"--file", QUrl::fromLocalFile(power).toString()},
+         {QStringLiteral("node 1 108 7.3.0.0"), SampleModules[1], SampleModules[2], SampleModules[3]},
+         "(from file:"},
+        {"a file no module fits", {"--file", folder.filePath(QStringLiteral("remote.kfiz"))}, SampleModules,
+         "no module of the chair fits the firmware file"},
+        {"a folder",
+         {"--folder", given.path()},
+         {QStringLiteral("node 1 108 7.3.0.0"), SampleModules[1], QStringLiteral("node 3 60 3.5.1.2"), SampleModules[3]},
+         "2 modules to upgrade"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolResult upgraded
+            = runKivoTool(QStringList{QStringLiteral("engine"), QStringLiteral("upgrade"), Chair} + c.form);
+        ASSERT_EQ(upgraded.exitCode, 0) << upgraded.err.toStdString();
+        EXPECT_EQ(upgraded.lines(), c.expected) << upgraded.out.toStdString();
+        EXPECT_TRUE(upgraded.err.contains(QString::fromLatin1(c.said))) << upgraded.err.toStdString();
     }
 }

@@ -186,6 +186,8 @@ TEST(KivoTool, HelpSaysWhatTheArgumentsTake)
                     "live <address> [--profile <chair profile .json>] --set 0xPPIIIIII=0xVVVVVVVV"}},
         {"chair", {"PROFILES.md"}},
         {"engine", {"tune <address> alc|gyro|joystick [--node <id>]|sip-and-puff"}},
+        {"engine", {"upgrade <address> (--file <image or file: URL> | --folder <folder>)",
+                    "import <firmware file or folder>..."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.group);

@@ -7,6 +7,7 @@
 #include "EngineMachine.h"
 #include "EnginePairCommand.h"
 #include "EngineTuneCommand.h"
+#include "EngineImportCommand.h"
 #include "EngineUpgradeCommand.h"
 #include "EngineWriteCommand.h"
 #include "ToolCommand.h"
@@ -44,6 +45,8 @@ const char* const kUsage =
     "engine store|restore|delete <address> <slot> [--profile <chair profile .json>]\n"
     "engine clear-store|clear-log <address> [--profile <chair profile .json>]\n"
     "engine upgrade <address> [--profile <chair profile .json>] (--all | --node <id>) [--firmware <folder>]\n"
+    "engine upgrade <address> [--profile <chair profile .json>] (--file <image or file: URL> | --folder <folder>)\n"
+    "engine import <firmware file or folder>...\n"
     "engine pair|unpair <address>\n"
     "engine reboot <address> [--profile <chair profile .json>]\n"
     "engine show <address> [--nodes] [--params] [--slots] [--profile <chair profile .json>]\n"
@@ -307,6 +310,8 @@ int run(const QStringList& given, QTextStream& out)
         return runEngineWrite(kit, args, out);
     if (isEngineChairTask(sub))
         return runEngineChairTask(kit, args, out);
+    if (sub == QLatin1String("import"))
+        return runEngineImport(kit, args, out);
     if (sub == QLatin1String("upgrade"))
         return runEngineUpgrade(kit, args, out);
     if (isEngineEditForm(sub))
@@ -428,6 +433,18 @@ sample chair (no disclaimer: a command line has nobody to agree).
                  one; --commit writes its shaping values into the chair's program.
                  Exit 0 only when the procedure ran to its end; one that cannot
                  run prints its code and meaning
+  upgrade <address> (--file <image or file: URL> | --folder <folder>) [--profile <chair profile .json>]
+                 connects and reads the chair, then writes one firmware image
+                 file into the module it fits (none fits: success, "no module of
+                 the chair fits the firmware file"), or the "*.kfiz" files of a
+                 folder into every module they upgrade, the access key first.
+                 Below OEM level the OEM limit holds. Output as for --all
+  import <firmware file or folder>...
+                 copies the firmware files (a folder's "*.kfiz" files) into the
+                 program's firmware folder (a file of the same content stays,
+                 another of the same name is replaced) and rescans the
+                 catalogue; stdout: "<file name> in place" or "<file name>
+                 failed" per file; exit status 1 when a file failed
 --key is the document key ("aes256:" and 32 printable characters) for this run only;
 without it the "Security/DocumentKey" setting's. The address defaults to the chair in
 reach, %CHAIR%. A task that fails ends with one line on stderr: what failed,

@@ -11,12 +11,14 @@
 #include "ToolConsole.h"
 
 #include "engine/core/EngineException.h"
+#include "engine/program/LocalPath.h"
 
 #include "KivoCommon/firmware/KivoFirmwareEngine.h"
 #include "KivoCommon/system/Node.h"
 #include "KivoCommon/system/System.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -29,6 +31,9 @@ struct Options
     QString address;
     QString profile;
     QString folder;
+    // The firmware to upgrade from, by file (a path or a "file:" URL) or by folder.
+    QString file;
+    QString fromFolder;
     bool all = false;
     int node = -1;
 };
@@ -43,6 +48,10 @@ Options parse(const QStringList& args)
             options.profile = ToolArgs::at(args, ++i, "chair profile");
         else if (arg == QLatin1String("--firmware"))
             options.folder = ToolArgs::at(args, ++i, "firmware folder");
+        else if (arg == QLatin1String("--file"))
+            options.file = ToolArgs::at(args, ++i, "firmware file");
+        else if (arg == QLatin1String("--folder"))
+            options.fromFolder = ToolArgs::at(args, ++i, "firmware folder");
         else if (arg == QLatin1String("--all"))
             options.all = true;
         else if (arg == QLatin1String("--node"))
@@ -56,8 +65,15 @@ Options parse(const QStringList& args)
         throw ToolUsageError(QStringLiteral("missing chair address"));
     if (positional.size() > 1)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(positional.at(1)));
-    if (options.all == (options.node >= 0))
-        throw ToolUsageError(QStringLiteral("give either --all or --node <id>"));
+    const int forms = int(options.all) + int(options.node >= 0) + int(!options.file.isEmpty())
+                      + int(!options.fromFolder.isEmpty());
+    if (forms != 1)
+        throw ToolUsageError(QStringLiteral("give one of --all, --node <id>, --file <image> or --folder <folder>"));
+    if (!options.folder.isEmpty() && !(options.all || options.node >= 0))
+        throw ToolUsageError(QStringLiteral("--firmware goes with --all or --node"));
+    if (!options.fromFolder.isEmpty() && !QFileInfo(localPathFromUrl(options.fromFolder)).isDir())
+        throw ToolUsageError(
+            QStringLiteral("no such folder %1").arg(QDir::toNativeSeparators(options.fromFolder)));
     if (!options.folder.isEmpty() && !QDir(options.folder).exists())
         throw ToolUsageError(QStringLiteral("no such folder %1").arg(QDir::toNativeSeparators(options.folder)));
     options.address = positional.front();
@@ -106,13 +122,29 @@ int runEngineUpgrade(ToolKit::Kind kit, const QStringList& args, QTextStream& ou
     const Options options = parse(args);
     const CatalogueOverride catalogue(options.folder);
     EngineMachine machine(kit, chairProfileFromFile(options.profile));
+    KivoEngine& engine = machine.engine();
+    // The tasks' progress lines go to stderr: stdout is for the module lines.
+    engine.setConsoleSink([](const QString& text) {
+        for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            ToolConsole::printLine(line);
+    });
+    QObject::connect(&engine, &KivoEngine::cliTaskMessage, &engine,
+                     [](const QVariant& message) {
+                         if (message.toInt() == 1)
+                             ToolConsole::printLine(QStringLiteral("no module of the chair fits the firmware file"));
+                     },
+                     Qt::DirectConnection);
     return runChairRead(
         machine, options.address,
         [&options, &out](KivoEngine& engine, bool ok, const std::shared_ptr<Kivo::System>& system) {
             if (!ok || !system)
                 return false;
             bool upgraded = false;
-            if (options.all) {
+            if (!options.file.isEmpty()) {
+                upgraded = engine.firmwareUpgradeWithFile(options.file);
+            } else if (!options.fromFolder.isEmpty()) {
+                upgraded = engine.firmwareUpgradeWithFilesInFolder(options.fromFolder);
+            } else if (options.all) {
                 upgraded = engine.firmwareUpgradeAll();
             } else {
                 const auto node = system->findNodeById(uint8_t(options.node));
@@ -142,10 +174,11 @@ int runEngineUpgrade(ToolKit::Kind kit, const QStringList& args, QTextStream& ou
                 out << "node " << node->nodeId() << " " << node->hardwareVariant() << " " << applicationVersion(node)
                     << "\n";
             out.flush();
-            ToolConsole::printLine(QStringLiteral("upgraded: the chair at %1 (%2)")
-                                       .arg(options.address,
-                                            options.all ? QStringLiteral("all modules")
-                                                        : QStringLiteral("node %1").arg(options.node)));
+            const QString what = !options.file.isEmpty()        ? QStringLiteral("from %1").arg(options.file)
+                                 : !options.fromFolder.isEmpty() ? QStringLiteral("from the folder %1").arg(options.fromFolder)
+                                 : options.all                   ? QStringLiteral("all modules")
+                                                                 : QStringLiteral("node %1").arg(options.node);
+            ToolConsole::printLine(QStringLiteral("upgraded: the chair at %1 (%2)").arg(options.address, what));
             return true;
         },
         out);

@@ -49,7 +49,8 @@ bool FirmwareSession::begin(int accessLevel, KivoChairSim::ChairProfile profile,
     return true;
 }
 
-QString FirmwareSession::addFile(const QString& name, uint8_t nodeId, const std::vector<ImageSpec>& images)
+QString FirmwareSession::addFile(const QString& name, uint8_t nodeId, const std::vector<ImageSpec>& images,
+                                 int hardwareMajor)
 {
     const KivoChairSim::NodeProfile* module = nullptr;
     const KivoChairSim::ChairProfile profile = chair->snapshot();
@@ -82,8 +83,9 @@ QString FirmwareSession::addFile(const QString& name, uint8_t nodeId, const std:
     }
     KivoTest::FirmwareImageWriter::Requirement requirement;
     requirement.hwVariant = module->version.hardwareVariant;
-    requirement.hwVersionMin = module->version.hardwareVersionMajor;
-    requirement.hwVersionMax = module->version.hardwareVersionMajor;
+    const int major = hardwareMajor >= 0 ? hardwareMajor : module->version.hardwareVersionMajor;
+    requirement.hwVersionMin = major;
+    requirement.hwVersionMax = major;
     writer.add(requirement);
     const QString path = folder.filePath(name);
     EXPECT_TRUE(writer.write(path)) << path.toStdString();

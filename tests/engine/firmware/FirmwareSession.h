@@ -51,8 +51,8 @@ struct FirmwareSession : ConnectedChair
     [[nodiscard]] bool begin(int accessLevel = 64, KivoChairSim::ChairProfile profile = withFeatures(1, 2),
                              bool normalMode = true);
     // A firmware file of these images for the node's variant and hardware
-    // major version, in the catalogue folder; its path.
-    QString addFile(const QString& name, uint8_t node, const std::vector<ImageSpec>& images);
+    // major version (or the one given), in the catalogue folder; its path.
+    QString addFile(const QString& name, uint8_t node, const std::vector<ImageSpec>& images, int hardwareMajor = -1);
     // The catalogue becomes the folder's files.
     void scan();
     // The catalogue's images for the node (engine thread), in file order.
