@@ -253,6 +253,7 @@
     <message id="gui.main.busy">
         <source>Working…</source>
         <translation>In Arbeit…</translation>
+    </message>
     <message id="gui.issue.import_firmware">
         <source>These firmware files could not be imported</source>
         <translation>Diese Firmware-Dateien konnten nicht importiert werden</translation>

@@ -861,6 +861,7 @@
     <message id="gui.title.save_file_as">
         <source>Save file as</source>
         <translation>Save file as</translation>
+    </message>
     <message id="gui.issue.import_firmware">
         <source>These firmware files could not be imported</source>
         <translation>These firmware files could not be imported</translation>
