@@ -174,8 +174,9 @@ TEST(EngineFirmwareFiles, EveryExitOfTheFileTaskRestoresTheListInUse)
                 EXPECT_EQ(session.rig.count(QStringLiteral("message 1")), 1);
                 EXPECT_EQ(session.chair->requestCount(ModeSwitchType), switches);
             }
-            if (!c.result || c.fitsNoModule)
+            if (!c.result || c.fitsNoModule) {
                 EXPECT_EQ(session.chair->requestCount(EnableType), enables);
+            }
         }
     }
 }
