@@ -111,7 +111,8 @@ TEST(RoleFilterProxyModel, TypingRefiltersOnceAfterTheLastKeyAndClearingAtOnce)
     EXPECT_FALSE(proxy.set_filterString(QStringLiteral("del")));
     EXPECT_EQ(proxy.decisions, 0);
     ASSERT_TRUE(KivoTest::processEventsUntil([&] { return proxy.rowCount() == 1; }, std::chrono::seconds(3)));
-    EXPECT_GE(typing.elapsed(), RoleFilterProxyModel::DebounceMs - 20);
+    // Coarse timers may fire up to 5 % early.
+    EXPECT_GE(typing.elapsed(), RoleFilterProxyModel::DebounceMs * 9 / 10);
     // One pass over the four rows.
     EXPECT_EQ(proxy.decisions, 4);
     EXPECT_EQ(shown(proxy), QStringList{"delta"});
