@@ -16,6 +16,8 @@
 #include "KivoCommon/AccessLevels.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "KivoCommon/kivoparams/values/FeatureVersion.h"
+#include "KivoCommon/kivoparams/values/FeatureVersionRecord.h"
 #include "KivoCommon/qdx/KivoQDX.h"
 #include "KivoCommon/system/System.h"
 
@@ -153,6 +155,40 @@ TEST_F(GuiIOQueries, ADocumentWithoutAProgramSupportsNothing)
     EXPECT_EQ(proxy->parent(), nullptr);
 }
 
+// The feature table is the main node's: it answers without a program.
+TEST_F(GuiIOQueries, FeaturesAreReadFromTheMainNodesTable)
+{
+    const auto withTable = [](uint8_t status) {
+        auto record = std::make_shared<Kivo::FeatureVersionRecord>();
+        record->status = status;
+        record->entries = {{Enums::Feature_ChairConfiguration, 3}, {Enums::Feature_JoystickShaping, 1}};
+        auto main = KivoTest::node(1, 1001, 2);
+        main->setFeatureVersion(std::make_shared<Kivo::FeatureVersion>(record));
+        auto system = Kivo::System::create();
+        system->addNode(KivoTest::node(2, 1002, 60));
+        system->addNode(main);
+        return system;
+    };
+    const auto usable = withTable(Kivo::FeatureVersionRecord::Usable);
+    const auto unusable = withTable(0);
+    engine.addDocument(usable);
+    engine.addDocument(unusable);
+    struct Case
+    {
+        uint8_t feature;
+        uint8_t version;
+        bool supported;
+    };
+    for (const Case& c : {Case{Enums::Feature_ChairConfiguration, 3, true}, Case{Enums::Feature_ChairConfiguration, 0, true},
+                          Case{Enums::Feature_ChairConfiguration, 4, false}, Case{Enums::Feature_JoystickShaping, 1, true},
+                          Case{Enums::Feature_Log, 0, false}}) {
+        SCOPED_TRACE(std::to_string(c.feature) + "/" + std::to_string(c.version));
+        EXPECT_EQ(io.systemSupportsFeature(usable->handle(), c.feature, c.version), c.supported);
+        EXPECT_FALSE(io.systemSupportsFeature(unusable->handle(), c.feature, c.version));
+    }
+    EXPECT_FALSE(io.systemSupportsStats(usable->handle()));
+}
+
 TEST_F(GuiIOQueries, ValidationProblemsGetTheirRuleTexts)
 {
     ValidationTexts texts;
@@ -248,8 +284,9 @@ TEST_F(GuiIOQueries, TheBlobDumpShowsTheProgramsKeyBlobsInUpperCaseHex)
     ASSERT_TRUE(profiles);
     EXPECT_EQ(value(2), QString::fromLatin1(profiles->blobValue().toHex()).toUpper());
     for (int row = 0; row < 3; ++row) {
-        if (!value(row).isEmpty())
+        if (!value(row).isEmpty()) {
             EXPECT_TRUE(upperHex.match(value(row)).hasMatch()) << row << " " << value(row).toStdString();
+        }
     }
     EXPECT_FALSE(value(0).isEmpty());
     EXPECT_FALSE(value(2).isEmpty());
