@@ -13,7 +13,8 @@ RoleFilterProxyModel::RoleFilterProxyModel(QObject* parent)
     m_update.setInterval(0);
     // Queued, so the counts are taken after the current burst of changes.
     connect(&m_update, &QTimer::timeout, this, &RoleFilterProxyModel::onModelProxyModelUpdated, Qt::QueuedConnection);
-    connect(this, &QAbstractItemModel::layoutChanged, this, [this] { scheduleUpdate(true); });
+    // The initial sort's own layout change asks for no further sort.
+    connect(this, &QAbstractItemModel::layoutChanged, this, [this] { scheduleUpdate(!m_sortingInitially); });
     connect(this, &QAbstractItemModel::rowsInserted, this, [this] { scheduleUpdate(true); });
     connect(this, &QAbstractItemModel::modelReset, this, [this] { scheduleUpdate(true); });
     connect(this, &QAbstractItemModel::rowsRemoved, this, [this] { scheduleUpdate(false); });
@@ -102,7 +103,9 @@ void RoleFilterProxyModel::onModelProxyModelUpdated()
 {
     if (m_initialSortPending) {
         m_initialSortPending = false;
+        m_sortingInitially = true;
         applyInitialSort();
+        m_sortingInitially = false;
     }
     const QAbstractItemModel* source = sourceModel();
     const int total = source ? source->rowCount() : 0;

@@ -84,6 +84,7 @@ private:
     QTimer m_debounce;
     QTimer m_update;
     bool m_initialSortPending = false;
+    bool m_sortingInitially = false;
     QRegularExpression m_pattern{QString(), QRegularExpression::CaseInsensitiveOption};
     bool m_simplified = true;
 };

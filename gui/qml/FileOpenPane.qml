@@ -63,10 +63,9 @@ Rectangle {
         width: 47
         Repeater {
             model: [
-                {name: "allFilesButton", filter: pane.filterAll, icon: "i-recent-items", glyph: "\u2630",
-                 tip: "gui.recentfiles.all"},
+                {name: "allFilesButton", filter: pane.filterAll, icon: "i-recent-items", glyph: "\u2630"},
                 {name: "favouritesFilterButton", filter: pane.filterFavourites, icon: "i-favorite-items",
-                 glyph: "\u2605", tip: "gui.recentfiles.favourites"}
+                 glyph: "\u2605"}
             ]
             delegate: Rectangle {
                 objectName: modelData.name
@@ -92,8 +91,6 @@ Rectangle {
                     hoverEnabled: true
                     onClicked: io.selectedFilesFilter = modelData.filter
                 }
-                ToolTip.visible: hover.containsMouse
-                ToolTip.text: qsTrId(modelData.tip)
             }
         }
     }

@@ -5,6 +5,7 @@
 
 #include "tests/common/system/SystemTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -154,4 +155,28 @@ TEST_F(RecentFilesModelTest, ThePaneListsNewestFirstAndEqualTimesByPath)
     EXPECT_EQ(paths(), (QStringList{"/a/same.kci", "/z/old.kci"}));
     sorted.setFilterFixedString(QString());
     EXPECT_EQ(pane.rowCount(), 4);
+}
+
+// The pane's own sort changes its layout; that change must not ask for
+// another initial sort, or the proxy would sort again on every pass.
+TEST_F(RecentFilesModelTest, ThePanesInitialSortRunsOnceAfterANewSource)
+{
+    store({entry("/b.kci", "2026-03-01T10:00:00.000", false), entry("/a.kci", "2026-04-01T10:00:00.000", false)});
+    RecentFilesModel model;
+    StandardFileSortFilterProxyModel pane;
+    QSignalSpy layouts(&pane, &QAbstractItemModel::layoutChanged);
+    ASSERT_TRUE(pane.setSourceModelAndRoles(&model, {RecentFilesModel::DisplayFilenameRole}));
+    ASSERT_TRUE(KivoTest::processEventsUntil([&] { return layouts.count() >= 1; }));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (std::chrono::steady_clock::now() < until)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(layouts.count(), 1);
+    EXPECT_EQ(pane.index(0, 0).data(RecentFilesModel::FilenameRole).toString(), QStringLiteral("/a.kci"));
+    // A new file (a reset of the model) is sorted in, without a sorting loop.
+    model.add(QStringLiteral("/c.kci"));
+    const auto later = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (std::chrono::steady_clock::now() < later)
+        QCoreApplication::processEvents();
+    EXPECT_LE(layouts.count(), 2);
+    EXPECT_EQ(pane.index(0, 0).data(RecentFilesModel::FilenameRole).toString(), QStringLiteral("/c.kci"));
 }

@@ -4,6 +4,7 @@
 
 #include "tests/common/system/SystemTestSupport.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QSignalSpy>
@@ -166,4 +167,32 @@ TEST(RoleFilterProxyModel, ARowTheSubclassAcceptsShowsWhateverTheText)
     proxy.set_filterString(QStringLiteral("zzz"));
     proxy.refilterNow();
     EXPECT_EQ(shown(proxy), QStringList{"two"});
+}
+
+// A sorting subclass whose sort is not dynamic changes its layout on every
+// sort; that change must not ask for the initial sort again.
+TEST(RoleFilterProxyModel, TheInitialSortRunsOnceForANewSource)
+{
+    class SortingProxy : public RoleFilterProxyModel
+    {
+    public:
+        SortingProxy() { setDynamicSortFilter(false); }
+        int sorts = 0;
+
+    protected:
+        void applyInitialSort() override
+        {
+            ++sorts;
+            sort(0, Qt::AscendingOrder);
+        }
+    };
+    Source source({"b", "a"});
+    SortingProxy proxy;
+    proxy.setSortRole(TextRole);
+    ASSERT_TRUE(proxy.setSourceModelAndRoles(&source, {TextRole}));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (std::chrono::steady_clock::now() < until)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(proxy.sorts, 1);
+    EXPECT_EQ(shown(proxy), (QStringList{"a", "b"}));
 }
