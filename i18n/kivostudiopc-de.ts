@@ -198,14 +198,6 @@
         <source>Remove from list</source>
         <translation>Aus der Liste entfernen</translation>
     </message>
-    <message id="gui.recentfiles.all">
-        <source>All recent files</source>
-        <translation>Alle zuletzt verwendeten Dateien</translation>
-    </message>
-    <message id="gui.recentfiles.favourites">
-        <source>Favourites</source>
-        <translation>Favoriten</translation>
-    </message>
     <message id="gui.status.starting_bthserv">
         <source>Starting the Bluetooth service…</source>
         <translation>Bluetooth-Dienst wird gestartet…</translation>

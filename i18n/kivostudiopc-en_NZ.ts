@@ -838,14 +838,6 @@
         <source>Remove from list</source>
         <translation>Remove from list</translation>
     </message>
-    <message id="gui.recentfiles.all">
-        <source>All recent files</source>
-        <translation>All recent files</translation>
-    </message>
-    <message id="gui.recentfiles.favourites">
-        <source>Favourites</source>
-        <translation>Favourites</translation>
-    </message>
     <message id="gui.status.starting_bthserv">
         <source>Starting the Bluetooth service…</source>
         <translation>Starting the Bluetooth service…</translation>
