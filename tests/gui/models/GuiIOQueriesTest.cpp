@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -246,20 +247,26 @@ TEST_F(GuiIOQueries, WhatMayBeAddedFollowsTheUsersLevelAndFreePrefixes)
     const QVariantList oem = io.addableChannels(h);
     EXPECT_EQ(names(oem), (QStringList{"gui.menu.add.motion", "gui.menu.add.position", "gui.menu.add.trigger_angle",
                                        "gui.menu.add.angle_source"}));
-    std::unique_ptr<QObject> modules(io.addableModules(h));
-    const std::vector<KivoQdxModules::AddableModule> offered = set->addableModules();
-    if (offered.empty()) {
-        EXPECT_EQ(modules, nullptr);
-    } else {
-        auto* model = qobject_cast<QStandardItemModel*>(modules.get());
-        ASSERT_NE(model, nullptr);
-        ASSERT_EQ(model->rowCount(), int(offered.size()));
-        for (int row = 0; row < model->rowCount(); ++row) {
-            EXPECT_EQ(model->item(row)->text(), offered[size_t(row)].name);
-            EXPECT_EQ(model->item(row)->data(Enums::ChannelTypeRole).toUInt(), offered[size_t(row)].moduleDisplayNameId);
-            EXPECT_EQ(model->item(row)->data(Enums::ModuleKeyRole).toInt(), offered[size_t(row)].moduleKey);
+    // The program's first control-I/O module is fitted, the second is not;
+    // once that is added as well it is offered no more.
+    const auto offeredModules = [&] {
+        std::set<std::pair<uint, int>> offered;
+        std::unique_ptr<QObject> modules(io.addableModules(h));
+        if (auto* model = qobject_cast<QStandardItemModel*>(modules.get())) {
+            for (int row = 0; row < model->rowCount(); ++row) {
+                EXPECT_FALSE(model->item(row)->text().isEmpty());
+                offered.emplace(model->item(row)->data(Enums::ChannelTypeRole).toUInt(),
+                                model->item(row)->data(Enums::ModuleKeyRole).toInt());
+            }
         }
-    }
+        return offered;
+    };
+    std::set<std::pair<uint, int>> offered = offeredModules();
+    EXPECT_EQ(offered.count({uint(CommonDefs::ZOR7xxModule), 0}), 0u);
+    EXPECT_EQ(offered.count({uint(CommonDefs::ZOR8xxModule), 0}), 1u);
+    ASSERT_NE(set->addChannel(CommonDefs::ZOR8xxModule, 0), 0u);
+    offered = offeredModules();
+    EXPECT_EQ(offered.count({uint(CommonDefs::ZOR8xxModule), 0}), 0u);
 
     // Every prefix a position could take is used: still listed, not enabled.
     for (int prefix = 2; prefix <= 16; ++prefix)
