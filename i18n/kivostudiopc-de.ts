@@ -318,5 +318,93 @@
         <source>The update service could not be reached. Check the internet connection and the proxy settings.</source>
         <translation>Der Update-Dienst war nicht erreichbar. Bitte Internetverbindung und Proxy-Einstellungen prüfen.</translation>
     </message>
+    <message id="gui.button.open_file">
+        <source>Open file</source>
+        <translation>Datei öffnen</translation>
+    </message>
+    <message id="gui.input.placeholder.files_filter">
+        <source>Filter files</source>
+        <translation>Dateien filtern</translation>
+    </message>
+    <message id="gui.info.file_last_opened">
+        <source>Last opened %1</source>
+        <translation>Zuletzt geöffnet %1</translation>
+    </message>
+    <message id="gui.recentfiles.remove">
+        <source>Remove from list</source>
+        <translation>Aus der Liste entfernen</translation>
+    </message>
+    <message id="gui.status.starting_bthserv">
+        <source>Starting the Bluetooth service…</source>
+        <translation>Bluetooth-Dienst wird gestartet…</translation>
+    </message>
+    <message id="validation.ControlIO.too_many_rules">
+        <source>Too many control input rules</source>
+        <translation>Zu viele Steuereingangsregeln</translation>
+    </message>
+    <message id="FunctionsAndProfiles.ProgramContainsAnOccupantProfile">
+        <source>The program must contain an active occupant profile.</source>
+        <translation>Das Programm muss ein aktives Benutzerprofil enthalten.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.FirstProfileInConstrainedNavigationMustContainOneToThreeDriveFunctions">
+        <source>The first profile must contain one to three drive functions.</source>
+        <translation>Das erste Profil muss ein bis drei Fahrfunktionen enthalten.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.SecondProfileInConstrainedNavigationMustContainAtLeastOneSeatingFunction">
+        <source>The second profile must contain at least one seating function.</source>
+        <translation>Das zweite Profil muss mindestens eine Sitzfunktion enthalten.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.FirstProfileInFlexibleNavigationMustContainOneToThreeDriveFunctionsIfAFyx6xxIsPresent">
+        <source>With this input module fitted, the first profile must contain one to three drive functions.</source>
+        <translation>Mit diesem Eingabemodul muss das erste Profil ein bis drei Fahrfunktionen enthalten.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.SecondProfileInFlexibleNavigationMustContainAtLeastOneSeatingFunctionIfAFyx6xxIsPresent">
+        <source>With this input module fitted, the second profile must contain at least one seating function.</source>
+        <translation>Mit diesem Eingabemodul muss das zweite Profil mindestens eine Sitzfunktion enthalten.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.FirstAndSecondProfileInFlexibleNavigationMustBeEnabledIfAFyx6xxIsPresent">
+        <source>With this input module fitted, the first and second profiles must be enabled.</source>
+        <translation>Mit diesem Eingabemodul müssen das erste und das zweite Profil aktiviert sein.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.FirstAndSecondProfileInFlexibleNavigationMustUseFyx6xxInputIfFyx6xxIsPresent">
+        <source>With this input module fitted, the first and second profiles must use its input.</source>
+        <translation>Mit diesem Eingabemodul müssen das erste und das zweite Profil dessen Eingabe verwenden.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.OtherProfilesAndFunctionsInFlexibleNavigationMustNotUseFyx6xxInputIfFyx6xxIsPresent">
+        <source>With this input module fitted, only the first and second profiles may use its input.</source>
+        <translation>Mit diesem Eingabemodul dürfen nur das erste und das zweite Profil dessen Eingabe verwenden.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.OtherThanDriveOrSeatingFunctionStoreIntoTheAttendantProfile">
+        <source>The attendant profile may only contain drive or seating functions.</source>
+        <translation>Das Begleiterprofil darf nur Fahr- oder Sitzfunktionen enthalten.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.ProgramContainsNoEmptyUserProfiles">
+        <source>The program must not contain empty user profiles.</source>
+        <translation>Das Programm darf keine leeren Benutzerprofile enthalten.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.ActiveProfilesMustHaveAtLeastOneActiveFunction">
+        <source>Every active profile must have at least one active function.</source>
+        <translation>Jedes aktive Profil muss mindestens eine aktive Funktion haben.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.NonDriveQUFOrMultipleDriveQUFFunctions">
+        <source>Exactly one active drive function must use the input %1.</source>
+        <translation>Genau eine aktive Fahrfunktion muss die Eingabe %1 verwenden.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.AttendantProfileOnlyContainsAttendantRemotePrimaryInputs">
+        <source>The attendant profile may only use the attendant control's inputs.</source>
+        <translation>Das Begleiterprofil darf nur die Eingaben der Begleitersteuerung verwenden.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.OccupantProfileOnlyContainsOccupantRemotePrimaryInputs">
+        <source>Occupant profiles may only use the occupant control's inputs.</source>
+        <translation>Benutzerprofile dürfen nur die Eingaben der Benutzersteuerung verwenden.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.MustBeAtLeastOneEnabledDriveFunction">
+        <source>At least one drive function must be enabled.</source>
+        <translation>Mindestens eine Fahrfunktion muss aktiviert sein.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.MustHaveFyx8xxOrFyx9xxIfUtilityFunctionIsPresent">
+        <source>A utility function needs a suitable output module.</source>
+        <translation>Eine Zusatzfunktion benötigt ein passendes Ausgangsmodul.</translation>
+    </message>
 </context>
 </TS>

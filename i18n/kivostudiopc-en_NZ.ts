@@ -926,5 +926,93 @@
         <source>The update service could not be reached. Check the internet connection and the proxy settings.</source>
         <translation>The update service could not be reached. Check the internet connection and the proxy settings.</translation>
     </message>
+    <message id="gui.button.open_file">
+        <source>Open file</source>
+        <translation>Open file</translation>
+    </message>
+    <message id="gui.input.placeholder.files_filter">
+        <source>Filter files</source>
+        <translation>Filter files</translation>
+    </message>
+    <message id="gui.info.file_last_opened">
+        <source>Last opened %1</source>
+        <translation>Last opened %1</translation>
+    </message>
+    <message id="gui.recentfiles.remove">
+        <source>Remove from list</source>
+        <translation>Remove from list</translation>
+    </message>
+    <message id="gui.status.starting_bthserv">
+        <source>Starting the Bluetooth service…</source>
+        <translation>Starting the Bluetooth service…</translation>
+    </message>
+    <message id="validation.ControlIO.too_many_rules">
+        <source>Too many control input rules</source>
+        <translation>Too many control input rules</translation>
+    </message>
+    <message id="FunctionsAndProfiles.ProgramContainsAnOccupantProfile">
+        <source>The program must contain an active occupant profile.</source>
+        <translation>The program must contain an active occupant profile.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.FirstProfileInConstrainedNavigationMustContainOneToThreeDriveFunctions">
+        <source>The first profile must contain one to three drive functions.</source>
+        <translation>The first profile must contain one to three drive functions.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.SecondProfileInConstrainedNavigationMustContainAtLeastOneSeatingFunction">
+        <source>The second profile must contain at least one seating function.</source>
+        <translation>The second profile must contain at least one seating function.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.FirstProfileInFlexibleNavigationMustContainOneToThreeDriveFunctionsIfAFyx6xxIsPresent">
+        <source>With this input module fitted, the first profile must contain one to three drive functions.</source>
+        <translation>With this input module fitted, the first profile must contain one to three drive functions.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.SecondProfileInFlexibleNavigationMustContainAtLeastOneSeatingFunctionIfAFyx6xxIsPresent">
+        <source>With this input module fitted, the second profile must contain at least one seating function.</source>
+        <translation>With this input module fitted, the second profile must contain at least one seating function.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.FirstAndSecondProfileInFlexibleNavigationMustBeEnabledIfAFyx6xxIsPresent">
+        <source>With this input module fitted, the first and second profiles must be enabled.</source>
+        <translation>With this input module fitted, the first and second profiles must be enabled.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.FirstAndSecondProfileInFlexibleNavigationMustUseFyx6xxInputIfFyx6xxIsPresent">
+        <source>With this input module fitted, the first and second profiles must use its input.</source>
+        <translation>With this input module fitted, the first and second profiles must use its input.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.OtherProfilesAndFunctionsInFlexibleNavigationMustNotUseFyx6xxInputIfFyx6xxIsPresent">
+        <source>With this input module fitted, only the first and second profiles may use its input.</source>
+        <translation>With this input module fitted, only the first and second profiles may use its input.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.OtherThanDriveOrSeatingFunctionStoreIntoTheAttendantProfile">
+        <source>The attendant profile may only contain drive or seating functions.</source>
+        <translation>The attendant profile may only contain drive or seating functions.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.ProgramContainsNoEmptyUserProfiles">
+        <source>The program must not contain empty user profiles.</source>
+        <translation>The program must not contain empty user profiles.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.ActiveProfilesMustHaveAtLeastOneActiveFunction">
+        <source>Every active profile must have at least one active function.</source>
+        <translation>Every active profile must have at least one active function.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.NonDriveQUFOrMultipleDriveQUFFunctions">
+        <source>Exactly one active drive function must use the input %1.</source>
+        <translation>Exactly one active drive function must use the input %1.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.AttendantProfileOnlyContainsAttendantRemotePrimaryInputs">
+        <source>The attendant profile may only use the attendant control's inputs.</source>
+        <translation>The attendant profile may only use the attendant control's inputs.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.OccupantProfileOnlyContainsOccupantRemotePrimaryInputs">
+        <source>Occupant profiles may only use the occupant control's inputs.</source>
+        <translation>Occupant profiles may only use the occupant control's inputs.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.MustBeAtLeastOneEnabledDriveFunction">
+        <source>At least one drive function must be enabled.</source>
+        <translation>At least one drive function must be enabled.</translation>
+    </message>
+    <message id="FunctionsAndProfiles.MustHaveFyx8xxOrFyx9xxIfUtilityFunctionIsPresent">
+        <source>A utility function needs a suitable output module.</source>
+        <translation>A utility function needs a suitable output module.</translation>
+    </message>
 </context>
 </TS>

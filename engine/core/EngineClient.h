@@ -2,6 +2,9 @@
 
 #include "engine/core/QueueItem.h"
 
+#include <QStringList>
+
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -30,4 +33,17 @@ public:
     virtual std::shared_ptr<Kivo::System> getSystem(uint handle) const = 0;
     // The QObject that emits the engine's signals and owns its slots.
     virtual QObject* engineObject() = 0;
+
+    // Direct queries of the views (GUI thread), answered at once from
+    // atomic flags or guarded snapshots; a client without a chair or
+    // catalogue keeps these answers.
+    virtual bool firmwareMissing() const { return false; }
+    virtual bool firmwareUpgradesAvailable() const { return false; }
+    virtual void updateFirmwareUpgradesAvailable() {}
+    virtual bool migrateConfigurationAvailable(size_t /*handle*/) { return false; }
+    virtual QStringList getAvailableMigrations(size_t /*handle*/) { return {}; }
+    virtual bool doesAnyNodeSupportLiveDiagnostics() { return false; }
+    virtual bool kskSupportsJoystickShaping() const { return false; }
+    // Writes the document's translatable texts as CSV; false when not done.
+    virtual bool extractStrings(size_t /*handle*/, const QString& /*fileName*/) { return false; }
 };

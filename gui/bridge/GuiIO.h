@@ -10,11 +10,13 @@
 #include "engine/core/UILock.h"
 
 #include "KivoCommon/CommonDefs.h"
+#include "KivoCommon/Enums.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QUrl>
 #include <QVariant>
 
@@ -23,6 +25,7 @@
 #include <mutex>
 #include <utility>
 
+class BtServiceStarter;
 class GlobalState;
 class HandOverReceiver;
 class QSortFilterProxyModel;
@@ -30,6 +33,10 @@ class QWindow;
 class RecentFilesSink;
 class TaskbarProgress;
 class WindowCloseGuard;
+
+namespace Kivo {
+class ParameterSet;
+} // namespace Kivo
 
 // The kind of a file-name request; the engine only asks for a name to save to.
 enum InputType {
@@ -225,7 +232,86 @@ public slots:
     // ---- end of open-file hand-over and UI lock
 
     // ---- queries for the views (bridge/GuiIOQueries.cpp)
+    // Answered at once on the GUI thread from the engine's guarded document
+    // snapshots and atomic flags; an unknown handle or a document without a
+    // parameter set gives false, 0, an empty list, null or " ?". Access
+    // rules are taken from AccessLevels here, never from an argument.
+public:
+    Q_PROPERTY(Enums::RecentFilesFilter selectedFilesFilter READ selectedFilesFilter WRITE setSelectedFilesFilter
+                   NOTIFY selectedFilesFilterChanged)
+    // Documents (entry 0 of the engine's list is the connected chair's).
+    Q_INVOKABLE QList<int> getCurrentOpenHandles() const;
+    Q_INVOKABLE int remoteHandle() const;
+    Q_INVOKABLE bool isConnectionDocument(uint h) const;
+    // A new proxy without parent (QML owns it); null for an unknown handle.
+    Q_INVOKABLE QObject* getSystemProxy(size_t h) const;
+    Q_INVOKABLE QString getDocumentVersionString(size_t h) const;
+    Q_INVOKABLE bool systemHasParameters(size_t h) const;
+    // The main node's feature table records at least that version.
+    Q_INVOKABLE bool systemSupportsFeature(size_t h, uint8_t feature, uint8_t version) const;
+    Q_INVOKABLE bool systemSupportsStats(size_t h) const;
+    Q_INVOKABLE bool systemSupportsMotion(size_t h) const;
+    Q_INVOKABLE bool systemSupportsGyro(size_t h) const;
+    Q_INVOKABLE bool systemSupportsLighting(size_t h) const;
+    Q_INVOKABLE bool systemSupportsHID(uint h) const;
+    Q_INVOKABLE bool systemSupportsUtility(uint h) const;
+    Q_INVOKABLE bool systemSupportsSwitchControl(uint h) const;
+    // The navigation kinds hold only for tables of known release vectors,
+    // except for function modification.
+    Q_INVOKABLE bool systemSupportsConstrainedNavigation(size_t h) const;
+    Q_INVOKABLE bool systemSupportsFixedNavigation(size_t h) const;
+    Q_INVOKABLE bool systemSupportsFlexibleNavigation(size_t h) const;
+    Q_INVOKABLE bool systemSupportsProfileModification(uint h) const;
+    Q_INVOKABLE bool systemSupportsFunctionModification(uint h) const;
+    Q_INVOKABLE bool isALCEnabled(size_t h) const;
+    Q_INVOKABLE bool isFYX6xxModulePresent(uint h) const;
+    Q_INVOKABLE bool migrateConfigurationAvailable(size_t h) const;
+    Q_INVOKABLE QVariant availableMigrationVersions(size_t h) const;
+    // Rows {"name", "value", "moduleKey", "enabled"} the user's level may add.
+    Q_INVOKABLE QVariantList addableChannels(uint h) const;
+    // A QStandardItemModel (display text, ChannelTypeRole, ModuleKeyRole)
+    // of the modules not fitted; null below OEM or when none is left.
+    Q_INVOKABLE QObject* addableModules(uint h) const;
+    // Rows {"node_id", "name"} by ascending hardware variant.
+    Q_INVOKABLE QVariantList shapeableJoysticks(uint h) const;
+    // Rows {"name", "value"}: the NAPI table, rules blob and profile table in upper-case hex.
+    Q_INVOKABLE QVariantList getblobValuesAsHex(uint h) const;
+    // From HVR Engineering up.
+    Q_INVOKABLE bool extractStrings(size_t h, QString filename);
+    // Connected chair and firmware.
+    Q_INVOKABLE bool isLiveDiagnosticsAvailable() const;
+    Q_INVOKABLE bool missingFirmware() const;
+    Q_INVOKABLE bool moreUpgradesAvailable() const;
+    Q_INVOKABLE void updateFirmwareUpgradeStatus();
+    // Texts and local services.
+    Q_INVOKABLE QString getNameOfMetaProfile(int metaprofileID) const;
+    // The text of a validation status in its list form [status, code, details].
+    Q_INVOKABLE QString toValidationErrorStr(QVariant value) const;
+    // From HVR Engineering up; a name ending in "kvo" is an exported bundle.
+    Q_INVOKABLE bool decryptLogs(QString filename) const;
+    // Starts the service on a worker; the busy indicator runs meanwhile and
+    // success(true) ends it whatever the outcome.
+    Q_INVOKABLE void startBluetoothService();
 
+    Enums::RecentFilesFilter selectedFilesFilter() const;
+    void setSelectedFilesFilter(Enums::RecentFilesFilter filter);
+    // What starts the service (blocking; run on the worker). Without one a
+    // start fails.
+    void setBluetoothServiceStart(std::function<bool(bool elevateIfDenied)> start);
+
+signals:
+    void selectedFilesFilterChanged(Enums::RecentFilesFilter filter);
+
+private:
+    std::shared_ptr<Kivo::ParameterSet> parameterSetOf(size_t h) const;
+    bool supportsNapiName(size_t h, uint32_t napiName) const;
+    void serviceStartFinished(bool running);
+
+    // A child of the bridge, made by the first start.
+    BtServiceStarter* m_serviceStarter = nullptr;
+    std::function<bool(bool)> m_startService;
+
+public:
     // ---- end of queries for the views
 
 signals:

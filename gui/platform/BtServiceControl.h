@@ -4,7 +4,8 @@
 
 // The Bluetooth support service as the bridge sees it: on the simulated kit
 // it always runs and starting does nothing; on the BlueZ kit the service
-// manager is asked. Blocks its caller (BlueZ only).
+// manager is asked. Blocks its caller (BlueZ only): the bridge starts it
+// through BtServiceStarter, on a worker. Value type, reentrant.
 class BtServiceControl
 {
 public:

@@ -2,6 +2,9 @@
 
 #include "gui/bridge/EngineWiring.h"
 #include "gui/bridge/GuiIO.h"
+#include "gui/models/RecentFilesModel.h"
+#include "gui/models/RecentFilesStack.h"
+#include "gui/models/StandardFileSortFilterProxyModel.h"
 #include "gui/platform/BtServiceControl.h"
 #include "gui/platform/CrashReporter.h"
 #include "gui/platform/Launcher.h"
@@ -182,8 +185,10 @@ bool StudioApplication::startEngine(const Options& options)
 
     m_globalState = std::make_unique<GlobalState>(m_engine.get(), task);
     const BtServiceControl service(kind);
-    m_io = std::make_unique<GuiIO>(m_engine.get(), m_globalState.get(), nullptr, nullptr,
-                                   [service] { return service.isRunning(); });
+    m_recentFiles = std::make_unique<RecentFilesStack>();
+    m_io = std::make_unique<GuiIO>(m_engine.get(), m_globalState.get(), m_recentFiles->model(),
+                                   m_recentFiles->sortProxy(), [service] { return service.isRunning(); });
+    m_io->setBluetoothServiceStart([service](bool elevate) { return service.start(elevate); });
     EngineWiring::connectAll(m_engine.get(), m_io.get());
     m_io->listenForHandOver(qApp->property("appSocketName").toString());
     qRegisterMetaType<std::function<void()>>("std::function<void()>");
@@ -198,6 +203,7 @@ bool StudioApplication::loadQml()
     m_qml = std::make_unique<QQmlApplicationEngine>();
     QQmlContext* context = m_qml->rootContext();
     context->setContextProperty(QStringLiteral("io"), m_io.get());
+    context->setContextProperty(QStringLiteral("filesModel"), m_recentFiles->filesModel());
     context->setContextProperty(QStringLiteral("globalState"), m_globalState.get());
     context->setContextProperty(QStringLiteral("kivoEngineInstance"), m_engine.get());
     context->setContextProperty(QStringLiteral("debug"), false);
@@ -269,6 +275,7 @@ int StudioApplication::shutdown()
     m_window = nullptr;
     stopEngine();
     m_io.reset();
+    m_recentFiles.reset();
     m_globalState.reset();
     m_engineJoinedBeforeDeletion = !m_engine || m_engineThread.isFinished() || !m_engineThread.isRunning();
     m_engine.reset();

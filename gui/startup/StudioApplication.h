@@ -20,6 +20,7 @@ class QQmlApplicationEngine;
 class QQuickWindow;
 class QSplashScreen;
 class QtWCLThread;
+class RecentFilesStack;
 
 namespace KivoChairSim {
 class ChairRadioSetup;
@@ -110,6 +111,8 @@ private:
     std::unique_ptr<KivoEngine> m_engine;
     QThread m_engineThread;
     std::unique_ptr<GlobalState> m_globalState;
+    // Outlives the bridge and the QML, which both use it.
+    std::unique_ptr<RecentFilesStack> m_recentFiles;
     std::unique_ptr<GuiIO> m_io;
     std::unique_ptr<QQmlApplicationEngine> m_qml;
     QQuickWindow* m_window = nullptr;

@@ -9,6 +9,8 @@
 
 #include <QMutexLocker>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <map>
 
@@ -359,11 +361,18 @@ QString KivoQDX::metaProfileName(uint32_t metaProfileId)
         if (kept != m_texts.metaProfileNames.constEnd())
             return kept.value();
     }
+    // The id is bound, never formatted into the text: the name is asked for from QML.
     Rows rows;
-    if (sqlQuery(QStringLiteral("SELECT tr(name) as name FROM metaprofile WHERE id == %1")
-                     .arg(QString::number(metaProfileId)),
-                 rows)
-        != OK)
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT tr(name) as name FROM metaprofile WHERE id == ?1", -1, &statement, nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return QString();
+    }
+    const bool bound = KivoQdxSql::bindInts(statement, 1, {int64_t(metaProfileId)});
+    const int result = bound ? fetchRows(statement, rows) : int(SQL_ERROR);
+    sqlite3_finalize(statement);
+    if (result != OK)
         return QString();
     const QString name = rows.isEmpty() ? QString() : rows.first().value(QStringLiteral("name")).toString();
     QMutexLocker locker(&m_lock);

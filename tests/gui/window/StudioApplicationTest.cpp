@@ -181,6 +181,16 @@ TEST(StudioApplication, StartsOpensTheCommandLineFileAfterTheGateAndExitsInOrder
     EXPECT_TRUE(connected.last().at(0).toBool()) << "error " << studio.io()->getErrorCode();
     EXPECT_TRUE(serveUntil([&] { return !read.isEmpty(); }));
     ASSERT_TRUE(serveUntil([&] { return studio.globalState()->connected(); }));
+    // The views' queries answer at once from the chair's document.
+    const int remote = studio.io()->remoteHandle();
+    EXPECT_NE(remote, 0);
+    EXPECT_TRUE(studio.io()->isConnectionDocument(uint(remote)));
+    EXPECT_TRUE(studio.io()->getCurrentOpenHandles().contains(remote));
+    EXPECT_TRUE(studio.io()->systemHasParameters(size_t(remote)));
+    EXPECT_NE(studio.io()->getDocumentVersionString(size_t(remote)), QStringLiteral(" ?"));
+    const QVariantList blobs = studio.io()->getblobValuesAsHex(uint(remote));
+    ASSERT_EQ(blobs.size(), 3);
+    EXPECT_FALSE(blobs.front().toMap().value(QStringLiteral("value")).toString().isEmpty());
     QTest::qWait(200);
     const QImage live = saveScreenshot(window, QStringLiteral("main-window-connected"));
     EXPECT_GE(distinctColours(live), 16);
