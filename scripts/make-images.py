@@ -66,12 +66,19 @@ ICONS = {
     "i-param-enum-arrow-disabled": (12, (200, 200, 200), "arrow"),
     "i-filter-search": (16, (120, 120, 120), "search"),
     "i-filter-clear": (16, (120, 120, 120), "cross"),
+    "i-file-open": (24, (0, 115, 109), "folder"),
+    "i-recent-items": (24, (123, 135, 148), "list"),
+    "i-recent-items-selected": (24, (0, 115, 109), "list"),
+    "i-favorite-items": (24, (123, 135, 148), "star"),
+    "i-favorite-items-selected": (24, (0, 115, 109), "star"),
+    "i-favorite-mark-selected": (24, (242, 169, 0), "star"),
+    "i-favorite-mark-unselected": (24, (190, 190, 190), "star-outline"),
 }
 # Icons of KivoButtons: each also gets "<name>-disabled" in grey.
 BUTTON_ICONS = {
     "i-chair-read": (24, (5, 122, 225), "arrow"),
 }
-PLAIN_GLYPHS = ("arrow", "search", "cross") 
+PLAIN_GLYPHS = ("arrow", "search", "cross", "folder", "list", "star", "star-outline")
 
 
 def glyph(draw, kind, box, colour):
@@ -92,6 +99,24 @@ def glyph(draw, kind, box, colour):
         cx, cy = x0 + w * 0.42, y0 + w * 0.42
         draw.ellipse([cx - r, cy - r, cx + r, cy + r], outline=colour, width=line + 1)
         draw.line([(cx + r * 0.7, cy + r * 0.7), (x0 + w * 0.9, y0 + w * 0.9)], fill=colour, width=line + 1)
+    elif kind == "folder":
+        draw.polygon([(x0 + w * 0.08, y0 + w * 0.25), (x0 + w * 0.38, y0 + w * 0.25), (x0 + w * 0.46, y0 + w * 0.33),
+                      (x0 + w * 0.92, y0 + w * 0.33), (x0 + w * 0.92, y0 + w * 0.8), (x0 + w * 0.08, y0 + w * 0.8)],
+                     fill=colour)
+    elif kind == "list":
+        for row in (0.28, 0.5, 0.72):
+            draw.rectangle([x0 + w * 0.15, y0 + w * (row - 0.05), x0 + w * 0.85, y0 + w * (row + 0.05)], fill=colour)
+    elif kind in ("star", "star-outline"):
+        import math
+        points = []
+        for k in range(10):
+            r = w * (0.45 if k % 2 == 0 else 0.19)
+            a = -math.pi / 2 + k * math.pi / 5
+            points.append((x0 + w * 0.5 + r * math.cos(a), y0 + w * 0.53 + r * math.sin(a)))
+        if kind == "star":
+            draw.polygon(points, fill=colour)
+        else:
+            draw.line(points + [points[0]], fill=colour, width=line + 1)
     elif kind == "wheel":
         r = w * 0.3
         cx, cy = x0 + w * 0.45, y0 + w * 0.6

@@ -29,6 +29,13 @@ TEST(GeneratedImages, EachNamedImageIsThereWithItsSize)
         {":/gui/res/icons/i-param-enum-arrow-disabled.png", {12, 12}},
         {":/gui/res/icons/i-filter-search.png", {16, 16}},
         {":/gui/res/icons/i-filter-clear.png", {16, 16}},
+        {":/gui/res/icons/i-file-open.png", {24, 24}},
+        {":/gui/res/icons/i-recent-items.png", {24, 24}},
+        {":/gui/res/icons/i-recent-items-selected.png", {24, 24}},
+        {":/gui/res/icons/i-favorite-items.png", {24, 24}},
+        {":/gui/res/icons/i-favorite-items-selected.png", {24, 24}},
+        {":/gui/res/icons/i-favorite-mark-selected.png", {24, 24}},
+        {":/gui/res/icons/i-favorite-mark-unselected.png", {24, 24}},
         {":/gui/res/icons/i-chair-read.png", {24, 24}},
         {":/gui/res/icons/i-chair-read-disabled.png", {24, 24}},
         // Sprite strips: frames side by side.
