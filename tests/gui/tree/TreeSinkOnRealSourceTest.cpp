@@ -172,6 +172,22 @@ TEST_F(TreeSinkOnRealSource, MirrorsTheProgramAndEveryLaterChange)
         EXPECT_EQ(sink->data(shown->uid(), Role::SearchResult).toInt() & 1, 1);
         EXPECT_EQ(sink->data(shown->children().front()->uid(), Role::SearchResult).toInt() & 1, 1);
     });
+    // A level change on another thread reaches the mirror queued.
+    AccessLevels::instance()->setKeyAccessLevel(16);
+    onGui([&] {
+        int compliant = 0, checked = 0;
+        std::function<void(const TreeNodeSink&)> check = [&](const TreeNodeSink& node) {
+            ++checked;
+            const bool expected = 16 >= node.visibleAccessLevel();
+            EXPECT_EQ(node.property(Role::IsAccessLevelCompliant).toBool(), expected) << node.uid();
+            compliant += expected ? 1 : 0;
+            for (const auto& child : node.children())
+                check(*child);
+        };
+        check(*sink->root());
+        EXPECT_GT(compliant, 0);
+        EXPECT_LT(compliant, checked);
+    });
     EXPECT_EQ(log.count("disagrees"), 0) << log.joined().toStdString();
 }
 
