@@ -26,6 +26,37 @@ TreeNodeSink::TreeNodeSink(const std::weak_ptr<TreeSink>& owner, UID uid, Parame
     , m_uid(uid)
     , m_ownAccessLevel(intOf(m_properties, Role::VisibleAccessLevel))
 {
+    for (const auto& [role, value] : m_properties)
+        cache(role, value);
+}
+
+void TreeNodeSink::cache(Role role, const QVariant& value)
+{
+    switch (role) {
+    case Role::TreeDisplayType:
+        m_cache.type = value.toInt();
+        break;
+    case Role::VisibleAccessLevel:
+        m_cache.level = value.toInt();
+        break;
+    case Role::Hidden:
+        m_cache.hidden = value.toBool();
+        break;
+    case Role::IsAccessLevelCompliant:
+        m_cache.compliant = value.toBool();
+        break;
+    case Role::SearchResult:
+        m_cache.search = value.toInt();
+        break;
+    case Role::ValidChildren:
+        m_cache.validChildren = value.toInt();
+        break;
+    case Role::Valid:
+        m_cache.valid = value.toBool();
+        break;
+    default:
+        break;
+    }
 }
 
 TreeNodeSink::~TreeNodeSink() = default;
@@ -35,8 +66,10 @@ TreeNodeSink::Pointer TreeNodeSink::create(const std::weak_ptr<TreeSink>& owner,
     Pointer node(new TreeNodeSink(owner, map.uid(), map.data()));
     for (const Kivo::TreeNodeSource::DataMap& child : map.children())
         node->appendChild(create(owner, child));
-    for (auto& [role, value] : node->derivedProperties(node->ownerAccessLevel()))
+    for (auto& [role, value] : node->derivedProperties(node->ownerAccessLevel())) {
+        node->cache(role, value);
         node->m_properties[role] = std::move(value);
+    }
     return node;
 }
 
@@ -44,26 +77,6 @@ QVariant TreeNodeSink::property(Role role) const
 {
     const auto found = m_properties.find(role);
     return found == m_properties.end() ? QVariant() : found->second;
-}
-
-int TreeNodeSink::treeDisplayType() const
-{
-    return intOf(m_properties, Role::TreeDisplayType);
-}
-
-int TreeNodeSink::visibleAccessLevel() const
-{
-    return intOf(m_properties, Role::VisibleAccessLevel);
-}
-
-bool TreeNodeSink::isHidden() const
-{
-    return property(Role::Hidden).toBool();
-}
-
-int TreeNodeSink::searchResult() const
-{
-    return intOf(m_properties, Role::SearchResult);
 }
 
 bool TreeNodeSink::copiesLevelAndHidden() const
@@ -92,6 +105,7 @@ ParameterProperties TreeNodeSink::applyChanges(const ParameterProperties& change
                 continue;
             found->second = value;
         }
+        cache(role, value);
         stored.emplace(role, value);
     }
     if (stored.empty())
@@ -171,8 +185,8 @@ int TreeNodeSink::validChildren(int seed) const
     if (combineInheritedState(bits, seed))
         return bits;
     for (const Pointer& child : children()) {
-        int value = child->property(Role::ValidChildren).toInt();
-        if (!child->property(Role::Valid).toBool())
+        int value = child->m_cache.validChildren;
+        if (!child->m_cache.valid)
             value |= Enums::InheritedState_Self;
         if (combineInheritedState(bits, value))
             break;

@@ -55,12 +55,13 @@ public:
     QVariant property(Kivo::ParameterPropertyRole role) const;
     const Kivo::ParameterProperties& properties() const { return m_properties; }
     UID uid() const { return m_uid; }
-    int treeDisplayType() const;
-    int visibleAccessLevel() const;
+    int treeDisplayType() const { return m_cache.type; }
+    int visibleAccessLevel() const { return m_cache.level; }
     // The level the source gives the node itself; 0 when none.
     int ownAccessLevel() const { return m_ownAccessLevel; }
-    bool isHidden() const;
-    int searchResult() const;
+    bool isHidden() const { return m_cache.hidden; }
+    bool isAccessLevelCompliant() const { return m_cache.compliant; }
+    int searchResult() const { return m_cache.search; }
     // Parameter and custom-type nodes carry their level and Hidden from the
     // source; every other node derives them.
     bool copiesLevelAndHidden() const;
@@ -104,11 +105,26 @@ signals:
     void dataChanged(const Kivo::ParameterProperties& changes);
 
 private:
+    // The properties the folds and the search read for every child, kept
+    // beside the map so that they cost no lookup.
+    struct Cache
+    {
+        int type = 0;
+        int level = 0;
+        bool hidden = false;
+        bool compliant = false;
+        int search = 0;
+        int validChildren = 0;
+        bool valid = false;
+    };
+
     TreeNodeSink(const std::weak_ptr<TreeSink>& owner, UID uid, Kivo::ParameterProperties properties);
     int ownerAccessLevel() const;
+    void cache(Kivo::ParameterPropertyRole role, const QVariant& value);
 
     std::weak_ptr<TreeSink> m_owner;
     Kivo::ParameterProperties m_properties;
+    Cache m_cache;
     UID m_uid;
     int m_ownAccessLevel = 0;
 };

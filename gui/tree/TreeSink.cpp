@@ -256,7 +256,7 @@ void TreeSink::setFilter(const QString& text)
         for (auto key = m_wordIndex.lower_bound(word); key != m_wordIndex.end() && key->first.startsWith(word); ++key) {
             for (const SearchIndexEntry& entry : key->second) {
                 const std::shared_ptr<TreeNodeSink> hit = entry.node.lock();
-                if (!hit || hit->isHidden() || !hit->property(Role::IsAccessLevelCompliant).toBool())
+                if (!hit || hit->isHidden() || !hit->isAccessLevelCompliant())
                     continue;
                 candidates.push_back(hit.get());
                 for (const TreeNodeSink::Pointer& child : hit->children())
