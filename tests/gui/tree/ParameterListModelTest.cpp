@@ -143,14 +143,16 @@ TEST_F(ParameterListModelTest, FollowsTheMirrorRowByRow)
     RowEvents rows(model);
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
 
-    emit source->added(40, F::group(53, Function, "Drive four", {F::parameter(73, "Gain", 16)}), 1);
-    EXPECT_EQ(rows.lines, std::vector<std::string>{"insert 2"});
-    EXPECT_EQ(uids(model), (std::vector<UID>{40, 50, 53, 51, 41, 52, 42}));
+    // A profile with two functions goes row by row.
+    emit source->removed(11, 40, 0);
+    EXPECT_EQ(rows.lines, (std::vector<std::string>{"remove 2", "remove 1", "remove 0"}));
+    EXPECT_EQ(uids(model), (std::vector<UID>{41, 52, 42}));
 
     rows.lines.clear();
-    emit source->removed(11, 40, 0);
-    EXPECT_EQ(rows.lines, (std::vector<std::string>{"remove 3", "remove 2", "remove 1", "remove 0"}));
-    EXPECT_EQ(uids(model), (std::vector<UID>{41, 52, 42}));
+    emit source->added(41, F::group(53, Function, "Drive four", {F::parameter(73, "Gain", 16)}), 0);
+    EXPECT_EQ(rows.lines, std::vector<std::string>{"insert 1"});
+    EXPECT_EQ(uids(model), (std::vector<UID>{41, 53, 52, 42}));
+    emit source->removed(41, 53, 0);
 
     rows.lines.clear();
     emit source->moved(41, 0, 42, 0, 52);
