@@ -140,8 +140,8 @@ signals:
 
 public slots:
     // Announces the whole tree: added(0, the root's full map, 1). Nothing
-    // before the tree is built.
-    void requestRoot();
+    // before the tree is built. Virtual for the GUI tests' scripted source.
+    virtual void requestRoot();
 
 private:
     void forgetSubtree(const TreeNodeSource& node);
