@@ -3,6 +3,7 @@
 // translation, the raw parameter dump; and the factory write of an image.
 #include "engine/core/KivoEngine.h"
 
+#include "engine/document/ParameterDump.h"
 #include "engine/program/LocalPath.h"
 
 #include "KivoCommon/AccessLevels.h"
@@ -34,20 +35,6 @@ namespace {
 // Texts that are stamps, names or tables rather than words to translate.
 const std::set<uint32_t> ExcludedTextBaseIds = {0x800002, 0x800003, 0x800005, 0x800006, 0x800008, 0x80002A,
                                                 0x80002C, 0x80002F, 0x800030, 0xC00000, 0xC00001};
-constexpr uint32_t NapiTableBaseId = 0x800006;
-constexpr uint8_t NapiTablePrefix = 1;
-
-struct DumpRecord
-{
-    uint8_t prefix;
-    uint32_t baseId;
-    QString value;
-    bool operator<(const DumpRecord& other) const
-    {
-        return prefix != other.prefix ? prefix < other.prefix : baseId < other.baseId;
-    }
-};
-
 // Writes old + appended through a file beside the target renamed into
 // place, so a failed write leaves the old content as it was.
 bool appendThroughSaveFile(const QString& path, const QByteArray& appended)
@@ -196,38 +183,13 @@ bool KivoEngine::dumpParameters(size_t handle)
     const auto set = system ? system->parameterSet() : nullptr;
     if (!set)
         return false;
-    std::vector<DumpRecord> scalars;
-    std::vector<DumpRecord> blobs;
-    for (const auto& parameter : set->parameters()) {
-        const Kivo::PId pid = parameter->pid();
-        if (pid.isVirtual() || (pid.prefix() == NapiTablePrefix && pid.baseId() == NapiTableBaseId))
-            continue;
-        if (parameter->metaData().dataType == Enums::DataType_Blob)
-            blobs.push_back({pid.prefix(), pid.baseId(), QString::fromLatin1(parameter->blobValue().toBase64())});
-        else
-            scalars.push_back({pid.prefix(), pid.baseId(), QString::number(parameter->wordValue().raw())});
-    }
-    blobs.push_back({NapiTablePrefix, NapiTableBaseId, QString::fromLatin1(set->napiTable().encode().toBase64())});
-    std::stable_sort(scalars.begin(), scalars.end());
-    std::stable_sort(blobs.begin(), blobs.end());
-    QByteArray bytes;
-    for (const auto* records : {&scalars, &blobs})
-        for (const DumpRecord& record : *records)
-            bytes += QStringLiteral("%1,%2,").arg(record.prefix).arg(record.baseId).toUtf8() + record.value.toUtf8()
-                     + '\n';
     const QString path = parameterDumpPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::dumpParameters", 4990) << "cannot write"
-                                         << QDir::toNativeSeparators(path);
-        return false;
-    }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    if (ParameterDump::write(path, *set))
+        return true;
+    qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::dumpParameters", 4990) << "cannot write"
+                                     << QDir::toNativeSeparators(path);
+    return false;
 }
 
 QString KivoEngine::getUniqueFilename(QString filename, QString extension)
