@@ -13,6 +13,7 @@
 #include "KivoCommon/bundle/Bundle.h"
 #include "KivoCommon/firmware/KivoFirmwareEngine.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "KivoCommon/kivoparams/set/ParameterSetOwner.h"
 #include "KivoCommon/system/Node.h"
 #include "KivoCommon/system/System.h"
 
@@ -82,6 +83,19 @@ int KivoEngine::countBundleFirmwareUpgrades(const std::vector<std::shared_ptr<Ki
         if (node)
             count += int(compatibleFirmwareForNode(*node, true).size());
     return count;
+}
+
+Kivo::WriteCompatibility::Type KivoEngine::compatibilityWithChair(const std::shared_ptr<Kivo::ParameterSet>& set,
+                                                                   const std::shared_ptr<Kivo::System>& chair)
+{
+    if (!set)
+        return Kivo::WriteCompatibility::Unknown;
+    // A bundle's configuration belongs to no system, and some parameters are
+    // valid only for the modules present: it is judged as the chair's.
+    set->setSystem(chair->setOwner());
+    const Kivo::WriteCompatibility::Type compatibility = checkPsetWriteCompatibility(set);
+    set->setSystem(std::weak_ptr<Kivo::ParameterSetOwner>());
+    return compatibility;
 }
 
 bool KivoEngine::writeBundle(size_t handle, const TraceHeaders& headers)
@@ -176,12 +190,15 @@ bool KivoEngine::writeBundle(size_t handle, const TraceHeaders& headers)
             setTaskErrorCode(code);
             return false;
         };
-        if (checkPsetWriteCompatibility(config.parameterSet) > Kivo::WriteCompatibility::Partial)
+        const Kivo::WriteCompatibility::Type compatibility = compatibilityWithChair(config.parameterSet, chair);
+        const QString invalid = QStringLiteral("Program slot %1 invalid against the remote system").arg(config.slot);
+        if (compatibility == Kivo::WriteCompatibility::ParametersInvalid)
+            return fail(invalid, EngineError::BundleFailedInvalidInDestination);
+        if (compatibility > Kivo::WriteCompatibility::Partial)
             return fail(QStringLiteral("Program slot %1 is not fully or partially write compatible").arg(config.slot),
                         EngineError::BundleFailedNotCompatible);
-        if (!config.parameterSet || !config.parameterSet->isValidForSystem(chair->setOwner()))
-            return fail(QStringLiteral("Program slot %1 invalid against the remote system").arg(config.slot),
-                        EngineError::BundleFailedInvalidInDestination);
+        if (!config.parameterSet->isValidForSystem(chair->setOwner()))
+            return fail(invalid, EngineError::BundleFailedInvalidInDestination);
         if (span)
             span->finish();
     }

@@ -62,6 +62,7 @@ class Connection;
 class Firmware;
 class Node;
 class ParameterSet;
+class ParameterSetOwner;
 class System;
 } // namespace Kivo
 
@@ -617,6 +618,10 @@ public:
 private:
     // The documents and bundles of the list now, to tell later which a task opened.
     std::vector<uint> openHandles() const;
+    // The write compatibility of a bundle's configuration, its parameters
+    // judged against the chair's modules (ParametersInvalid: not valid there).
+    Kivo::WriteCompatibility::Type compatibilityWithChair(const std::shared_ptr<Kivo::ParameterSet>& set,
+                                                          const std::shared_ptr<Kivo::System>& chair);
     // ---- end of bundles, saving, closing and exports
 
 public:
