@@ -127,6 +127,19 @@ bool KivoEngine::writeBundle(size_t handle, const TraceHeaders& headers)
         return false;
     }
     const std::vector<Kivo::Bundle::Configuration> configs = bundle->configs();
+    // Storing the slots is the last step: a user who may not store them, or
+    // a chair without slots, is refused before the chair is changed at all.
+    if (!configs.empty()) {
+        try {
+            requireAccessLevel(ChairConfigStoreAccessLevel);
+            init_versionInfoFeatures();
+        } catch (const EngineException& refused) {
+            refused.saveTo(this);
+            return false;
+        }
+        if (!chairConfigSystem(EngineError::WriteFailedNotConnected))
+            return false;
+    }
 
     {
         // The catalogue offers the bundle's firmware only for this check and the upgrade.

@@ -186,6 +186,9 @@ TEST(KivoTool, HelpSaysWhatTheArgumentsTake)
                     "live <address> [--profile <chair profile .json>] --set 0xPPIIIIII=0xVVVVVVVV"}},
         {"chair", {"PROFILES.md"}},
         {"engine", {"tune <address> alc|gyro|joystick [--node <id>]|sip-and-puff"}},
+        {"engine", {"bundle-create <out.kcb> <file.kci>... [--firmware <file.kfiz>...]",
+                    "bundle-write <address> <file.kcb> [--profile <chair profile .json>]",
+                    "save <address> <out.kci|out.csv>", "export-csv <file.kci> <out.csv>"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.group);

@@ -166,6 +166,8 @@ TEST(EngineBundleWrite, RefusalsBeforeAnyChangeKeepTheirOwnCodeAndTheLink)
         std::function<void(Kivo::ParameterSet&, int)> edit;
         bool bundle;
         int code;
+        int level = EngineeringLevel;
+        KivoChairSim::ChairProfile profile = writableChair();
     } cases[] = {
         {"one configuration not well formed", {1, 2, 3},
          [](Kivo::ParameterSet& set, int slot) {
@@ -174,11 +176,14 @@ TEST(EngineBundleWrite, RefusalsBeforeAnyChangeKeepTheirOwnCodeAndTheLink)
          },
          true, EngineError::BundleFailedNotCompatible},
         {"no bundle open", {}, {}, false, EngineError::FileOpenFailed},
+        {"a dealer, who may not store the slots", {1}, {}, true, EngineError::GenericOperationError, DealerLevel},
+        {"a chair without configuration slots", {1}, {}, true, EngineError::ChairConfigsNotSupported,
+         EngineeringLevel, withFeatures(0, 2)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteSession session;
-        ASSERT_TRUE(session.begin());
+        WriteSession session(c.level);
+        ASSERT_TRUE(session.begin(c.profile));
         if (c.bundle)
             session.onEngine([&](KivoEngine* e) { addBundle(e, c.slotOrder, 1, c.edit); });
         const size_t before = session.chair->requests().size();
