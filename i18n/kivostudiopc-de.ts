@@ -181,5 +181,10 @@
         <source>Input of the profile (%1)</source>
         <translation>Eingabe des Profils (%1)</translation>
     </message>
+    <!-- bundles, saving, closing and exports -->
+    <message id="KivoEngine.status.creating_bundle">
+        <source>Creating the bundle</source>
+        <translation>Das Bündel wird erstellt</translation>
+    </message>
 </context>
 </TS>

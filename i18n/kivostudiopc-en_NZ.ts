@@ -821,5 +821,10 @@
         <source>Working…</source>
         <translation>Working…</translation>
     </message>
+    <!-- bundles, saving, closing and exports -->
+    <message id="KivoEngine.status.creating_bundle">
+        <source>Creating the bundle</source>
+        <translation>Creating the bundle</translation>
+    </message>
 </context>
 </TS>

@@ -184,13 +184,15 @@ TEST(EngineBundleCreate, TheGuiFormTakesUrlsAndRestoresTheEnginesModes)
     const QStringList images = writeImages(folder, 1);
     const QString target = folder.filePath(QStringLiteral("chairs.kcb"));
     rig.runTask([](KivoEngine* e) { e->unsetCliMode(); });
-    const auto outcome = rig.runSteps([&](KivoEngine* e) {
-        e->createBundleFileFromGui(target, {QUrl::fromLocalFile(images.at(0))}, {});
+    // Queued by name with its URL lists, as the bridge queues it.
+    rig.engine().enqueue(QueueItem::make(QStringLiteral("createBundleFileFromGui"), 0, QueueNotify::NOTIFY, target,
+                                         QList<QUrl>{QUrl::fromLocalFile(images.at(0))}, QList<QUrl>{}));
+    ASSERT_TRUE(rig.waitFor(QStringLiteral("finished createBundleFileFromGui ok 0")));
+    rig.runTask([](KivoEngine* e) {
         EXPECT_FALSE(e->cliMode());
         EXPECT_FALSE(e->muted());
         EXPECT_FALSE(e->suppressDocumentOpened());
     });
-    ASSERT_FALSE(outcome.failed) << outcome.code;
     EXPECT_TRUE(QFile::exists(target));
     EXPECT_EQ(rig.count(QStringLiteral("progressStart KivoEngine.status.creating_bundle 1")), 1);
     for (const QString& line : rig.log())
