@@ -194,6 +194,40 @@ TEST(EngineExportCsv, NeverExportsAboveTheCurrentLevel)
     }
 }
 
+// The chair's texts may start like a formula: the export guards them
+// unless the setting is off.
+TEST(EngineExportCsv, GuardsTextsThatStartLikeAFormulaUnlessSwitchedOff)
+{
+    KivoTest::AccessLevelScope level(Engineering);
+    EngineRig rig;
+    QTemporaryDir folder;
+    QString shown;
+    const auto document = addSampleDocument(rig, [&](Kivo::ParameterSet& set) {
+        const auto text = firstText(set);
+        ASSERT_TRUE(text);
+        text->setBlobValue(QByteArrayLiteral("=1+2"));
+        shown = text->displayValue();
+    });
+    ASSERT_TRUE(shown.startsWith(QLatin1Char('='))) << shown.toStdString();
+    const struct
+    {
+        bool guard;
+        QString cell;
+    } cases[] = {{true, QStringLiteral("\"'") + shown + QLatin1Char('"')},
+                 {false, QStringLiteral("\"") + shown + QLatin1Char('"')}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.guard);
+        QSettings().setValue(QStringLiteral("Export/CsvFormulaGuard"), c.guard);
+        const QString path = folder.filePath(QStringLiteral("guard-%1.csv").arg(c.guard));
+        const auto outcome
+            = rig.runSteps([&](KivoEngine* e) { e->exportCSV(document->handle(), "parameters", path, Engineering); });
+        ASSERT_FALSE(outcome.failed) << outcome.code;
+        const QString written = QString::fromUtf8(fileBytes(path));
+        EXPECT_TRUE(written.contains(QLatin1Char(',') + c.cell + QLatin1Char('\n'))) << written.toStdString();
+    }
+    QSettings().remove(QStringLiteral("Export/CsvFormulaGuard"));
+}
+
 TEST(EngineExtractStrings, WritesTheHeadingOnceAndQuotedUtf8CellsGuardedUnlessSwitchedOff)
 {
     EngineRig rig;
