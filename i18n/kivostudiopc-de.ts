@@ -406,5 +406,9 @@
         <source>A utility function needs a suitable output module.</source>
         <translation>Eine Zusatzfunktion benötigt ein passendes Ausgangsmodul.</translation>
     </message>
+    <message id="KivoEngine.status.creating_bundle">
+        <source>Creating the bundle</source>
+        <translation>Das Bündel wird erstellt</translation>
+    </message>
 </context>
 </TS>

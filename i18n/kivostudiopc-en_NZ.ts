@@ -1014,5 +1014,9 @@
         <source>A utility function needs a suitable output module.</source>
         <translation>A utility function needs a suitable output module.</translation>
     </message>
+    <message id="KivoEngine.status.creating_bundle">
+        <source>Creating the bundle</source>
+        <translation>Creating the bundle</translation>
+    </message>
 </context>
 </TS>

@@ -40,6 +40,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 
 #include <atomic>
@@ -61,6 +62,7 @@ class Connection;
 class Firmware;
 class Node;
 class ParameterSet;
+class ParameterSetOwner;
 class System;
 } // namespace Kivo
 
@@ -603,7 +605,64 @@ public:
     // ---- end of firmware from files and updates
 
     // ---- bundles, saving, closing and exports (bundle/, document/)
+public slots:
+    // Bundle documents and their write to the connected chair
+    // (bundle/KivoEngineBundleWrite.cpp). The task result is the
+    // chair-changed flag of the write; both wrappers clear it first.
+    bool newBundle(uint* newHandle = nullptr);
+    bool openBundle(QString fname, const TraceHeaders& headers = TraceHeaders());
+    bool writeBundle(size_t handle, const TraceHeaders& headers = TraceHeaders());
+    bool writeCloseBundleFile();
+    bool openWriteCloseBundleFile(QString filename);
+    // Bundle creation (bundle/KivoEngineBundleCreate.cpp): nothing the task
+    // opened stays open; documents that were open before are left alone.
+    bool createBundleFile(QString bundleFileName, QStringList configurationFiles, QStringList firmwareFiles);
+    bool createBundleFileFromGui(QString bundleFileName, QList<QUrl> configurationUrls, QList<QUrl> firmwareUrls);
+    bool addKCIToBundle(size_t bundleHandle, size_t documentHandle);
+    // Only a catalogue set whose every image still verifies is added.
+    bool addFirmwareToBundle(size_t bundleHandle, size_t setIndex);
+    bool doesBundleHaveFirmware();
+    // Saving (document/KivoEngineSave.cpp): every writer replaces its target
+    // only once the whole file is written.
+    bool save(size_t handle);
+    bool saveAs(size_t handle, QString fname);
+    bool saveRemoteFile(QString filename);
+    bool saveRemoteToFile(QString filename);
+    bool saveRemoteModuleInfoToFile(QString filename);
+    // Closing (document/KivoEngineClose.cpp).
+    bool close(size_t handle, const TraceHeaders& headers = TraceHeaders());
+    bool closeAll(bool closeRemote = true);
+    // Exports (document/KivoEngineExports.cpp). exportCSV never exports
+    // above the current access level; the dump needs the Developer level.
+    bool exportCSV(size_t handle, QString table, QString filename, int accessLevel);
+    bool exportLogs();
+    bool extractStrings(size_t handle, QString filename);
+    bool dumpParameters(size_t handle);
+    QString getUniqueFilename(QString filename, QString extension);
+    bool factoryWriteKci(size_t handle, KivoEngine::WriteOptions options);
+    bool factoryWriteKci(size_t handle);
 
+public:
+    // After a bundle write: a chair that was changed is disconnected
+    // (signals muted) and the task fails with BundleFailedWorkDone.
+    bool handleBundleWorkDone();
+    // The images the active catalogue would install on the nodes (the OEM
+    // limit lifted as the bundle's upgrade lifts it).
+    int countBundleFirmwareUpgrades(const std::vector<std::shared_ptr<Kivo::Node>>& nodes);
+    // Where dumpParameters writes, in the application's local data folder.
+    static QString parameterDumpPath();
+    static constexpr int ParameterDumpAccessLevel = 32768;
+    // The log service's answer to an export is awaited at most this long.
+    static constexpr int ExportLogsLimitMs = 60000;
+    static constexpr int MaxBundleConfigurations = 8;
+
+private:
+    // The documents and bundles of the list now, to tell later which a task opened.
+    std::vector<uint> openHandles() const;
+    // The write compatibility of a bundle's configuration, its parameters
+    // judged against the chair's modules (ParametersInvalid: not valid there).
+    Kivo::WriteCompatibility::Type compatibilityWithChair(const std::shared_ptr<Kivo::ParameterSet>& set,
+                                                          const std::shared_ptr<Kivo::System>& chair);
     // ---- end of bundles, saving, closing and exports
 
 public:
@@ -871,7 +930,6 @@ public slots:
     bool infoScreenForFunctionAndProfiles(const QString& info);
     bool applicationWantsToClose();
     bool factoryCliWantsToClose(bool result = true);
-    bool close(size_t handle, const TraceHeaders& headers = TraceHeaders());
 
     // Link lifecycle tasks.
     bool connectWithoutOpening(const QString& macAddress);
@@ -882,7 +940,6 @@ public slots:
     bool forgetDevice(const QString& macAddress);
     bool doBenchmark(uint size, uint latency);
     bool setLiveUpdate(bool muteSignals, bool state);
-    bool closeAll(bool closeRemote = true);
     // The key's friendly name (program/KivoEngineStamps.cpp).
     bool setFriendlyName(const QString& name);
 

@@ -188,6 +188,9 @@ TEST(KivoTool, HelpSaysWhatTheArgumentsTake)
         {"engine", {"tune <address> alc|gyro|joystick [--node <id>]|sip-and-puff"}},
         {"engine", {"upgrade <address> (--file <image or file: URL> | --folder <folder>)",
                     "import <firmware file or folder>..."}},
+        {"engine", {"bundle-create <out.kcb> <file.kci>... [--firmware <file.kfiz>...]",
+                    "bundle-write <address> <file.kcb> [--profile <chair profile .json>]",
+                    "save <address> <out.kci|out.csv>", "export-csv <file.kci> <out.csv>"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.group);

@@ -1,13 +1,15 @@
 // kivo-tool engine: the engine's task queue, in command-line mode, over the radio every group
 // uses (ToolKit.h, --kit) with the sample chair (no disclaimer: a command line has nobody to agree).
 // What each action does and takes is the group's help text (kHelp below).
+#include "EngineBundleCommand.h"
 #include "EngineDocumentCommands.h"
 #include "EngineDumpCommand.h"
 #include "EngineEditCommand.h"
+#include "EngineImportCommand.h"
 #include "EngineMachine.h"
 #include "EnginePairCommand.h"
+#include "EngineSaveCommand.h"
 #include "EngineTuneCommand.h"
-#include "EngineImportCommand.h"
 #include "EngineUpgradeCommand.h"
 #include "EngineWriteCommand.h"
 #include "ToolCommand.h"
@@ -56,7 +58,11 @@ const char* const kUsage =
     "engine substitute <file.kci> <table.csv> --language <column> --out <file.kci> [--key <key string>] [--level <n>]\n"
     "engine channel-add <file.kci> <channel type> [--module <key>] --out <file.kci> [--key <key string>] [--level <n>]\n"
     "engine channel-delete <file.kci> <section> (--prefix <n> | --sort-order <n>) --out <file.kci> [--key <key string>] [--level <n>]\n"
-    "engine migrate <file.kci> --to <release> --out <file.kci> [--key <key string>] [--level <n>]";
+    "engine migrate <file.kci> --to <release> --out <file.kci> [--key <key string>] [--level <n>]\n"
+    "engine bundle-create <out.kcb> <file.kci>... [--firmware <file.kfiz>...]\n"
+    "engine bundle-write <address> <file.kcb> [--profile <chair profile .json>]\n"
+    "engine save <address> <out.kci|out.csv> [--profile <chair profile .json>]\n"
+    "engine export-csv <file.kci> <out.csv>";
 
 // The engine's own slots that a queue item may name: not the loop's own
 // start, nor those answering through a reference.
@@ -312,6 +318,10 @@ int run(const QStringList& given, QTextStream& out)
         return runEngineChairTask(kit, args, out);
     if (sub == QLatin1String("import"))
         return runEngineImport(kit, args, out);
+    if (isEngineBundleForm(sub))
+        return runEngineBundle(kit, args, out);
+    if (isEngineSaveForm(sub))
+        return runEngineSave(kit, args, out);
     if (sub == QLatin1String("upgrade"))
         return runEngineUpgrade(kit, args, out);
     if (isEngineEditForm(sub))
@@ -445,6 +455,21 @@ sample chair (no disclaimer: a command line has nobody to agree).
                  another of the same name is replaced) and rescans the
                  catalogue; stdout: "<file name> in place" or "<file name>
                  failed" per file; exit status 1 when a file failed
+  bundle-create <out.kcb> <file.kci>... [--firmware <file.kfiz>...]
+                 makes a bundle file of the images (at most eight, in slots 1 to 8)
+                 and the firmware files (one per application, each must verify);
+                 nothing else is left open. Prints "created: <file> (<n>
+                 configurations, <m> firmware sets)"
+  bundle-write <address> <file.kcb> [--profile <chair profile .json>]
+                 connects and reads the chair, then writes the bundle: its
+                 firmware, every configuration into its slot (the primary one
+                 last), a reboot and a read back. A failure once the chair was
+                 changed disconnects it and ends with code 45
+  save <address> <out.kci|out.csv> [--profile <chair profile .json>]
+                 connects and reads the chair and saves its program: an image,
+                 or its parameters as CSV for a name ending in ".csv"
+  export-csv <file.kci> <out.csv>
+                 the image's parameters as CSV, at the current access level
 --key is the document key ("aes256:" and 32 printable characters) for this run only;
 without it the "Security/DocumentKey" setting's. The address defaults to the chair in
 reach, %CHAIR%. A task that fails ends with one line on stderr: what failed,

@@ -163,12 +163,14 @@ int runEngineRead(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
     const QString address = options.target;
     return runChairRead(
         machine, address,
-        [&options, &out, address](KivoEngine&, bool, const std::shared_ptr<Kivo::System>& system) {
+        [&options, &out, address](KivoEngine& engine, bool, const std::shared_ptr<Kivo::System>& system) {
             bool saved = true;
+            // Through the engine's save, as the program saves the chair's program.
             if (system && !options.save.isEmpty()) {
-                saved = system->writeToFile(options.save);
+                saved = engine.saveAs(system->handle(), options.save);
                 if (!saved)
-                    ToolConsole::printError(QStringLiteral("engine"), QStringLiteral("cannot save %1").arg(options.save));
+                    printEngineFailure(QStringLiteral("cannot save %1").arg(options.save), engine.taskErrorCode(),
+                                       engine.taskErrorData(), engine.taskErrorString());
             }
             if (system && options.values && system->parameterSet()) {
                 printParameterValues(*system->parameterSet(), out);

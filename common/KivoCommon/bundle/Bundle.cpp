@@ -10,6 +10,7 @@
 #include "KivoCommon/kivoparams/set/NewHandle.h"
 #include "KivoCommon/kivoparams/set/ParameterRows.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "KivoCommon/qdx/FileDigest.h"
 
 #include <QDateTime>
 
@@ -112,6 +113,9 @@ Bundle::LoadResult Bundle::loadFromFile(const QString& path)
 {
     static const char* const function = "Kivo::Bundle::loadFromFile";
     m_path = path;
+    // Taken around the read, as for firmware image files: the images may go
+    // to a chair only while the file still has the content that was read.
+    const QByteArray digest = fileDigest(path, QCryptographicHash::Sha256);
     KivoKCB file(path);
     if (file.contentDigestDiffers()) {
         warn(function, __LINE__,
@@ -132,6 +136,17 @@ Bundle::LoadResult Bundle::loadFromFile(const QString& path)
     if (!interpreted.ok()) {
         warn(function, 416, QStringLiteral("failed to interpret bundle file data"));
         return interpreted;
+    }
+    // Only a file whose stored digest matches its content vouches for its
+    // images; without one they stay unverified and are never sent.
+    if (file.contentDigestMatches() && !digest.isEmpty()
+        && fileDigest(path, QCryptographicHash::Sha256) == digest) {
+        for (FirmwareSet& set : m_firmwareSets)
+            for (const std::shared_ptr<Firmware>& image : set)
+                if (image && image->sourceSha256().isEmpty()) {
+                    image->setSourceFile(path);
+                    image->setSourceSha256(digest);
+                }
     }
     return LoadResult();
 }

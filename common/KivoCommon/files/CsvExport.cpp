@@ -106,6 +106,14 @@ QString csvTextCell(const QString& text, bool formulaGuard)
     return QLatin1Char('"') + csvEscapeQuotes(guarded) + QLatin1Char('"');
 }
 
+QString csvFieldWhereNeeded(const QString& text, bool formulaGuard)
+{
+    const QString guarded = formulaGuard && startsLikeAFormula(text) ? QLatin1Char('\'') + text : text;
+    const bool needsQuotes = guarded.contains(QLatin1Char(',')) || guarded.contains(QLatin1Char('"'))
+                             || guarded.contains(QLatin1Char('\n')) || guarded.contains(QLatin1Char('\r'));
+    return needsQuotes ? QLatin1Char('"') + csvEscapeQuotes(guarded) + QLatin1Char('"') : guarded;
+}
+
 void writeLogCsvRow(QTextStream& out, int logType, const SystemLog& entry, bool formulaGuard)
 {
     const EventLogRecord& record = entry.record();

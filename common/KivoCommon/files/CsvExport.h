@@ -32,6 +32,9 @@ bool csvFormulaGuardEnabled();
 QString csvEscapeQuotes(const QString& text);
 // The text escaped, guarded when asked, in double quotes.
 QString csvTextCell(const QString& text, bool formulaGuard);
+// The text guarded when asked, in double quotes only when it holds a comma,
+// a double quote or a line break (RFC 4180).
+QString csvFieldWhereNeeded(const QString& text, bool formulaGuard);
 
 // The heading, then the event log (type 2), the error log (1) and the configuration log (3).
 void writeLogsCsv(QTextStream& out, const System& system);

@@ -283,7 +283,11 @@ bool KivoSQL::writeTables(const QVariantHash& tables)
 
 void KivoSQL::checkContentDigest(const QStringList& tables)
 {
-    if (!m_valid || ContentDigest::check(connection(), tables) != ContentDigest::Check::Differs)
+    if (!m_valid)
+        return;
+    const ContentDigest::Check check = ContentDigest::check(connection(), tables);
+    m_digestMatches = check == ContentDigest::Check::Matches;
+    if (check != ContentDigest::Check::Differs)
         return;
     m_valid = false;
     m_damaged = true;

@@ -55,6 +55,8 @@ public:
     bool isDamaged() const { return m_damaged; }
     // The file's digest row does not match its content: refused as damaged.
     bool contentDigestDiffers() const { return m_digestDiffers; }
+    // The file carries a digest row and its content matches it.
+    bool contentDigestMatches() const { return m_digestMatches; }
 
     // Runs an SQL script kept among the program's resources (":/kcb.sql").
     bool runScript(const QString& resourcePath);
@@ -98,4 +100,5 @@ private:
     bool m_readOnly = true;
     bool m_damaged = false;
     bool m_digestDiffers = false;
+    bool m_digestMatches = false;
 };

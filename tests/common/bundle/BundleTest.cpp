@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -191,7 +193,16 @@ TEST_F(BundleTest, WritingAndReadingBackKeepsConfigurationsImagesAndSets)
     ASSERT_EQ(a.requirements().size(), 1u);
     EXPECT_EQ(a.requirements().front()->firmwareModuleId(), 1);
     EXPECT_EQ(a.requirements().front()->hwVersionMax(), 4);
-    EXPECT_TRUE(a.sourceFile().isEmpty());
+    // The file's stored digest matched: the bundle file vouches for its
+    // images while it keeps the content that was read.
+    EXPECT_EQ(a.sourceFile(), path);
+    EXPECT_TRUE(a.isSourceUnchanged());
+    {
+        QFile changed(path);
+        ASSERT_TRUE(changed.open(QIODevice::Append));
+        changed.write("x");
+    }
+    EXPECT_FALSE(a.isSourceUnchanged());
 }
 
 TEST_F(BundleTest, ALoadedBundleContinuesAfterItsHighestSlot)
