@@ -25,13 +25,6 @@ constexpr int Dealer = 16;
 const Kivo::PId Visible(0x00000A, 1, false);
 const QByteArray Bom("\xEF\xBB\xBF");
 
-void setScalar(Kivo::ParameterSet& set, Kivo::PId id, int32_t raw)
-{
-    const auto parameter = set.findParameter(id);
-    ASSERT_TRUE(parameter);
-    parameter->setWordValue(Kivo::ScalarValue::fromRaw(raw));
-}
-
 // A bundle of one sample configuration in the engine's list; its handle.
 uint addSampleBundle(EngineRig& rig)
 {
