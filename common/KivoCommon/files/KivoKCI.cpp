@@ -53,6 +53,12 @@ const Query queries[] = {
     {"statistic", "SELECT stat_id, value FROM statistic ORDER BY stat_id", true},
 };
 
+// A query text of this file without a copy (the kept statements are keyed by it).
+QByteArray staticText(const char* sql)
+{
+    return QByteArray::fromRawData(sql, int(qstrlen(sql)));
+}
+
 QString storageClassName(int type)
 {
     switch (type) {
@@ -83,30 +89,40 @@ KivoKCI::KivoKCI()
     runScript(QStringLiteral(":/kci.sql"));
 }
 
-bool KivoKCI::readTables(QVariantHash& tables)
+bool KivoKCI::readTables(QueryTables& tables)
 {
     if (!isValid())
         return false;
     for (const Query& query : queries) {
-        QVariantList rows;
+        QueryRows rows;
         bool ok = false;
         if (query.sql) {
-            ok = selectRows(QString::fromLatin1(query.sql), rows);
+            ok = selectColumns(staticText(query.sql), rows);
         } else {
-            ok = selectRows(QString::fromLatin1(metaQuery), rows);
+            ok = selectColumns(staticText(metaQuery), rows);
             // Older images number their meta rows by id; a damaged file is no older layout.
             if (!ok && !isDamaged())
-                ok = selectRows(QString::fromLatin1(oldMetaQuery), rows);
-            rows = ContentDigest::withoutDigestRow(rows);
+                ok = selectColumns(staticText(oldMetaQuery), rows);
+            ContentDigest::removeDigestRow(rows);
         }
         if (!ok) {
             if (query.optional && !isDamaged())
                 continue;
             return false;
         }
-        tables.insert(QString::fromLatin1(query.table), rows);
+        tables.insert(QString::fromLatin1(query.table), std::move(rows));
     }
     return true;
+}
+
+bool KivoKCI::readTables(QVariantHash& tables)
+{
+    QueryTables read;
+    const bool ok = readTables(read);
+    // The tables read so far stay, as they do on a failure of the other form.
+    for (auto it = read.cbegin(); it != read.cend(); ++it)
+        tables.insert(it.key(), it.value().toVariantList());
+    return ok;
 }
 
 const QStringList& KivoKCI::digestTables()

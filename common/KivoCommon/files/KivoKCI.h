@@ -38,7 +38,9 @@ public:
 
     // False when the image is not open or a required query fails (the
     // tables read so far stay); an optional table that is missing is left out.
-    virtual bool readTables(QVariantHash& tables);
+    bool readTables(QVariantHash& tables);
+    // The same tables read by column index (the names as above).
+    bool readTables(QueryTables& tables);
     // The tables, then their digest.
     bool writeTables(const QVariantHash& tables) override;
     // The tables the digest covers, in its order.

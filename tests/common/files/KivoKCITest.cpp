@@ -294,3 +294,58 @@ TEST_F(KivoKCITest, AForeignFileIsNotOpenAndAnswersNothing)
         EXPECT_EQ(stamps.size(), 1);
     }
 }
+
+TEST_F(KivoKCITest, TheColumnFormHoldsTheSameRowsAsTheDictionaryWithoutTheDigestRow)
+{
+    QTemporaryDir dir;
+    const QString current = dir.filePath(QStringLiteral("current.kci"));
+    {
+        KivoKCI image;
+        ASSERT_TRUE(image.writeTables(oneRowEach())); // with its digest row
+        ASSERT_TRUE(image.saveAs(current));
+    }
+    struct Case
+    {
+        const char* name;
+        QString path;
+        int metaRows;
+    };
+    const Case cases[] = {
+        {"current layout", current, 2},
+        {"old layout", KivoTest::makeImageFile(dir, QStringLiteral("old.kci"),
+                                               KivoTest::oldImageSchemaSql()
+                                                   + QStringLiteral("INSERT INTO meta VALUES (100, 1), (5, x'01');"
+                                                                    "INSERT INTO node (node_id) VALUES (3);")),
+         2}, // key 100 under the old name is no digest row
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KivoKCI image(c.path);
+        ASSERT_TRUE(image.isValid());
+        QVariantHash dictionary;
+        ASSERT_TRUE(image.readTables(dictionary));
+        QueryTables columns;
+        ASSERT_TRUE(image.readTables(columns));
+        QStringList names = columns.keys();
+        names.sort();
+        QStringList dictionaryNames = dictionary.keys();
+        dictionaryNames.sort();
+        EXPECT_EQ(names, dictionaryNames);
+        EXPECT_EQ(columns.value("meta").rowCount(), c.metaRows);
+        for (auto table = columns.cbegin(); table != columns.cend(); ++table) {
+            SCOPED_TRACE(table.key().toStdString());
+            const QueryRows& rows = table.value();
+            const QVariantList listed = dictionary.value(table.key()).toList();
+            ASSERT_EQ(rows.rowCount(), listed.size());
+            for (int r = 0; r < rows.rowCount(); ++r) {
+                const QVariantHash hash = listed.at(r).toHash();
+                EXPECT_EQ(hash.size(), rows.columnCount());
+                for (auto field = hash.cbegin(); field != hash.cend(); ++field) {
+                    const int column = rows.column(field.key());
+                    ASSERT_GE(column, 0) << field.key().toStdString();
+                    EXPECT_EQ(rows.value(r, column), field.value()) << field.key().toStdString();
+                }
+            }
+        }
+    }
+}
