@@ -165,20 +165,17 @@ QString KivoKCI::eventLogTimeStampType()
     return firstStorageClass("SELECT time_stamp FROM event_log");
 }
 
-bool KivoKCI::firmwareTimeStamps(QHash<QString, qint64>& stamps)
+bool KivoKCI::firmwareTimeStamps(QHash<SlotKey, qint64>& stamps)
 {
     if (!isValid())
         return false;
-    QHash<QString, qint64> read;
+    QHash<SlotKey, qint64> read;
     try {
         const KeptQueries::Use query = keptQuery(QByteArrayLiteral("SELECT node_id, slot, time_stamp FROM firmware"));
         Statement& statement = query.statement();
-        while (statement.step()) {
-            const QString key = QStringLiteral("%1:%2")
-                                    .arg(quint64(statement.columnInt64(0)))
-                                    .arg(quint64(statement.columnInt64(1)));
-            read.insert(key, qint64(statement.columnInt64(2)));
-        }
+        while (statement.step())
+            read.insert({qint64(statement.columnInt64(0)), qint64(statement.columnInt64(1))},
+                        qint64(statement.columnInt64(2)));
     } catch (const Database::Exception&) {
         return false;
     }

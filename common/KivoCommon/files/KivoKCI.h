@@ -50,9 +50,10 @@ public:
     // "TEXT", "BLOB" or "NULL" (also for no row or no table).
     QString firmwareTimeStampType();
     QString eventLogTimeStampType();
-    // "node:slot" -> the whole stored integer; the later row wins. False,
-    // with the hash untouched, when the table cannot be read.
-    bool firmwareTimeStamps(QHash<QString, qint64>& stamps);
+    // (node id, slot) as stored -> the whole stored integer; the later row
+    // wins. False, with the hash untouched, when the table cannot be read.
+    using SlotKey = QPair<qint64, qint64>;
+    bool firmwareTimeStamps(QHash<SlotKey, qint64>& stamps);
     // (log type, sort order) -> the whole stored integer. Each log numbers
     // its records from 0, so a sort order alone names a record of each log.
     using LogRecordKey = QPair<int, int>;

@@ -187,7 +187,8 @@ private:
 
     // The steps of open, each over the image's table dictionary.
     void readMeta(const QueryTables& tables);
-    void readNodes(const QueryTables& tables, bool integerTimeStamps, const QHash<QString, qint64>& timeStamps);
+    void readNodes(const QueryTables& tables, bool integerTimeStamps,
+                   const QHash<QPair<qint64, qint64>, qint64>& timeStamps); // by (node id, slot)
     void readHardwareParameters(const QueryTables& tables);
     void readActiveErrors(const QueryTables& tables);
     void readEventLogs(const QueryTables& tables, bool integerTimeStamps,

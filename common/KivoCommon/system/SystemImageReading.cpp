@@ -317,7 +317,7 @@ bool System::open(KivoKCI& image)
 
     readMeta(tables);
     const bool integerFirmwareStamps = image.firmwareTimeStampType() == QLatin1String("INTEGER");
-    QHash<QString, qint64> firmwareStamps;
+    QHash<KivoKCI::SlotKey, qint64> firmwareStamps;
     if (integerFirmwareStamps)
         image.firmwareTimeStamps(firmwareStamps);
     readNodes(tables, integerFirmwareStamps, firmwareStamps);
@@ -370,7 +370,8 @@ void System::readMeta(const QueryTables& tables)
     }
 }
 
-void System::readNodes(const QueryTables& tables, bool integerTimeStamps, const QHash<QString, qint64>& timeStamps)
+void System::readNodes(const QueryTables& tables, bool integerTimeStamps,
+                       const QHash<KivoKCI::SlotKey, qint64>& timeStamps)
 {
     std::vector<NodeRecord> records;
     const QueryRows& nodeRows = rowsOf(tables, "node");
@@ -389,7 +390,7 @@ void System::readNodes(const QueryTables& tables, bool integerTimeStamps, const 
             slot.supportsFug = uint8_t(row.number(supportsFug));
             slot.fugVersion = uint8_t(row.number(fugVersion));
             if (integerTimeStamps) {
-                const auto found = timeStamps.constFind(QStringLiteral("%1:%2").arg(nodeId).arg(slot.slot));
+                const auto found = timeStamps.constFind({nodeId, slot.slot});
                 setStamp(slot, found == timeStamps.cend() ? Stamp{} : stampFromInteger(found.value()));
             } else {
                 setStamp(slot, stampFromBytes(row.bytes(firmwareColumns.stamp)));

@@ -176,9 +176,9 @@ TEST_F(KivoKCITest, ReadingAgainGivesTheSameTablesAndTheProbesLeaveNoReadOpen)
     // The storage-class probes stop after their first row.
     EXPECT_EQ(image.firmwareTimeStampType(), QStringLiteral("BLOB"));
     EXPECT_EQ(image.eventLogTimeStampType(), QStringLiteral("BLOB"));
-    QHash<QString, qint64> firmware;
+    QHash<KivoKCI::SlotKey, qint64> firmware;
     EXPECT_TRUE(image.firmwareTimeStamps(firmware));
-    EXPECT_EQ(firmware.value("4:1"), 9);
+    EXPECT_EQ(firmware.value({4, 1}), 9);
     QHash<KivoKCI::LogRecordKey, qint64> events;
     EXPECT_TRUE(image.eventLogTimeStamps(events));
     QVariantHash second;
@@ -236,11 +236,11 @@ TEST_F(KivoKCITest, OldImagesReadWithTheirMetaIdsAndWholeIntegerStamps)
 
     EXPECT_EQ(image.firmwareTimeStampType(), QStringLiteral("INTEGER"));
     EXPECT_EQ(image.eventLogTimeStampType(), QStringLiteral("INTEGER"));
-    QHash<QString, qint64> firmware;
+    QHash<KivoKCI::SlotKey, qint64> firmware;
     ASSERT_TRUE(image.firmwareTimeStamps(firmware));
     EXPECT_EQ(firmware.size(), 2);
-    EXPECT_EQ(firmware.value("3:1"), Q_INT64_C(4294967297)); // the later row
-    EXPECT_EQ(firmware.value("3:2"), Q_INT64_C(1099511627775));
+    EXPECT_EQ(firmware.value({3, 1}), Q_INT64_C(4294967297)); // the later row
+    EXPECT_EQ(firmware.value({3, 2}), Q_INT64_C(1099511627775));
     QHash<KivoKCI::LogRecordKey, qint64> events;
     ASSERT_TRUE(image.eventLogTimeStamps(events));
     EXPECT_EQ(events.size(), 3);
@@ -289,7 +289,7 @@ TEST_F(KivoKCITest, AForeignFileIsNotOpenAndAnswersNothing)
         EXPECT_FALSE(image.readTables(tables));
         EXPECT_EQ(tables.size(), 1);
         EXPECT_EQ(image.firmwareTimeStampType(), QStringLiteral("NULL"));
-        QHash<QString, qint64> stamps{{"kept", 1}};
+        QHash<KivoKCI::SlotKey, qint64> stamps{{{7, 7}, 1}};
         EXPECT_FALSE(image.firmwareTimeStamps(stamps));
         EXPECT_EQ(stamps.size(), 1);
     }
