@@ -3,6 +3,7 @@
 #include "KivoCommon/files/DocumentValues.h"
 
 #include <algorithm>
+#include <utility>
 
 QueryRows::QueryRows(QVariantHash names, int columnCount)
     : m_names(std::move(names))
