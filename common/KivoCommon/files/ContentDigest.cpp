@@ -1,5 +1,7 @@
 #include "KivoCommon/files/ContentDigest.h"
 
+#include "KivoCommon/files/QueryRows.h"
+
 #include <QCryptographicHash>
 #include <QtEndian>
 
@@ -134,11 +136,14 @@ bool feedTable(Feed& feed, sqlite3* db, const QString& table)
     return true;
 }
 
+bool isDigestKey(const QVariant& key)
+{
+    return key.isValid() && !key.isNull() && key.toLongLong() == ContentDigest::metaKey;
+}
+
 bool isDigestRow(const QVariant& row)
 {
-    const QVariantHash hash = row.toHash();
-    const QVariant key = hash.value(QLatin1String(metaKeyColumn));
-    return key.isValid() && !key.isNull() && key.toLongLong() == ContentDigest::metaKey;
+    return isDigestKey(row.toHash().value(QLatin1String(metaKeyColumn)));
 }
 
 } // namespace
@@ -192,6 +197,11 @@ QVariantList ContentDigest::withoutDigestRow(const QVariantList& metaRows)
             kept.append(row);
     }
     return kept;
+}
+
+void ContentDigest::removeDigestRow(QueryRows& metaRows)
+{
+    metaRows.removeRowsWhere(metaRows.column(QLatin1String(metaKeyColumn)), isDigestKey);
 }
 
 QVariantHash ContentDigest::withoutDigestRow(const QVariantHash& tables)

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QueryRows;
 struct sqlite3;
 
 // The SHA-256 of a document's content as SQL reads it, kept in the
@@ -59,4 +60,5 @@ public:
     // read from one document and written to another gets a fresh digest.
     static QVariantHash withoutDigestRow(const QVariantHash& tables);
     static QVariantList withoutDigestRow(const QVariantList& metaRows);
+    static void removeDigestRow(QueryRows& metaRows);
 };

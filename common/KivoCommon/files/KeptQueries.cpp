@@ -51,14 +51,10 @@ void KeptQueries::clear()
     m_kept.clear();
 }
 
-QVariantHash KeptQueries::Use::row() const
+const QVariantHash& KeptQueries::Use::names() const
 {
     // SQLite prepares again inside the first step after a schema change.
     if (automaticPrepares(m_query->statement.handle()) != m_query->prepares)
         makeEmptyRow(*m_query);
-    // The copy shares the names and the hash layout; only the values are new.
-    QVariantHash row = m_query->emptyRow;
-    for (auto it = row.begin(); it != row.end(); ++it)
-        it.value() = DocumentValues::read(m_query->statement, it.value().toInt());
-    return row;
+    return m_query->emptyRow;
 }

@@ -15,10 +15,10 @@ struct sqlite3;
 // kept with the empty row each fills: a document is read by the same dozen
 // queries every time, and preparing one costs about as much as reading a
 // small table. The empty row holds every result column's camelCase name with
-// the column's index as its value (a later column of the same name wins), so
-// a row is a copy of it with the values put in place, never hashing a name.
-// When SQLite has prepared the statement again (a schema change: "SELECT *"
-// may then give other columns) the empty row is made anew.
+// the column's index as its value (a later column of the same name wins):
+// the readers take the indexes from it (QueryRows), never hashing a name per
+// row. When SQLite has prepared the statement again (a schema change:
+// "SELECT *" may then give other columns) the empty row is made anew.
 //
 // A statement is handed out reset and must be reset again when its user is
 // done (Use does both), so no kept statement holds a read open. SQLite
@@ -68,8 +68,10 @@ public:
 
         // Its handle is null when the text holds no statement.
         Statement& statement() const { return m_query->statement; }
-        // The current row of the statement, under the result columns' camelCase names.
-        QVariantHash row() const;
+        // The result columns' camelCase names with their indexes as values,
+        // as the statement has them now (call after the first step: SQLite
+        // prepares again inside it after a schema change).
+        const QVariantHash& names() const;
 
     private:
         Query* m_query = nullptr;

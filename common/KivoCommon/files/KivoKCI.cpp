@@ -53,6 +53,12 @@ const Query queries[] = {
     {"statistic", "SELECT stat_id, value FROM statistic ORDER BY stat_id", true},
 };
 
+// A query text of this file without a copy (the kept statements are keyed by it).
+QByteArray staticText(const char* sql)
+{
+    return QByteArray::fromRawData(sql, int(qstrlen(sql)));
+}
+
 QString storageClassName(int type)
 {
     switch (type) {
@@ -83,30 +89,40 @@ KivoKCI::KivoKCI()
     runScript(QStringLiteral(":/kci.sql"));
 }
 
-bool KivoKCI::readTables(QVariantHash& tables)
+bool KivoKCI::readTables(QueryTables& tables)
 {
     if (!isValid())
         return false;
     for (const Query& query : queries) {
-        QVariantList rows;
+        QueryRows rows;
         bool ok = false;
         if (query.sql) {
-            ok = selectRows(QString::fromLatin1(query.sql), rows);
+            ok = selectColumns(staticText(query.sql), rows);
         } else {
-            ok = selectRows(QString::fromLatin1(metaQuery), rows);
+            ok = selectColumns(staticText(metaQuery), rows);
             // Older images number their meta rows by id; a damaged file is no older layout.
             if (!ok && !isDamaged())
-                ok = selectRows(QString::fromLatin1(oldMetaQuery), rows);
-            rows = ContentDigest::withoutDigestRow(rows);
+                ok = selectColumns(staticText(oldMetaQuery), rows);
+            ContentDigest::removeDigestRow(rows);
         }
         if (!ok) {
             if (query.optional && !isDamaged())
                 continue;
             return false;
         }
-        tables.insert(QString::fromLatin1(query.table), rows);
+        tables.insert(QString::fromLatin1(query.table), std::move(rows));
     }
     return true;
+}
+
+bool KivoKCI::readTables(QVariantHash& tables)
+{
+    QueryTables read;
+    const bool ok = readTables(read);
+    // The tables read so far stay, as they do on a failure of the other form.
+    for (auto it = read.cbegin(); it != read.cend(); ++it)
+        tables.insert(it.key(), it.value().toVariantList());
+    return ok;
 }
 
 const QStringList& KivoKCI::digestTables()
@@ -149,20 +165,17 @@ QString KivoKCI::eventLogTimeStampType()
     return firstStorageClass("SELECT time_stamp FROM event_log");
 }
 
-bool KivoKCI::firmwareTimeStamps(QHash<QString, qint64>& stamps)
+bool KivoKCI::firmwareTimeStamps(QHash<SlotKey, qint64>& stamps)
 {
     if (!isValid())
         return false;
-    QHash<QString, qint64> read;
+    QHash<SlotKey, qint64> read;
     try {
         const KeptQueries::Use query = keptQuery(QByteArrayLiteral("SELECT node_id, slot, time_stamp FROM firmware"));
         Statement& statement = query.statement();
-        while (statement.step()) {
-            const QString key = QStringLiteral("%1:%2")
-                                    .arg(quint64(statement.columnInt64(0)))
-                                    .arg(quint64(statement.columnInt64(1)));
-            read.insert(key, qint64(statement.columnInt64(2)));
-        }
+        while (statement.step())
+            read.insert({qint64(statement.columnInt64(0)), qint64(statement.columnInt64(1))},
+                        qint64(statement.columnInt64(2)));
     } catch (const Database::Exception&) {
         return false;
     }

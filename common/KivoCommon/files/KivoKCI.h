@@ -38,7 +38,9 @@ public:
 
     // False when the image is not open or a required query fails (the
     // tables read so far stay); an optional table that is missing is left out.
-    virtual bool readTables(QVariantHash& tables);
+    bool readTables(QVariantHash& tables);
+    // The same tables read by column index (the names as above).
+    bool readTables(QueryTables& tables);
     // The tables, then their digest.
     bool writeTables(const QVariantHash& tables) override;
     // The tables the digest covers, in its order.
@@ -48,9 +50,10 @@ public:
     // "TEXT", "BLOB" or "NULL" (also for no row or no table).
     QString firmwareTimeStampType();
     QString eventLogTimeStampType();
-    // "node:slot" -> the whole stored integer; the later row wins. False,
-    // with the hash untouched, when the table cannot be read.
-    bool firmwareTimeStamps(QHash<QString, qint64>& stamps);
+    // (node id, slot) as stored -> the whole stored integer; the later row
+    // wins. False, with the hash untouched, when the table cannot be read.
+    using SlotKey = QPair<qint64, qint64>;
+    bool firmwareTimeStamps(QHash<SlotKey, qint64>& stamps);
     // (log type, sort order) -> the whole stored integer. Each log numbers
     // its records from 0, so a sort order alone names a record of each log.
     using LogRecordKey = QPair<int, int>;

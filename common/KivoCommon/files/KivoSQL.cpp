@@ -174,17 +174,28 @@ bool KivoSQL::runScript(const QString& resourcePath)
 
 bool KivoSQL::selectRows(const QString& sql, QVariantList& rows)
 {
+    QueryRows read;
+    if (!selectColumns(sql.toUtf8(), read))
+        return false;
+    rows.append(read.toVariantList());
+    return true;
+}
+
+bool KivoSQL::selectColumns(const QByteArray& sql, QueryRows& rows)
+{
     if (!m_valid)
         return false;
     try {
-        const KeptQueries::Use query = keptQuery(sql.toUtf8());
+        const KeptQueries::Use query = keptQuery(sql);
         Statement& statement = query.statement();
         if (statement.isEmpty() || !statement.isReadOnly())
             return false;
-        QVariantList read;
-        while (statement.step())
-            read.append(query.row());
-        rows.append(read);
+        // The names and the count once the first step has prepared again where it had to.
+        const bool any = statement.step();
+        QueryRows read(query.names(), statement.columnCount());
+        for (bool more = any; more; more = statement.step())
+            read.appendRow(statement);
+        rows = std::move(read);
         return true;
     } catch (const Database::Exception& e) {
         noteFailure(e.code());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KivoCommon/files/KeptQueries.h"
+#include "KivoCommon/files/QueryRows.h"
 
 #include <QFile>
 #include <QObject>
@@ -62,6 +63,8 @@ public:
     bool runScript(const QString& resourcePath);
     // One read-only query; its rows are appended only when every row was read.
     bool selectRows(const QString& sql, QVariantList& rows);
+    // The same, read by column index; rows is replaced only when every row was read.
+    bool selectColumns(const QByteArray& sql, QueryRows& rows);
     // Inserts rows into one table; the columns are the union of the rows'
     // keys, checked against the table's schema, each row must be accepted:
     // on any failure none of the rows stays.

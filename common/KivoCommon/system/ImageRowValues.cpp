@@ -24,26 +24,23 @@ bool isInteger(const QVariant& value)
 
 } // namespace
 
-uint32_t unsignedOf(const QVariantHash& row, const QString& key)
+uint32_t unsignedOf(const QVariant& value)
 {
-    const QVariant value = row.value(key);
     return isInteger(value) ? uint32_t(value.toULongLong()) : 0u;
 }
 
-int32_t signedOf(const QVariantHash& row, const QString& key)
+int32_t signedOf(const QVariant& value)
 {
-    return int32_t(unsignedOf(row, key));
+    return int32_t(unsignedOf(value));
 }
 
-QByteArray bytesOf(const QVariantHash& row, const QString& key)
+QByteArray bytesOf(const QVariant& value)
 {
-    const QVariant value = row.value(key);
     return value.type() == QVariant::ByteArray ? value.toByteArray() : QByteArray();
 }
 
-QString textOf(const QVariantHash& row, const QString& key)
+QString textOf(const QVariant& value)
 {
-    const QVariant value = row.value(key);
     if (value.type() == QVariant::String)
         return value.toString();
     if (value.type() == QVariant::ByteArray)

@@ -3,6 +3,7 @@
 #include "KivoCommon/CommonDefs.h"
 #include "KivoCommon/NapiData.h"
 #include "KivoCommon/NapiTableData.h"
+#include "KivoCommon/files/QueryRows.h"
 #include "KivoCommon/system/SystemSetOwner.h"
 #include "KivoCommon/system/ActiveError.h"
 #include "KivoCommon/system/ChairConfigSlot.h"
@@ -185,14 +186,15 @@ private:
     void installTree(std::shared_ptr<TreeSource> tree);
 
     // The steps of open, each over the image's table dictionary.
-    void readMeta(const QVariantHash& tables);
-    void readNodes(const QVariantHash& tables, bool integerTimeStamps, const QHash<QString, qint64>& timeStamps);
-    void readHardwareParameters(const QVariantHash& tables);
-    void readActiveErrors(const QVariantHash& tables);
-    void readEventLogs(const QVariantHash& tables, bool integerTimeStamps,
+    void readMeta(const QueryTables& tables);
+    void readNodes(const QueryTables& tables, bool integerTimeStamps,
+                   const QHash<QPair<qint64, qint64>, qint64>& timeStamps); // by (node id, slot)
+    void readHardwareParameters(const QueryTables& tables);
+    void readActiveErrors(const QueryTables& tables);
+    void readEventLogs(const QueryTables& tables, bool integerTimeStamps,
                        const QHash<QPair<int, int>, qint64>& timeStamps); // by (log type, sort order)
-    void readStatistics(const QVariantHash& tables);
-    bool readParameterSet(const QVariantHash& tables);
+    void readStatistics(const QueryTables& tables);
+    bool readParameterSet(const QueryTables& tables);
 
     bool m_readAttempted = false;
     CommonDefs::SystemKind m_systemKind = CommonDefs::UnknownSystem;

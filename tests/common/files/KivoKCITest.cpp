@@ -176,9 +176,9 @@ TEST_F(KivoKCITest, ReadingAgainGivesTheSameTablesAndTheProbesLeaveNoReadOpen)
     // The storage-class probes stop after their first row.
     EXPECT_EQ(image.firmwareTimeStampType(), QStringLiteral("BLOB"));
     EXPECT_EQ(image.eventLogTimeStampType(), QStringLiteral("BLOB"));
-    QHash<QString, qint64> firmware;
+    QHash<KivoKCI::SlotKey, qint64> firmware;
     EXPECT_TRUE(image.firmwareTimeStamps(firmware));
-    EXPECT_EQ(firmware.value("4:1"), 9);
+    EXPECT_EQ(firmware.value({4, 1}), 9);
     QHash<KivoKCI::LogRecordKey, qint64> events;
     EXPECT_TRUE(image.eventLogTimeStamps(events));
     QVariantHash second;
@@ -236,11 +236,11 @@ TEST_F(KivoKCITest, OldImagesReadWithTheirMetaIdsAndWholeIntegerStamps)
 
     EXPECT_EQ(image.firmwareTimeStampType(), QStringLiteral("INTEGER"));
     EXPECT_EQ(image.eventLogTimeStampType(), QStringLiteral("INTEGER"));
-    QHash<QString, qint64> firmware;
+    QHash<KivoKCI::SlotKey, qint64> firmware;
     ASSERT_TRUE(image.firmwareTimeStamps(firmware));
     EXPECT_EQ(firmware.size(), 2);
-    EXPECT_EQ(firmware.value("3:1"), Q_INT64_C(4294967297)); // the later row
-    EXPECT_EQ(firmware.value("3:2"), Q_INT64_C(1099511627775));
+    EXPECT_EQ(firmware.value({3, 1}), Q_INT64_C(4294967297)); // the later row
+    EXPECT_EQ(firmware.value({3, 2}), Q_INT64_C(1099511627775));
     QHash<KivoKCI::LogRecordKey, qint64> events;
     ASSERT_TRUE(image.eventLogTimeStamps(events));
     EXPECT_EQ(events.size(), 3);
@@ -289,8 +289,63 @@ TEST_F(KivoKCITest, AForeignFileIsNotOpenAndAnswersNothing)
         EXPECT_FALSE(image.readTables(tables));
         EXPECT_EQ(tables.size(), 1);
         EXPECT_EQ(image.firmwareTimeStampType(), QStringLiteral("NULL"));
-        QHash<QString, qint64> stamps{{"kept", 1}};
+        QHash<KivoKCI::SlotKey, qint64> stamps{{{7, 7}, 1}};
         EXPECT_FALSE(image.firmwareTimeStamps(stamps));
         EXPECT_EQ(stamps.size(), 1);
+    }
+}
+
+TEST_F(KivoKCITest, TheColumnFormHoldsTheSameRowsAsTheDictionaryWithoutTheDigestRow)
+{
+    QTemporaryDir dir;
+    const QString current = dir.filePath(QStringLiteral("current.kci"));
+    {
+        KivoKCI image;
+        ASSERT_TRUE(image.writeTables(oneRowEach())); // with its digest row
+        ASSERT_TRUE(image.saveAs(current));
+    }
+    struct Case
+    {
+        const char* name;
+        QString path;
+        int metaRows;
+    };
+    const Case cases[] = {
+        {"current layout", current, 2},
+        {"old layout", KivoTest::makeImageFile(dir, QStringLiteral("old.kci"),
+                                               KivoTest::oldImageSchemaSql()
+                                                   + QStringLiteral("INSERT INTO meta VALUES (100, 1), (5, x'01');"
+                                                                    "INSERT INTO node (node_id) VALUES (3);")),
+         2}, // key 100 under the old name is no digest row
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KivoKCI image(c.path);
+        ASSERT_TRUE(image.isValid());
+        QVariantHash dictionary;
+        ASSERT_TRUE(image.readTables(dictionary));
+        QueryTables columns;
+        ASSERT_TRUE(image.readTables(columns));
+        QStringList names = columns.keys();
+        names.sort();
+        QStringList dictionaryNames = dictionary.keys();
+        dictionaryNames.sort();
+        EXPECT_EQ(names, dictionaryNames);
+        EXPECT_EQ(columns.value("meta").rowCount(), c.metaRows);
+        for (auto table = columns.cbegin(); table != columns.cend(); ++table) {
+            SCOPED_TRACE(table.key().toStdString());
+            const QueryRows& rows = table.value();
+            const QVariantList listed = dictionary.value(table.key()).toList();
+            ASSERT_EQ(rows.rowCount(), listed.size());
+            for (int r = 0; r < rows.rowCount(); ++r) {
+                const QVariantHash hash = listed.at(r).toHash();
+                EXPECT_EQ(hash.size(), rows.columnCount());
+                for (auto field = hash.cbegin(); field != hash.cend(); ++field) {
+                    const int column = rows.column(field.key());
+                    ASSERT_GE(column, 0) << field.key().toStdString();
+                    EXPECT_EQ(rows.value(r, column), field.value()) << field.key().toStdString();
+                }
+            }
+        }
     }
 }

@@ -349,3 +349,58 @@ TEST_F(KivoSQLTest, NewDocumentsNeedAnAes256Key)
     EXPECT_FALSE(document.isValid());
     EXPECT_EQ(log.count(QStringLiteral("Security/DocumentKey")), 1);
 }
+
+TEST_F(KivoSQLTest, AColumnReadGivesEachValueByIndexUnderTheNamesTheStatementHasNow)
+{
+    Document document;
+    ASSERT_TRUE(document.insertRows(QStringLiteral("item"),
+                                    {row({{"id", 1}, {"label", "a"}, {"data", QByteArray("\x01", 1)}}),
+                                     row({{"id", 2}, {"label", "b"}, {"ratio", 0.25}}), row({{"id", 3}, {"label", "c"}})}));
+    const QByteArray sql("SELECT id, label AS short_name, data, ratio FROM item ORDER BY id");
+    QueryRows rows;
+    ASSERT_TRUE(document.selectColumns(sql, rows));
+    ASSERT_EQ(rows.rowCount(), 3);
+    EXPECT_EQ(rows.columnCount(), 4);
+    EXPECT_EQ(rows.column(QStringLiteral("shortName")), 1);
+    EXPECT_EQ(rows.column(QStringLiteral("short_name")), -1);
+    EXPECT_EQ(rows.value(1, rows.column(QStringLiteral("shortName"))).toString(), QStringLiteral("b"));
+    EXPECT_EQ(rows.value(0, 2).toByteArray(), QByteArray("\x01", 1));
+    EXPECT_EQ(rows.value(1, 3).toDouble(), 0.25);
+    EXPECT_FALSE(rows.value(2, 3).isValid()); // NULL
+    for (const auto& [row, column] : {std::pair{0, -1}, {0, 4}, {3, 0}, {-1, 0}})
+        EXPECT_FALSE(rows.value(row, column).isValid()) << row << "," << column;
+    // The dictionary form is the same rows under the names.
+    QVariantList dictionary;
+    ASSERT_TRUE(document.selectRows(QString::fromLatin1(sql), dictionary));
+    EXPECT_EQ(rows.toVariantList(), dictionary);
+
+    // Rows left out keep the others' values in their columns.
+    rows.removeRowsWhere(0, [](const QVariant& id) { return id.toInt() == 2; });
+    ASSERT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.value(0, 1).toString(), QStringLiteral("a"));
+    EXPECT_EQ(rows.value(1, 0).toInt(), 3);
+    EXPECT_EQ(rows.value(1, 1).toString(), QStringLiteral("c"));
+
+    // A failed read leaves the rows as they were.
+    EXPECT_FALSE(document.selectColumns(
+        QByteArray("SELECT CASE WHEN id = 3 THEN abs(-9223372036854775807 - 1) ELSE id END AS v FROM item"), rows));
+    EXPECT_EQ(rows.rowCount(), 2);
+    EXPECT_EQ(rows.column(QStringLiteral("shortName")), 1);
+
+    // The kept statement after its columns changed, and a later column of the same name.
+    const QByteArray all("SELECT * FROM item ORDER BY id");
+    ASSERT_TRUE(document.selectColumns(all, rows));
+    EXPECT_EQ(rows.columnCount(), 7);
+    EXPECT_EQ(rows.column(QStringLiteral("ratio")), 5);
+    ASSERT_TRUE(document.exec("ALTER TABLE item RENAME COLUMN ratio TO short_name;"
+                              "ALTER TABLE item ADD COLUMN extra_value INTEGER DEFAULT 7;"));
+    ASSERT_TRUE(document.selectColumns(all, rows));
+    EXPECT_EQ(rows.columnCount(), 8);
+    EXPECT_EQ(rows.column(QStringLiteral("ratio")), -1);
+    EXPECT_EQ(rows.column(QStringLiteral("shortName")), 5);
+    EXPECT_EQ(rows.value(1, rows.column(QStringLiteral("shortName"))).toDouble(), 0.25);
+    EXPECT_EQ(rows.value(2, rows.column(QStringLiteral("extraValue"))).toInt(), 7);
+    ASSERT_TRUE(document.selectColumns("SELECT id, label AS id FROM item WHERE id = 1", rows));
+    EXPECT_EQ(rows.value(0, rows.column(QStringLiteral("id"))).toString(), QStringLiteral("a"));
+    EXPECT_EQ(document.busyStatements(), 0);
+}
