@@ -458,7 +458,7 @@ public:
     bool refreshNodeAfterUpgrade(uint8_t nodeId, const FirmwareImages& installed);
     // The node's offered upgrades; true when anything is offered.
     bool updateNodeUpgradeInfo(Kivo::Node& node);
-    void updateFirmwareUpgradesAvailable();
+    void updateFirmwareUpgradesAvailable() override;
     // The newest catalogue set for the node, within the OEM limit where it applies.
     FirmwareImages compatibleFirmwareForNode(const Kivo::Node& node, bool ignoreOemRestrictions);
     // Variant 1 or 2 whose slot record at index 2 is of major version 1.
@@ -475,7 +475,7 @@ public slots:
     bool firmwareUpgradeAll(bool ignoreOemRestrictions = false, const TraceHeaders& headers = TraceHeaders());
     bool firmwareUpgradeNode(const QString& nodeSerialNumber);
     // Any thread: the flag only.
-    bool firmwareUpgradesAvailable() const { return m_firmwareUpgradesAvailable.load(); }
+    bool firmwareUpgradesAvailable() const override { return m_firmwareUpgradesAvailable.load(); }
 
 private:
     // The node found again in the remote system after the ladder rebuilt it.
@@ -636,7 +636,7 @@ public slots:
     // above the current access level; the dump needs the Developer level.
     bool exportCSV(size_t handle, QString table, QString filename, int accessLevel);
     bool exportLogs();
-    bool extractStrings(size_t handle, QString filename);
+    bool extractStrings(size_t handle, const QString& filename) override;
     bool dumpParameters(size_t handle);
     QString getUniqueFilename(QString filename, QString extension);
     bool factoryWriteKci(size_t handle, KivoEngine::WriteOptions options);
@@ -697,10 +697,10 @@ public slots:
     void deleteChannel(uint handle, int section, uint UID, uint sortOrderID, bool updateSelectedUID);
     // Any thread (the views call it directly).
     CommonDefs::MetaProfileId getContextAsMetaProfileId(const QString& contextString);
-    QStringList getAvailableMigrations(size_t handle);
+    QStringList getAvailableMigrations(size_t handle) override;
     bool migrateConfiguration(size_t handle, QString mrVersion, KivoEngine::MigrationType migrationType);
     bool migrateConfiguration(size_t handle, QString mrVersion);
-    bool migrateConfigurationAvailable(size_t handle);
+    bool migrateConfigurationAvailable(size_t handle) override;
     // Text substitution: a language table loaded into the mapping, then
     // applied to a document's, a set's or the open bundle's text parameters.
     bool setSubstitutionMapping(QString fileName, QString targetColumnName, bool isVerbose);
@@ -733,7 +733,7 @@ public:
     // Any thread: the chair's key offers the tuning interface and one of
     // its nodes carries NAPI 6; the key offers version 1 of it.
     bool isChairTuningSupported() const;
-    bool kskSupportsJoystickShaping() const;
+    bool kskSupportsJoystickShaping() const override;
     // The connected chair has a gyro module (identity variant 50 or 51), a
     // sip-and-puff module (151).
     bool hasGyroModule() const;
@@ -822,7 +822,7 @@ public:
     int getMode();
     void getAssets(const std::shared_ptr<Kivo::Node>& node);
     static bool isNodeMissingFirmware(const Kivo::Node& node);
-    bool firmwareMissing() const { return m_ladder.firmwareMissing.load(); }
+    bool firmwareMissing() const override { return m_ladder.firmwareMissing.load(); }
 
     // ---- documents and the read of a chair's program (program/KivoEngineDocuments.cpp,
     // program/KivoEngineRead.cpp)
@@ -966,7 +966,7 @@ public slots:
     // session record, and the GUI thread calls them directly.
     std::vector<KivoComms::LDStartSessionEntry> availableStreamsForLDScreen(
         std::map<LD_Dictionary, StreamInfo> streams);
-    bool doesAnyNodeSupportLiveDiagnostics();
+    bool doesAnyNodeSupportLiveDiagnostics() override;
     std::vector<KivoComms::LDStartSessionEntry> activeChairAngleLDStreams();
     bool setupLDSession(std::vector<KivoComms::LDStartSessionEntry> toStream);
     bool startLiveDiagnosticsSession(std::vector<KivoComms::LDStartSessionEntry> ldStreams);

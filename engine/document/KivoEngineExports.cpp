@@ -142,7 +142,7 @@ bool KivoEngine::exportLogs()
     return taskSucceeded();
 }
 
-bool KivoEngine::extractStrings(size_t handle, QString filename)
+bool KivoEngine::extractStrings(size_t handle, const QString& filename)
 {
     const auto system = getSystem(static_cast<uint>(handle));
     const auto set = system ? system->parameterSet() : nullptr;
