@@ -175,6 +175,10 @@ bool KivoQDX::close()
         sqlite3_finalize(slot);
         slot = nullptr;
     }
+    for (sqlite3_stmt*& slot : m_activationStatements) {
+        sqlite3_finalize(slot);
+        slot = nullptr;
+    }
     m_payloads->clear();
     if (!m_db)
         return true;

@@ -531,6 +531,12 @@ private:
     RequiredParameters requiredParameters(const char* sql, const QByteArray& rules, const QByteArray& napiTable);
 
     RulesCaches m_rules; // under m_lock
+    // supportedActivation's lookup per role ([0] inputs, [1] outputs),
+    // prepared on its first use (a database without the table still opens)
+    // and kept: a rule cell asks for each of its inputs on every refresh, and
+    // answers other than "Event" or "State" are not remembered. Under m_lock;
+    // finalised by close().
+    std::array<sqlite3_stmt*, 2> m_activationStatements{};
     // isDerivedParameter's answers of queries that ran; under m_lock.
     std::map<unsigned, bool> m_derivedParameters;
     TextCaches m_texts; // under m_lock

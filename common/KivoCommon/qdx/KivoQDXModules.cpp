@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 using KivoQdxSql::bindBlob;
@@ -322,16 +323,28 @@ std::vector<KivoQDX::ModuleParameter> KivoQDX::moduleDerivedParameters(int32_t m
 std::vector<uint8_t> KivoQDX::moduleCioDerivedChannels(int32_t moduleDisplayNameId, int32_t moduleKey,
                                                        const QByteArray& napiTable)
 {
+    QMutexLocker locker(&m_lock);
+    // Compared as bytes: a null and an empty table are one table.
+    if (m_modules.lastCioDerivedTable.size() != napiTable.size()
+        || std::memcmp(m_modules.lastCioDerivedTable.constData(), napiTable.constData(), size_t(napiTable.size())) != 0) {
+        m_modules.lastCioDerivedTable = napiTable;
+        m_modules.cioDerivedChannels.clear();
+    }
+    const std::pair<int32_t, int32_t> key{moduleDisplayNameId, moduleKey};
+    const auto kept = m_modules.cioDerivedChannels.find(key);
+    if (kept != m_modules.cioDerivedChannels.end())
+        return kept->second;
     Rows rows;
     const auto bind = [&](sqlite3_stmt* s) {
         return bindBlob(s, 1, napiTable) && bindInts(s, 2, {moduleDisplayNameId, moduleKey});
     };
-    if (boundQuery(moduleCioDerivedChannelsQuery, bind, rows) == SQL_ERROR)
+    if (boundQuery(moduleCioDerivedChannelsQuery, bind, rows, StepErrors::Fail) != OK)
         return {};
     std::vector<uint8_t> prefixes;
     prefixes.reserve(size_t(rows.size()));
     for (const QVariantHash& row : rows)
         prefixes.push_back(uint8_t(row.value(QStringLiteral("prefix")).toUInt() & 0xFFu));
+    m_modules.cioDerivedChannels.emplace(key, prefixes);
     return prefixes;
 }
 

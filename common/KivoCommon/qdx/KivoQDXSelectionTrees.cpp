@@ -4,6 +4,7 @@
 // selection node, channel of an output node, control-I/O base id).
 #include "KivoCommon/qdx/KivoQDX.h"
 
+#include "KivoCommon/LogCategories.h"
 #include "KivoCommon/qdx/SqlBinding.h"
 
 #include <QMutexLocker>
@@ -289,18 +290,36 @@ std::optional<KivoQDX::NapiChannel> KivoQDX::outputSelectionNodeNapiChannel(uint
 bool KivoQDX::supportedActivation(VirtualId id)
 {
     QMutexLocker locker(&m_lock);
-    const auto sql = [id] {
-        return forRole("SELECT supported_activation FROM virtual_input WHERE id == %1", id.role)
-            .arg(QString::number(id.id));
-    };
+    std::map<uint16_t, bool>& cache = m_rules.supportedActivation[roleIndex(id.role)];
+    const auto cached = cache.find(id.id);
+    if (cached != cache.end())
+        return cached->second;
+    sqlite3_stmt*& statement = m_activationStatements[size_t(roleIndex(id.role))];
+    if (!statement) {
+        const QByteArray sql = forRole("SELECT supported_activation FROM virtual_input WHERE id == ?1", id.role).toUtf8();
+        if (!m_db || sqlite3_prepare_v2(m_db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK) {
+            qCWarning(logKivoCommon()).noquote() << kivoTag("KivoQDX::supportedActivation", __LINE__)
+                                                 << "sqlQuery Error:" << QString::fromUtf8(sqlite3_errmsg(m_db));
+            sqlite3_finalize(statement);
+            statement = nullptr;
+            return true;
+        }
+    }
+    Rows rows;
+    if (!KivoQdxSql::bindInts(statement, 1, {int64_t(id.id)})) {
+        sqlite3_clear_bindings(statement);
+        sqlite3_reset(statement);
+        return true;
+    }
+    if (fetchRows(statement, rows, StepErrors::Fail) != OK)
+        return true;
     // No row, NULL or another text: event, asked again next time.
-    return rememberedAnswer(*this, m_rules.supportedActivation[roleIndex(id.role)], id.id, sql, true,
-                            [](const Rows& rows, bool& event) {
-                                const QString activation =
-                                    rows.value(0).value(QStringLiteral("supportedActivation")).toString();
-                                event = activation.compare(QLatin1String("event"), Qt::CaseInsensitive) == 0;
-                                return event || activation.compare(QLatin1String("state"), Qt::CaseInsensitive) == 0;
-                            });
+    const QString activation = rows.value(0).value(QStringLiteral("supportedActivation")).toString();
+    const bool event = activation.compare(QLatin1String("event"), Qt::CaseInsensitive) == 0;
+    if (!event && activation.compare(QLatin1String("state"), Qt::CaseInsensitive) != 0)
+        return true;
+    cache.emplace(id.id, event);
+    return event;
 }
 
 std::vector<KivoComms::Blobs::NapiData> KivoQDX::virtualIoNapis(VirtualId id)

@@ -24,6 +24,13 @@ struct ModuleCaches
     QByteArray lastNapiTable;
     std::vector<KivoQdxModules::AddableModule> lastAddableModules;
 
+    // moduleCioDerivedChannels' answers of queries that ran, by (module
+    // display name id, module key), for the last NAPI table asked (every
+    // populate of one store asks with the same table); another table starts
+    // them afresh.
+    QByteArray lastCioDerivedTable;
+    std::map<std::pair<int32_t, int32_t>, std::vector<uint8_t>> cioDerivedChannels;
+
     // Parameter ids by (NAPI type, version), answers of failed queries not
     // kept. Both are one byte, so a table of any content cannot grow them
     // past 65536 entries.

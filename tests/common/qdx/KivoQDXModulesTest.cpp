@@ -196,6 +196,26 @@ TEST_F(KivoQDXModules, ChannelAndModuleParameters)
     EXPECT_TRUE(qdx->moduleParameters(1105525, 1, napiTable({napi(1, 3)})).empty());
 }
 
+TEST_F(KivoQDXModules, DerivedControlChannelsAreKeptForTheLastTable)
+{
+    // Every populate of a store asks for each fitted module with one table.
+    const QByteArray chair = wholeChair();
+    const QByteArray other = napiTable({napi(1, 3)});
+    EXPECT_EQ(qdx->moduleCioDerivedChannels(1105578, 0, chair), (std::vector<uint8_t>{124}));
+    {
+        StatementCounter statements(*qdx);
+        EXPECT_EQ(qdx->moduleCioDerivedChannels(1105578, 0, chair), (std::vector<uint8_t>{124}));
+        EXPECT_TRUE(qdx->moduleCioDerivedChannels(1105525, 0, chair).empty());
+        EXPECT_TRUE(qdx->moduleCioDerivedChannels(1105525, 0, chair).empty());
+        EXPECT_EQ(statements.count(), 1); // the empty answer is kept too
+    }
+    // Another table has answers of its own, and the first one's are asked again.
+    EXPECT_TRUE(qdx->moduleCioDerivedChannels(1105578, 0, other).empty());
+    StatementCounter statements(*qdx);
+    EXPECT_EQ(qdx->moduleCioDerivedChannels(1105578, 0, chair), (std::vector<uint8_t>{124}));
+    EXPECT_EQ(statements.count(), 1);
+}
+
 TEST_F(KivoQDXModules, MetaProfileOrdersAndNames)
 {
     const QHash<uint32_t, uint32_t> orders = qdx->metaProfileSortOrders();

@@ -340,7 +340,7 @@ void Parameter::markWritten()
         m_writtenBlobValue = m_blobValue;
     }
     m_dirtyOverride = -1;
-    ParameterProperties changes = properties();
+    ParameterProperties changes = propertiesFollowWrittenState() ? properties() : ParameterProperties();
     if (wasDirty)
         changes[Role::Dirty] = isDirty();
     emitDataChanged(changes);

@@ -81,6 +81,10 @@ public:
     virtual QString debugInfo() const = 0;
     virtual QString name() const;
     virtual Validity doValidate(const ParameterSet_ParameterInterface* set) const;
+    // Whether doPropertiesHook reads the written value or a dirty flag (its
+    // own or another parameter's). markWritten changes nothing else, so a
+    // kind that reads neither publishes only its dirty flag there.
+    virtual bool propertiesFollowWrittenState() const { return true; }
 
     // Identity and set-up.
     const ParameterDefinition& metaData() const { return m_metaParameter->definition; }

@@ -52,15 +52,17 @@ std::shared_ptr<const NapiVersionIndex> napiIndexOf(const ParameterSet_Parameter
 {
     struct Last
     {
-        KivoComms::Blobs::NapiTableData table;
+        std::shared_ptr<const KivoComms::Blobs::NapiTableData> table;
         std::shared_ptr<const NapiVersionIndex> index;
     };
     thread_local Last last;
-    KivoComms::Blobs::NapiTableData table = set.napiTable();
-    if (!last.index || !(table == last.table)) {
-        last.index = std::make_shared<const NapiVersionIndex>(table);
-        last.table = std::move(table);
-    }
+    std::shared_ptr<const KivoComms::Blobs::NapiTableData> table = set.napiTableSnapshot();
+    // The same copy is the same table, compared once.
+    if (last.index && table == last.table)
+        return last.index;
+    if (!last.index || !last.table || !(*table == *last.table))
+        last.index = std::make_shared<const NapiVersionIndex>(*table);
+    last.table = std::move(table);
     return last.index;
 }
 

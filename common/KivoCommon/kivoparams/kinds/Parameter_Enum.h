@@ -47,6 +47,8 @@ public:
     QString debugString() const override;
     QString debugInfo() const override;
     Validity doValidate(const ParameterSet_ParameterInterface* set) const override;
+    // The lists and texts follow the value, the set and the access level.
+    bool propertiesFollowWrittenState() const override { return false; }
 
     // Orphan without a set, OutOfRange when not selectable, else doValidateValueHook.
     virtual Validity validityOf(const ParameterSet_ParameterInterface* set, ScalarValue value) const;

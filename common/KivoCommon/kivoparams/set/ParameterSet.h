@@ -135,6 +135,9 @@ public:
 
     // NAPIs (under the mutex, except napiVectors and cachedNapiFeatureFlag).
     KivoComms::Blobs::NapiTableData napiTable() const override;
+    // While populate fills the set (nothing edits the table then), one copy
+    // serves every enum refresh.
+    std::shared_ptr<const KivoComms::Blobs::NapiTableData> napiTableSnapshot() const override;
     QByteArray napiTableBytes() const override;
     std::vector<uint8_t> napiVersions(KivoComms::Blobs::NapiName name) const;
     bool supportsNAPI(KivoComms::Blobs::NapiData napi) const override;
@@ -452,6 +455,8 @@ private:
     // populate is filling the set: its finalise computes each parameter's
     // properties once.
     bool m_filling = false;
+    // napiTableSnapshot's copy while filling; under the mutex.
+    mutable std::shared_ptr<const KivoComms::Blobs::NapiTableData> m_fillingTable;
     bool m_rulesScrubbed = false;
     bool m_forcedModified = false;
     bool m_migrating = false;

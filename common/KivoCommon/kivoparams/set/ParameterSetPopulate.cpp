@@ -195,9 +195,20 @@ bool ParameterSet::populate(const std::vector<KivoComms::ScalarParameter>& scala
         struct Filling
         {
             bool& flag;
-            explicit Filling(bool& f) : flag(f) { flag = true; }
-            ~Filling() { flag = false; }
-        } filling(m_filling);
+            std::shared_ptr<const KivoComms::Blobs::NapiTableData>& table;
+            Filling(bool& f, std::shared_ptr<const KivoComms::Blobs::NapiTableData>& t)
+                : flag(f)
+                , table(t)
+            {
+                table.reset();
+                flag = true;
+            }
+            ~Filling()
+            {
+                flag = false;
+                table.reset();
+            }
+        } filling(m_filling, m_fillingTable);
         const Util::UniqueUpdater finaliser = uniqueFinaliser();
         treeBuilt = buildTree(ok);
     }

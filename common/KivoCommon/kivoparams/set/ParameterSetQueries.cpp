@@ -122,6 +122,17 @@ KivoComms::Blobs::NapiTableData ParameterSet::napiTable() const
     return store().table ? store().table->toNapiTableData() : KivoComms::Blobs::NapiTableData();
 }
 
+std::shared_ptr<const KivoComms::Blobs::NapiTableData> ParameterSet::napiTableSnapshot() const
+{
+    std::lock_guard<std::recursive_mutex> locker(mutex());
+    if (m_filling && m_fillingTable)
+        return m_fillingTable;
+    auto snapshot = std::make_shared<const KivoComms::Blobs::NapiTableData>(napiTable());
+    if (m_filling)
+        m_fillingTable = snapshot;
+    return snapshot;
+}
+
 QByteArray ParameterSet::napiTableBytes() const
 {
     std::lock_guard<std::recursive_mutex> locker(mutex());

@@ -108,6 +108,11 @@ KivoComms::Blobs::NapiTableData ParameterSet_ParameterInterface::napiTable() con
     return {};
 }
 
+std::shared_ptr<const KivoComms::Blobs::NapiTableData> ParameterSet_ParameterInterface::napiTableSnapshot() const
+{
+    return std::make_shared<const KivoComms::Blobs::NapiTableData>(napiTable());
+}
+
 QByteArray ParameterSet_ParameterInterface::napiTableBytes() const
 {
     return {};

@@ -74,6 +74,9 @@ public:
     virtual std::shared_ptr<TreeSource> treeSource() const;
     // A copy taken under the mutex; the blob form is what napi_versions reads.
     virtual KivoComms::Blobs::NapiTableData napiTable() const;
+    // The table as a shared copy. While the set knows its table unchanged it
+    // may hand out the same copy again, so one identity means one table.
+    virtual std::shared_ptr<const KivoComms::Blobs::NapiTableData> napiTableSnapshot() const;
     virtual QByteArray napiTableBytes() const;
     // Some NAPI of some vector equals it in name and version.
     virtual bool supportsNAPI(KivoComms::Blobs::NapiData napi) const;

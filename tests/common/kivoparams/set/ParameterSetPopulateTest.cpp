@@ -482,3 +482,24 @@ TEST(PopulateNavigation, TheProfilesFlagParametersAreBoundToTheTable)
     ASSERT_TRUE(flag);
     EXPECT_TRUE(flag->isAttached());
 }
+
+// populate's finalise hands out one copy of the table; once it ends, an edit
+// of the table shows in the next copy (the enum filters read these copies).
+TEST_F(Populate, TheTableCopyOfTheFillEndsWithTheFill)
+{
+    const std::shared_ptr<ParameterSet> set = populated();
+    ASSERT_TRUE(set);
+    const KivoComms::Blobs::NapiTableData before = set->napiTable();
+    ASSERT_GT(before.vectors.size(), 1u);
+    EXPECT_EQ(*set->napiTableSnapshot(), before);
+    {
+        LockedAccess<Kivo::Store::MetaDataStore> store = set->lockedStore();
+        store->table->removeVectorAt(store->table->vectors.size() - 1);
+    }
+    const KivoComms::Blobs::NapiTableData after = set->napiTable();
+    ASSERT_EQ(after.vectors.size(), before.vectors.size() - 1);
+    EXPECT_EQ(*set->napiTableSnapshot(), after);
+    // A second populate fills with the edited table, then lets go of its copy too.
+    set->populate(scalars, blobs, values.directory, 0);
+    EXPECT_EQ(*set->napiTableSnapshot(), set->napiTable());
+}
