@@ -295,6 +295,29 @@ bool KivoEngine::handleBundleWorkDone()
     return taskSucceeded();
 }
 
+bool KivoEngine::mayWriteBundleToChair(const QString& task, const std::shared_ptr<TraceSpan>& transaction)
+{
+    const auto remote = remoteSystem();
+    if (!remote) {
+        qCWarning(logEngine()).noquote() << kivoTag(qPrintable(QStringLiteral("KivoEngine::") + task), 6200)
+                                         << "No connection";
+        reportFailure(QStringLiteral("FUG failed"), QStringLiteral("No connection"), transaction);
+        setTaskErrorCode(EngineError::WriteFailedNotConnected);
+        return false;
+    }
+    const auto span = transaction ? transaction->startChild(task, QStringLiteral("Ask user to handle local changes"))
+                                  : nullptr;
+    const bool mayGo = handleConnectionModified(remote);
+    if (span)
+        span->finish();
+    if (!mayGo) {
+        reportFailure(QStringLiteral("User cancelled"), QStringLiteral("User did not discard changes"), transaction);
+        setTaskFailed();
+        return false;
+    }
+    return true;
+}
+
 bool KivoEngine::writeCloseBundleFile()
 {
     // A result an earlier task left must not read as a changed chair.
@@ -305,26 +328,8 @@ bool KivoEngine::writeCloseBundleFile()
         if (transaction)
             transaction->finish();
     }};
-    const auto remote = remoteSystem();
-    if (!remote) {
-        qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::writeCloseBundleFile", 6200) << "No connection";
-        reportFailure(QStringLiteral("FUG failed"), QStringLiteral("No connection"), transaction);
-        setTaskErrorCode(EngineError::WriteFailedNotConnected);
+    if (!mayWriteBundleToChair(QStringLiteral("writeCloseBundleFile"), transaction))
         return false;
-    }
-    {
-        const auto span = transaction ? transaction->startChild(QStringLiteral("writeCloseBundleFile"),
-                                                                QStringLiteral("Ask user to handle local changes"))
-                                      : nullptr;
-        const bool mayGo = handleConnectionModified(remote);
-        if (span)
-            span->finish();
-        if (!mayGo) {
-            reportFailure(QStringLiteral("User cancelled"), QStringLiteral("User did not discard changes"), transaction);
-            setTaskFailed();
-            return false;
-        }
-    }
     QString message;
     const auto last = m_documents.bundles.empty() ? nullptr : m_documents.bundles.back();
     if (!writeBundle(last ? last->handle() : 0, traceHeaders(transaction))) {
@@ -357,26 +362,8 @@ bool KivoEngine::openWriteCloseBundleFile(QString filename)
         if (transaction)
             transaction->finish();
     }};
-    const auto remote = remoteSystem();
-    if (!remote) {
-        qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::openWriteCloseBundleFile", 6250) << "No connection";
-        reportFailure(QStringLiteral("FUG failed"), QStringLiteral("No connection"), transaction);
-        setTaskErrorCode(EngineError::WriteFailedNotConnected);
+    if (!mayWriteBundleToChair(QStringLiteral("openWriteCloseBundleFile"), transaction))
         return false;
-    }
-    {
-        const auto span = transaction ? transaction->startChild(QStringLiteral("openWriteCloseBundleFile"),
-                                                                QStringLiteral("Ask user to handle local changes"))
-                                      : nullptr;
-        const bool mayGo = handleConnectionModified(remote);
-        if (span)
-            span->finish();
-        if (!mayGo) {
-            reportFailure(QStringLiteral("User cancelled"), QStringLiteral("User did not discard changes"), transaction);
-            setTaskFailed();
-            return false;
-        }
-    }
     QString message;
     if (!openBundle(filename, traceHeaders(transaction))) {
         qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::openWriteCloseBundleFile", 6270)

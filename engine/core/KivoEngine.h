@@ -663,6 +663,9 @@ private:
     // judged against the chair's modules (ParametersInvalid: not valid there).
     Kivo::WriteCompatibility::Type compatibilityWithChair(const std::shared_ptr<Kivo::ParameterSet>& set,
                                                           const std::shared_ptr<Kivo::System>& chair);
+    // The start both bundle wrappers share: a chair, and the user's leave
+    // to drop its document's changes; false with the failure reported.
+    bool mayWriteBundleToChair(const QString& task, const std::shared_ptr<TraceSpan>& transaction);
     // ---- end of bundles, saving, closing and exports
 
 public:

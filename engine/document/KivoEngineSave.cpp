@@ -54,16 +54,15 @@ bool KivoEngine::save(size_t handle)
         return localPathFromUrl(answer);
     };
     const uint32_t id = static_cast<uint32_t>(handle);
-    if (const auto system = getSystem(id)) {
-        const QString name = nameFor(system->path());
+    // A document or a bundle, each saved the same way.
+    const auto saveTo = [&](auto& document, const QString& operation) {
+        const QString name = nameFor(document.path());
         if (name.isEmpty()) {
             finish();
             return false;
         }
-        const auto span = transaction ? transaction->startChild(QStringLiteral("writeToFile"),
-                                                                QStringLiteral("save config to file"))
-                                      : nullptr;
-        if (!system->writeToFile(name)) {
+        const auto span = transaction ? transaction->startChild(QStringLiteral("writeToFile"), operation) : nullptr;
+        if (!document.writeToFile(name)) {
             setTaskErrorCode(EngineError::FileSaveFailed)->setTaskErrorData(name);
             failSpan(span);
         } else if (span) {
@@ -71,26 +70,13 @@ bool KivoEngine::save(size_t handle)
         }
         finish();
         return taskSucceeded();
-    }
+    };
+    if (const auto system = getSystem(id))
+        return saveTo(*system, QStringLiteral("save config to file"));
     if (const auto bundle = getBundle(handle)) {
         if (bundle->primaryConfigId() == 0)
             bundle->setPrimaryConfigId(1);
-        const QString name = nameFor(bundle->path());
-        if (name.isEmpty()) {
-            finish();
-            return false;
-        }
-        const auto span = transaction ? transaction->startChild(QStringLiteral("writeToFile"),
-                                                                QStringLiteral("save bundle to file"))
-                                      : nullptr;
-        if (!bundle->writeToFile(name)) {
-            setTaskErrorCode(EngineError::FileSaveFailed)->setTaskErrorData(name);
-            failSpan(span);
-        } else if (span) {
-            span->finish();
-        }
-        finish();
-        return taskSucceeded();
+        return saveTo(*bundle, QStringLiteral("save bundle to file"));
     }
     finish();
     qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::save", 5210) << "no current file";
