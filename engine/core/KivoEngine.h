@@ -338,6 +338,9 @@ public:
     // A write's climb: as the read's, without the angle sensors and the
     // power-loss rule.
     void climbWriteLadder();
+    // Firmware-upgrade mode's climb: the mode, certificate, versions and
+    // hardware information.
+    void climbFirmwareUpgradeLadder();
     // The frame of the per-node version reads: init_versionInfo, nothing when
     // the record's flag is set, a progress display (evenMuted: also in a
     // muted task), read for each node, then the flag.

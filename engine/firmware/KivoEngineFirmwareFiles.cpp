@@ -167,10 +167,7 @@ bool KivoEngine::firmwareUpgradeWithFile(const QString& fwPath, bool ignoreVersi
                     EngineError::FileIsIncompatible);
 
     try {
-        init_fugMode(true);
-        init_certificate();
-        init_versionInfo();
-        init_versionInfoHardwareParams(-1);
+        climbFirmwareUpgradeLadder();
     } catch (const EngineException& failure) {
         failure.saveTo(this);
         qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::firmwareUpgradeWithFile", 9695) << failure.message();

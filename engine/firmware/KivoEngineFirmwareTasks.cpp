@@ -121,10 +121,7 @@ bool KivoEngine::firmwareUpgradeAll(bool ignoreOemRestrictions, const TraceHeade
         return false;
     }
     try {
-        init_fugMode(true);
-        init_certificate();
-        init_versionInfo();
-        init_versionInfoHardwareParams(-1);
+        climbFirmwareUpgradeLadder();
     } catch (const EngineException& failure) {
         failure.saveTo(this);
         qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::firmwareUpgradeAll", 9430) << failure.message();
@@ -261,10 +258,7 @@ bool KivoEngine::firmwareUpgradeNode(const QString& nodeSerialNumber)
         }
     }
     try {
-        init_fugMode(true);
-        init_certificate();
-        init_versionInfo();
-        init_versionInfoHardwareParams(-1);
+        climbFirmwareUpgradeLadder();
     } catch (const EngineException& failure) {
         failure.saveTo(this);
         qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::firmwareUpgradeNode", 9562) << failure.message();

@@ -496,6 +496,14 @@ void KivoEngine::climbReadLadder()
     init_writeVersion();
 }
 
+void KivoEngine::climbFirmwareUpgradeLadder()
+{
+    init_fugMode(true);
+    init_certificate();
+    init_versionInfo();
+    init_versionInfoHardwareParams(-1);
+}
+
 void KivoEngine::climbWriteLadder()
 {
     init_normalMode(true);

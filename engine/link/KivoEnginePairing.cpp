@@ -178,10 +178,7 @@ bool KivoEngine::rebootInFirmwareUpgradeMode()
     qCDebug(logAnalytics()).noquote() << kivoTag("KivoEngine::rebootInFirmwareUpgradeMode", 2600)
                                       << "rebootInFirmwareUpgradeMode";
     try {
-        init_fugMode(true);
-        init_certificate();
-        init_versionInfo();
-        init_versionInfoHardwareParams(-1);
+        climbFirmwareUpgradeLadder();
     } catch (const EngineException& failure) {
         failure.saveTo(this);
         return false;
