@@ -314,6 +314,34 @@ private:
 public:
     // ---- end of queries for the views
 
+    // ---- parameter view controller
+public:
+    // ---- end of parameter view controller
+
+    // ---- main window, toolbar and tabs
+public:
+    // ---- end of main window, toolbar and tabs
+
+    // ---- tuning views
+public:
+    // ---- end of tuning views
+
+    // ---- live diagnostics
+public:
+    // ---- end of live diagnostics
+
+    // ---- diagnostics page and log window
+public:
+    // ---- end of diagnostics page and log window
+
+    // ---- bundle views, system summary, chair configurations
+public:
+    // ---- end of bundle views, system summary, chair configurations
+
+    // ---- single instance, languages, about dialogs, reload
+public:
+    // ---- end of single instance, languages, about dialogs, reload
+
 signals:
     void isBluetoothServiceRunningChanged(bool isBluetoothServiceRunning);
     void clearPB();
