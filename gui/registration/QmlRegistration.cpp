@@ -1,5 +1,10 @@
 #include "gui/registration/QmlRegistration.h"
 
+#include "gui/tuning/ALCTuning.h"
+#include "gui/tuning/GyroTuning.h"
+#include "gui/tuning/JoystickShaping.h"
+#include "gui/tuning/SipAndPuff.h"
+
 #include "engine/core/EngineError.h"
 
 #include "KivoCommon/CommonDefs.h"
@@ -36,6 +41,10 @@ constexpr TypeRow row(const char* name)
 // being adds its one row here.
 const TypeRow CreatableTypes[] = {
     row<ProxySettings>("ProxySettings"),
+    row<GyroTuning>("GyroTuning"),
+    row<ALCTuning>("ALCTuning"),
+    row<SipAndPuff>("SipAndPuff"),
+    row<JoystickShaping>("JoystickShaping"),
 };
 
 } // namespace
