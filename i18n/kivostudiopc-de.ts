@@ -410,5 +410,198 @@
         <source>Creating the bundle</source>
         <translation>Das Bündel wird erstellt</translation>
     </message>
+    <!-- tuning views -->
+    <message id="gui.button.ok">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="gui.button.close">
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message id="gui.button.tuning.start">
+        <source>Start</source>
+        <translation>Starten</translation>
+    </message>
+    <message id="gui.button.tuning.cancel">
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message id="gui.button.tuning.done">
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message id="gui.button.tuning.recalibrate">
+        <source>Recalibrate</source>
+        <translation>Neu kalibrieren</translation>
+    </message>
+    <message id="gui.button.tuning.restart">
+        <source>Restart</source>
+        <translation>Neu beginnen</translation>
+    </message>
+    <message id="gui.title.warning">
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message id="gui.title.alc.dialogTitle">
+        <source>Load compensation tuning</source>
+        <translation>Lastausgleich einstellen</translation>
+    </message>
+    <message id="gui.title.alc.dialogPopup">
+        <source>Place the chair on level ground with room to drive. When you press Start, drive the chair forward at a steady speed until both motors show 100 %.</source>
+        <translation>Stellen Sie den Stuhl auf ebenen Boden mit Platz zum Fahren. Nach Starten fahren Sie gleichmäßig vorwärts, bis beide Motoren 100 % zeigen.</translation>
+    </message>
+    <message id="gui.label.alc.motor1">
+        <source>Left motor</source>
+        <translation>Linker Motor</translation>
+    </message>
+    <message id="gui.label.alc.motor2">
+        <source>Right motor</source>
+        <translation>Rechter Motor</translation>
+    </message>
+    <message id="gui.label.alc.calibrationResult">
+        <source>Estimated motor resistance</source>
+        <translation>Geschätzter Motorwiderstand</translation>
+    </message>
+    <message id="gui.label.alc.calibrationUnit">
+        <source>%1 mΩ</source>
+        <translation>%1 mΩ</translation>
+    </message>
+    <message id="gui.label.alc.currentTooLowBoth">
+        <source>Both motors draw too little current: drive with more load.</source>
+        <translation>Beide Motoren nehmen zu wenig Strom auf: mit mehr Last fahren.</translation>
+    </message>
+    <message id="gui.label.alc.speedTooLowBoth">
+        <source>Both motors turn too slowly: drive faster.</source>
+        <translation>Beide Motoren drehen zu langsam: schneller fahren.</translation>
+    </message>
+    <message id="gui.label.alc.currentTooHighBoth">
+        <source>Both motors draw too much current: drive with less load.</source>
+        <translation>Beide Motoren nehmen zu viel Strom auf: mit weniger Last fahren.</translation>
+    </message>
+    <message id="gui.label.alc.currentTooLowM1">
+        <source>The left motor draws too little current.</source>
+        <translation>Der linke Motor nimmt zu wenig Strom auf.</translation>
+    </message>
+    <message id="gui.label.alc.speedTooLowM1">
+        <source>The left motor turns too slowly.</source>
+        <translation>Der linke Motor dreht zu langsam.</translation>
+    </message>
+    <message id="gui.label.alc.currentTooHighM1">
+        <source>The left motor draws too much current.</source>
+        <translation>Der linke Motor nimmt zu viel Strom auf.</translation>
+    </message>
+    <message id="gui.label.alc.currentTooLowM2">
+        <source>The right motor draws too little current.</source>
+        <translation>Der rechte Motor nimmt zu wenig Strom auf.</translation>
+    </message>
+    <message id="gui.label.alc.speedTooLowM2">
+        <source>The right motor turns too slowly.</source>
+        <translation>Der rechte Motor dreht zu langsam.</translation>
+    </message>
+    <message id="gui.label.alc.currentTooHighM2">
+        <source>The right motor draws too much current.</source>
+        <translation>Der rechte Motor nimmt zu viel Strom auf.</translation>
+    </message>
+    <message id="gui.title.gyro.calibration">
+        <source>Gyro calibration</source>
+        <translation>Gyro-Kalibrierung</translation>
+    </message>
+    <message id="gui.label.gyro.instruction">
+        <source>Find an open, level space. Press Start, then hold the joystick fully to the left so that the chair turns on the spot.</source>
+        <translation>Suchen Sie eine freie, ebene Fläche. Drücken Sie Starten und halten Sie den Joystick ganz nach links, sodass sich der Stuhl auf der Stelle dreht.</translation>
+    </message>
+    <message id="gui.label.gyro.hold_joystick">
+        <source>Hold the joystick fully to the left</source>
+        <translation>Halten Sie den Joystick ganz nach links</translation>
+    </message>
+    <message id="gui.label.gyro.calibration_completed">
+        <source>Calibration complete: release the joystick</source>
+        <translation>Kalibrierung abgeschlossen: Joystick loslassen</translation>
+    </message>
+    <message id="gui.label.gyro.actions_disabled">
+        <source>Driving is limited during calibration</source>
+        <translation>Während der Kalibrierung ist das Fahren eingeschränkt</translation>
+    </message>
+    <message id="gui.label.gyro.finalize">
+        <source>The chair is computing the results.</source>
+        <translation>Der Stuhl berechnet die Ergebnisse.</translation>
+    </message>
+    <message id="gui.label.gyro.calibration_success">
+        <source>The gyro has been calibrated.</source>
+        <translation>Das Gyro wurde kalibriert.</translation>
+    </message>
+    <message id="gui.label.gyro.turn_speed_gain">
+        <source>Turn speed gain</source>
+        <translation>Verstärkung der Drehgeschwindigkeit</translation>
+    </message>
+    <message id="gui.label.gyro.x_axis_offset">
+        <source>X axis offset</source>
+        <translation>Versatz X-Achse</translation>
+    </message>
+    <message id="gui.label.gyro.y_axis_offset">
+        <source>Y axis offset</source>
+        <translation>Versatz Y-Achse</translation>
+    </message>
+    <message id="gui.label.gyro.axis_offset_unit">
+        <source>%1 °/s</source>
+        <translation>%1 °/s</translation>
+    </message>
+    <message id="gui.dialog.joystickshaping.title">
+        <source>Joystick shaping: %1</source>
+        <translation>Joystick-Anpassung: %1</translation>
+    </message>
+    <message id="gui.dialog.joystickshaping.help">
+        <source>Move the joystick as far as is comfortable in each direction. The furthest deflection becomes the value for full speed.</source>
+        <translation>Bewegen Sie den Joystick in jede Richtung so weit, wie es angenehm ist. Die weiteste Auslenkung wird zum Wert für volle Geschwindigkeit.</translation>
+    </message>
+    <message id="gui.dialog.joystickshaping.start_help">
+        <source>Start by moving the joystick.</source>
+        <translation>Beginnen Sie mit einer Bewegung des Joysticks.</translation>
+    </message>
+    <message id="gui.dialog.joystickshaping.done_help">
+        <source>Press Done to write the values into the chair's program.</source>
+        <translation>Drücken Sie Fertig, um die Werte ins Programm des Stuhls zu schreiben.</translation>
+    </message>
+    <message id="gui.dialog.snp.title">
+        <source>Sip and puff</source>
+        <translation>Saug-Blas-Steuerung</translation>
+    </message>
+    <message id="gui.dialog.snp.status.neutral">
+        <source>Neutral</source>
+        <translation>Neutral</translation>
+    </message>
+    <message id="gui.dialog.snp.status.soft_sip">
+        <source>Soft sip</source>
+        <translation>Leichtes Saugen</translation>
+    </message>
+    <message id="gui.dialog.snp.status.soft_puff">
+        <source>Soft puff</source>
+        <translation>Leichtes Blasen</translation>
+    </message>
+    <message id="gui.dialog.snp.status.hard_sip">
+        <source>Hard sip</source>
+        <translation>Starkes Saugen</translation>
+    </message>
+    <message id="gui.dialog.snp.status.hard_puff">
+        <source>Hard puff</source>
+        <translation>Starkes Blasen</translation>
+    </message>
+    <message id="gui.dialog.snp.label.peak">
+        <source>Peak</source>
+        <translation>Spitze</translation>
+    </message>
+    <message id="gui.error.snp.live_update_exit">
+        <source>Live update has ended, so the sip and puff view was closed.</source>
+        <translation>Die Live-Aktualisierung wurde beendet, daher wurde die Saug-Blas-Ansicht geschlossen.</translation>
+    </message>
+    <message id="gui.label.gyro.hold_for_seconds" numerus="yes">
+        <source>%n seconds left</source>
+        <translation>
+            <numerusform>Sekunde verbleibend</numerusform>
+            <numerusform>Sekunden verbleibend</numerusform>
+        </translation>
+    </message>
+    <!-- end of tuning views -->
 </context>
 </TS>

@@ -1018,5 +1018,198 @@
         <source>Creating the bundle</source>
         <translation>Creating the bundle</translation>
     </message>
+    <!-- tuning views -->
+    <message id="gui.button.ok">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="gui.button.close">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="gui.button.tuning.start">
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message id="gui.button.tuning.cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="gui.button.tuning.done">
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+    <message id="gui.button.tuning.recalibrate">
+        <source>Recalibrate</source>
+        <translation>Recalibrate</translation>
+    </message>
+    <message id="gui.button.tuning.restart">
+        <source>Restart</source>
+        <translation>Restart</translation>
+    </message>
+    <message id="gui.title.warning">
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message id="gui.title.alc.dialogTitle">
+        <source>Load compensation tuning</source>
+        <translation>Load compensation tuning</translation>
+    </message>
+    <message id="gui.title.alc.dialogPopup">
+        <source>Place the chair on level ground with room to drive. When you press Start, drive the chair forward at a steady speed until both motors show 100 %.</source>
+        <translation>Place the chair on level ground with room to drive. When you press Start, drive the chair forward at a steady speed until both motors show 100 %.</translation>
+    </message>
+    <message id="gui.label.alc.motor1">
+        <source>Left motor</source>
+        <translation>Left motor</translation>
+    </message>
+    <message id="gui.label.alc.motor2">
+        <source>Right motor</source>
+        <translation>Right motor</translation>
+    </message>
+    <message id="gui.label.alc.calibrationResult">
+        <source>Estimated motor resistance</source>
+        <translation>Estimated motor resistance</translation>
+    </message>
+    <message id="gui.label.alc.calibrationUnit">
+        <source>%1 mΩ</source>
+        <translation>%1 mΩ</translation>
+    </message>
+    <message id="gui.label.alc.currentTooLowBoth">
+        <source>Both motors draw too little current: drive with more load.</source>
+        <translation>Both motors draw too little current: drive with more load.</translation>
+    </message>
+    <message id="gui.label.alc.speedTooLowBoth">
+        <source>Both motors turn too slowly: drive faster.</source>
+        <translation>Both motors turn too slowly: drive faster.</translation>
+    </message>
+    <message id="gui.label.alc.currentTooHighBoth">
+        <source>Both motors draw too much current: drive with less load.</source>
+        <translation>Both motors draw too much current: drive with less load.</translation>
+    </message>
+    <message id="gui.label.alc.currentTooLowM1">
+        <source>The left motor draws too little current.</source>
+        <translation>The left motor draws too little current.</translation>
+    </message>
+    <message id="gui.label.alc.speedTooLowM1">
+        <source>The left motor turns too slowly.</source>
+        <translation>The left motor turns too slowly.</translation>
+    </message>
+    <message id="gui.label.alc.currentTooHighM1">
+        <source>The left motor draws too much current.</source>
+        <translation>The left motor draws too much current.</translation>
+    </message>
+    <message id="gui.label.alc.currentTooLowM2">
+        <source>The right motor draws too little current.</source>
+        <translation>The right motor draws too little current.</translation>
+    </message>
+    <message id="gui.label.alc.speedTooLowM2">
+        <source>The right motor turns too slowly.</source>
+        <translation>The right motor turns too slowly.</translation>
+    </message>
+    <message id="gui.label.alc.currentTooHighM2">
+        <source>The right motor draws too much current.</source>
+        <translation>The right motor draws too much current.</translation>
+    </message>
+    <message id="gui.title.gyro.calibration">
+        <source>Gyro calibration</source>
+        <translation>Gyro calibration</translation>
+    </message>
+    <message id="gui.label.gyro.instruction">
+        <source>Find an open, level space. Press Start, then hold the joystick fully to the left so that the chair turns on the spot.</source>
+        <translation>Find an open, level space. Press Start, then hold the joystick fully to the left so that the chair turns on the spot.</translation>
+    </message>
+    <message id="gui.label.gyro.hold_joystick">
+        <source>Hold the joystick fully to the left</source>
+        <translation>Hold the joystick fully to the left</translation>
+    </message>
+    <message id="gui.label.gyro.calibration_completed">
+        <source>Calibration complete: release the joystick</source>
+        <translation>Calibration complete: release the joystick</translation>
+    </message>
+    <message id="gui.label.gyro.actions_disabled">
+        <source>Driving is limited during calibration</source>
+        <translation>Driving is limited during calibration</translation>
+    </message>
+    <message id="gui.label.gyro.finalize">
+        <source>The chair is computing the results.</source>
+        <translation>The chair is computing the results.</translation>
+    </message>
+    <message id="gui.label.gyro.calibration_success">
+        <source>The gyro has been calibrated.</source>
+        <translation>The gyro has been calibrated.</translation>
+    </message>
+    <message id="gui.label.gyro.turn_speed_gain">
+        <source>Turn speed gain</source>
+        <translation>Turn speed gain</translation>
+    </message>
+    <message id="gui.label.gyro.x_axis_offset">
+        <source>X axis offset</source>
+        <translation>X axis offset</translation>
+    </message>
+    <message id="gui.label.gyro.y_axis_offset">
+        <source>Y axis offset</source>
+        <translation>Y axis offset</translation>
+    </message>
+    <message id="gui.label.gyro.axis_offset_unit">
+        <source>%1 °/s</source>
+        <translation>%1 °/s</translation>
+    </message>
+    <message id="gui.dialog.joystickshaping.title">
+        <source>Joystick shaping: %1</source>
+        <translation>Joystick shaping: %1</translation>
+    </message>
+    <message id="gui.dialog.joystickshaping.help">
+        <source>Move the joystick as far as is comfortable in each direction. The furthest deflection becomes the value for full speed.</source>
+        <translation>Move the joystick as far as is comfortable in each direction. The furthest deflection becomes the value for full speed.</translation>
+    </message>
+    <message id="gui.dialog.joystickshaping.start_help">
+        <source>Start by moving the joystick.</source>
+        <translation>Start by moving the joystick.</translation>
+    </message>
+    <message id="gui.dialog.joystickshaping.done_help">
+        <source>Press Done to write the values into the chair's program.</source>
+        <translation>Press Done to write the values into the chair's program.</translation>
+    </message>
+    <message id="gui.dialog.snp.title">
+        <source>Sip and puff</source>
+        <translation>Sip and puff</translation>
+    </message>
+    <message id="gui.dialog.snp.status.neutral">
+        <source>Neutral</source>
+        <translation>Neutral</translation>
+    </message>
+    <message id="gui.dialog.snp.status.soft_sip">
+        <source>Soft sip</source>
+        <translation>Soft sip</translation>
+    </message>
+    <message id="gui.dialog.snp.status.soft_puff">
+        <source>Soft puff</source>
+        <translation>Soft puff</translation>
+    </message>
+    <message id="gui.dialog.snp.status.hard_sip">
+        <source>Hard sip</source>
+        <translation>Hard sip</translation>
+    </message>
+    <message id="gui.dialog.snp.status.hard_puff">
+        <source>Hard puff</source>
+        <translation>Hard puff</translation>
+    </message>
+    <message id="gui.dialog.snp.label.peak">
+        <source>Peak</source>
+        <translation>Peak</translation>
+    </message>
+    <message id="gui.error.snp.live_update_exit">
+        <source>Live update has ended, so the sip and puff view was closed.</source>
+        <translation>Live update has ended, so the sip and puff view was closed.</translation>
+    </message>
+    <message id="gui.label.gyro.hold_for_seconds" numerus="yes">
+        <source>%n seconds left</source>
+        <translation>
+            <numerusform>second left</numerusform>
+            <numerusform>seconds left</numerusform>
+        </translation>
+    </message>
+    <!-- end of tuning views -->
 </context>
 </TS>

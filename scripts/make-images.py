@@ -73,6 +73,18 @@ ICONS = {
     "i-favorite-items-selected": (24, (0, 115, 109), "star"),
     "i-favorite-mark-selected": (24, (242, 169, 0), "star"),
     "i-favorite-mark-unselected": (24, (190, 190, 190), "star-outline"),
+    # Tuning views: the sip-and-puff states, the gyro speed arrows and steps.
+    "pc-arrow-noinput": (24, (68, 88, 115), "-"),
+    "pc-arrow-sip-soft": (24, (247, 110, 60), "s"),
+    "pc-arrow-sip-hard": (24, (247, 110, 60), "S"),
+    "pc-arrow-puff-soft": (24, (68, 181, 253), "p"),
+    "pc-arrow-puff-hard": (24, (68, 181, 253), "P"),
+    "i-gyrocal-rpm-left": (32, (154, 209, 213), "<"),
+    "i-gyrocal-rpm-right": (32, (154, 209, 213), ">"),
+    "i-gyrocal-steps": (32, (214, 216, 222), ""),
+    "i-gyrocal-step1": (32, (0, 137, 153), "1"),
+    "i-gyrocal-step2": (32, (0, 137, 153), "2"),
+    "i-gyrocal-step3": (32, (0, 137, 153), "3"),
 }
 # Icons of KivoButtons: each also gets "<name>-disabled" in grey.
 BUTTON_ICONS = {

@@ -1,7 +1,7 @@
 // Joystick shaping: loading the quadrants from the document's program,
 // recording deflections, nudging by hand, the list model's rows and roles,
 // and the commit handed to the engine's queue.
-#include "TuningDocuments.h"
+#include "tests/gui/window/TuningDocuments.h"
 
 #include "gui/tuning/JoystickShaping.h"
 

@@ -1,7 +1,7 @@
 // The sip-and-puff view type: thresholds loaded from the document's program
 // (rounded halves away from zero), the defaults without one, the setters
 // writing into the program, and the live records from the engine's signal.
-#include "TuningDocuments.h"
+#include "tests/gui/window/TuningDocuments.h"
 
 #include "gui/tuning/SipAndPuff.h"
 

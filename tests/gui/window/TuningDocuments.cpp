@@ -1,4 +1,4 @@
-#include "TuningDocuments.h"
+#include "tests/gui/window/TuningDocuments.h"
 
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/kinds/ParameterFactory.h"
