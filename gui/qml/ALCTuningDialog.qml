@@ -336,6 +336,7 @@ KivoDialog {
             KivoButton {
                 objectName: "alcCloseButton"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 Layout.fillHeight: true
                 text: qsTrId("gui.button.close")
                 font: Styles.headline.font
@@ -345,6 +346,7 @@ KivoDialog {
             KivoButton {
                 objectName: "alcStartButton"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 Layout.fillHeight: true
                 text: qsTrId("gui.button.tuning.start")
                 onClicked: dialog.startTuning()

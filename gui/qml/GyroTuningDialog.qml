@@ -305,6 +305,7 @@ KivoDialog {
             KivoButton {
                 objectName: "gyroLeftButton"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 Layout.fillHeight: true
                 text: dialog.leftButtonText()
                 onClicked: dialog.pressLeft()

@@ -238,6 +238,7 @@ KivoDialog {
             KivoButton {
                 objectName: "joystickCancelButton"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 Layout.fillHeight: true
                 text: qsTrId("gui.button.tuning.cancel")
                 onClicked: dialog.accept(1, dialog)
@@ -246,6 +247,7 @@ KivoDialog {
             KivoButton {
                 objectName: "joystickRestartButton"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 Layout.fillHeight: true
                 text: qsTrId("gui.button.tuning.restart")
                 disabled: !joystickShaping.parametersChanged
@@ -255,6 +257,7 @@ KivoDialog {
             KivoButton {
                 objectName: "joystickDoneButton"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 1
                 Layout.fillHeight: true
                 text: qsTrId("gui.button.tuning.done")
                 font: Styles.headline.font
