@@ -134,8 +134,8 @@ KivoDialog {
             objectName: "joystickRows"
             x: 350
             width: parent.width - 370
-            y: 10
-            spacing: 4
+            y: 6
+            spacing: 2
             enabled: joystickShaping.ready
             opacity: joystickShaping.ready ? 1 : 0.4
 
@@ -165,7 +165,7 @@ KivoDialog {
                     KivoButton {
                         objectName: "joystickDecrease" + index
                         text: "\u2212"
-                        implicitHeight: 30
+                        implicitHeight: 26
                         Layout.preferredWidth: 34
                         enabled: model.decreaseEnabled && joystickShaping.ready
                         opacity: enabled ? 1 : 0.4
@@ -174,7 +174,7 @@ KivoDialog {
                     KivoButton {
                         objectName: "joystickIncrease" + index
                         text: "+"
-                        implicitHeight: 30
+                        implicitHeight: 26
                         Layout.preferredWidth: 34
                         enabled: model.increaseEnabled && joystickShaping.ready
                         opacity: enabled ? 1 : 0.4
@@ -195,7 +195,7 @@ KivoDialog {
             Text {
                 objectName: "joystickHelp"
                 Layout.fillWidth: true
-                Layout.topMargin: 6
+                Layout.topMargin: 4
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
                 font: Styles.caption2.font
