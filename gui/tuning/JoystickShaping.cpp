@@ -78,7 +78,9 @@ void JoystickShaping::loadQuadrant(ShapingQuadrant& quadrant, uint32_t baseId)
     if (!parameter)
         return;
     quadrant.activeDeflection = false;
-    quadrant.value = parameter->property(Kivo::ParameterPropertyRole::DisplayValue).toDouble();
+    // The displayed value as a number: its display text follows the user's
+    // locale and does not convert back.
+    quadrant.value = Kivo::Parameter::toDisplayDouble(parameter.get(), parameter->wordValue());
     quadrant.minValue = parameter->property(Kivo::ParameterPropertyRole::MinValue).toDouble();
     quadrant.initialValue = true;
     quadrant.name = parameter->name();

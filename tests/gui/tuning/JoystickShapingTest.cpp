@@ -12,6 +12,7 @@
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
+#include <QLocale>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -265,4 +266,28 @@ TEST_F(JoystickShapingTest, FollowsTheEngineSignalOnceAndQueued)
     QCoreApplication::processEvents();
     EXPECT_EQ(x.count(), 1);
     EXPECT_TRUE(shaping.ready());
+}
+
+TEST(JoystickShapingLocale, TheLoadedValuesDoNotDependOnTheUsersNumberFormat)
+{
+    // The parameters' display texts follow the user's locale ("80,5" in
+    // German); the quadrants hold numbers.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    KivoEngine engine;
+    const std::shared_ptr<Kivo::System> document = tuningDocument({
+        {JoystickShaping::ForwardId, 1, 20.5, 100.0, 80.5, "Forward throw"},
+    });
+    engine.addDocument(document);
+    JoystickShaping shaping;
+    shaping.set_handle(int(document->handle()));
+    shaping.set_kivoEngine(&engine);
+    shaping.onJoystickShapingStatusDataChanged(record(0.0, 0.0));
+    QLocale::setDefault(before);
+    auto* model = qobject_cast<QAbstractItemModel*>(shaping.parameterListModel());
+    EXPECT_DOUBLE_EQ(model->data(model->index(JoystickShaping::Forward, 0), JoystickShaping::ValueRole).toDouble(),
+                     80.5);
+    EXPECT_DOUBLE_EQ(model->data(model->index(JoystickShaping::Forward, 0), JoystickShaping::MinValueRole).toDouble(),
+                     20.5);
+    EXPECT_DOUBLE_EQ(shaping.joystickCalForward(), 80.5);
 }

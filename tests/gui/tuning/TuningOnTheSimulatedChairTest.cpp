@@ -100,9 +100,7 @@ TEST(TuningOnTheSimulatedChair, TheViewTypesFollowEachProcedureAndItsInterruptSt
     EXPECT_EQ(shaping.prefix(), 1);
     // The simulated stick goes round at full deflection.
     ASSERT_TRUE(serveUntil([&] { return shaping.parametersChanged(); }));
-    shaping.commit();
-    ASSERT_TRUE(serveUntil([&] { return committed.count() == 1; }));
-    t.session.drain();
+    // What commit hands over; records go on arriving afterwards.
     auto* rows = qobject_cast<QAbstractItemModel*>(shaping.parameterListModel());
     const struct
     {
@@ -112,18 +110,33 @@ TEST(TuningOnTheSimulatedChair, TheViewTypesFollowEachProcedureAndItsInterruptSt
                       {JoystickShaping::ReverseId, JoystickShaping::Backward},
                       {JoystickShaping::LeftId, JoystickShaping::Left},
                       {JoystickShaping::RightId, JoystickShaping::Right}};
-    int recorded = 0;
+    std::vector<std::pair<double, bool>> handed;
     for (const auto& d : directions) {
-        SCOPED_TRACE(d.id);
-        const std::shared_ptr<Kivo::Parameter> parameter = t.session.parameter(ProgramPrefix | d.id);
-        ASSERT_TRUE(parameter);
         const QModelIndex row = rows->index(d.row, 0);
-        if (row.data(JoystickShaping::InitialValueRole).toBool())
+        handed.emplace_back(row.data(JoystickShaping::ValueRole).toDouble(),
+                            row.data(JoystickShaping::InitialValueRole).toBool());
+    }
+    shaping.commit();
+    ASSERT_TRUE(serveUntil([&] { return committed.count() == 1; }));
+    t.session.drain();
+    int recorded = 0;
+    for (std::size_t i = 0; i < handed.size(); ++i) {
+        SCOPED_TRACE(directions[i].id);
+        const std::shared_ptr<Kivo::Parameter> parameter = t.session.parameter(ProgramPrefix | directions[i].id);
+        ASSERT_TRUE(parameter);
+        const auto [value, initial] = handed[i];
+        if (initial || value < 1.0)
             continue;
         ++recorded;
-        // Read from the chair as 0; the session's test kind keeps its own
-        // form of the committed number.
-        EXPECT_NE(parameter->wordValue().raw(), 0) << row.data(JoystickShaping::ValueRole).toDouble();
+        // Read from the chair as 0, now the session's test kind's form of the
+        // number: setting that number again changes nothing.
+        const int32_t committedWord = parameter->wordValue().raw();
+        EXPECT_NE(committedWord, 0) << value;
+        t.run([&, value = value](KivoEngine*) {
+            parameter->setValue(QVariant(value));
+            return true;
+        });
+        EXPECT_EQ(parameter->wordValue().raw(), committedWord) << value;
     }
     EXPECT_GE(recorded, 1);
     io.queuedInterruptChairTuning();
