@@ -7,6 +7,7 @@
 #include "gui/bridge/EngineWiring.h"
 #include "gui/bridge/GuiIO.h"
 #include "gui/tuning/ALCTuning.h"
+#include "gui/tuning/GyroTuning.h"
 #include "gui/tuning/JoystickShaping.h"
 #include "gui/tuning/SipAndPuff.h"
 
@@ -44,7 +45,11 @@ bool serveUntil(const std::function<bool()>& condition, int boundMs = 20000)
 TEST(TuningOnTheSimulatedChair, TheViewTypesFollowEachProcedureAndItsInterruptStopsTheChair)
 {
     TuningChair t;
-    ASSERT_TRUE(t.begin());
+    KivoChairSim::TuningBehaviour behaviour;
+    // Long gyro phases: a status exchange on the rig's radio takes up to a
+    // second of its time.
+    behaviour.gyroStateMs = 10000;
+    ASSERT_TRUE(t.begin(TuningChair::Fitting(), behaviour));
     t.engine().unsetCliMode();
     GuiIO io(&t.engine(), nullptr, nullptr, nullptr);
     EngineWiring::connectAll(&t.engine(), &io);
@@ -76,6 +81,26 @@ TEST(TuningOnTheSimulatedChair, TheViewTypesFollowEachProcedureAndItsInterruptSt
     for (const QList<QVariant>& result : results)
         EXPECT_TRUE(result.at(0).toBool());
     results.clear();
+
+    // Gyro: the calibration runs through its phases to its results; the
+    // completion never leaves 0..100.
+    GyroTuning gyro;
+    gyro.set_kivoEngine(&t.engine());
+    QSignalSpy completion(&gyro, &GyroTuning::percentageOfCompletionChanged);
+    QList<int> seenPhases;
+    QObject::connect(&gyro, &GyroTuning::gyroTuningStatusChanged, &gyro,
+                     [&seenPhases](GyroTuning::GyroTuningStatus status) { seenPhases << int(status); });
+    io.startGyroTuning();
+    ASSERT_TRUE(serveUntil([&] { return results.count() >= 1; }, 60000));
+    EXPECT_TRUE(results.takeLast().at(0).toBool());
+    ASSERT_TRUE(serveUntil([&] { return gyro.gyroTuningStatus() == GyroTuning::CalibrationFinished; }));
+    EXPECT_EQ(gyro.rotationalOffsetInXAxis(), 0) << "0.25 rounds to 0";
+    EXPECT_DOUBLE_EQ(gyro.turnDemandPerDps(), 1.5);
+    EXPECT_TRUE(seenPhases.contains(GyroTuning::CollectingData));
+    for (const QList<QVariant>& value : completion) {
+        EXPECT_GE(value.at(0).toDouble(), 0.0);
+        EXPECT_LE(value.at(0).toDouble(), 100.0);
+    }
 
     // Sip and puff: the records cross from the link's worker.
     SipAndPuff snp;
