@@ -7,6 +7,11 @@
 #include "KivoCommon/system/WriteCompatibility.h"
 #include "KivoCommon/update/ProxySettings.h"
 
+#include "gui/mainwindow/BenchmarkFigures.h"
+#include "gui/mainwindow/FriendlyNameSequence.h"
+#include "gui/mainwindow/TabStripGeometry.h"
+#include "gui/mainwindow/ToolbarStateArea.h"
+
 #include <QMetaType>
 #include <QtQml>
 
@@ -36,6 +41,11 @@ constexpr TypeRow row(const char* name)
 // being adds its one row here.
 const TypeRow CreatableTypes[] = {
     row<ProxySettings>("ProxySettings"),
+    // Main window, toolbar and tabs.
+    row<ToolbarStateArea>("ToolbarStateArea"),
+    row<FriendlyNameSequence>("FriendlyNameSequence"),
+    row<TabStripGeometry>("TabStripGeometry"),
+    row<BenchmarkFigures>("BenchmarkFigures"),
 };
 
 } // namespace
