@@ -11,9 +11,9 @@ KivoMenu {
     title: "*Dev*"
 
     // The MainWindowMenuBar.
-    property var bar: null
-    readonly property var win: bar ? bar.win : null
-    readonly property bool developer: bar !== null && bar.highest === Enums.AccessLevel_ZaDDeveloper
+    property var menuBar: null
+    readonly property var win: menuBar ? menuBar.win : null
+    readonly property bool developer: menuBar !== null && menuBar.highest === Enums.AccessLevel_ZaDDeveloper
     readonly property bool tuningShown: win !== null && (win.isAlcTuningAllowed || win.isGyroTuningAllowed)
 
     MenuItem {
@@ -34,7 +34,7 @@ KivoMenu {
         text: qsTrId("gui.menu.alc_tuning_calibration")
         visible: menu.win !== null && menu.win.isAlcTuningAllowed
         height: visible ? implicitHeight : 0
-        enabled: visible
+        enabled: menu.win !== null && menu.win.isAlcTuningAllowed
         onTriggered: menu.win.showDialog("ALCTuningDialog.qml", {hasSimulationActivated: true})
     }
     MenuItem {
@@ -42,7 +42,7 @@ KivoMenu {
         text: qsTrId("gui.menu.gyro_tuning_calibration")
         visible: menu.win !== null && menu.win.isGyroTuningAllowed
         height: visible ? implicitHeight : 0
-        enabled: visible
+        enabled: menu.win !== null && menu.win.isGyroTuningAllowed
         onTriggered: menu.win.showDialog("GyroTuningDialog.qml", {hasSimulationActivated: true})
     }
     MenuSeparator {
@@ -52,16 +52,16 @@ KivoMenu {
     MenuItem {
         objectName: "showSystemSummaryEntry"
         text: "Show System Summary"
-        enabled: menu.developer && menu.bar.hasDocument
+        enabled: menu.developer && menu.menuBar.hasDocument
         onTriggered: menu.win.showDialog("NewSystemSummaryDialog.qml", {
-            sysHandle: menu.bar.handle, allowFUG: globalState.connected
+            sysHandle: menu.menuBar.handle, allowFUG: globalState.connected
         })
     }
     MenuItem {
         objectName: "dumpParametersEntry"
         text: "Dump Parameters"
-        enabled: menu.developer && menu.bar.hasDocument
-        onTriggered: io.dumpParameters(menu.bar.tab ? menu.bar.tab.documentHandle : menu.bar.handle)
+        enabled: menu.developer && menu.menuBar.hasDocument
+        onTriggered: io.dumpParameters(menu.menuBar.tab ? menu.menuBar.tab.documentHandle : menu.menuBar.handle)
     }
     MenuItem {
         objectName: "crashEntry"

@@ -13,9 +13,9 @@ KivoMenu {
     title: "*HVR*"
 
     // The MainWindowMenuBar.
-    property var bar: null
-    readonly property var win: bar ? bar.win : null
-    readonly property bool engineer: bar !== null && bar.highest >= Enums.AccessLevel_HVREngineering
+    property var menuBar: null
+    readonly property var win: menuBar ? menuBar.win : null
+    readonly property bool engineer: menuBar !== null && menuBar.highest >= Enums.AccessLevel_HVREngineering
     readonly property bool liveDiagnosticsOpen: win !== null && win.liveDiagnosticsWindow !== null
 
     MenuItem {
@@ -31,7 +31,7 @@ KivoMenu {
     MenuItem {
         objectName: "liveDiagnosticsEntry"
         text: qsTrId("gui.title.live_diagnostics")
-        enabled: menu.bar !== null && menu.bar.hasDocumentAndTab && !menu.liveDiagnosticsOpen
+        enabled: menu.menuBar !== null && menu.menuBar.hasDocumentAndTab && !menu.liveDiagnosticsOpen
                  && (globalState.state === CommonDefs.ConnectionState_LiveUpdate
                      || globalState.state === CommonDefs.ConnectionState_BulkEdit)
         onTriggered: menu.win.openLiveDiagnostics()
@@ -39,21 +39,21 @@ KivoMenu {
     MenuItem {
         objectName: "parameterValuesEntry"
         text: "Parameter Values"
-        enabled: menu.engineer && menu.bar.hasDocumentAndTab
-        onTriggered: menu.win.showDialog("ParameterValuesDialog.qml", {sysHandle: menu.bar.handle})
+        enabled: menu.engineer && menu.menuBar.hasDocumentAndTab
+        onTriggered: menu.win.showDialog("ParameterValuesDialog.qml", {sysHandle: menu.menuBar.handle})
     }
     KivoMenu {
         id: versionsMenu
         objectName: "migrationVersionsMenu"
         title: qsTrId("gui.dialog.configuration.convert.title")
         property var versions: []
-        onAboutToShow: versions = menu.bar.hasDocumentAndTab
-                                  ? io.availableMigrationVersions(menu.bar.tab.documentHandle) || [] : []
+        onAboutToShow: versions = menu.menuBar.hasDocumentAndTab
+                                  ? io.availableMigrationVersions(menu.menuBar.tab.documentHandle) || [] : []
         Instantiator {
             model: versionsMenu.versions
             delegate: MenuItem {
                 text: modelData
-                onTriggered: io.migrateConfiguration(menu.bar.tab.documentHandle, modelData)
+                onTriggered: io.migrateConfiguration(menu.menuBar.tab.documentHandle, modelData)
             }
             onObjectAdded: versionsMenu.insertItem(index, object)
             onObjectRemoved: versionsMenu.removeItem(object)
@@ -77,7 +77,7 @@ KivoMenu {
     MenuItem {
         objectName: "extractStringsEntry"
         text: "Extract Strings"
-        enabled: menu.engineer && menu.bar.hasDocumentAndTab
+        enabled: menu.engineer && menu.menuBar.hasDocumentAndTab
         onTriggered: menu.win.fileDialog.showSaveDialog(qsTrId("gui.title.save_file_as"), ["*.csv"], "",
                                                         function (urls) { menu.win.extractChosen(urls) })
     }

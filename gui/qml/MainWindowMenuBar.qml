@@ -90,7 +90,7 @@ MenuBar {
             text: qsTrId("gui.menu.create_bundle_file")
             visible: bar.level >= Enums.AccessLevel_OEM
             height: visible ? implicitHeight : 0
-            enabled: visible
+            enabled: bar.level >= Enums.AccessLevel_OEM
             onTriggered: bar.win.showDialog("CreateBundleDialog.qml", {fileDialog: bar.win.fileDialog})
         }
         MenuItem {
@@ -176,7 +176,7 @@ MenuBar {
             text: qsTrId("gui.menu.gyro_tuning_calibration")
             visible: bar.win ? bar.win.isGyroTuningAllowed : false
             height: visible ? implicitHeight : 0
-            enabled: visible && calibrateMenu.chairReady
+            enabled: bar.win !== null && bar.win.isGyroTuningAllowed && calibrateMenu.chairReady
             onTriggered: bar.win.showDialog("GyroTuningDialog.qml", {hasSimulationActivated: false})
         }
         MenuItem {
@@ -228,7 +228,7 @@ MenuBar {
             checked: bar.level === Enums.AccessLevel_ZaDDeveloper
             visible: bar.highest === Enums.AccessLevel_ZaDDeveloper
             height: visible ? implicitHeight : 0
-            enabled: visible
+            enabled: bar.highest === Enums.AccessLevel_ZaDDeveloper
             onTriggered: io.setTemporaryAccessLevel(Enums.AccessLevel_ZaDDeveloper)
         }
         ViewAsMenuItem { objectName: "viewAsEngineeringEntry"; accessLevel: Enums.AccessLevel_HVREngineering }
@@ -237,14 +237,14 @@ MenuBar {
             objectName: "viewAsDealerEntry"
             accessLevel: Enums.AccessLevel_Dealer
             visible: bar.highest >= Enums.AccessLevel_OEM
-            enabled: visible
+            enabled: bar.highest >= Enums.AccessLevel_OEM
             height: visible ? implicitHeight : 0
         }
         ViewAsMenuItem {
             objectName: "viewAsAnyEntry"
             accessLevel: Enums.AccessLevel_Any
             visible: bar.highest >= Enums.AccessLevel_HVREngineering
-            enabled: visible
+            enabled: bar.highest >= Enums.AccessLevel_HVREngineering
             height: visible ? implicitHeight : 0
         }
     }
@@ -298,11 +298,11 @@ MenuBar {
 
     Component {
         id: engineeringMenu
-        MainWindowEngineeringMenu { bar: bar }
+        MainWindowEngineeringMenu { menuBar: bar }
     }
 
     Component {
         id: developerMenu
-        MainWindowDeveloperMenu { bar: bar }
+        MainWindowDeveloperMenu { menuBar: bar }
     }
 }
