@@ -52,6 +52,7 @@ Rectangle {
             return
         titles.move(from, to, 1)
         swipe.moveItem(from, to)
+        Qt.callLater(swipe.showCurrent)
     }
 
     // A tab beyond those shown comes to the last shown place first.
@@ -201,11 +202,14 @@ Rectangle {
         background: Rectangle { color: "white"; border.color: "#CCC" }
         contentItem: ListView {
             clip: true
-            model: titles.count - 1
+            model: titles
             delegate: TabLook {
                 width: 180
+                // Every tab but "+".
+                visible: index !== titles.count - 1
+                height: visible ? 30 : 0
                 tabIndex: index
-                text: content.shownTitle(titles.get(index) ? titles.get(index).title : "")
+                text: content.shownTitle(model.title)
                 current: swipe.currentIndex === index
                 dirty: swipe.isTabDirty(index)
                 onChosen: {
@@ -258,7 +262,8 @@ Rectangle {
                 console.error("cannot load DocumentWindow.qml: " + component.errorString())
                 return -1
             }
-            var page = component.createObject(swipe)
+            // Made without a parent: one in the view would be appended after "+".
+            var page = component.createObject(null)
             var index = count - 1
             insertItem(index, page)
             page.setup(handle)
@@ -308,8 +313,15 @@ Rectangle {
             content.currentDocumentHandle = page ? page.documentHandle : 0
         }
 
+        // Tabs jump to their page; a moved page must not leave the view between pages.
+        Component.onCompleted: contentItem.highlightMoveDuration = 0
+        function showCurrent() {
+            contentItem.positionViewAtIndex(currentIndex, ListView.Beginning)
+        }
+
         onCurrentIndexChanged: {
             updateCurrentDocumentHandle()
+            Qt.callLater(showCurrent)
             Qt.callLater(function () { swipe.interactive = content.splitShown })
         }
 

@@ -16,6 +16,8 @@ MainWindowHarness::MainWindowHarness(int accessLevel, int highestAccessLevel)
 {
     installTranslators();
     QmlRegistration::registerAll();
+    // The engine's first document is always the chair's, connected or not.
+    chairHandle = engine.addSystem(QString());
     EngineWiring::connectAll(&engine, &io);
     state.setLevels(accessLevel, highestAccessLevel);
     QQmlContext* context = qml.rootContext();
@@ -46,8 +48,8 @@ MainWindowHarness::~MainWindowHarness()
 
 uint MainWindowHarness::open(const QString& path, const QString& name)
 {
-    const uint handle = engine.addSystem(path);
-    if (path.isEmpty() && !name.isEmpty())
+    const uint handle = path.isEmpty() ? chairHandle : engine.addSystem(path);
+    if (path.isEmpty())
         engine.getSystem(handle)->setRemoteChair(QStringLiteral("00:1A:7D:DA:71:13"), name);
     emit io.documentOpened(handle);
     return handle;

@@ -34,8 +34,7 @@ public:
 
     bool ready() const { return window && exposed && lightbox && content; }
 
-    // A document the engine opened; a path makes it a file, the first one
-    // added without a path is the chair's.
+    // A document the engine opened: a file, or without a path the chair's.
     uint open(const QString& path, const QString& name = QString());
     void close(uint handle) { emit io.documentClosed(handle); }
 
@@ -69,6 +68,7 @@ public:
     QObject* lightbox = nullptr;
     QObject* content = nullptr;
     bool exposed = false;
+    uint chairHandle = 0;
 
 private:
     QList<QVariantList> m_arguments;

@@ -178,11 +178,13 @@ TEST(MainWindow, EngineeringMenusAndTheLogShortcutOnlyFromHvrEngineering)
             main.click(main.item("engineeringMenuTitle"));
             main.settle();
             expectShot(main.window, "main-window-engineering-menu");
-            QTest::keyClick(main.window, Qt::Key_Escape);
-            main.click(main.item("developerMenuTitle"));
+            QMetaObject::invokeMethod(main.object("engineeringMenu"), "close");
             main.settle();
+            main.click(main.item("developerMenuTitle"));
+            main.settle(400);
+            EXPECT_TRUE(main.object("developerMenu")->property("visible").toBool());
             expectShot(main.window, "main-window-developer-menu");
-            QTest::keyClick(main.window, Qt::Key_Escape);
+            QMetaObject::invokeMethod(main.object("developerMenu"), "close");
         }
     }
 }
