@@ -40,6 +40,11 @@ KivoDialog {
         io.setFriendlyName(nameField.text)
     }
 
+    // The light box hands a task's result to the dialog on top: the steps
+    // follow the bridge's result below, and the report at the end says
+    // whether the name was changed, so no step's error is shown on its own.
+    function success(rc) {}
+
     function onTop() {
         if (steps.finished)
             closeTimer.restart()
