@@ -278,3 +278,42 @@ TEST(MainWindow, LiveDiagnosticsOpensOneWindowUntilThatWindowSignalsClosed)
     EXPECT_EQ(asked.count(), 2);
     EXPECT_NE(main.window->property("liveDiagnosticsWindow").value<QObject*>(), nullptr);
 }
+
+TEST(MainWindow, LeavingLiveUpdateByKeyAndTheSummaryAfterTheFirmwareUpgradeReboot)
+{
+    MainWindowHarness main;
+    ASSERT_TRUE(main.ready());
+    main.window->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.window));
+    main.taskNames();
+    struct Case
+    {
+        int state;
+        bool leaves;
+    };
+    for (const Case c : {Case{CommonDefs::ConnectionState_BulkEdit, false}, Case{CommonDefs::ConnectionState_LiveUpdate, true}}) {
+        main.state.setState(c.state);
+        QTest::keyClick(main.window, Qt::Key_B, Qt::ControlModifier);
+        main.settle(30);
+        EXPECT_EQ(main.taskNames(), c.leaves ? QStringList{QStringLiteral("setLiveUpdate")} : QStringList()) << c.state;
+    }
+    EXPECT_EQ(main.taskArguments().value(0).value(0), QVariant(false));
+
+    EXPECT_FALSE(enabled(main.object("enterFugModeEntry"))) << "only with a chair";
+    main.state.setConnected(true);
+    const uint chair = main.open(QString(), QStringLiteral("Chair blue"));
+    QSignalSpy asked(main.window, SIGNAL(viewRequested(QString)));
+    main.trigger("enterFugModeEntry");
+    ASSERT_EQ(main.taskNames(), QStringList{QStringLiteral("rebootInFirmwareUpgradeMode")});
+    LogCapture log("qml");
+    main.finishTask(true);
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_EQ(asked.first().first().toString(), QStringLiteral("NewSystemSummaryDialog.qml"));
+    // Only the reboot's own result opens the summary.
+    main.finishTask(true);
+    EXPECT_EQ(asked.count(), 1);
+    main.trigger("enterFugModeEntry");
+    main.finishTask(false, 1);
+    EXPECT_EQ(asked.count(), 1) << "a failed reboot opens nothing";
+    EXPECT_EQ(main.content->property("currentDocumentHandle").toUInt(), chair);
+}
