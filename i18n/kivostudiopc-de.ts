@@ -411,6 +411,26 @@
         <translation>Das Bündel wird erstellt</translation>
     </message>
     <!-- main window, toolbar and tabs -->
+    <message id="gui.button.cancel">
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message id="gui.button.write">
+        <source>Write</source>
+        <translation>Schreiben</translation>
+    </message>
+    <message id="gui.dialog.configuration.convert.title">
+        <source>Convert configuration</source>
+        <translation>Konfiguration umwandeln</translation>
+    </message>
+    <message id="gui.status.failed_to_connect_KSK_not_plugged_in">
+        <source>Could not connect to the chair. Check that the access key is plugged in and the chair is switched on.</source>
+        <translation>Keine Verbindung: Ist der Zugangsschlüssel eingesteckt?</translation>
+    </message>
+    <message id="gui.status.failed_to_connect_check_bluetooth">
+        <source>Could not connect to the chair. Check that Bluetooth is on.</source>
+        <translation>Keine Verbindung: Bitte Bluetooth prüfen.</translation>
+    </message>
     <message id="gui.button.close">
         <source>Close</source>
         <translation>Schließen</translation>

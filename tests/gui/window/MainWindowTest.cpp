@@ -175,16 +175,18 @@ TEST(MainWindow, EngineeringMenusAndTheLogShortcutOnlyFromHvrEngineering)
             main.state.setLevels(Developer, Developer);
             main.open(QString(), QStringLiteral("Chair blue"));
             main.settle();
-            main.click(main.item("engineeringMenuTitle"));
-            main.settle();
-            expectShot(main.window, "main-window-engineering-menu");
-            QMetaObject::invokeMethod(main.object("engineeringMenu"), "close");
-            main.settle();
-            main.click(main.item("developerMenuTitle"));
-            main.settle(400);
-            EXPECT_TRUE(main.object("developerMenu")->property("visible").toBool());
-            expectShot(main.window, "main-window-developer-menu");
-            QMetaObject::invokeMethod(main.object("developerMenu"), "close");
+            for (const char* menu : {"engineeringMenu", "developerMenu"}) {
+                // A press just after another menu closed may only end that menu's popup.
+                const QString title = QLatin1String(menu) + QLatin1String("Title");
+                for (int attempt = 0; attempt < 3 && !main.object(menu)->property("visible").toBool(); ++attempt) {
+                    main.click(MainWindowHarness::item(main.window->contentItem(), title));
+                    main.settle(300);
+                }
+                EXPECT_TRUE(main.object(menu)->property("visible").toBool()) << menu;
+                expectShot(main.window, menu[0] == 'e' ? "main-window-engineering-menu" : "main-window-developer-menu");
+                QMetaObject::invokeMethod(main.object(menu), "close");
+                main.settle();
+            }
         }
     }
 }
@@ -210,6 +212,8 @@ TEST(MainWindow, EntriesFollowTheirGatesAndAskForTheirViewsByName)
         {"gyroTuningEntry", "GyroTuningDialog.qml", true},
         {"simulatedAlcTuningEntry", "ALCTuningDialog.qml", false},
         {"liveDiagnosticsEntry", "LiveDiagnostics.qml", true},
+        // Off without a module list to add from (the fake document has none).
+        {"addModuleEntry", "AddModuleDialog.qml", true},
     };
     MainWindowHarness main(Developer, Developer);
     ASSERT_TRUE(main.ready());
@@ -224,7 +228,7 @@ TEST(MainWindow, EntriesFollowTheirGatesAndAskForTheirViewsByName)
     main.settle(50);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
-        EXPECT_TRUE(enabled(main.object(c.entry)));
+        EXPECT_EQ(enabled(main.object(c.entry)), QByteArray(c.entry) != "addModuleEntry");
         QSignalSpy asked(main.window, SIGNAL(viewRequested(QString)));
         LogCapture log("qml");
         main.trigger(c.entry);
