@@ -4,7 +4,7 @@ import "."
 // One document tab, as the tab bar and the hidden tabs' drop-down draw it:
 // tab 0 is the chair, every other tab a file; a "*" follows the title of a
 // document with unsaved changes.
-Rectangle {
+Item {
     id: tab
 
     property int tabIndex: 0
@@ -17,10 +17,19 @@ Rectangle {
     readonly property alias hovered: area.containsMouse
     readonly property color hoverColour: Qt.lighter("#CCC", 1.1)
 
+    // Tab 0 in the bar is wider by the spacing, which stays empty.
+    readonly property int emptyRight: inBar && tabIndex === 0 ? 50 : 0
+
     signal chosen()
 
     height: 30
-    color: current ? "#F2F2F2" : hovered ? hoverColour : "transparent"
+
+    Rectangle {
+        objectName: "tabBackground"
+        width: tab.width - tab.emptyRight
+        height: parent.height
+        color: tab.current ? "#F2F2F2" : tab.hovered ? tab.hoverColour : "transparent"
+    }
 
     Row {
         anchors.left: parent.left
@@ -39,8 +48,7 @@ Rectangle {
         Text {
             objectName: "tabTitle"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, tab.width - 50 - (tab.inBar && tab.tabIndex === 0 ? 50 : 0)
-                            - dirtyMark.width)
+            width: Math.min(implicitWidth, tab.width - 50 - tab.emptyRight - dirtyMark.width)
             text: tab.text
             textFormat: Text.PlainText
             elide: Text.ElideRight
@@ -58,7 +66,7 @@ Rectangle {
     }
 
     Rectangle {
-        anchors.right: parent.right
+        x: tab.width - tab.emptyRight - 1
         anchors.verticalCenter: parent.verticalCenter
         width: 1
         height: 20
@@ -68,7 +76,8 @@ Rectangle {
 
     MouseArea {
         id: area
-        anchors.fill: parent
+        width: tab.width - tab.emptyRight
+        height: parent.height
         hoverEnabled: true
         onClicked: tab.chosen()
     }
