@@ -78,8 +78,9 @@ MenuBar {
         }
         MenuItem {
             objectName: "convertEntry"
+            readonly property bool shown: bar.tab !== null && bar.level >= Enums.AccessLevel_Dealer
             text: qsTrId("gui.dialog.configuration.convert.title")
-            visible: bar.tab !== null && bar.level >= Enums.AccessLevel_Dealer
+            visible: shown
             height: visible ? implicitHeight : 0
             enabled: fileMenu.convertEnabled
             onTriggered: io.migrateConfiguration(bar.tab.documentHandle)

@@ -321,3 +321,44 @@ TEST(MainWindow, LeavingLiveUpdateByKeyAndTheSummaryAfterTheFirmwareUpgradeReboo
     EXPECT_EQ(asked.count(), 1) << "a failed reboot opens nothing";
     EXPECT_EQ(main.content->property("currentDocumentHandle").toUInt(), chair);
 }
+
+TEST(MainWindow, EditAndCalibrateFollowTheDocumentTheChairAndTheLevel)
+{
+    struct Case
+    {
+        int level;
+        bool connected;
+        bool chairTab; // else a file tab
+        bool sipAndPuff;
+        bool gyro;
+        bool gyroShown;
+    };
+    const Case cases[] = {
+        {Dealer, true, true, true, false, false},
+        {32, true, true, true, true, true},
+        {32, false, true, false, false, true},
+        {32, true, false, false, false, true},
+        {8, true, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " connected " << c.connected << " chair " << c.chairTab);
+        MainWindowHarness main(c.level, c.level);
+        ASSERT_TRUE(main.ready());
+        EXPECT_FALSE(enabled(main.object("editMenu"))) << "no document yet";
+        main.state.setConnected(c.connected);
+        main.open(c.chairTab ? QString() : QStringLiteral("/configs/chair.kci"), QStringLiteral("Chair blue"));
+        EXPECT_TRUE(enabled(main.object("editMenu")));
+        EXPECT_EQ(enabled(main.object("sipAndPuffEntry")), c.sipAndPuff);
+        EXPECT_EQ(enabled(main.object("gyroTuningEntry")), c.gyro);
+        EXPECT_EQ(main.window->property("isGyroTuningAllowed").toBool(), c.gyroShown);
+        // The ALC entry is decided when the menu opens: the fake chair has no ALC.
+        QObject* calibrate = main.object("calibrateMenu");
+        QMetaObject::invokeMethod(calibrate, "aboutToShow");
+        EXPECT_FALSE(enabled(main.object("alcTuningEntry")));
+        EXPECT_FALSE(enabled(main.object("joystickShapingMenu"))) << "no joystick to shape";
+        // The convert entry likewise, and only from Dealer up.
+        QMetaObject::invokeMethod(main.object("fileMenu"), "aboutToShow");
+        EXPECT_FALSE(enabled(main.object("convertEntry")));
+        EXPECT_EQ(main.object("convertEntry")->property("shown").toBool(), c.level >= Dealer);
+    }
+}
