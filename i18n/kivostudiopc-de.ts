@@ -603,5 +603,265 @@
         </translation>
     </message>
     <!-- end of tuning views -->
+    <message id="gui.button.cancel">
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message id="gui.button.write">
+        <source>Write</source>
+        <translation>Schreiben</translation>
+    </message>
+    <message id="gui.dialog.configuration.convert.title">
+        <source>Convert configuration</source>
+        <translation>Konfiguration umwandeln</translation>
+    </message>
+    <message id="gui.status.failed_to_connect_KSK_not_plugged_in">
+        <source>Could not connect to the chair. Check that the access key is plugged in and the chair is switched on.</source>
+        <translation>Keine Verbindung: Ist der Zugangsschlüssel eingesteckt?</translation>
+    </message>
+    <message id="gui.status.failed_to_connect_check_bluetooth">
+        <source>Could not connect to the chair. Check that Bluetooth is on.</source>
+        <translation>Keine Verbindung: Bitte Bluetooth prüfen.</translation>
+    </message>
+    <message id="gui.button.later">
+        <source>Later</source>
+        <translation>Später</translation>
+    </message>
+    <message id="gui.button.manage">
+        <source>Manage</source>
+        <translation>Verwalten</translation>
+    </message>
+    <message id="gui.button.read">
+        <source>Read</source>
+        <translation>Lesen</translation>
+    </message>
+    <message id="gui.button.restore">
+        <source>Restore</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message id="gui.button.view_updates">
+        <source>View updates</source>
+        <translation>Aktualisierungen ansehen</translation>
+    </message>
+    <message id="gui.dialog.ksk_warning.message">
+        <source>The connected access key needs new firmware before it can work with this chair. View the available updates now?</source>
+        <translation>Der angeschlossene Zugangsschlüssel braucht neue Firmware, bevor er mit diesem Stuhl arbeiten kann. Die verfügbaren Aktualisierungen jetzt ansehen?</translation>
+    </message>
+    <message id="gui.dialog.ksk_warning.title">
+        <source>Access key needs an update</source>
+        <translation>Zugangsschlüssel braucht eine Aktualisierung</translation>
+    </message>
+    <message id="gui.dialog.set_fname.empty_input">
+        <source>Please enter a name.</source>
+        <translation>Bitte einen Namen eingeben.</translation>
+    </message>
+    <message id="gui.dialog.set_fname.message">
+        <source>The name the chair shows in the device list:</source>
+        <translation>Der Name, den der Stuhl in der Geräteliste zeigt:</translation>
+    </message>
+    <message id="gui.dialog.set_fname.title">
+        <source>Set friendly name</source>
+        <translation>Anzeigenamen festlegen</translation>
+    </message>
+    <message id="gui.internet_settings.password">
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message id="gui.internet_settings.placeholder_address">
+        <source>Proxy address</source>
+        <translation>Proxy-Adresse</translation>
+    </message>
+    <message id="gui.internet_settings.placeholder_optional">
+        <source>Optional</source>
+        <translation>Optional</translation>
+    </message>
+    <message id="gui.internet_settings.placeholder_port">
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message id="gui.internet_settings.proxy_address">
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message id="gui.internet_settings.proxy_enabled">
+        <source>Use a proxy</source>
+        <translation>Proxy verwenden</translation>
+    </message>
+    <message id="gui.internet_settings.title">
+        <source>Internet settings</source>
+        <translation>Interneteinstellungen</translation>
+    </message>
+    <message id="gui.internet_settings.user_name">
+        <source>User name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message id="gui.menu.about">
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message id="gui.menu.add.module">
+        <source>Add module</source>
+        <translation>Modul hinzufügen</translation>
+    </message>
+    <message id="gui.menu.alc_tuning_calibration">
+        <source>ALC tuning</source>
+        <translation>ALC-Abstimmung</translation>
+    </message>
+    <message id="gui.menu.calibrate">
+        <source>Calibrate</source>
+        <translation>Kalibrieren</translation>
+    </message>
+    <message id="gui.menu.check_for_updates">
+        <source>Check for updates</source>
+        <translation>Nach Aktualisierungen suchen</translation>
+    </message>
+    <message id="gui.menu.create_bundle_file">
+        <source>Create bundle file</source>
+        <translation>Bündeldatei erstellen</translation>
+    </message>
+    <message id="gui.menu.displaying_as">
+        <source>Displaying as %1</source>
+        <translation>Anzeige als %1</translation>
+    </message>
+    <message id="gui.menu.edit">
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message id="gui.menu.enter_fug_mode">
+        <source>Enter firmware upgrade mode</source>
+        <translation>Firmware-Aktualisierungsmodus starten</translation>
+    </message>
+    <message id="gui.menu.export_csv">
+        <source>Export as CSV</source>
+        <translation>Als CSV exportieren</translation>
+    </message>
+    <message id="gui.menu.file">
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message id="gui.menu.gyro_tuning_calibration">
+        <source>Gyro tuning</source>
+        <translation>Gyro-Abstimmung</translation>
+    </message>
+    <message id="gui.menu.help">
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message id="gui.menu.import_firmware">
+        <source>Import firmware</source>
+        <translation>Firmware importieren</translation>
+    </message>
+    <message id="gui.menu.internet_settings">
+        <source>Internet settings</source>
+        <translation>Interneteinstellungen</translation>
+    </message>
+    <message id="gui.menu.joystick_shaping">
+        <source>Joystick shaping</source>
+        <translation>Joystick-Kennlinie</translation>
+    </message>
+    <message id="gui.menu.open_bundle_file">
+        <source>Open bundle file</source>
+        <translation>Bündeldatei öffnen</translation>
+    </message>
+    <message id="gui.menu.open_file">
+        <source>Open file</source>
+        <translation>Datei öffnen</translation>
+    </message>
+    <message id="gui.menu.quit">
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message id="gui.menu.save">
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message id="gui.menu.save_as">
+        <source>Save as</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message id="gui.menu.set_language">
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message id="gui.menu.sip_and_puff">
+        <source>Sip and puff</source>
+        <translation>Saug-Blas-Steuerung</translation>
+    </message>
+    <message id="gui.menu.support_request">
+        <source>Support request</source>
+        <translation>Supportanfrage</translation>
+    </message>
+    <message id="gui.menu.view">
+        <source>View</source>
+        <translation>Ansicht</translation>
+    </message>
+    <message id="gui.paramrow.unlock">
+        <source>Unlock</source>
+        <translation>Entsperren</translation>
+    </message>
+    <message id="gui.status.not_connected">
+        <source>Not connected</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+    <message id="gui.status.powered_off">
+        <source>Powered off</source>
+        <translation>Ausgeschaltet</translation>
+    </message>
+    <message id="gui.status.set_fname_complete">
+        <source>The chair's name was changed.</source>
+        <translation>Der Name des Stuhls wurde geändert.</translation>
+    </message>
+    <message id="gui.status.set_fname_failed">
+        <source>The chair's name could not be changed.</source>
+        <translation>Der Name des Stuhls konnte nicht geändert werden.</translation>
+    </message>
+    <message id="gui.status.set_fname_rescanning">
+        <source>Looking for the chair again</source>
+        <translation>Der Stuhl wird erneut gesucht</translation>
+    </message>
+    <message id="gui.tab.open_connection">
+        <source>Connect to a chair</source>
+        <translation>Mit einem Stuhl verbinden</translation>
+    </message>
+    <message id="gui.tab.open_file">
+        <source>Open a file</source>
+        <translation>Datei öffnen</translation>
+    </message>
+    <message id="gui.title.export_csv">
+        <source>Export as CSV</source>
+        <translation>Als CSV exportieren</translation>
+    </message>
+    <message id="gui.title.import_firmware">
+        <source>Import firmware</source>
+        <translation>Firmware importieren</translation>
+    </message>
+    <message id="gui.title.live_diagnostics">
+        <source>Live diagnostics</source>
+        <translation>Live-Diagnose</translation>
+    </message>
+    <message id="gui.title.open_file">
+        <source>Open file</source>
+        <translation>Datei öffnen</translation>
+    </message>
+    <message id="gui.title.success">
+        <source>Success</source>
+        <translation>Erfolg</translation>
+    </message>
+    <message id="gui.tooltip.chair_disconnect">
+        <source>Disconnect from the chair</source>
+        <translation>Vom Stuhl trennen</translation>
+    </message>
+    <message id="gui.tooltip.close_file">
+        <source>Close the file</source>
+        <translation>Datei schließen</translation>
+    </message>
+    <message id="gui.tooltip.save_file">
+        <source>Save the file</source>
+        <translation>Datei speichern</translation>
+    </message>
+    <message id="gui.tooltip.save_to_file">
+        <source>Save the chair's program to a file</source>
+        <translation>Programm des Stuhls in eine Datei speichern</translation>
+    </message>
 </context>
 </TS>

@@ -1211,5 +1211,245 @@
         </translation>
     </message>
     <!-- end of tuning views -->
+    <message id="gui.button.later">
+        <source>Later</source>
+        <translation>Later</translation>
+    </message>
+    <message id="gui.button.manage">
+        <source>Manage</source>
+        <translation>Manage</translation>
+    </message>
+    <message id="gui.button.read">
+        <source>Read</source>
+        <translation>Read</translation>
+    </message>
+    <message id="gui.button.restore">
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
+    <message id="gui.button.view_updates">
+        <source>View updates</source>
+        <translation>View updates</translation>
+    </message>
+    <message id="gui.dialog.ksk_warning.message">
+        <source>The connected access key needs new firmware before it can work with this chair. View the available updates now?</source>
+        <translation>The connected access key needs new firmware before it can work with this chair. View the available updates now?</translation>
+    </message>
+    <message id="gui.dialog.ksk_warning.title">
+        <source>Access key needs an update</source>
+        <translation>Access key needs an update</translation>
+    </message>
+    <message id="gui.dialog.set_fname.empty_input">
+        <source>Please enter a name.</source>
+        <translation>Please enter a name.</translation>
+    </message>
+    <message id="gui.dialog.set_fname.message">
+        <source>The name the chair shows in the device list:</source>
+        <translation>The name the chair shows in the device list:</translation>
+    </message>
+    <message id="gui.dialog.set_fname.title">
+        <source>Set friendly name</source>
+        <translation>Set friendly name</translation>
+    </message>
+    <message id="gui.internet_settings.password">
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message id="gui.internet_settings.placeholder_address">
+        <source>Proxy address</source>
+        <translation>Proxy address</translation>
+    </message>
+    <message id="gui.internet_settings.placeholder_optional">
+        <source>Optional</source>
+        <translation>Optional</translation>
+    </message>
+    <message id="gui.internet_settings.placeholder_port">
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message id="gui.internet_settings.proxy_address">
+        <source>Address</source>
+        <translation>Address</translation>
+    </message>
+    <message id="gui.internet_settings.proxy_enabled">
+        <source>Use a proxy</source>
+        <translation>Use a proxy</translation>
+    </message>
+    <message id="gui.internet_settings.title">
+        <source>Internet settings</source>
+        <translation>Internet settings</translation>
+    </message>
+    <message id="gui.internet_settings.user_name">
+        <source>User name</source>
+        <translation>User name</translation>
+    </message>
+    <message id="gui.menu.about">
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message id="gui.menu.add.module">
+        <source>Add module</source>
+        <translation>Add module</translation>
+    </message>
+    <message id="gui.menu.alc_tuning_calibration">
+        <source>ALC tuning</source>
+        <translation>ALC tuning</translation>
+    </message>
+    <message id="gui.menu.calibrate">
+        <source>Calibrate</source>
+        <translation>Calibrate</translation>
+    </message>
+    <message id="gui.menu.check_for_updates">
+        <source>Check for updates</source>
+        <translation>Check for updates</translation>
+    </message>
+    <message id="gui.menu.create_bundle_file">
+        <source>Create bundle file</source>
+        <translation>Create bundle file</translation>
+    </message>
+    <message id="gui.menu.displaying_as">
+        <source>Displaying as %1</source>
+        <translation>Displaying as %1</translation>
+    </message>
+    <message id="gui.menu.edit">
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message id="gui.menu.enter_fug_mode">
+        <source>Enter firmware upgrade mode</source>
+        <translation>Enter firmware upgrade mode</translation>
+    </message>
+    <message id="gui.menu.export_csv">
+        <source>Export as CSV</source>
+        <translation>Export as CSV</translation>
+    </message>
+    <message id="gui.menu.file">
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message id="gui.menu.gyro_tuning_calibration">
+        <source>Gyro tuning</source>
+        <translation>Gyro tuning</translation>
+    </message>
+    <message id="gui.menu.help">
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message id="gui.menu.import_firmware">
+        <source>Import firmware</source>
+        <translation>Import firmware</translation>
+    </message>
+    <message id="gui.menu.internet_settings">
+        <source>Internet settings</source>
+        <translation>Internet settings</translation>
+    </message>
+    <message id="gui.menu.joystick_shaping">
+        <source>Joystick shaping</source>
+        <translation>Joystick shaping</translation>
+    </message>
+    <message id="gui.menu.open_bundle_file">
+        <source>Open bundle file</source>
+        <translation>Open bundle file</translation>
+    </message>
+    <message id="gui.menu.open_file">
+        <source>Open file</source>
+        <translation>Open file</translation>
+    </message>
+    <message id="gui.menu.quit">
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message id="gui.menu.save">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="gui.menu.save_as">
+        <source>Save as</source>
+        <translation>Save as</translation>
+    </message>
+    <message id="gui.menu.set_language">
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message id="gui.menu.sip_and_puff">
+        <source>Sip and puff</source>
+        <translation>Sip and puff</translation>
+    </message>
+    <message id="gui.menu.support_request">
+        <source>Support request</source>
+        <translation>Support request</translation>
+    </message>
+    <message id="gui.menu.view">
+        <source>View</source>
+        <translation>View</translation>
+    </message>
+    <message id="gui.paramrow.unlock">
+        <source>Unlock</source>
+        <translation>Unlock</translation>
+    </message>
+    <message id="gui.status.not_connected">
+        <source>Not connected</source>
+        <translation>Not connected</translation>
+    </message>
+    <message id="gui.status.powered_off">
+        <source>Powered off</source>
+        <translation>Powered off</translation>
+    </message>
+    <message id="gui.status.set_fname_complete">
+        <source>The chair's name was changed.</source>
+        <translation>The chair's name was changed.</translation>
+    </message>
+    <message id="gui.status.set_fname_failed">
+        <source>The chair's name could not be changed.</source>
+        <translation>The chair's name could not be changed.</translation>
+    </message>
+    <message id="gui.status.set_fname_rescanning">
+        <source>Looking for the chair again</source>
+        <translation>Looking for the chair again</translation>
+    </message>
+    <message id="gui.tab.open_connection">
+        <source>Connect to a chair</source>
+        <translation>Connect to a chair</translation>
+    </message>
+    <message id="gui.tab.open_file">
+        <source>Open a file</source>
+        <translation>Open a file</translation>
+    </message>
+    <message id="gui.title.export_csv">
+        <source>Export as CSV</source>
+        <translation>Export as CSV</translation>
+    </message>
+    <message id="gui.title.import_firmware">
+        <source>Import firmware</source>
+        <translation>Import firmware</translation>
+    </message>
+    <message id="gui.title.live_diagnostics">
+        <source>Live diagnostics</source>
+        <translation>Live diagnostics</translation>
+    </message>
+    <message id="gui.title.open_file">
+        <source>Open file</source>
+        <translation>Open file</translation>
+    </message>
+    <message id="gui.title.success">
+        <source>Success</source>
+        <translation>Success</translation>
+    </message>
+    <message id="gui.tooltip.chair_disconnect">
+        <source>Disconnect from the chair</source>
+        <translation>Disconnect from the chair</translation>
+    </message>
+    <message id="gui.tooltip.close_file">
+        <source>Close the file</source>
+        <translation>Close the file</translation>
+    </message>
+    <message id="gui.tooltip.save_file">
+        <source>Save the file</source>
+        <translation>Save the file</translation>
+    </message>
+    <message id="gui.tooltip.save_to_file">
+        <source>Save the chair's program to a file</source>
+        <translation>Save the chair's program to a file</translation>
+    </message>
 </context>
 </TS>

@@ -85,10 +85,24 @@ ICONS = {
     "i-gyrocal-step1": (32, (0, 137, 153), "1"),
     "i-gyrocal-step2": (32, (0, 137, 153), "2"),
     "i-gyrocal-step3": (32, (0, 137, 153), "3"),
+    # Main window: the document tabs.
+    "i-wheelchair-selected": (16, (0, 43, 69), "wheel"),
+    "i-wheelchair-unselected": (16, (128, 128, 128), "wheel"),
+    "i-file-selected": (16, (0, 43, 69), "list"),
+    "i-file-unselected": (16, (128, 128, 128), "list"),
 }
 # Icons of KivoButtons: each also gets "<name>-disabled" in grey.
 BUTTON_ICONS = {
     "i-chair-read": (24, (5, 122, 225), "arrow"),
+    # Main window: the main toolbar.
+    "i-chair-write": (24, (5, 122, 225), "W"),
+    "icon-unlock": (24, (5, 122, 225), "U"),
+    "i-configs-restore": (24, (50, 85, 108), "R"),
+    "i-configs-manage": (24, (50, 85, 108), "M"),
+    "i-file-save": (24, (0, 115, 109), "S"),
+    "i-chair-save-to-file": (24, (0, 115, 109), "S"),
+    "i-file-close": (24, (120, 120, 120), "cross"),
+    "i-chair-disconnect": (24, (231, 32, 32), "cross"),
 }
 PLAIN_GLYPHS = ("arrow", "search", "cross", "folder", "list", "star", "star-outline")
 

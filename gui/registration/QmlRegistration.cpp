@@ -12,6 +12,11 @@
 #include "KivoCommon/system/WriteCompatibility.h"
 #include "KivoCommon/update/ProxySettings.h"
 
+#include "gui/mainwindow/BenchmarkFigures.h"
+#include "gui/mainwindow/FriendlyNameSequence.h"
+#include "gui/mainwindow/TabStripGeometry.h"
+#include "gui/mainwindow/ToolbarStateArea.h"
+
 #include <QMetaType>
 #include <QtQml>
 
@@ -45,6 +50,11 @@ const TypeRow CreatableTypes[] = {
     row<ALCTuning>("ALCTuning"),
     row<SipAndPuff>("SipAndPuff"),
     row<JoystickShaping>("JoystickShaping"),
+    // Main window, toolbar and tabs.
+    row<ToolbarStateArea>("ToolbarStateArea"),
+    row<FriendlyNameSequence>("FriendlyNameSequence"),
+    row<TabStripGeometry>("TabStripGeometry"),
+    row<BenchmarkFigures>("BenchmarkFigures"),
 };
 
 } // namespace

@@ -32,6 +32,16 @@ void FakeKivoEngine::addDocument(uint handle, const QString& path)
     m_documents[handle] = system;
 }
 
+uint FakeKivoEngine::addSystem(const QString& path)
+{
+    auto system = Kivo::System::create();
+    if (!path.isEmpty())
+        system->setPath(path);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_documents[system->handle()] = system;
+    return system->handle();
+}
+
 std::vector<std::shared_ptr<Kivo::System>> FakeKivoEngine::documents() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

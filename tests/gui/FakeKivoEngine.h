@@ -38,6 +38,9 @@ public:
     std::vector<bool> uniqueFlags() const;
     // A document of that handle; a path makes it a file document.
     void addDocument(uint handle, const QString& path);
+    // A document under the system's own handle (the one the bridge's
+    // queries compare), returned; a path makes it a file document.
+    uint addSystem(const QString& path);
 
     int unsetCliModeCalls = 0;
 

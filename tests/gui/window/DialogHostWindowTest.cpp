@@ -1,5 +1,6 @@
 #include "tests/gui/FakeKivoEngine.h"
 #include "tests/gui/window/ScreenshotCheck.h"
+#include "tests/gui/window/WindowGlobalState.h"
 #include "tests/support/LogCapture.h"
 
 #include "gui/bridge/EngineWiring.h"
@@ -34,18 +35,6 @@
 #define EXPECT_EVENTUALLY(condition) EXPECT_TRUE(QTest::qWaitFor([&] { return bool(condition); }, 5000)) << #condition
 
 namespace {
-
-// What main.qml reads of the global state.
-class WindowGlobalState : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(bool connected READ connected CONSTANT)
-    Q_PROPERTY(QString nameAndVersion READ nameAndVersion CONSTANT)
-
-public:
-    bool connected() const { return false; }
-    QString nameAndVersion() const { return QStringLiteral("Kivo Studio 3.0"); }
-};
 
 // The program's main window over the fake engine, as start-up builds it.
 struct MainWindow
@@ -139,12 +128,13 @@ TEST(DialogHostWindow, WarningOverTheDimmedWindowWithEscapedOutsideText)
     EXPECT_GE(distinctColours(shot), 16);
     EXPECT_TRUE(hasBand(shot, QColor(0xE7, 0x20, 0x20), 4, 300)) << "the warning line, 4 px";
     EXPECT_FALSE(hasBand(shot, QColor(0xE7, 0x20, 0x20), 5, 300));
-    // The header was blue; under the light box it is grey and dark.
-    const QColor header(shot.pixel(400, 10));
-    const QColor headerBefore(before.pixel(400, 10));
-    EXPECT_GT(headerBefore.blue() - headerBefore.red(), 40);
-    EXPECT_LT(std::abs(header.red() - header.blue()), 6);
-    EXPECT_LT(header.value(), 80);
+    // The connection pane was white; under the light box it is grey and dark.
+    const QPoint pane(100, 120);
+    const QColor under(shot.pixel(pane * main.window->devicePixelRatio()));
+    const QColor paneBefore(before.pixel(pane * main.window->devicePixelRatio()));
+    EXPECT_GT(paneBefore.value(), 200);
+    EXPECT_LT(std::abs(under.red() - under.blue()), 6);
+    EXPECT_LT(under.value(), 80);
 
     QQuickItem* ok = main.inTop("dialogButton0");
     ASSERT_TRUE(ok);
@@ -271,4 +261,3 @@ TEST(DialogHostWindow, AHandOverDuringADialogIsDroppedAndTheWindowStillComesForw
     QLoggingCategory::setFilterRules(QString());
 }
 
-#include "DialogHostWindowTest.moc"

@@ -1,5 +1,5 @@
-#include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/ShownTexts.h"
+#include "tests/gui/window/ScreenshotCheck.h"
 
 #include "gui/bridge/GuiIO.h"
 #include "gui/startup/StudioApplication.h"
@@ -177,6 +177,11 @@ TEST(StudioApplication, StartsOpensTheCommandLineFileAfterTheGateAndExitsInOrder
     const QVariantList blobs = studio.io()->getblobValuesAsHex(uint(remote));
     ASSERT_EQ(blobs.size(), 3);
     EXPECT_FALSE(blobs.front().toMap().value(QStringLiteral("value")).toString().isEmpty());
+    // The chair's document takes the first tab of the main window.
+    QObject* content = window->findChild<QObject*>(QStringLiteral("mainWindowContent"));
+    ASSERT_NE(content, nullptr);
+    EXPECT_TRUE(serveUntil([&] { return content->property("currentDocumentHandle").toInt() == remote; }));
+    EXPECT_TRUE(content->property("tabBarShown").toBool());
     QTest::qWait(200);
     const QImage live = saveScreenshot(window, QStringLiteral("main-window-connected"));
     EXPECT_GE(distinctColours(live), 16);
