@@ -1,3 +1,4 @@
+#include "gui/instance/SingleInstance.h"
 #include "gui/platform/BtServiceControl.h"
 #include "gui/platform/CrashReporter.h"
 #include "gui/startup/AppIdentity.h"
@@ -6,7 +7,6 @@
 #include "bluetooth/service/BluetoothServiceFunctions.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -58,8 +58,12 @@ int main(int argc, char* argv[])
         QTextStream(stderr) << "kivo-studio: " << error << "\n";
         return 2;
     }
-    QDir().mkpath(dataFolder);
-    options->instanceLockPath = QDir(dataFolder).absoluteFilePath(QStringLiteral("kivo-studio.lock"));
+    // A second start hands its file to the first and ends.
+    const SingleInstanceOutcome instance =
+        acquireSingleInstance(QLatin1String(AppIdentity::SocketName), options->fileArgument);
+    if (instance.kind == SingleInstanceOutcome::Kind::HandedOver)
+        return 0;
+    options->instanceLock = instance.lock;
 
     StudioApplication studio;
     if (!studio.start(*options))

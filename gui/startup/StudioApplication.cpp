@@ -2,6 +2,7 @@
 
 #include "gui/bridge/EngineWiring.h"
 #include "gui/bridge/GuiIO.h"
+#include "gui/instance/SingleInstanceLock.h"
 #include "gui/models/RecentFilesModel.h"
 #include "gui/models/RecentFilesStack.h"
 #include "gui/models/StandardFileSortFilterProxyModel.h"
@@ -32,7 +33,6 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QPainter>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -73,13 +73,7 @@ bool StudioApplication::start(const Options& options)
 {
     m_started = true;
     m_exitLaunch = options.exitLaunch;
-    if (!options.instanceLockPath.isEmpty()) {
-        m_instanceLock = std::make_unique<QLockFile>(options.instanceLockPath);
-        if (!m_instanceLock->tryLock(0)) {
-            m_instanceLock.reset();
-            return false;
-        }
-    }
+    m_instanceLock = options.instanceLock;
     AppIdentity::setApplicationProperties();
     if (options.showSplash)
         showSplash();
@@ -253,6 +247,8 @@ int StudioApplication::shutdown()
     if (!m_started)
         return 0;
     m_started = false;
+    if (m_instanceLock)
+        m_instanceLock->release();
     m_instanceLock.reset();
     WindowGeometry::save(m_window);
     if (m_logStarted) {

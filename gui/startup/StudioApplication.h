@@ -15,12 +15,12 @@
 class GlobalState;
 class GuiIO;
 class KivoEngine;
-class QLockFile;
 class QQmlApplicationEngine;
 class QQuickWindow;
 class QSplashScreen;
 class QtWCLThread;
 class RecentFilesStack;
+class SingleInstanceLock;
 
 namespace KivoChairSim {
 class ChairRadioSetup;
@@ -43,8 +43,9 @@ public:
         QString fileArgument;
         // Another chair for the simulated kit.
         std::optional<KivoChairSim::ChairProfile> simProfile;
-        // The lock that keeps a second instance out; empty: none.
-        QString instanceLockPath;
+        // The single-instance lock (acquireSingleInstance), held until the
+        // exit begins; null: none.
+        std::shared_ptr<SingleInstanceLock> instanceLock;
         bool showSplash = true;
         // What starts the "ExecuteOnExit" program once Launcher's checks
         // passed; empty: a detached process.
@@ -69,8 +70,7 @@ public:
     StudioApplication(const StudioApplication&) = delete;
     StudioApplication& operator=(const StudioApplication&) = delete;
 
-    // False when another instance holds the lock, the engine did not start
-    // or the QML gave no window; what was built is taken down by shutdown().
+    // False when the engine did not start or the QML gave no window; what was built is taken down by shutdown().
     bool start(const Options& options);
     // Returns the exit code (0).
     int shutdown();
@@ -103,7 +103,7 @@ private:
     void stopEngine();
 
     std::function<bool(const QString&)> m_exitLaunch;
-    std::unique_ptr<QLockFile> m_instanceLock;
+    std::shared_ptr<SingleInstanceLock> m_instanceLock;
     std::unique_ptr<QSplashScreen> m_splash;
     QThread m_loggingThread;
     std::unique_ptr<KivoChairSim::ChairRadioSetup> m_radio;

@@ -1,6 +1,7 @@
 #include "tests/gui/window/ScreenshotCheck.h"
 
 #include "gui/bridge/GuiIO.h"
+#include "gui/instance/SingleInstanceLock.h"
 #include "gui/startup/StudioApplication.h"
 
 #include "engine/core/KivoEngine.h"
@@ -111,7 +112,9 @@ TEST(StudioApplication, StartsOpensTheCommandLineFileAfterTheGateAndExitsInOrder
     QStringList launched;
     StudioApplication::Options options;
     options.fileArgument = file;
-    options.instanceLockPath = dir.filePath(QStringLiteral("instance.lock"));
+    const QString lockPath = dir.filePath(QStringLiteral("instance.lock"));
+    options.instanceLock = std::make_shared<SingleInstanceLock>(lockPath, dir.filePath(QStringLiteral("socket")));
+    ASSERT_EQ(options.instanceLock->tryAcquire(), SingleInstanceLock::State::Held);
     options.exitLaunch = [&launched](const QString& path) {
         launched << path;
         return true;
@@ -124,7 +127,7 @@ TEST(StudioApplication, StartsOpensTheCommandLineFileAfterTheGateAndExitsInOrder
     EXPECT_LT(studio.engineHandshakeMs(), 1000);
 
     // A second instance is kept out while this one runs.
-    QLockFile second(options.instanceLockPath);
+    QLockFile second(lockPath);
     EXPECT_FALSE(second.tryLock(0));
 
     TaskLog tasks;
