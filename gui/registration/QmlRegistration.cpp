@@ -1,5 +1,7 @@
 #include "gui/registration/QmlRegistration.h"
 
+#include "gui/language/SupportedLanguageModel.h"
+
 #include "engine/core/EngineError.h"
 
 #include "KivoCommon/CommonDefs.h"
@@ -36,6 +38,9 @@ constexpr TypeRow row(const char* name)
 // being adds its one row here.
 const TypeRow CreatableTypes[] = {
     row<ProxySettings>("ProxySettings"),
+    // ---- single instance, languages, about dialogs, reload
+    row<SupportedLanguageModel>("SupportedLanguageModel"),
+    // ---- end of single instance, languages, about dialogs, reload
 };
 
 } // namespace

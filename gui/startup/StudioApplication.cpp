@@ -10,6 +10,7 @@
 #include "gui/platform/CrashReporter.h"
 #include "gui/platform/Launcher.h"
 #include "gui/registration/QmlRegistration.h"
+#include "gui/reload/ComponentCache.h"
 #include "gui/startup/AppIdentity.h"
 #include "gui/startup/WindowGeometry.h"
 
@@ -200,6 +201,8 @@ bool StudioApplication::loadQml()
     context->setContextProperty(QStringLiteral("filesModel"), m_recentFiles->filesModel());
     context->setContextProperty(QStringLiteral("globalState"), m_globalState.get());
     context->setContextProperty(QStringLiteral("kivoEngineInstance"), m_engine.get());
+    m_componentCache = std::make_unique<ComponentCache>();
+    context->setContextProperty(QStringLiteral("componentcache"), m_componentCache.get());
     context->setContextProperty(QStringLiteral("debug"), false);
     context->setContextProperty(QStringLiteral("win32"), false);
     if (CrashReporter* reporter = CrashReporter::instance()) {
@@ -268,6 +271,7 @@ int StudioApplication::shutdown()
     }
     runExecuteOnExit();
     m_qml.reset();
+    m_componentCache.reset();
     m_window = nullptr;
     stopEngine();
     m_io.reset();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class ComponentCache;
 class GlobalState;
 class GuiIO;
 class KivoEngine;
@@ -114,6 +115,9 @@ private:
     // Outlives the bridge and the QML, which both use it.
     std::unique_ptr<RecentFilesStack> m_recentFiles;
     std::unique_ptr<GuiIO> m_io;
+    // "componentcache" of the QML: made before the QML engine and, since
+    // the QML uses it to the end, destroyed after it.
+    std::unique_ptr<ComponentCache> m_componentCache;
     std::unique_ptr<QQmlApplicationEngine> m_qml;
     QQuickWindow* m_window = nullptr;
     bool m_started = false;
