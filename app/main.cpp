@@ -1,4 +1,6 @@
 #include "gui/instance/SingleInstance.h"
+#include "gui/legacy/AdminCheck.h"
+#include "gui/legacy/LegacyInstallations.h"
 #include "gui/platform/BtServiceControl.h"
 #include "gui/platform/CrashReporter.h"
 #include "gui/startup/AppIdentity.h"
@@ -64,6 +66,8 @@ int main(int argc, char* argv[])
     if (instance.kind == SingleInstanceOutcome::Kind::HandedOver)
         return 0;
     options->instanceLock = instance.lock;
+    // Administrators are offered the removal of earlier products (none on Linux).
+    LegacyInstallations::offerAtStart(AdminCheck::forPlatform().get());
 
     StudioApplication studio;
     if (!studio.start(*options))
