@@ -463,6 +463,14 @@ Copyright %6 Halvren. Alle Rechte vorbehalten.</translation>
         <source>Acknowledgements</source>
         <translation>Danksagungen</translation>
     </message>
+    <message id="gui.about.no_oem_database">
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message id="gui.about.libraries">
+        <source>Libraries: %1</source>
+        <translation>Bibliotheken: %1</translation>
+    </message>
     <message id="gui.menu.support_request">
         <source>Support request</source>
         <translation>Supportanfrage</translation>

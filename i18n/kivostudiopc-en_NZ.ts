@@ -1067,6 +1067,14 @@ Copyright %6 Halvren. All rights reserved.</translation>
         <source>Acknowledgements</source>
         <translation>Acknowledgements</translation>
     </message>
+    <message id="gui.about.no_oem_database">
+        <source>none</source>
+        <translation>none</translation>
+    </message>
+    <message id="gui.about.libraries">
+        <source>Libraries: %1</source>
+        <translation>Libraries: %1</translation>
+    </message>
     <message id="gui.menu.support_request">
         <source>Support request</source>
         <translation>Support request</translation>

@@ -10,7 +10,8 @@ KivoDialog {
 
     readonly property string siteUrl: "https://www.example.com/"
     readonly property string description: qsTrId("gui.about.description")
-        .arg(globalState.nameAndVersion).arg(globalState.qdxVersion).arg(globalState.oemVersion)
+        .arg(globalState.nameAndVersion).arg(globalState.qdxVersion)
+        .arg(globalState.oemVersion !== "" ? globalState.oemVersion : qsTrId("gui.about.no_oem_database"))
         .arg(globalState.btStack).arg(EnumerationToString.accessLevelToString(globalState.accessLevel))
         .arg(globalState.appYear)
 
@@ -42,6 +43,8 @@ KivoDialog {
                 font: Styles.body.font
                 color: Colours.params.text
             }
+
+            Item { width: 1; height: 10 }
 
             Text {
                 id: siteLink

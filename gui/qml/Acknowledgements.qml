@@ -71,7 +71,7 @@ KivoDialog {
                     }
                     Text {
                         width: parent.width
-                        text: model.libraries
+                        text: qsTrId("gui.about.libraries").arg(model.libraries)
                         textFormat: Text.PlainText
                         font: Styles.caption2.font
                         color: Colours.dialog.greyText
