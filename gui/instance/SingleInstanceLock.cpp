@@ -41,7 +41,8 @@ SingleInstanceLock::State SingleInstanceLock::tryAcquire()
         return m_lock.error() == QLockFile::LockFailedError ? State::HeldElsewhere : State::Unavailable;
     m_held = true;
     // No instance holds the name now: a socket there is a crashed one's.
-    QLocalServer::removeServer(m_serverName);
+    if (!m_serverName.isEmpty())
+        QLocalServer::removeServer(m_serverName);
     return State::Held;
 }
 

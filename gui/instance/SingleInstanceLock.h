@@ -26,6 +26,7 @@ public:
     // "<base>.lock" in the runtime folder, guarding the server name of
     // HandOverReceiver::serverName(base).
     explicit SingleInstanceLock(const QString& baseName);
+    // serverName empty: no server to clear.
     SingleInstanceLock(const QString& lockPath, const QString& serverName);
     ~SingleInstanceLock();
     SingleInstanceLock(const SingleInstanceLock&) = delete;

@@ -75,6 +75,12 @@ bool StudioApplication::start(const Options& options)
     m_started = true;
     m_exitLaunch = options.exitLaunch;
     m_instanceLock = options.instanceLock;
+    if (!m_instanceLock && !options.instanceLockPath.isEmpty()) {
+        auto lock = std::make_shared<SingleInstanceLock>(options.instanceLockPath, QString());
+        if (lock->tryAcquire() != SingleInstanceLock::State::Held)
+            return false;
+        m_instanceLock = std::move(lock);
+    }
     AppIdentity::setApplicationProperties();
     if (options.showSplash)
         showSplash();

@@ -47,6 +47,9 @@ public:
         // The single-instance lock (acquireSingleInstance), held until the
         // exit begins; null: none.
         std::shared_ptr<SingleInstanceLock> instanceLock;
+        // Without instanceLock: a lock file taken at start (tests); start()
+        // fails when another holds it. Empty: none.
+        QString instanceLockPath;
         bool showSplash = true;
         // What starts the "ExecuteOnExit" program once Launcher's checks
         // passed; empty: a detached process.
@@ -71,7 +74,8 @@ public:
     StudioApplication(const StudioApplication&) = delete;
     StudioApplication& operator=(const StudioApplication&) = delete;
 
-    // False when the engine did not start or the QML gave no window; what was built is taken down by shutdown().
+    // False when the lock of instanceLockPath is held elsewhere, the engine
+    // did not start or the QML gave no window; what was built is taken down by shutdown().
     bool start(const Options& options);
     // Returns the exit code (0).
     int shutdown();

@@ -1,5 +1,5 @@
+#include "tests/gui/window/RawIdCheck.h"
 #include "tests/gui/window/ScreenshotCheck.h"
-#include "tests/gui/window/ShownTexts.h"
 #include "tests/gui/window/StudioRun.h"
 
 #include "gui/bridge/GuiIO.h"

@@ -1,8 +1,7 @@
+#include "tests/gui/window/RawIdCheck.h"
 #include "tests/gui/window/ScreenshotCheck.h"
-#include "tests/gui/window/ShownTexts.h"
 
 #include "gui/bridge/GuiIO.h"
-#include "gui/instance/SingleInstanceLock.h"
 #include "gui/startup/StudioApplication.h"
 
 #include "engine/core/KivoEngine.h"
@@ -19,6 +18,7 @@
 #include <QLoggingCategory>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -98,9 +98,7 @@ TEST(StudioApplication, StartsOpensTheCommandLineFileAfterTheGateAndExitsInOrder
     QStringList launched;
     StudioApplication::Options options;
     options.fileArgument = file;
-    const QString lockPath = dir.filePath(QStringLiteral("instance.lock"));
-    options.instanceLock = std::make_shared<SingleInstanceLock>(lockPath, dir.filePath(QStringLiteral("socket")));
-    ASSERT_EQ(options.instanceLock->tryAcquire(), SingleInstanceLock::State::Held);
+    options.instanceLockPath = dir.filePath(QStringLiteral("instance.lock"));
     options.exitLaunch = [&launched](const QString& path) {
         launched << path;
         return true;
@@ -113,7 +111,7 @@ TEST(StudioApplication, StartsOpensTheCommandLineFileAfterTheGateAndExitsInOrder
     EXPECT_LT(studio.engineHandshakeMs(), 1000);
 
     // A second instance is kept out while this one runs.
-    QLockFile second(lockPath);
+    QLockFile second(options.instanceLockPath);
     EXPECT_FALSE(second.tryLock(0));
 
     TaskLog tasks;

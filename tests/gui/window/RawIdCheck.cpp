@@ -1,4 +1,4 @@
-#include "tests/gui/window/ShownTexts.h"
+#include "tests/gui/window/RawIdCheck.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
