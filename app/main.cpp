@@ -48,7 +48,8 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     app.setProperty("appSocketName", QLatin1String(AppIdentity::SocketName));
-    // Only starts the Bluetooth service (the elevated copy the bridge runs).
+    // Only starts the Bluetooth service (the elevated copy the bridge runs
+    // while the first instance holds the instance lock: checked before it).
     if (isStartBtServiceMode(QCoreApplication::arguments()))
         return BtServiceControl(KivoBluetooth::BtKitChoice::fromSettings()).start(false) ? 0 : 1;
 

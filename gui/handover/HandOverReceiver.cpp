@@ -48,7 +48,8 @@ bool HandOverReceiver::listen(const QString& baseName)
     const QString name = serverName(baseName);
     if (m_server->listen(name))
         return true;
-    // Only one instance runs (the instance lock): what is left is stale.
+    // What is left belongs to a crashed instance, or to one that stopped
+    // answering (this start went on without the instance lock).
     QLocalServer::removeServer(name);
     return m_server->listen(name);
 }

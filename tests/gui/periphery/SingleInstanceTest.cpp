@@ -309,3 +309,17 @@ TEST(AcquireSingleInstance, AnInstanceThatEndsMeanwhileLeavesTheStartTheFirst)
     ASSERT_NE(outcome.lock, nullptr);
     EXPECT_TRUE(outcome.lock->isHeld());
 }
+
+TEST(AcquireSingleInstance, ALockThatCannotBeMadeLetsTheProgramStartUnguarded)
+{
+    // A folder that does not exist in the runtime folder.
+    const QString base = uniqueBase("missing") + QStringLiteral("/inside");
+    SingleInstanceLock lock(base);
+    EXPECT_EQ(lock.tryAcquire(), SingleInstanceLock::State::Unavailable);
+    QElapsedTimer timer;
+    timer.start();
+    const SingleInstanceOutcome outcome = acquireSingleInstance(base, QStringLiteral("/configs/a.kci"));
+    EXPECT_EQ(outcome.kind, SingleInstanceOutcome::Kind::Unguarded);
+    EXPECT_EQ(outcome.lock, nullptr);
+    EXPECT_LT(timer.elapsed(), 500) << "no waiting for an instance that cannot exist";
+}
