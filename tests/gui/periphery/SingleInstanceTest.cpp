@@ -22,7 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -322,4 +324,48 @@ TEST(AcquireSingleInstance, ALockThatCannotBeMadeLetsTheProgramStartUnguarded)
     EXPECT_EQ(outcome.kind, SingleInstanceOutcome::Kind::Unguarded);
     EXPECT_EQ(outcome.lock, nullptr);
     EXPECT_LT(timer.elapsed(), 500) << "no waiting for an instance that cannot exist";
+}
+
+TEST(HandOverSender, SendsNothingToAServerOfAnotherUser)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "a server of another user needs root to make";
+    QTemporaryDir dir;
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0777);
+    const QByteArray path = QFile::encodeName(QDir(dir.path()).filePath(QStringLiteral("s")));
+    int ready[2];
+    int report[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setuid(65534) != 0)
+            ::_exit(1);
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ::strncpy(address.sun_path, path.constData(), sizeof(address.sun_path) - 1);
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(listener, 1) != 0)
+            ::_exit(2);
+        (void)::write(ready[1], "r", 1);
+        const int accepted = ::accept(listener, nullptr, nullptr);
+        char buffer[256];
+        ssize_t total = 0;
+        ssize_t n;
+        while ((n = ::read(accepted, buffer, sizeof(buffer))) > 0)
+            total += n;
+        const char got = total > 0 ? 'y' : 'n';
+        (void)::write(report[1], &got, 1);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    HandOverSender sender(QFile::decodeName(path));
+    EXPECT_EQ(sender.send("/home/user/secret plans.kci"), HandOverSender::Result::Stranger);
+    ASSERT_EQ(::read(report[0], &c, 1), 1);
+    EXPECT_EQ(c, 'n') << "the stranger got the file's name";
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    for (int fd : {ready[0], ready[1], report[0], report[1]})
+        ::close(fd);
 }
