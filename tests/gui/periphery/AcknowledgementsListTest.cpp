@@ -64,7 +64,8 @@ bool isCompilerRuntime(const QString& soname)
 
 TEST(AcknowledgementsList, NamesEveryLibraryTheProgramLinksWithItsPackagesLicenceNotice)
 {
-    const QByteArray json = KivoTest::readFile(QStringLiteral(KIVO_BUILD_DIR "/acknowledgements/acknowledgements.json"));
+    const QByteArray json =
+        KivoTest::readFile(QStringLiteral(KIVO_BUILD_DIR "/acknowledgements/acknowledgements.json"));
     QJsonParseError error{};
     const QJsonArray entries = QJsonDocument::fromJson(json, &error).array();
     ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();

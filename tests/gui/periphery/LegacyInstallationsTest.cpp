@@ -73,10 +73,10 @@ struct Machine
     {
         for (const auto& product : LegacyInstallations::Products)
             QSettings().remove(QLatin1String(product.settingsKey));
-        registry.entries[QLatin1String(first.productCode)] = {QStringLiteral("Studio 2 <b>old</b>"),
-                                                              QStringLiteral("\"C:\\Old Studio\\unins000.exe\" /SILENT")};
-        registry.entries[QLatin1String(second.productCode)] = {QStringLiteral("Studio 4"),
-                                                               QStringLiteral("\"C:\\Studio 4\\unins000.exe\" /SILENT")};
+        registry.entries[QLatin1String(first.productCode)] = {
+            QStringLiteral("Studio 2 <b>old</b>"), QStringLiteral("\"C:\\Old Studio\\unins000.exe\" /SILENT")};
+        registry.entries[QLatin1String(second.productCode)] = {
+            QStringLiteral("Studio 4"), QStringLiteral("\"C:\\Studio 4\\unins000.exe\" /SILENT")};
     }
     ~Machine()
     {
@@ -99,7 +99,8 @@ TEST(LegacyInstallations, TheProductsAndTheirSettingsAreFixed)
     EXPECT_STREQ(first.settingsKey, "kspcXXto2X_Installation");
     EXPECT_STREQ(second.settingsKey, "kspc3Xto42_Installation");
     EXPECT_EQ(UninstallRegistry::entryKey(QStringLiteral("1234")),
-              QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{1234}_is1"));
+              QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+                             "{1234}_is1"));
     EXPECT_EQ(MessageBoxRemovalPrompt::questionText(QStringLiteral("Studio 2")),
               QStringLiteral("Do you want to uninstall \"Studio 2\"?"));
 }

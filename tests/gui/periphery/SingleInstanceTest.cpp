@@ -35,7 +35,10 @@ namespace {
 QString uniqueBase(const char* what)
 {
     static int counter = 0;
-    return QStringLiteral("kivo-instance-%1-%2-%3").arg(QLatin1String(what)).arg(QCoreApplication::applicationPid()).arg(++counter);
+    return QStringLiteral("kivo-instance-%1-%2-%3")
+        .arg(QLatin1String(what))
+        .arg(QCoreApplication::applicationPid())
+        .arg(++counter);
 }
 
 QString touch(const QDir& dir, const QString& name)

@@ -44,9 +44,10 @@ struct LanguageSetting
 TEST(SupportedLanguageModel, ListsTheSystemLanguageThenEachTranslationByItsNativeName)
 {
     QTemporaryDir dir;
-    const QString folder = folderWith(dir, {QStringLiteral("kivostudiopc-en_NZ.qm"), QStringLiteral("kivostudiopc-de.qm"),
-                                            QStringLiteral("kivostudiopc-fr.backup.qm"), QStringLiteral("other-it.qm"),
-                                            QStringLiteral("kivostudiopc-es.ts"), QStringLiteral("kivostudiopc-zz.qm")});
+    const QString folder =
+        folderWith(dir, {QStringLiteral("kivostudiopc-en_NZ.qm"), QStringLiteral("kivostudiopc-de.qm"),
+                         QStringLiteral("kivostudiopc-fr.backup.qm"), QStringLiteral("other-it.qm"),
+                         QStringLiteral("kivostudiopc-es.ts"), QStringLiteral("kivostudiopc-zz.qm")});
     const LanguageSetting setting(QStringLiteral("en_NZ"));
     const SupportedLanguageModel model(folder, nullptr);
     const QStringList expected{qtTrId("gui.dialog.set_language.system_default"),
