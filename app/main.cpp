@@ -1,3 +1,6 @@
+#include "gui/instance/SingleInstance.h"
+#include "gui/legacy/AdminCheck.h"
+#include "gui/legacy/LegacyInstallations.h"
 #include "gui/platform/BtServiceControl.h"
 #include "gui/platform/CrashReporter.h"
 #include "gui/startup/AppIdentity.h"
@@ -6,7 +9,6 @@
 #include "bluetooth/service/BluetoothServiceFunctions.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QQuickWindow>
 #include <QStandardPaths>
@@ -46,7 +48,8 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     app.setProperty("appSocketName", QLatin1String(AppIdentity::SocketName));
-    // Only starts the Bluetooth service (the elevated copy the bridge runs).
+    // Only starts the Bluetooth service (the elevated copy the bridge runs
+    // while the first instance holds the instance lock: checked before it).
     if (isStartBtServiceMode(QCoreApplication::arguments()))
         return BtServiceControl(KivoBluetooth::BtKitChoice::fromSettings()).start(false) ? 0 : 1;
 
@@ -58,8 +61,14 @@ int main(int argc, char* argv[])
         QTextStream(stderr) << "kivo-studio: " << error << "\n";
         return 2;
     }
-    QDir().mkpath(dataFolder);
-    options->instanceLockPath = QDir(dataFolder).absoluteFilePath(QStringLiteral("kivo-studio.lock"));
+    // A second start hands its file to the first and ends.
+    const SingleInstanceOutcome instance =
+        acquireSingleInstance(QLatin1String(AppIdentity::SocketName), options->fileArgument);
+    if (instance.kind == SingleInstanceOutcome::Kind::HandedOver)
+        return 0;
+    options->instanceLock = instance.lock;
+    // Administrators are offered the removal of earlier products (none on Linux).
+    LegacyInstallations::offerAtStart(AdminCheck::forPlatform().get());
 
     StudioApplication studio;
     if (!studio.start(*options))

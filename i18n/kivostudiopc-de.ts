@@ -863,5 +863,73 @@
         <source>Save the chair's program to a file</source>
         <translation>Programm des Stuhls in eine Datei speichern</translation>
     </message>
+    <message id="gui.dialog.set_language.title">
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message id="gui.dialog.set_language.message">
+        <source>Choose the language of the program. It is used from the next start.</source>
+        <translation>Wählen Sie die Sprache des Programms. Sie gilt ab dem nächsten Start.</translation>
+    </message>
+    <message id="gui.dialog.set_language.system_default">
+        <source>System language</source>
+        <translation>Systemsprache</translation>
+    </message>
+    <message id="gui.button.send">
+        <source>Send</source>
+        <translation>Senden</translation>
+    </message>
+    <message id="gui.about.title">
+        <source>About Kivo Studio</source>
+        <translation>Über Kivo Studio</translation>
+    </message>
+    <message id="gui.about.description">
+        <source>%1
+Metadata database: %2
+OEM database: %3
+Bluetooth: %4
+Access level: %5
+
+Copyright %6 Halvren. All rights reserved.</source>
+        <translation>%1
+Metadatenbank: %2
+OEM-Datenbank: %3
+Bluetooth: %4
+Zugriffsstufe: %5
+
+Copyright %6 Halvren. Alle Rechte vorbehalten.</translation>
+    </message>
+    <message id="gui.about.acknowledgements">
+        <source>Acknowledgements</source>
+        <translation>Danksagungen</translation>
+    </message>
+    <message id="gui.about.no_oem_database">
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message id="gui.about.libraries">
+        <source>Libraries: %1</source>
+        <translation>Bibliotheken: %1</translation>
+    </message>
+    <message id="gui.message.support_request_instructions">
+        <source>The logs for your support request were saved as&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Please send this file to your service contact.</source>
+        <translation>Die Protokolle für Ihre Supportanfrage wurden gespeichert als&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Bitte senden Sie diese Datei an Ihren Servicekontakt.</translation>
+    </message>
+    <message id="gui.message.support_request_instructions_es">
+        <source>This is an engineering sample. Describe the problem in a few words and press Send.</source>
+        <translation>Dies ist ein Entwicklungsmuster. Beschreiben Sie das Problem in wenigen Worten und drücken Sie Senden.</translation>
+    </message>
+    <message id="gui.message.support_request_instructions_es_email">
+        <source>Then send the saved logs &lt;b&gt;%1&lt;/b&gt; to your engineering contact.</source>
+        <translation>Senden Sie danach die gespeicherten Protokolle &lt;b&gt;%1&lt;/b&gt; an Ihren Entwicklungskontakt.</translation>
+    </message>
+    <message id="gui.message.support_request_instructions_es_privacy">
+        <source>What you send is handled as described at &lt;a href="https://www.example.com/privacy"&gt;www.example.com/privacy&lt;/a&gt;.</source>
+        <translation>Was Sie senden, wird wie unter &lt;a href="https://www.example.com/privacy"&gt;www.example.com/privacy&lt;/a&gt; beschrieben behandelt.</translation>
+    </message>
+    <message id="gui.message.support_request_instructions_disclaimer">
+        <source>The logs hold no passwords. They may hold chair names and the settings of the chairs you worked on.</source>
+        <translation>Die Protokolle enthalten keine Passwörter. Sie können Stuhlnamen und die Einstellungen der bearbeiteten Stühle enthalten.</translation>
+    </message>
 </context>
 </TS>

@@ -1451,5 +1451,73 @@
         <source>Save the chair's program to a file</source>
         <translation>Save the chair's program to a file</translation>
     </message>
+    <message id="gui.dialog.set_language.title">
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message id="gui.dialog.set_language.message">
+        <source>Choose the language of the program. It is used from the next start.</source>
+        <translation>Choose the language of the program. It is used from the next start.</translation>
+    </message>
+    <message id="gui.dialog.set_language.system_default">
+        <source>System language</source>
+        <translation>System language</translation>
+    </message>
+    <message id="gui.button.send">
+        <source>Send</source>
+        <translation>Send</translation>
+    </message>
+    <message id="gui.about.title">
+        <source>About Kivo Studio</source>
+        <translation>About Kivo Studio</translation>
+    </message>
+    <message id="gui.about.description">
+        <source>%1
+Metadata database: %2
+OEM database: %3
+Bluetooth: %4
+Access level: %5
+
+Copyright %6 Halvren. All rights reserved.</source>
+        <translation>%1
+Metadata database: %2
+OEM database: %3
+Bluetooth: %4
+Access level: %5
+
+Copyright %6 Halvren. All rights reserved.</translation>
+    </message>
+    <message id="gui.about.acknowledgements">
+        <source>Acknowledgements</source>
+        <translation>Acknowledgements</translation>
+    </message>
+    <message id="gui.about.no_oem_database">
+        <source>none</source>
+        <translation>none</translation>
+    </message>
+    <message id="gui.about.libraries">
+        <source>Libraries: %1</source>
+        <translation>Libraries: %1</translation>
+    </message>
+    <message id="gui.message.support_request_instructions">
+        <source>The logs for your support request were saved as&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Please send this file to your service contact.</source>
+        <translation>The logs for your support request were saved as&lt;br&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;br&gt;Please send this file to your service contact.</translation>
+    </message>
+    <message id="gui.message.support_request_instructions_es">
+        <source>This is an engineering sample. Describe the problem in a few words and press Send.</source>
+        <translation>This is an engineering sample. Describe the problem in a few words and press Send.</translation>
+    </message>
+    <message id="gui.message.support_request_instructions_es_email">
+        <source>Then send the saved logs &lt;b&gt;%1&lt;/b&gt; to your engineering contact.</source>
+        <translation>Then send the saved logs &lt;b&gt;%1&lt;/b&gt; to your engineering contact.</translation>
+    </message>
+    <message id="gui.message.support_request_instructions_es_privacy">
+        <source>What you send is handled as described at &lt;a href="https://www.example.com/privacy"&gt;www.example.com/privacy&lt;/a&gt;.</source>
+        <translation>What you send is handled as described at &lt;a href="https://www.example.com/privacy"&gt;www.example.com/privacy&lt;/a&gt;.</translation>
+    </message>
+    <message id="gui.message.support_request_instructions_disclaimer">
+        <source>The logs hold no passwords. They may hold chair names and the settings of the chairs you worked on.</source>
+        <translation>The logs hold no passwords. They may hold chair names and the settings of the chairs you worked on.</translation>
+    </message>
 </context>
 </TS>

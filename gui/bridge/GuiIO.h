@@ -340,6 +340,12 @@ public:
 
     // ---- single instance, languages, about dialogs, reload
 public:
+signals:
+    // A QML source file changed (only a build that loads its QML from the
+    // source folder would say so; this one never does).
+    void sourceFileChanged();
+
+public:
     // ---- end of single instance, languages, about dialogs, reload
 
 signals:

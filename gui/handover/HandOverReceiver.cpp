@@ -1,7 +1,9 @@
 #include "gui/handover/HandOverReceiver.h"
 
+#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <memory>
@@ -30,7 +32,10 @@ HandOverReceiver::~HandOverReceiver() = default;
 QString HandOverReceiver::serverName(const QString& baseName)
 {
 #ifdef Q_OS_UNIX
-    return baseName + QStringLiteral(".") + QString::number(::getuid());
+    // In the user's own runtime folder (mode 0700), not in the shared /tmp
+    // where another user could take the name first.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return QDir(folder).filePath(baseName + QStringLiteral(".") + QString::number(::getuid()));
 #else
     QString user = qEnvironmentVariable("USERNAME");
     user.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")));
@@ -43,7 +48,8 @@ bool HandOverReceiver::listen(const QString& baseName)
     const QString name = serverName(baseName);
     if (m_server->listen(name))
         return true;
-    // Only one instance runs (the instance lock): what is left is stale.
+    // What is left belongs to a crashed instance, or to one that stopped
+    // answering (this start went on without the instance lock).
     QLocalServer::removeServer(name);
     return m_server->listen(name);
 }

@@ -8,7 +8,7 @@ class QLocalServer;
 class QLocalSocket;
 
 // The running instance's end of the file hand-over: a local server on a
-// per-user name, open to this user only (UserAccessOption), that on Linux
+// per-user name (SingleInstanceLock guards it), open to this user only (UserAccessOption), that on Linux
 // also refuses a peer of another user id (SO_PEERCRED). Each connection is
 // read without blocking until the peer closes it or the time-out passes,
 // and at most MaxPayloadBytes are taken; a longer payload is refused whole.
@@ -26,7 +26,8 @@ public:
     explicit HandOverReceiver(QObject* parent = nullptr);
     ~HandOverReceiver() override;
 
-    // The server name for this user, made from the program's base name.
+    // The server name for this user, made from the program's base name (on
+    // Unix a path in the user's runtime folder).
     static QString serverName(const QString& baseName);
     // Listens on serverName(baseName); a name left behind by a crashed
     // instance is taken over. False when listening failed.

@@ -165,19 +165,14 @@ ApplicationWindow {
         }
     }
 
-    // The bridge's signal exists only in builds that watch the QML files.
-    Connections {
-        target: io
-        ignoreUnknownSignals: true
-        function onSourceFileChanged() { reloadTimer.restart() }
+    // F5 and the developer menu's entry; a burst of changed QML files
+    // (the bridge's signal, only in builds that watch them) reloads once.
+    AutoReloaderAction {
+        id: autoReload
+        objectName: "autoReloadAction"
+        watched: io
     }
-
-    // A burst of changed QML files reloads once.
-    Timer {
-        id: reloadTimer
-        interval: 50
-        onTriggered: if (typeof componentcache !== "undefined" && componentcache) componentcache.reload()
-    }
+    function reloadQml() { autoReload.trigger() }
 
     SharedFileDialog {
         id: fileDialog

@@ -26,7 +26,7 @@ KivoMenu {
         objectName: "reloadQmlEntry"
         text: "Reload QML"
         enabled: globalState.isDebug()
-        onTriggered: if (typeof componentcache !== "undefined" && componentcache) componentcache.reload()
+        onTriggered: menu.win.reloadQml()
     }
     MenuSeparator {}
     MenuItem {

@@ -1,5 +1,10 @@
 #include "gui/registration/QmlRegistration.h"
 
+#include "gui/language/SupportedLanguageModel.h"
+#include "gui/mainwindow/BenchmarkFigures.h"
+#include "gui/mainwindow/FriendlyNameSequence.h"
+#include "gui/mainwindow/TabStripGeometry.h"
+#include "gui/mainwindow/ToolbarStateArea.h"
 #include "gui/tuning/ALCTuning.h"
 #include "gui/tuning/GyroTuning.h"
 #include "gui/tuning/JoystickShaping.h"
@@ -11,11 +16,6 @@
 #include "KivoCommon/Enums.h"
 #include "KivoCommon/system/WriteCompatibility.h"
 #include "KivoCommon/update/ProxySettings.h"
-
-#include "gui/mainwindow/BenchmarkFigures.h"
-#include "gui/mainwindow/FriendlyNameSequence.h"
-#include "gui/mainwindow/TabStripGeometry.h"
-#include "gui/mainwindow/ToolbarStateArea.h"
 
 #include <QMetaType>
 #include <QtQml>
@@ -55,6 +55,8 @@ const TypeRow CreatableTypes[] = {
     row<FriendlyNameSequence>("FriendlyNameSequence"),
     row<TabStripGeometry>("TabStripGeometry"),
     row<BenchmarkFigures>("BenchmarkFigures"),
+    // Languages.
+    row<SupportedLanguageModel>("SupportedLanguageModel"),
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "gui/bridge/EngineWiring.h"
 #include "gui/bridge/GuiIO.h"
+#include "gui/instance/SingleInstanceLock.h"
 #include "gui/models/RecentFilesModel.h"
 #include "gui/models/RecentFilesStack.h"
 #include "gui/models/StandardFileSortFilterProxyModel.h"
@@ -9,6 +10,7 @@
 #include "gui/platform/CrashReporter.h"
 #include "gui/platform/Launcher.h"
 #include "gui/registration/QmlRegistration.h"
+#include "gui/reload/ComponentCache.h"
 #include "gui/startup/AppIdentity.h"
 #include "gui/startup/WindowGeometry.h"
 
@@ -32,7 +34,6 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QPainter>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -73,12 +74,12 @@ bool StudioApplication::start(const Options& options)
 {
     m_started = true;
     m_exitLaunch = options.exitLaunch;
-    if (!options.instanceLockPath.isEmpty()) {
-        m_instanceLock = std::make_unique<QLockFile>(options.instanceLockPath);
-        if (!m_instanceLock->tryLock(0)) {
-            m_instanceLock.reset();
+    m_instanceLock = options.instanceLock;
+    if (!m_instanceLock && !options.instanceLockPath.isEmpty()) {
+        auto lock = std::make_shared<SingleInstanceLock>(options.instanceLockPath, QString());
+        if (lock->tryAcquire() != SingleInstanceLock::State::Held)
             return false;
-        }
+        m_instanceLock = std::move(lock);
     }
     AppIdentity::setApplicationProperties();
     if (options.showSplash)
@@ -206,6 +207,8 @@ bool StudioApplication::loadQml()
     context->setContextProperty(QStringLiteral("filesModel"), m_recentFiles->filesModel());
     context->setContextProperty(QStringLiteral("globalState"), m_globalState.get());
     context->setContextProperty(QStringLiteral("kivoEngineInstance"), m_engine.get());
+    m_componentCache = std::make_unique<ComponentCache>();
+    context->setContextProperty(QStringLiteral("componentcache"), m_componentCache.get());
     context->setContextProperty(QStringLiteral("debug"), false);
     context->setContextProperty(QStringLiteral("win32"), false);
     if (CrashReporter* reporter = CrashReporter::instance()) {
@@ -253,6 +256,8 @@ int StudioApplication::shutdown()
     if (!m_started)
         return 0;
     m_started = false;
+    if (m_instanceLock)
+        m_instanceLock->release();
     m_instanceLock.reset();
     WindowGeometry::save(m_window);
     if (m_logStarted) {
@@ -272,6 +277,7 @@ int StudioApplication::shutdown()
     }
     runExecuteOnExit();
     m_qml.reset();
+    m_componentCache.reset();
     m_window = nullptr;
     stopEngine();
     m_io.reset();

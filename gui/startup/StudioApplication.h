@@ -12,15 +12,16 @@
 #include <memory>
 #include <optional>
 
+class ComponentCache;
 class GlobalState;
 class GuiIO;
 class KivoEngine;
-class QLockFile;
 class QQmlApplicationEngine;
 class QQuickWindow;
 class QSplashScreen;
 class QtWCLThread;
 class RecentFilesStack;
+class SingleInstanceLock;
 
 namespace KivoChairSim {
 class ChairRadioSetup;
@@ -43,7 +44,11 @@ public:
         QString fileArgument;
         // Another chair for the simulated kit.
         std::optional<KivoChairSim::ChairProfile> simProfile;
-        // The lock that keeps a second instance out; empty: none.
+        // The single-instance lock (acquireSingleInstance), held until the
+        // exit begins; null: none.
+        std::shared_ptr<SingleInstanceLock> instanceLock;
+        // Without instanceLock: a lock file taken at start (tests); start()
+        // fails when another holds it. Empty: none.
         QString instanceLockPath;
         bool showSplash = true;
         // What starts the "ExecuteOnExit" program once Launcher's checks
@@ -69,8 +74,8 @@ public:
     StudioApplication(const StudioApplication&) = delete;
     StudioApplication& operator=(const StudioApplication&) = delete;
 
-    // False when another instance holds the lock, the engine did not start
-    // or the QML gave no window; what was built is taken down by shutdown().
+    // False when the lock of instanceLockPath is held elsewhere, the engine
+    // did not start or the QML gave no window; what was built is taken down by shutdown().
     bool start(const Options& options);
     // Returns the exit code (0).
     int shutdown();
@@ -103,7 +108,7 @@ private:
     void stopEngine();
 
     std::function<bool(const QString&)> m_exitLaunch;
-    std::unique_ptr<QLockFile> m_instanceLock;
+    std::shared_ptr<SingleInstanceLock> m_instanceLock;
     std::unique_ptr<QSplashScreen> m_splash;
     QThread m_loggingThread;
     std::unique_ptr<KivoChairSim::ChairRadioSetup> m_radio;
@@ -114,6 +119,9 @@ private:
     // Outlives the bridge and the QML, which both use it.
     std::unique_ptr<RecentFilesStack> m_recentFiles;
     std::unique_ptr<GuiIO> m_io;
+    // "componentcache" of the QML: made before the QML engine and, since
+    // the QML uses it to the end, destroyed after it.
+    std::unique_ptr<ComponentCache> m_componentCache;
     std::unique_ptr<QQmlApplicationEngine> m_qml;
     QQuickWindow* m_window = nullptr;
     bool m_started = false;

@@ -51,6 +51,12 @@ void prepareProcessEnvironment()
     ::setenv("XDG_CONFIG_HOME", (home + "/.config").constData(), 1);
     ::setenv("XDG_DATA_HOME", (home + "/.local/share").constData(), 1);
     ::setenv("XDG_CACHE_HOME", (home + "/.cache").constData(), 1);
+    // The instance lock and the hand-over socket live here: one per test
+    // process, so parallel runs of the program never meet.
+    QDir(homeDir()->path()).mkdir(QStringLiteral("runtime"));
+    QFile::setPermissions(homeDir()->path() + QStringLiteral("/runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ::setenv("XDG_RUNTIME_DIR", (home + "/runtime").constData(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // databases/ and i18n/ beside the program are those of the build tree.
     ::setenv("KIVO_PROGRAM_DIR", KIVO_BINARY_DIR, 0);

@@ -14,6 +14,7 @@
 #include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -190,7 +191,9 @@ struct Server
 TEST(HandOverReceiver, ListensOnAPerUserNameOpenToThisUserOnly)
 {
     Server server;
-    EXPECT_EQ(HandOverReceiver::serverName(QStringLiteral("x")), QStringLiteral("x.%1").arg(::getuid()));
+    EXPECT_EQ(HandOverReceiver::serverName(QStringLiteral("x")),
+              QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
+                  .filePath(QStringLiteral("x.%1").arg(::getuid())));
     const QFileInfo socketFile(server.receiver.fullServerName());
     ASSERT_TRUE(socketFile.exists());
     EXPECT_EQ(socketFile.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),

@@ -1,0 +1,66 @@
+import QtQuick 2.15
+import QtTest 1.15
+import "qrc:/gui"
+
+// The confirmation of a support request in an engineering-sample build:
+// the note goes to the crash-reporting service (an empty one too) and the
+// field is cleared; the file name stays text.
+Item {
+    id: scene
+    width: 700
+    height: 500
+
+    QtObject {
+        id: recorder
+        property var events: []
+        function sendSentryEvent(info, logger) { events = events.concat([[info, logger]]) }
+    }
+
+    Component {
+        id: confirmation
+        SupportRequestConfirmation {
+            anchors.fill: parent
+            engSample: true
+            reporter: recorder
+            filename: "/logs/<i>x</i>.kvo"
+        }
+    }
+
+    function findByName(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        for (var i = 0; i < item.children.length; ++i) {
+            var found = findByName(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    TestCase {
+        name: "SupportRequestConfirmation"
+        when: windowShown
+
+        function test_sendsTheNoteAndClearsTheField_data() {
+            return [
+                { tag: "a note", note: "Chair stops <b>at once</b>" },
+                { tag: "empty", note: "" },
+            ]
+        }
+        function test_sendsTheNoteAndClearsTheField(data) {
+            recorder.events = []
+            var dialog = createTemporaryObject(confirmation, scene)
+            var note = findByName(dialog, "supportNote")
+            verify(note.visible)
+            compare(note.maximumLength, 8192)
+            note.text = data.note
+            mouseClick(findByName(dialog, "supportSend"))
+            compare(recorder.events, [[data.note, "support_request"]])
+            compare(note.text, "")
+            verify(findByName(dialog, "supportEmail").text.indexOf("&lt;i&gt;x&lt;/i&gt;") >= 0)
+            verify(findByName(dialog, "supportPrivacy").visible)
+        }
+    }
+}

@@ -1,0 +1,94 @@
+#include "tests/gui/window/StudioRun.h"
+
+#include "gui/instance/SingleInstance.h"
+#include "gui/reload/ComponentCache.h"
+#include "gui/startup/AppIdentity.h"
+
+#include "engine/core/KivoEngine.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace {
+
+struct TaskNames
+{
+    std::mutex mutex;
+    QStringList names;
+    QStringList take()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        QStringList taken = names;
+        names.clear();
+        return taken;
+    }
+};
+
+} // namespace
+
+TEST(SecondStart, HandsItsRelativeFileToTheRunningProgramAndEndsWithoutAWindow)
+{
+    QTemporaryDir dir;
+    {
+        QFile file(dir.filePath(QStringLiteral("zweiter Start ü.kci")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a configuration image");
+    }
+    // The first instance holds the lock as main takes it.
+    const SingleInstanceOutcome first = acquireSingleInstance(QLatin1String(AppIdentity::SocketName), QString());
+    ASSERT_EQ(first.kind, SingleInstanceOutcome::Kind::First);
+    StudioApplication::Options options;
+    options.instanceLock = first.lock;
+    StudioRun run;
+    ASSERT_TRUE(run.start(options));
+    StudioApplication& studio = run.studio();
+
+    // The QML's component cache: the resources, never the disk.
+    auto* cache = qobject_cast<ComponentCache*>(
+        qmlContext(studio.window())->contextProperty(QStringLiteral("componentcache")).value<QObject*>());
+    ASSERT_NE(cache, nullptr);
+    EXPECT_FALSE(cache->componentsSourcedFromDisk());
+
+    TaskNames tasks;
+    QObject::connect(studio.engine(), &KivoEngine::taskFinished, studio.engine(),
+                     [&tasks](bool, QVariant, int, QString, QVariant, QString name) {
+                         std::lock_guard<std::mutex> lock(tasks.mutex);
+                         tasks.names << name;
+                     },
+                     Qt::DirectConnection);
+
+    // The second start waits for the hand-over: serve the first meanwhile.
+    QProcess program;
+    program.setWorkingDirectory(dir.path());
+    program.start(QStringLiteral(KIVO_STUDIO_PROGRAM), {QStringLiteral("zweiter Start ü.kci")});
+    ASSERT_TRUE(StudioRun::serveUntil([&] { return program.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(program.readAllStandardOutput().isEmpty()) << "no window, no first frame";
+    QStringList seen;
+    ASSERT_TRUE(StudioRun::serveUntil([&] {
+        seen += tasks.take();
+        return seen.contains(QStringLiteral("openWithLock"));
+    })) << seen.join(QLatin1Char(' ')).toStdString();
+
+    // An option hands over nothing.
+    program.start(QStringLiteral(KIVO_STUDIO_PROGRAM), {QStringLiteral("-x")});
+    ASSERT_TRUE(StudioRun::serveUntil([&] { return program.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(program.exitCode(), 0);
+    StudioRun::serveUntil([] { return false; }, 300);
+    EXPECT_FALSE(tasks.take().contains(QStringLiteral("openWithLock")));
+
+    // Once the first has let go of the lock, a start is a first one again.
+    studio.shutdown();
+    EXPECT_FALSE(first.lock->isHeld());
+    const SingleInstanceOutcome next = acquireSingleInstance(QLatin1String(AppIdentity::SocketName), QString());
+    EXPECT_EQ(next.kind, SingleInstanceOutcome::Kind::First);
+}
