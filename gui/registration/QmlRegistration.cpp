@@ -1,5 +1,8 @@
 #include "gui/registration/QmlRegistration.h"
 
+#include "gui/diagnostics/DiagnosticsData.h"
+#include "gui/logs/LogsWindowData.h"
+
 #include "engine/core/EngineError.h"
 
 #include "KivoCommon/CommonDefs.h"
@@ -36,6 +39,8 @@ constexpr TypeRow row(const char* name)
 // being adds its one row here.
 const TypeRow CreatableTypes[] = {
     row<ProxySettings>("ProxySettings"),
+    row<DiagnosticsData>("DiagnosticsData"),
+    row<LogsWindowData>("LogsWindowData"),
 };
 
 } // namespace
