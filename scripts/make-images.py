@@ -73,10 +73,14 @@ ICONS = {
     "i-favorite-items-selected": (24, (0, 115, 109), "star"),
     "i-favorite-mark-selected": (24, (242, 169, 0), "star"),
     "i-favorite-mark-unselected": (24, (190, 190, 190), "star-outline"),
+    # diagnostics page
+    "i-info-no-active-events": (32, (93, 183, 52), "check"),
 }
 # Icons of KivoButtons: each also gets "<name>-disabled" in grey.
 BUTTON_ICONS = {
     "i-chair-read": (24, (5, 122, 225), "arrow"),
+    # diagnostics page
+    "i-reset-stats": (16, (49, 85, 108), "0"),
 }
 PLAIN_GLYPHS = ("arrow", "search", "cross", "folder", "list", "star", "star-outline")
 
