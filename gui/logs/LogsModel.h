@@ -62,7 +62,7 @@ public:
     void setFrozen(bool frozen);
     void clear();
     // Around a change of the proxy's filter: the rows leave the model and
-    // come back as two resets instead of one insertion per admitted row.
+    // come back as two resets instead of one change per run of rows.
     void setAside();
     void restoreAside();
 

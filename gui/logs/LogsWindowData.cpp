@@ -24,7 +24,7 @@ LogsWindowData::LogsWindowData(LogFeed* feed, QObject* parent)
 {
     m_filterTimer.setSingleShot(true);
     m_filterTimer.setInterval(FilterDelayMs);
-    connect(&m_filterTimer, &QTimer::timeout, this, &LogsWindowData::applyFilter);
+    connect(&m_filterTimer, &QTimer::timeout, this, &LogsWindowData::applyPendingFilter);
     connect(m_logs, &LogsModel::loaded, this, &LogsWindowData::loadedChanged);
     m_proxy->setSourceModel(m_logs);
     m_proxy->setFilterRole(LogsModel::CategoryRole);
@@ -72,15 +72,15 @@ void LogsWindowData::setPendingFilter(const QString& text, int role)
     m_filterTimer.start();
 }
 
-void LogsWindowData::applyFilter()
+void LogsWindowData::applyPendingFilter()
 {
-    const bool clearing = m_pendingText.isEmpty();
-    if (clearing)
-        m_logs->setAside();
+    // The rows step aside while the filter changes: the proxy then maps
+    // them afresh in one pass, where a changed filter over a long log would
+    // otherwise be applied as one removal or insertion per run of rows.
+    m_logs->setAside();
     m_proxy->setFilterRole(m_pendingRole);
     m_proxy->setFilterRegularExpression(QRegularExpression(m_pendingText, QRegularExpression::CaseInsensitiveOption));
-    if (clearing)
-        m_logs->restoreAside();
+    m_logs->restoreAside();
 }
 
 void LogsWindowData::copyToClipboard(uint row)

@@ -11,7 +11,8 @@ class QSortFilterProxyModel;
 
 // The data of one log window: its model of log entries behind a filter
 // proxy, and the two filter texts (category or message, one at a time),
-// applied 250 ms after the last change. A filter text is a regular
+// applied 250 ms after the last change, with the rows set aside around the
+// change so that it costs one pass over them. A filter text is a regular
 // expression searched anywhere in the field, in any case.
 //
 // Thread affinity: GUI thread.
@@ -46,6 +47,8 @@ public slots:
     void clear();
     void pause(bool paused);
     void freeze(bool frozen);
+    // What the filter timer runs: the last text given, at once.
+    void applyPendingFilter();
 
 signals:
     void modelChanged(QAbstractItemModel* model);
@@ -54,7 +57,6 @@ signals:
     void loadedChanged();
 
 private:
-    void applyFilter();
     void setPendingFilter(const QString& text, int role);
 
     LogFeed* m_feed;

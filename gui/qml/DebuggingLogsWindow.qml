@@ -54,8 +54,15 @@ Window {
             boundsBehavior: Flickable.StopAtBounds
             maximumFlickVelocity: 1500
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
-            // Each new row sends the view to the end while following.
-            onCountChanged: if (followButton.checked) positionViewAtEnd()
+            reuseItems: true
+            // New rows send the view to the end while following: once per
+            // frame, however many rows came.
+            onCountChanged: if (followButton.checked) followTimer.start()
+            Timer {
+                id: followTimer
+                interval: 16
+                onTriggered: if (followButton.checked) list.positionViewAtEnd()
+            }
 
             delegate: Rectangle {
                 width: list.width

@@ -191,7 +191,8 @@ TEST_F(LogsModelTest, FiltersApplyAQuarterSecondAfterTheLastChange)
     ASSERT_TRUE(KivoTest::processEventsUntil([&] { return model->rowCount() == 2; }));
     EXPECT_EQ(messages(*model), (QStringList{"line 1", "line 3"}));
 
-    // Clearing swaps the rows aside: two resets, no insertion per row.
+    // Clearing (as any change) swaps the rows aside: two resets, no
+    // insertion per row.
     QSignalSpy resets(model, &QAbstractItemModel::modelReset);
     QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
     data.set_filterMessage(QString());

@@ -18,7 +18,9 @@
 #include "KivoCommon/LogCategories.h"
 
 #include <QAbstractItemModel>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
 #include <QQmlComponent>
@@ -221,6 +223,25 @@ void logWindowFollowingTheLog(QQuickWindow* harness)
     QTest::qWait(300);
     EXPECT_TRUE(findItem(logs->contentItem(), "logDetail")->property("text").toString().contains(
         QStringLiteral("sending: [F0|01|02|F0]")));
+    // Keys on the current row: Up stops following, End follows again,
+    // Ctrl+C copies the row's whole line.
+    QQuickItem* follow = findItem(logs->contentItem(), "followButton");
+    ASSERT_NE(follow, nullptr);
+    const int current = list->property("currentIndex").toInt();
+    list->forceActiveFocus();
+    QTest::keyClick(logs, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              model->index(current, 0).data(259).toString());
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith(QStringLiteral("sending: [F0|01|02|F0]")));
+    QTest::keyClick(logs, Qt::Key_Up);
+    EXPECT_EQ(list->property("currentIndex").toInt(), current - 1);
+    EXPECT_FALSE(follow->property("checked").toBool());
+    QTest::keyClick(logs, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(list->property("currentIndex").toInt(), std::min(current + 19, model->rowCount() - 1));
+    QTest::keyClick(logs, Qt::Key_End);
+    EXPECT_TRUE(follow->property("checked").toBool());
+    list->setProperty("currentIndex", current);
+    QTest::qWait(200);
     const QImage shot = saveScreenshot(logs, QStringLiteral("log-window"));
     EXPECT_EQ(shot.size(), logs->size() * logs->devicePixelRatio());
     EXPECT_GE(distinctColours(shot), 16);
