@@ -4,6 +4,7 @@
 // program runs in a child process of its own (the log service is made once
 // per process and cannot be started a second time there).
 #include "tests/gui/window/ScreenshotCheck.h"
+#include "tests/gui/window/ShownTexts.h"
 #include "tests/gui/window/WindowTestSupport.h"
 
 #include "gui/bridge/GuiIO.h"

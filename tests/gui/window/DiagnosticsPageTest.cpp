@@ -3,6 +3,7 @@
 // no active errors, the filter box down to no match and back, and the
 // images the page names.
 #include "tests/gui/window/ScreenshotCheck.h"
+#include "tests/gui/window/ShownTexts.h"
 #include "tests/gui/window/WindowTestSupport.h"
 #include "tests/support/SampleQdx.h"
 
@@ -98,6 +99,13 @@ TEST(DiagnosticsPage, AFileDocumentShowsItsEventsWithoutResetButtonsOrStatistics
             == qtTrId("gui.screens.chair_log.total_number_of_events", 3);
     }, 3000)) << findItem(content, "totalEvents")->property("text").toString().toStdString();
     EXPECT_FALSE(findItem(content, "filteredEvents")->isVisible());
+    // Below the OEM level an error shows its code alone, and other events none.
+    QStringList codes;
+    for (QQuickItem* row : events->property("contentItem").value<QQuickItem*>()->childItems())
+        if (QQuickItem* code = findItem(row, "eventCode"))
+            codes << code->property("text").toString();
+    codes.sort();
+    EXPECT_EQ(codes, (QStringList{"", "FC 1", "FC 3"}));
     QTest::qWait(200);
     const QImage shot = saveScreenshot(window, QStringLiteral("diagnostics-page-file"));
     EXPECT_EQ(shot.size(), window->size() * window->devicePixelRatio());

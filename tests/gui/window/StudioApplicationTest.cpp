@@ -1,5 +1,5 @@
 #include "tests/gui/window/ScreenshotCheck.h"
-#include "tests/gui/window/WindowTestSupport.h"
+#include "tests/gui/window/ShownTexts.h"
 
 #include "gui/bridge/GuiIO.h"
 #include "gui/startup/StudioApplication.h"
@@ -18,7 +18,6 @@
 #include <QLoggingCategory>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -30,6 +29,26 @@
 
 namespace {
 
+// Serves events until done() holds, at most limitMs.
+template <typename Done>
+bool serveUntil(Done done, int limitMs = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < limitMs)
+        QTest::qWait(5);
+    return done();
+}
+
+QQuickItem* itemWithText(QQuickItem* item, const QString& text)
+{
+    if (item->isVisible() && item->property("text").toString() == text && item->inherits("QQuickAbstractButton"))
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = itemWithText(child, text))
+            return found;
+    return nullptr;
+}
 
 // Waits for the dialog host to show a warning with that text alone, then
 // presses its button and waits for the host to close.
@@ -192,4 +211,3 @@ TEST(StudioApplication, StartsOpensTheCommandLineFileAfterTheGateAndExitsInOrder
     EXPECT_EQ(launched, QStringList{QCoreApplication::applicationFilePath()});
     EXPECT_FALSE(QSettings().contains(QLatin1String(kExecuteOnExitKey)));
 }
-

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the window tests share: waiting while serving events, finding items
-// in a real window, and the check that no translation id shows raw.
+// What the window tests share beside ShownTexts.h: waiting while serving
+// events, and finding and clicking items in a real window.
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -25,9 +25,5 @@ bool serveUntil(Done done, int limitMs = 20000)
 QQuickItem* itemWithText(QQuickItem* item, const QString& text);
 // The first item of that object name below item (delegates included), or null.
 QQuickItem* findItem(QQuickItem* item, const QString& name);
-// Every text the visible items show.
-QStringList shownTexts(QQuickItem* item);
-// A translation id left raw looks like "gui.x.y": none may show.
-void expectNoRawIds(QQuickWindow* window);
 // Clicks the middle of the item.
 void clickItem(QQuickWindow* window, QQuickItem* item);

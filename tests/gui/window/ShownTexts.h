@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QStringList>
+
+class QQuickItem;
+class QQuickWindow;
+
+// Every text the visible QML items show, by the item tree.
+QStringList shownTexts(QQuickItem* item);
+// Fails the test for a translation id left raw on screen ("gui.x.y") and
+// for a window that shows no text at all.
+void expectNoRawIds(QQuickWindow* window);
