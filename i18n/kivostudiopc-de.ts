@@ -931,5 +931,84 @@ Copyright %6 Halvren. Alle Rechte vorbehalten.</translation>
         <source>The logs hold no passwords. They may hold chair names and the settings of the chairs you worked on.</source>
         <translation>Die Protokolle enthalten keine Passwörter. Sie können Stuhlnamen und die Einstellungen der bearbeiteten Stühle enthalten.</translation>
     </message>
+    <message id="gui.screens.chair_log.total_number_of_events" numerus="yes">
+        <source>%n events</source>
+        <translation>
+            <numerusform>%n Ereignis</numerusform>
+            <numerusform>%n Ereignisse</numerusform>
+        </translation>
+    </message>
+    <message id="gui.screens.chair_log.title.events">
+        <source>Events</source>
+        <translation>Ereignisse</translation>
+    </message>
+    <message id="gui.screens.chair_log.reset_events">
+        <source>Clear log</source>
+        <translation>Protokoll leeren</translation>
+    </message>
+    <message id="gui.screens.chair_log.events_filtered_count">
+        <source>%1 shown</source>
+        <translation>%1 angezeigt</translation>
+    </message>
+    <message id="gui.input.placeholder.events_filter">
+        <source>Filter by fault code, name or module</source>
+        <translation>Nach Fehlercode, Name oder Modul filtern</translation>
+    </message>
+    <message id="gui.screens.chair_log.no_active_errors">
+        <source>No active errors</source>
+        <translation>Keine aktiven Fehler</translation>
+    </message>
+    <message id="gui.screens.no_matching_event">
+        <source>No event matches the filter</source>
+        <translation>Kein Ereignis passt zum Filter</translation>
+    </message>
+    <message id="gui.search.clear_filter">
+        <source>Clear filter</source>
+        <translation>Filter leeren</translation>
+    </message>
+    <message id="gui.event.first_power">
+        <source>First power-up</source>
+        <translation>Erstes Einschalten</translation>
+    </message>
+    <message id="gui.screens.chair_log.title.statistics">
+        <source>Statistics</source>
+        <translation>Statistik</translation>
+    </message>
+    <message id="gui.screens.chair_log.no_stats_connection">
+        <source>This chair does not report statistics.</source>
+        <translation>Dieser Stuhl meldet keine Statistik.</translation>
+    </message>
+    <message id="gui.screens.chair_log.no_stats_file">
+        <source>This file holds no statistics.</source>
+        <translation>Diese Datei enthaelt keine Statistik.</translation>
+    </message>
+    <message id="gui.screens.chair_log.reset_stats">
+        <source>Reset</source>
+        <translation>Zuruecksetzen</translation>
+    </message>
+    <message id="gui.screens.chair_log.stats_tracking">
+        <source>Tracking %1 since: %2</source>
+        <translation>Erfassung von %1 seit: %2</translation>
+    </message>
+    <message id="gui.error.failed_to_create_support_request">
+        <source>The log files for the support request could not be created.</source>
+        <translation>Die Protokolldateien fuer die Supportanfrage konnten nicht erstellt werden.</translation>
+    </message>
+    <message id="gui.menu_name.chair_log">
+        <source>Chair log</source>
+        <translation>Stuhlprotokoll</translation>
+    </message>
+    <message id="gui.screens.chair_log.lost_time">
+        <source>Time unknown</source>
+        <translation>Zeit unbekannt</translation>
+    </message>
+    <message id="KivoEngine.status.clearing_event_log">
+        <source>Clearing the event log</source>
+        <translation>Ereignisprotokoll wird geleert</translation>
+    </message>
+    <message id="KivoEngine.status.resetting_stats">
+        <source>Resetting the statistics</source>
+        <translation>Statistik wird zurueckgesetzt</translation>
+    </message>
 </context>
 </TS>

@@ -1519,5 +1519,68 @@ Copyright %6 Halvren. All rights reserved.</translation>
         <source>The logs hold no passwords. They may hold chair names and the settings of the chairs you worked on.</source>
         <translation>The logs hold no passwords. They may hold chair names and the settings of the chairs you worked on.</translation>
     </message>
+    <message id="gui.screens.chair_log.total_number_of_events" numerus="yes">
+        <source>%n events</source>
+        <translation>
+            <numerusform>%n event</numerusform>
+            <numerusform>%n events</numerusform>
+        </translation>
+    </message>
+    <message id="gui.screens.chair_log.title.events">
+        <source>Events</source>
+        <translation>Events</translation>
+    </message>
+    <message id="gui.screens.chair_log.reset_events">
+        <source>Clear log</source>
+        <translation>Clear log</translation>
+    </message>
+    <message id="gui.screens.chair_log.events_filtered_count">
+        <source>%1 shown</source>
+        <translation>%1 shown</translation>
+    </message>
+    <message id="gui.input.placeholder.events_filter">
+        <source>Filter by fault code, name or module</source>
+        <translation>Filter by fault code, name or module</translation>
+    </message>
+    <message id="gui.screens.chair_log.no_active_errors">
+        <source>No active errors</source>
+        <translation>No active errors</translation>
+    </message>
+    <message id="gui.screens.no_matching_event">
+        <source>No event matches the filter</source>
+        <translation>No event matches the filter</translation>
+    </message>
+    <message id="gui.search.clear_filter">
+        <source>Clear filter</source>
+        <translation>Clear filter</translation>
+    </message>
+    <message id="gui.event.first_power">
+        <source>First power-up</source>
+        <translation>First power-up</translation>
+    </message>
+    <message id="gui.screens.chair_log.title.statistics">
+        <source>Statistics</source>
+        <translation>Statistics</translation>
+    </message>
+    <message id="gui.screens.chair_log.no_stats_connection">
+        <source>This chair does not report statistics.</source>
+        <translation>This chair does not report statistics.</translation>
+    </message>
+    <message id="gui.screens.chair_log.no_stats_file">
+        <source>This file holds no statistics.</source>
+        <translation>This file holds no statistics.</translation>
+    </message>
+    <message id="gui.screens.chair_log.reset_stats">
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message id="gui.screens.chair_log.stats_tracking">
+        <source>Tracking %1 since: %2</source>
+        <translation>Tracking %1 since: %2</translation>
+    </message>
+    <message id="gui.error.failed_to_create_support_request">
+        <source>The log files for the support request could not be created.</source>
+        <translation>The log files for the support request could not be created.</translation>
+    </message>
 </context>
 </TS>

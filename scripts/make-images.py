@@ -90,6 +90,8 @@ ICONS = {
     "i-wheelchair-unselected": (16, (128, 128, 128), "wheel"),
     "i-file-selected": (16, (0, 43, 69), "list"),
     "i-file-unselected": (16, (128, 128, 128), "list"),
+    # diagnostics page
+    "i-info-no-active-events": (32, (93, 183, 52), "check"),
 }
 # Icons of KivoButtons: each also gets "<name>-disabled" in grey.
 BUTTON_ICONS = {
@@ -103,6 +105,8 @@ BUTTON_ICONS = {
     "i-chair-save-to-file": (24, (0, 115, 109), "S"),
     "i-file-close": (24, (120, 120, 120), "cross"),
     "i-chair-disconnect": (24, (231, 32, 32), "cross"),
+    # diagnostics page
+    "i-reset-stats": (16, (49, 85, 108), "0"),
 }
 PLAIN_GLYPHS = ("arrow", "search", "cross", "folder", "list", "star", "star-outline")
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/EngineException.h"
 #include "engine/core/QueueOptions.h"
+#include "engine/diagnostics/StatisticsResetStamp.h"
 
 #include "KivoCommon/LogCategories.h"
 #include "KivoCommon/kivoparams/kinds/CertificateIdentity.h"
@@ -66,19 +67,6 @@ std::optional<bool> statisticsTaskEnd(KivoEngine& engine)
     return std::nullopt;
 }
 
-// The blob parameter that records when a statistics group was last reset
-// and by whom; 0 for a group without one.
-uint32_t dealerDataParameterOf(const QString& group)
-{
-    KivoQDX& qdx = KivoQDX::instance();
-    if (group == qdx.translate(QStringLiteral("kpcd.statistic.grouping.911")))
-        return 0xC00000;
-    if (group == qdx.translate(QStringLiteral("kpcd.statistic.grouping.912")))
-        return 0xC00001;
-    return 0;
-}
-
-constexpr uint8_t DealerDataPrefix = 1;
 constexpr int StampWriteFlags = KivoComms::WriteFirstPacket | KivoComms::WriteLastPacket | KivoComms::WriteBlob;
 
 } // namespace
@@ -253,11 +241,11 @@ bool KivoEngine::resetStats(QString group, bool quiet)
         setTaskErrorCode(EngineError::GenericCommsError);
         return false;
     }
-    const uint32_t stampId = dealerDataParameterOf(group);
+    const std::optional<Kivo::PId> stampId = StatisticsResetStamp::parameterOf(group);
     std::shared_ptr<Kivo::Parameter> stamp;
     if (stampId) {
         const auto set = system->parameterSet();
-        stamp = set ? set->findParameter(Kivo::PId(stampId, DealerDataPrefix, false)) : nullptr;
+        stamp = set ? set->findParameter(*stampId) : nullptr;
         if (!stamp) {
             setTaskErrorCode(EngineError::GenericOperationError);
             return false;
@@ -310,7 +298,7 @@ bool KivoEngine::resetStats(QString group, bool quiet)
         return false;
     }
     const QByteArray blob = stamp->blobValue();
-    const auto reply = sendBlobParameter(state, StampWriteFlags, Kivo::PId::fullId(stampId, DealerDataPrefix),
+    const auto reply = sendBlobParameter(state, StampWriteFlags, stampId->fullId(),
                                          std::vector<uint8_t>(blob.begin(), blob.end()));
     if (!KivoComms::isReplyOk(reply)) {
         stamp->clearWrittenValue();

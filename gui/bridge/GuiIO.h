@@ -330,8 +330,11 @@ public:
 public:
     // ---- end of live diagnostics
 
-    // ---- diagnostics page and log window
+    // ---- diagnostics page and log window (bridge/GuiIODiagLogs.cpp)
 public:
+    // A message event of level info under the logger's name for the crash
+    // reports; nothing without a crash reporter.
+    Q_INVOKABLE void sendSentryEvent(QString info, QString logger = QStringLiteral("custom"));
     // ---- end of diagnostics page and log window
 
     // ---- bundle views, system summary, chair configurations

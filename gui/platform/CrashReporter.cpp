@@ -72,6 +72,15 @@ void CrashReporter::writeCrash(const QString& reason)
                                     + QString::fromUtf8(QJsonDocument(m_data).toJson(QJsonDocument::Compact)));
 }
 
+void CrashReporter::captureMessage(const QString& message, const QString& logger)
+{
+    const QJsonObject event{{QStringLiteral("level"), QStringLiteral("info")},
+                            {QStringLiteral("logger"), logger},
+                            {QStringLiteral("message"), message}};
+    std::lock_guard<std::mutex> lock(reportMutex);
+    m_reports->captureMessage(QString::fromUtf8(QJsonDocument(event).toJson(QJsonDocument::Compact)));
+}
+
 void CrashReporter::crashNow(const QString& reason)
 {
     if (CrashReporter* reporter = current.load())

@@ -29,6 +29,9 @@ public:
     QJsonObject startupData() const { return m_data; }
     QString reportsDirectory() const;
 
+    // One message report of level info under the logger's name; any thread.
+    void captureMessage(const QString& message, const QString& logger);
+
     // Writes a crash report of the reason and ends the process abnormally.
     [[noreturn]] static void crashNow(const QString& reason);
 

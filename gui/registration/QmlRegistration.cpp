@@ -1,6 +1,8 @@
 #include "gui/registration/QmlRegistration.h"
 
+#include "gui/diagnostics/DiagnosticsData.h"
 #include "gui/language/SupportedLanguageModel.h"
+#include "gui/logs/LogsWindowData.h"
 #include "gui/mainwindow/BenchmarkFigures.h"
 #include "gui/mainwindow/FriendlyNameSequence.h"
 #include "gui/mainwindow/TabStripGeometry.h"
@@ -57,6 +59,9 @@ const TypeRow CreatableTypes[] = {
     row<BenchmarkFigures>("BenchmarkFigures"),
     // Languages.
     row<SupportedLanguageModel>("SupportedLanguageModel"),
+    // Diagnostics page and log window.
+    row<DiagnosticsData>("DiagnosticsData"),
+    row<LogsWindowData>("LogsWindowData"),
 };
 
 } // namespace

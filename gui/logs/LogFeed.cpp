@@ -1,0 +1,8 @@
+#include "gui/logs/LogFeed.h"
+
+LogFeed::LogFeed(QObject* parent)
+    : QObject(parent)
+{
+}
+
+LogFeed::~LogFeed() = default;
