@@ -58,16 +58,21 @@ QStandardItemModel* userInputModel(const std::shared_ptr<Kivo::ParameterSet>& se
     if (profile) {
         const Kivo::EnumItemsHook hook = Kivo::enumItemsHookForType(profile->prefix, PrimaryInputHook);
         const std::shared_ptr<Kivo::ParameterSet_ParameterInterface> asInterface = set;
-        items = hook(nullptr, asInterface, items);
-        if (profile->prefix == NodeProfile::AttendantPrefix && purpose != Kivo::Purpose::Purpose_Drive)
-            items.erase(std::remove_if(items.begin(), items.end(),
-                                       [](const Kivo::EnumItem& item) { return isDriveOnlyAttendantInput(item.value); }),
-                        items.end());
+        items = withoutAttendantOnlyInputs(hook(nullptr, asInterface, items), profile->prefix, purpose);
     }
     auto* model = new QStandardItemModel;
     for (const Kivo::EnumItem& item : items)
         model->appendRow(rowOf(item.label, item.value));
     return model;
+}
+
+Kivo::EnumItems withoutAttendantOnlyInputs(Kivo::EnumItems items, uint8_t profilePrefix, Kivo::Purpose purpose)
+{
+    if (profilePrefix == NodeProfile::AttendantPrefix && purpose != Kivo::Purpose::Purpose_Drive)
+        items.erase(std::remove_if(items.begin(), items.end(),
+                                   [](const Kivo::EnumItem& item) { return isDriveOnlyAttendantInput(item.value); }),
+                    items.end());
+    return items;
 }
 
 QStandardItemModel* templateModel(const TreeNodeSink& node, Kivo::Purpose purpose)

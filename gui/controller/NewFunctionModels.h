@@ -1,6 +1,9 @@
 #pragma once
 
 #include "KivoCommon/kivoparams/navigation/Purpose.h"
+#include "KivoCommon/qdx/EnumItem.h"
+
+#include <cstdint>
 
 #include <memory>
 #include <optional>
@@ -27,6 +30,11 @@ namespace NewFunctionModels {
 // without a set.
 QStandardItemModel* userInputModel(const std::shared_ptr<Kivo::ParameterSet>& set,
                                    const std::optional<NodeProfile>& profile, Kivo::Purpose purpose);
+
+// The inputs a function of that purpose may use in the profile of that
+// prefix: in the attendant profile only a drive function keeps the
+// attendant's own inputs (12 and 13, by the value's low byte).
+Kivo::EnumItems withoutAttendantOnlyInputs(Kivo::EnumItems items, uint8_t profilePrefix, Kivo::Purpose purpose);
 
 // The drive functions of the template profile beside the node's profile
 // (only for a drive function); null when there are none.

@@ -90,6 +90,9 @@ void ParameterModelController::onParameterSetChanged()
     // Models made for the old mirror's nodes are not handed out again.
     m_enumModels.clear();
     m_ruleTermsModels.clear();
+    // List models keep the old mirror alive; its resets are no longer the views' business.
+    if (m_mirror)
+        disconnect(m_mirror.get(), nullptr, this, nullptr);
     const std::shared_ptr<Kivo::TreeSource> source = currentTreeSource();
     if (!source) {
         m_mirror.reset();
