@@ -1,5 +1,7 @@
 #include "gui/registration/QmlRegistration.h"
 
+#include "gui/controller/ParameterModelController.h"
+
 #include "engine/core/EngineError.h"
 
 #include "KivoCommon/CommonDefs.h"
@@ -36,6 +38,7 @@ constexpr TypeRow row(const char* name)
 // being adds its one row here.
 const TypeRow CreatableTypes[] = {
     row<ProxySettings>("ProxySettings"),
+    row<ParameterModelController>("ParameterModelController"),
 };
 
 } // namespace
