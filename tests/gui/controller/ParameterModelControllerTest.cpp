@@ -248,9 +248,13 @@ TEST_F(ControllerOnScriptedTree, NewFunctionDataNamesTheProfileAndOffersDriveTem
     EXPECT_EQ(templates->item(0)->data(Qt::UserRole).toUInt(), 52u);
     EXPECT_TRUE(drive->userInputModel());
 
-    const auto seating = owned<NewFunctionData>(controller.getNewFunctionDataObject(Enums::Purpose_Actuators, 32));
-    ASSERT_TRUE(seating);
-    EXPECT_EQ(seating->templateModel(), nullptr) << "templates are drive functions only";
+    for (const int purpose : {Enums::Purpose_Actuators, Enums::Purpose_MouseMover, Enums::Purpose_Utility,
+                              Enums::Purpose_SwitchControl}) {
+        const auto other = owned<NewFunctionData>(controller.getNewFunctionDataObject(purpose, 32));
+        ASSERT_TRUE(other) << purpose;
+        EXPECT_EQ(other->profileName(), "Profile one");
+        EXPECT_EQ(other->templateModel(), nullptr) << "templates are drive functions only: " << purpose;
+    }
     // Outside a profile, and in a profile whose prefix is unknown: no data.
     EXPECT_EQ(controller.getNewFunctionDataObject(Enums::Purpose_Drive, 11), nullptr);
     EXPECT_EQ(controller.getNewFunctionDataObject(Enums::Purpose_Drive, 61), nullptr);
