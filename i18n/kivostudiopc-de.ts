@@ -1010,5 +1010,61 @@ Copyright %6 Halvren. Alle Rechte vorbehalten.</translation>
         <source>Resetting the statistics</source>
         <translation>Statistik wird zurueckgesetzt</translation>
     </message>
+    <message id="gui.button.create">
+        <source>Create</source>
+        <translation>Erstellen</translation>
+    </message>
+    <message id="gui.controlinput.select_action">
+        <source>Select an action</source>
+        <translation>Aktion wählen</translation>
+    </message>
+    <message id="gui.dialog.new_drive_function.title">
+        <source>New drive function</source>
+        <translation>Neue Fahrfunktion</translation>
+    </message>
+    <message id="gui.dialog.new_seating_function.title">
+        <source>New seating function</source>
+        <translation>Neue Sitzfunktion</translation>
+    </message>
+    <message id="gui.dialog.new_mousemover_function.title">
+        <source>New mouse mover function</source>
+        <translation>Neue Maussteuerungsfunktion</translation>
+    </message>
+    <message id="gui.dialog.new_utility_function.title">
+        <source>New utility function</source>
+        <translation>Neue Zusatzfunktion</translation>
+    </message>
+    <message id="gui.dialog.new_switchcontrol_function.title">
+        <source>New switch control function</source>
+        <translation>Neue Schaltersteuerungsfunktion</translation>
+    </message>
+    <message id="gui.dialog.addfunction.label.profile_name">
+        <source>Profile:</source>
+        <translation>Profil:</translation>
+    </message>
+    <message id="gui.dialog.addfunction.label.function_name">
+        <source>Function name</source>
+        <translation>Funktionsname</translation>
+    </message>
+    <message id="gui.dialog.addfunction.tab.new_function">
+        <source>New function</source>
+        <translation>Neue Funktion</translation>
+    </message>
+    <message id="gui.dialog.addfunction.tab.from_template">
+        <source>From template</source>
+        <translation>Aus Vorlage</translation>
+    </message>
+    <message id="gui.dialog.addfunction.heading.select_user_input">
+        <source>Select the user input</source>
+        <translation>Benutzereingabe wählen</translation>
+    </message>
+    <message id="gui.dialog.addfunction.heading.select_template">
+        <source>Select a template</source>
+        <translation>Vorlage wählen</translation>
+    </message>
+    <message id="gui.dialog.addmodule.heading.select_module">
+        <source>Select the module to add</source>
+        <translation>Hinzuzufügendes Modul wählen</translation>
+    </message>
 </context>
 </TS>

@@ -1582,5 +1582,61 @@ Copyright %6 Halvren. All rights reserved.</translation>
         <source>The log files for the support request could not be created.</source>
         <translation>The log files for the support request could not be created.</translation>
     </message>
+    <message id="gui.button.create">
+        <source>Create</source>
+        <translation>Create</translation>
+    </message>
+    <message id="gui.controlinput.select_action">
+        <source>Select an action</source>
+        <translation>Select an action</translation>
+    </message>
+    <message id="gui.dialog.new_drive_function.title">
+        <source>New drive function</source>
+        <translation>New drive function</translation>
+    </message>
+    <message id="gui.dialog.new_seating_function.title">
+        <source>New seating function</source>
+        <translation>New seating function</translation>
+    </message>
+    <message id="gui.dialog.new_mousemover_function.title">
+        <source>New mouse mover function</source>
+        <translation>New mouse mover function</translation>
+    </message>
+    <message id="gui.dialog.new_utility_function.title">
+        <source>New utility function</source>
+        <translation>New utility function</translation>
+    </message>
+    <message id="gui.dialog.new_switchcontrol_function.title">
+        <source>New switch control function</source>
+        <translation>New switch control function</translation>
+    </message>
+    <message id="gui.dialog.addfunction.label.profile_name">
+        <source>Profile:</source>
+        <translation>Profile:</translation>
+    </message>
+    <message id="gui.dialog.addfunction.label.function_name">
+        <source>Function name</source>
+        <translation>Function name</translation>
+    </message>
+    <message id="gui.dialog.addfunction.tab.new_function">
+        <source>New function</source>
+        <translation>New function</translation>
+    </message>
+    <message id="gui.dialog.addfunction.tab.from_template">
+        <source>From template</source>
+        <translation>From template</translation>
+    </message>
+    <message id="gui.dialog.addfunction.heading.select_user_input">
+        <source>Select the user input</source>
+        <translation>Select the user input</translation>
+    </message>
+    <message id="gui.dialog.addfunction.heading.select_template">
+        <source>Select a template</source>
+        <translation>Select a template</translation>
+    </message>
+    <message id="gui.dialog.addmodule.heading.select_module">
+        <source>Select the module to add</source>
+        <translation>Select the module to add</translation>
+    </message>
 </context>
 </TS>

@@ -92,6 +92,23 @@ ICONS = {
     "i-file-unselected": (16, (128, 128, 128), "list"),
     # diagnostics page
     "i-info-no-active-events": (32, (93, 183, 52), "check"),
+    # Rule terms and the add-function and add-module dialogs.
+    "icon-rule-restrict-pc": (24, (231, 32, 32), "!"),
+    "icon-assignment-single-pc": (24, (5, 122, 225), "arrow"),
+    "icon-assignment-single-noedit-pc": (24, (160, 160, 160), "arrow"),
+    "icon-assignment-none-pc": (24, (200, 200, 200), "arrow"),
+    "btn-cross-normal": (20, (150, 150, 150), "cross"),
+    "btn-cross-hover": (20, (231, 32, 32), "cross"),
+    "btn-cross-disabled": (20, (215, 215, 215), "cross"),
+    "btn-tick-normal": (20, (134, 221, 91), "check"),
+    "btn-tick-hover": (20, (92, 180, 60), "check"),
+    "btn-tick-disabled": (20, (215, 215, 215), "check"),
+    "add-function-drive": (32, (5, 122, 225), "wheel"),
+    "add-function-seating": (32, (0, 115, 109), "arrow"),
+    "add-function-mousemover": (32, (103, 127, 146), "arrow"),
+    "add-function-utility": (32, (242, 169, 0), "star"),
+    "add-function-switch": (32, (72, 116, 232), "check"),
+    "add-module": (32, (49, 85, 108), "list"),
 }
 # Icons of KivoButtons: each also gets "<name>-disabled" in grey.
 BUTTON_ICONS = {

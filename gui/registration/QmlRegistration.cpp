@@ -1,5 +1,6 @@
 #include "gui/registration/QmlRegistration.h"
 
+#include "gui/controller/ParameterModelController.h"
 #include "gui/diagnostics/DiagnosticsData.h"
 #include "gui/language/SupportedLanguageModel.h"
 #include "gui/logs/LogsWindowData.h"
@@ -62,6 +63,8 @@ const TypeRow CreatableTypes[] = {
     // Diagnostics page and log window.
     row<DiagnosticsData>("DiagnosticsData"),
     row<LogsWindowData>("LogsWindowData"),
+    // The parameter views.
+    row<ParameterModelController>("ParameterModelController"),
 };
 
 } // namespace

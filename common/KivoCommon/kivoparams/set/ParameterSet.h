@@ -424,6 +424,8 @@ private:
     // From another thread: queues call on the set's thread and answers true.
     bool repostToOwnThread(std::function<void(ParameterSet&)> call);
     void runOnTreeParameter(uint uid, void (Parameter::*operation)());
+    // The tree parameter when the user may edit it; null otherwise (logged).
+    std::shared_ptr<Parameter> editableTreeParameter(uint uid) const;
     std::optional<bool> findModule(uint16_t hardwareVariant, uint8_t moduleKey, const VersionList* version) const;
     // Channels and positions (their own files).
     void registerChannelParameter(const std::shared_ptr<Parameter>& parameter);

@@ -1,8 +1,14 @@
 // The value invokables the views call by tree uid or id: from another
 // thread each re-posts itself to the set's thread and returns at once. The
 // force-to-function query answers on the caller's thread instead.
+//
+// The edits by tree uid come from the views, so they are outside input: a
+// read-only parameter, or one above the user's level, refuses them here
+// whatever the views offered. The edits by id are the engine's own.
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 
+#include "KivoCommon/LogCategories.h"
+#include "KivoCommon/kivoparams/kinds/EditPermission.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/set/SetLookups.h"
 #include "KivoCommon/kivoparams/tree/TreeNodeData.h"
@@ -66,7 +72,7 @@ void ParameterSet::setParameterValue(uint uid, const QVariant& value)
 {
     if (repostToOwnThread([uid, value](ParameterSet& set) { set.setParameterValue(uid, value); }))
         return;
-    if (const std::shared_ptr<Parameter> parameter = treeParameterForUid(uid))
+    if (const std::shared_ptr<Parameter> parameter = editableTreeParameter(uid))
         parameter->setValue(value);
 }
 
@@ -82,8 +88,20 @@ void ParameterSet::runOnTreeParameter(uint uid, void (Parameter::*operation)())
 {
     if (repostToOwnThread([uid, operation](ParameterSet& set) { set.runOnTreeParameter(uid, operation); }))
         return;
-    if (const std::shared_ptr<Parameter> parameter = treeParameterForUid(uid))
+    if (const std::shared_ptr<Parameter> parameter = editableTreeParameter(uid))
         ((*parameter).*operation)();
+}
+
+std::shared_ptr<Parameter> ParameterSet::editableTreeParameter(uint uid) const
+{
+    std::shared_ptr<Parameter> parameter = treeParameterForUid(uid);
+    if (parameter && !userMayEdit(*parameter)) {
+        qCWarning(logKivoCommon()).noquote() << "Kivo::ParameterSet: edit of" << parameter->pid().prefix()
+                                             << parameter->pid().baseId()
+                                             << "refused: read-only or above the user's access level";
+        return nullptr;
+    }
+    return parameter;
 }
 
 void ParameterSet::setToDefault(uint uid)

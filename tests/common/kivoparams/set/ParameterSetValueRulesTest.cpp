@@ -205,6 +205,9 @@ TEST(ParameterSetValueRules, Parameter54State)
 
 TEST(ParameterSetValueRules, EditsByTreeUidRunOnTheSetsThread)
 {
+    // A user who may edit the parameter (the views' edits are checked).
+    AccessLevels::instance()->setKeyAccessLevel(Enums::AccessLevel_HVREngineering);
+    const std::shared_ptr<void> levelBack(nullptr, [](void*) { AccessLevels::instance()->clearKeyAccessLevel(); });
     const std::shared_ptr<Kivo::ParameterSet> set = KivoTest::vosk2Set();
     ASSERT_TRUE(set);
     const std::shared_ptr<KivoTest::TestParameter> parameter = KivoTest::parameterOf(*set, 10, 1);
