@@ -1,5 +1,10 @@
 #include "gui/registration/QmlRegistration.h"
 
+#include "gui/bundle/CreateBundleModel.h"
+#include "gui/bundle/ViewBundleModel.h"
+#include "gui/chairconfig/ChairConfigData.h"
+#include "gui/summary/SystemSummaryModel.h"
+
 #include "engine/core/EngineError.h"
 
 #include "KivoCommon/CommonDefs.h"
@@ -36,6 +41,10 @@ constexpr TypeRow row(const char* name)
 // being adds its one row here.
 const TypeRow CreatableTypes[] = {
     row<ProxySettings>("ProxySettings"),
+    row<CreateBundleModel>("CreateBundleModel"),
+    row<ViewBundleModel>("ViewBundleModel"),
+    row<SystemSummaryModel>("SystemSummaryModel"),
+    row<ChairConfigData>("ChairConfigData"),
 };
 
 } // namespace
