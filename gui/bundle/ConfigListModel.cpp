@@ -12,10 +12,11 @@ ConfigListModel::ConfigListModel(const std::vector<Kivo::Bundle::Configuration>&
         row.slotIndex = configuration.slot;
         row.systemName = configuration.parameterSet ? configuration.parameterSet->systemName() : QString();
         row.programName = configuration.name;
-        // Slot s goes to row s - 1 as far as the rows so far reach, so slots
-        // stored in ascending order list in slot order.
-        const int at = std::clamp(configuration.slot - 1, 0, int(m_rows.size()));
-        m_rows.insert(m_rows.begin() + at, std::move(row));
+        // In slot order whatever order the file stores them in (equal
+        // slots keep theirs).
+        const auto at = std::upper_bound(m_rows.begin(), m_rows.end(), row.slotIndex,
+                                         [](int slot, const Row& other) { return slot < other.slotIndex; });
+        m_rows.insert(at, std::move(row));
     }
 }
 
