@@ -198,10 +198,13 @@ void SystemSummaryListModel::addNode(const std::shared_ptr<QObject>& object)
     const std::shared_ptr<Kivo::Node> node = asNode(object);
     if (!node || rowOfSerial(node->serialNumberText()) >= 0)
         return;
+    // Queued even from this thread: a node emits under its own lock, which
+    // the slots' reads take again.
+    const auto queued = Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection);
     connect(node.get(), &Kivo::Node::missingFirmwareStatusChanged, this,
-            &SystemSummaryListModel::nodeMissingFirmwareStatusHasChanged, Qt::UniqueConnection);
+            &SystemSummaryListModel::nodeMissingFirmwareStatusHasChanged, queued);
     connect(node.get(), &Kivo::Node::firmwareVersionsChanged, this,
-            &SystemSummaryListModel::nodeFirmwareVersionsHasChanged, Qt::UniqueConnection);
+            &SystemSummaryListModel::nodeFirmwareVersionsHasChanged, queued);
 
     Row module = moduleRow(*node);
     module.visible = isVisible(module.serialNumber);
@@ -232,7 +235,7 @@ void SystemSummaryListModel::addNode(const std::shared_ptr<QObject>& object)
     }
 
     connect(node.get(), &Kivo::Node::angleSensorsChanged, this, &SystemSummaryListModel::nodeAngleSensorsHasChanged,
-            Qt::UniqueConnection);
+            queued);
     addAngleSensorRows(*node);
 }
 
