@@ -73,10 +73,15 @@ ICONS = {
     "i-favorite-items-selected": (24, (0, 115, 109), "star"),
     "i-favorite-mark-selected": (24, (242, 169, 0), "star"),
     "i-favorite-mark-unselected": (24, (190, 190, 190), "star-outline"),
+    # bundle views, system summary, chair configurations
+    "i-param-error": (20, (231, 32, 32), "!"),
+    "i-firmware-update": (20, (5, 122, 225), "arrow"),
 }
 # Icons of KivoButtons: each also gets "<name>-disabled" in grey.
 BUTTON_ICONS = {
     "i-chair-read": (24, (5, 122, 225), "arrow"),
+    # bundle views, system summary, chair configurations
+    "i-configs-restore": (24, (49, 85, 108), "arrow"),
 }
 PLAIN_GLYPHS = ("arrow", "search", "cross", "folder", "list", "star", "star-outline")
 
