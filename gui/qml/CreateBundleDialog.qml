@@ -239,7 +239,7 @@ KivoDialog {
             ScrollBar.vertical: ScrollBar {}
             delegate: Rectangle {
                 width: firmwareList.width
-                height: firmwareColumn.implicitHeight + 12
+                height: Math.max(40, firmwareColumn.implicitHeight + 12)
                 color: ListView.isCurrentItem ? Colours.bundleDialog.rowSelected
                      : rowMouse.containsMouse ? Colours.bundleDialog.rowHover : Colours.bundleDialog.rowNormal
                 Column {

@@ -239,6 +239,7 @@ KivoDialog {
                     TextEdit {
                         width: rightColumn.width
                         horizontalAlignment: TextEdit.AlignRight
+                        wrapMode: TextEdit.Wrap
                         text: modelData
                         textFormat: TextEdit.PlainText
                         readOnly: true
@@ -252,6 +253,7 @@ KivoDialog {
                     TextEdit {
                         width: rightColumn.width
                         horizontalAlignment: TextEdit.AlignRight
+                        wrapMode: TextEdit.Wrap
                         text: modelData
                         textFormat: TextEdit.PlainText
                         readOnly: true
@@ -265,6 +267,7 @@ KivoDialog {
                     TextEdit {
                         width: rightColumn.width
                         horizontalAlignment: TextEdit.AlignRight
+                        wrapMode: TextEdit.Wrap
                         text: modelData
                         textFormat: TextEdit.PlainText
                         readOnly: true
@@ -279,6 +282,7 @@ KivoDialog {
                     TextEdit {
                         width: rightColumn.width
                         horizontalAlignment: TextEdit.AlignRight
+                        wrapMode: TextEdit.Wrap
                         text: modelData
                         textFormat: TextEdit.PlainText
                         readOnly: true

@@ -127,6 +127,8 @@ KivoDialog {
                 interactive: contentHeight > height
                 currentIndex: -1
                 model: bundleModel.configListModel
+                // A new model would make its first row current.
+                onModelChanged: currentIndex = -1
                 delegate: Rectangle {
                     width: configList.width
                     height: 48
@@ -226,6 +228,7 @@ KivoDialog {
                 interactive: contentHeight > height
                 currentIndex: -1
                 model: bundleModel.firmwareListModel
+                onModelChanged: currentIndex = -1
                 section.property: "sectionTitle"
                 section.delegate: Rectangle {
                     width: firmwareList.width
@@ -249,7 +252,7 @@ KivoDialog {
                 }
                 delegate: Rectangle {
                     width: firmwareList.width
-                    height: variantColumn.implicitHeight + 12
+                    height: Math.max(40, variantColumn.implicitHeight + 12)
                     color: ListView.isCurrentItem ? Colours.bundleDialog.rowSelected : Colours.bundleDialog.rowNormal
                     Column {
                         id: variantColumn

@@ -268,14 +268,32 @@ void SystemSummaryListModel::checkAccessKey(const Kivo::Node& node)
 {
     if (node.moduleType() != kAccessKeyModuleType)
         return;
-    m_kskSerialsToUpgrade.clear();
     const bool mustUpgrade = node.isFirmwareMissing() || node.isUpgradeAvailable();
     if (mustUpgrade != m_onlyUpdateKSK) {
         m_onlyUpdateKSK = mustUpgrade;
         emit onlyUpdateKSKChanged(m_onlyUpdateKSK);
     }
+    const QStringList before = m_kskSerialsToUpgrade;
+    m_kskSerialsToUpgrade.clear();
     if (mustUpgrade)
         m_kskSerialsToUpgrade << node.serialNumberText();
+    if (m_kskSerialsToUpgrade != before)
+        refreshVisibility();
+}
+
+void SystemSummaryListModel::refreshVisibility()
+{
+    // Every row, not only the one refreshed: the access key alone shows
+    // while it must be upgraded first, and everything again afterwards.
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        Row& row = m_rows[i];
+        const bool visible = isVisible(row.serialNumber);
+        if (visible == row.visible)
+            continue;
+        row.visible = visible;
+        const QModelIndex changed = index(int(i));
+        emit dataChanged(changed, changed, {visibleRole});
+    }
 }
 
 bool SystemSummaryListModel::isVisible(const QString& serial) const

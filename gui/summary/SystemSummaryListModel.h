@@ -109,6 +109,7 @@ private:
     void removeRowAt(int at);
     void addAngleSensorRows(const Kivo::Node& node);
     void checkAccessKey(const Kivo::Node& node);
+    void refreshVisibility();
     bool isVisible(const QString& serial) const;
     int rowOfSerial(const QString& serial) const;
     // Where module rows end: the first row that is not a chair module.

@@ -139,10 +139,19 @@ TEST_F(SystemSummaryTest, MissingFirmwareOfTheAccessKeyAlsoHoldsTheRestBack)
     // the node's own thread.
     key->setFirmwareMissing(true);
     ASSERT_TRUE(KivoTest::processEventsUntil([&] { return model.onlyUpdateKSK(); }));
-    ASSERT_GE(changed.count(), 1);
-    EXPECT_EQ(changed.first().at(0).toModelIndex().row(), 1);
+    // The other module's row hides, then the key's own row says why (the
+    // node also reports its firmware texts as changed).
+    ASSERT_GE(changed.count(), 2);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 0);
+    EXPECT_EQ(changed.at(0).at(2).value<QVector<int>>(), QVector<int>{Role::visibleRole});
+    EXPECT_EQ(changed.at(1).at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(changed.at(1).at(2).value<QVector<int>>(), (QVector<int>{Role::missingFirmwareRole, Role::visibleRole}));
     EXPECT_TRUE(model.data(model.index(1), Role::missingFirmwareRole).toBool());
-    EXPECT_TRUE(model.data(model.index(1), Role::visibleRole).toBool());
+    // From now on the access key shows alone, and everything again once it has its firmware.
+    EXPECT_EQ(column(model, Role::visibleRole), (QStringList{"false", "true"}));
+    key->setFirmwareMissing(false);
+    ASSERT_TRUE(KivoTest::processEventsUntil([&] { return !model.onlyUpdateKSK(); }));
+    EXPECT_EQ(column(model, Role::visibleRole), (QStringList{"true", "true"}));
 }
 
 TEST_F(SystemSummaryTest, NodesComeAndGoOnTheEngineThread)
