@@ -50,6 +50,8 @@ KivoDialog {
         clip: true
         currentIndex: -1
         model: dialog.slotsModel
+        // A new model would make its first row current.
+        onModelChanged: currentIndex = -1
         delegate: Rectangle {
             id: slotRow
             objectName: "slotRow" + index

@@ -155,6 +155,8 @@ KivoDialog {
         clip: true
         currentIndex: -1
         model: dialog.listModel
+        // A new model would make its first row current.
+        onModelChanged: currentIndex = -1
         ScrollBar.vertical: ScrollBar {}
         section.property: "sectionTitleRole"
         section.delegate: Item {

@@ -11,6 +11,13 @@ namespace {
 constexpr int kAccessKeyModuleType = 2;
 constexpr int kAccessKeyVariantGroup = 200;
 
+// Chairs report the access key's module type as 2; some report its variant
+// there instead, whose group is the access key's alone.
+bool isAccessKey(const Kivo::Node& node)
+{
+    return node.moduleType() == kAccessKeyModuleType || node.isHardwareVariantInGroup(kAccessKeyVariantGroup);
+}
+
 std::shared_ptr<Kivo::Node> asNode(const std::shared_ptr<QObject>& object)
 {
     return std::dynamic_pointer_cast<Kivo::Node>(object);
@@ -266,7 +273,7 @@ void SystemSummaryListModel::addAngleSensorRows(const Kivo::Node& node)
 
 void SystemSummaryListModel::checkAccessKey(const Kivo::Node& node)
 {
-    if (node.moduleType() != kAccessKeyModuleType)
+    if (!isAccessKey(node))
         return;
     const bool mustUpgrade = node.isFirmwareMissing() || node.isUpgradeAvailable();
     if (mustUpgrade != m_onlyUpdateKSK) {
@@ -354,7 +361,7 @@ SystemSummaryListModel::Row SystemSummaryListModel::moduleRow(const Kivo::Node& 
     row.firmwareVersionsWithUpgrades = node.firmwareVersionTextsWithUpgrades();
     row.hasUpgradeAvailable = node.isUpgradeAvailable();
     row.missingFirmware = node.isFirmwareMissing();
-    row.inToolsSection = node.moduleType() == kAccessKeyModuleType;
+    row.inToolsSection = isAccessKey(node);
     row.nodeId = node.nodeId();
     return row;
 }

@@ -184,6 +184,19 @@ TEST_F(SystemSummaryTest, NodesComeAndGoOnTheEngineThread)
     EXPECT_EQ(column(model, Role::serialNumberRole), (QStringList{serialOf(102), serialOf(905)}));
 }
 
+TEST_F(SystemSummaryTest, AnAccessKeyReportingItsVariantAsModuleTypeIsStillTheAccessKey)
+{
+    auto key = module(16, 1001, 201, 201);
+    key->setUpgradeAvailable(true);
+    system->addNode(key);
+    system->addNode(module(1, 101, 5));
+    model.follow(system);
+    EXPECT_EQ(column(model, Role::sectionTitleRole),
+              (QStringList{qtTrId("gui.systemSummary.chair"), qtTrId("gui.systemSummary.tools")}));
+    EXPECT_TRUE(model.onlyUpdateKSK());
+    EXPECT_EQ(model.getKskSerialNumberToUpgrade(), serialOf(1001));
+}
+
 TEST_F(SystemSummaryTest, NullNodesAndSystemsChangeNothing)
 {
     system->addNode(module(1, 101, 5));
