@@ -108,7 +108,7 @@ TEST(ChairViewsOnSimulatedChair, TheReadChairsModulesAndSlotsShow)
     const QImage shot = saveScreenshot(window, QStringLiteral("system-summary-simulated-chair"));
     EXPECT_EQ(shot.size(), window->size() * window->devicePixelRatio());
     EXPECT_GE(distinctColours(shot), 16);
-    expectNoRawIds(summary);
+    expectNoRawIds(window);
     QMetaObject::invokeMethod(lightbox, "clear");
 
     // The chair's configuration slots, with the one in use marked.
@@ -123,7 +123,7 @@ TEST(ChairViewsOnSimulatedChair, TheReadChairsModulesAndSlotsShow)
     QTest::qWait(300);
     const QImage slotsShot = saveScreenshot(window, QStringLiteral("chair-configuration-simulated-chair"));
     EXPECT_GE(distinctColours(slotsShot), 16);
-    expectNoRawIds(configs);
+    expectNoRawIds(window);
     QMetaObject::invokeMethod(lightbox, "clear");
     EXPECT_EQ(studio.shutdown(), 0);
 }

@@ -3,14 +3,13 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QVariant>
 
 #include <gtest/gtest.h>
 
 QStringList shownTexts(QQuickItem* item)
 {
     QStringList texts;
-    if (!item)
-        return texts;
     const QVariant text = item->property("text");
     if (text.isValid() && item->isVisible())
         texts << text.toString();
@@ -19,16 +18,11 @@ QStringList shownTexts(QQuickItem* item)
     return texts;
 }
 
-void expectNoRawIds(QQuickItem* item)
+void expectNoRawIds(QQuickWindow* window)
 {
     const QRegularExpression rawId(QStringLiteral("^[A-Za-z]+(\\.[A-Za-z0-9_]+){2,}$"));
-    const QStringList texts = shownTexts(item);
+    const QStringList texts = shownTexts(window->contentItem());
     EXPECT_FALSE(texts.isEmpty());
     for (const QString& text : texts)
         EXPECT_FALSE(rawId.match(text).hasMatch()) << "raw id on screen: " << text.toStdString();
-}
-
-void expectNoRawIds(QQuickWindow* window)
-{
-    expectNoRawIds(window->contentItem());
 }

@@ -5,9 +5,8 @@
 class QQuickItem;
 class QQuickWindow;
 
-// Every text the QML shows under the item (the "text" of each visible
-// item); a translation id left raw looks like "gui.x.y".
+// Every text the visible QML items show, by the item tree.
 QStringList shownTexts(QQuickItem* item);
-// Fails the test for each raw translation id on screen, and when nothing shows.
+// Fails the test for a translation id left raw on screen ("gui.x.y") and
+// for a window that shows no text at all.
 void expectNoRawIds(QQuickWindow* window);
-void expectNoRawIds(QQuickItem* item);

@@ -1,5 +1,5 @@
-#include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/ShownTexts.h"
+#include "tests/gui/window/ScreenshotCheck.h"
 
 #include "gui/bridge/GuiIO.h"
 #include "gui/startup/StudioApplication.h"
