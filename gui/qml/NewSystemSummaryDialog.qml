@@ -160,8 +160,13 @@ KivoDialog {
         ScrollBar.vertical: ScrollBar {}
         section.property: "sectionTitleRole"
         section.delegate: Item {
+            // While the access key shows alone, so does its section.
+            readonly property bool shown: !(dialog.listModel && dialog.listModel.onlyUpdateKSK)
+                                          || section === qsTrId("gui.systemSummary.tools")
             width: summaryList.width
-            height: 38
+            height: shown ? 38 : 0
+            // The view shows its section items itself: a hidden one is cut to nothing.
+            clip: true
             Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width
