@@ -1066,5 +1066,177 @@ Copyright %6 Halvren. Alle Rechte vorbehalten.</translation>
         <source>Select the module to add</source>
         <translation>Hinzuzufügendes Modul wählen</translation>
     </message>
+    <message id="gui.bundle.create_title">
+        <source>Create a configuration bundle</source>
+        <translation>Konfigurationsbündel erstellen</translation>
+    </message>
+    <message id="gui.bundle.header.select_firmware">
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message id="gui.bundle.item.custom">
+        <source>Custom</source>
+        <translation>Eigene Auswahl</translation>
+    </message>
+    <message id="gui.bundle.label.browse">
+        <source>Browse…</source>
+        <translation>Durchsuchen…</translation>
+    </message>
+    <message id="gui.bundle.label.engineering_sample">
+        <source>Engineering sample</source>
+        <translation>Entwicklungsmuster</translation>
+    </message>
+    <message id="gui.button.remove_slot">
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message id="gui.bundle.header.select_configurations">
+        <source>Configurations</source>
+        <translation>Konfigurationen</translation>
+    </message>
+    <message id="gui.bundle.label.add">
+        <source>Add…</source>
+        <translation>Hinzufügen…</translation>
+    </message>
+    <message id="gui.bundle.label.slot">
+        <source>Slot %1</source>
+        <translation>Platz %1</translation>
+    </message>
+    <message id="gui.bundle.menu.replace_slot">
+        <source>Replace…</source>
+        <translation>Ersetzen…</translation>
+    </message>
+    <message id="gui.bundle.create_succeeded">
+        <source>The bundle %1 was created.</source>
+        <translation>Das Bündel %1 wurde erstellt.</translation>
+    </message>
+    <message id="gui.bundle.create_failed.title">
+        <source>The bundle was not created</source>
+        <translation>Das Bündel wurde nicht erstellt</translation>
+    </message>
+    <message id="gui.bundle.create_failed.not_unique_firmware">
+        <source>%1 holds firmware of an application that is already in the bundle.</source>
+        <translation>%1 enthält Firmware einer Anwendung, die schon im Bündel ist.</translation>
+    </message>
+    <message id="gui.bundle.create_failed.incompatible_configuration">
+        <source>The configuration %1 does not suit the chosen firmware.</source>
+        <translation>Die Konfiguration %1 passt nicht zur gewählten Firmware.</translation>
+    </message>
+    <message id="gui.bundle.create_failed.oversized_configuration">
+        <source>The configuration %1 is too large for a bundle.</source>
+        <translation>Die Konfiguration %1 ist für ein Bündel zu groß.</translation>
+    </message>
+    <message id="gui.bundle.create_failed.unknown">
+        <source>The bundle could not be created.</source>
+        <translation>Das Bündel konnte nicht erstellt werden.</translation>
+    </message>
+    <message id="gui.bundle.header.bundle_content">
+        <source>Bundle %1</source>
+        <translation>Bündel %1</translation>
+    </message>
+    <message id="gui.button.write_to_chair">
+        <source>Write to chair</source>
+        <translation>In den Stuhl schreiben</translation>
+    </message>
+    <message id="gui.bundle.header.configurations">
+        <source>Configurations</source>
+        <translation>Konfigurationen</translation>
+    </message>
+    <message id="gui.bundle.label.system_name">
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message id="gui.bundle.label.program_name">
+        <source>Program</source>
+        <translation>Programm</translation>
+    </message>
+    <message id="gui.bundle.create_config.succeeded">
+        <source>The configuration was saved as %1.</source>
+        <translation>Die Konfiguration wurde als %1 gespeichert.</translation>
+    </message>
+    <message id="gui.bundle.create_config.failed">
+        <source>The configuration could not be saved.</source>
+        <translation>Die Konfiguration konnte nicht gespeichert werden.</translation>
+    </message>
+    <message id="gui.bundle.header.firmware">
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message id="gui.bundle.header.firmware.power_module">
+        <source>Power modules</source>
+        <translation>Leistungsmodule</translation>
+    </message>
+    <message id="gui.bundle.header.firmware.remote_module">
+        <source>Remote modules</source>
+        <translation>Bedienmodule</translation>
+    </message>
+    <message id="gui.bundle.header.firmware.accessory_module">
+        <source>Accessory modules</source>
+        <translation>Zubehörmodule</translation>
+    </message>
+    <message id="gui.title.system_summary">
+        <source>System summary</source>
+        <translation>Systemübersicht</translation>
+    </message>
+    <message id="gui.systemSummary.tools">
+        <source>Tools</source>
+        <translation>Werkzeuge</translation>
+    </message>
+    <message id="gui.systemSummary.chair">
+        <source>Chair</source>
+        <translation>Stuhl</translation>
+    </message>
+    <message id="gui.label.hardware">
+        <source>Hardware</source>
+        <translation>Hardware</translation>
+    </message>
+    <message id="KivoCommon.firmware_update.firmware.label">
+        <source>Firmware </source>
+        <translation>Firmware </translation>
+    </message>
+    <message id="gui.label.serialNumber">
+        <source>Serial number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message id="gui.button.update_all">
+        <source>Update all</source>
+        <translation>Alle aktualisieren</translation>
+    </message>
+    <message id="gui.button.update">
+        <source>Update</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message id="gui.button.disconnect">
+        <source>Disconnect</source>
+        <translation>Trennen</translation>
+    </message>
+    <message id="gui.status.firmware_update_complete">
+        <source>The firmware update is complete.</source>
+        <translation>Die Firmware-Aktualisierung ist abgeschlossen.</translation>
+    </message>
+    <message id="gui.status.firmware_update_failed_dont_operate">
+        <source>The firmware update failed. Do not drive the chair until it has been updated.</source>
+        <translation>Die Firmware-Aktualisierung ist fehlgeschlagen. Fahren Sie den Stuhl nicht, bevor er aktualisiert ist.</translation>
+    </message>
+    <message id="gui.dialog.chair_config.title">
+        <source>Chair configurations</source>
+        <translation>Stuhlkonfigurationen</translation>
+    </message>
+    <message id="gui.label.slot_empty">
+        <source>Empty</source>
+        <translation>Leer</translation>
+    </message>
+    <message id="gui.label.default_configuration">
+        <source>In use</source>
+        <translation>In Gebrauch</translation>
+    </message>
+    <message id="gui.button.load_slot">
+        <source>Load</source>
+        <translation>Laden</translation>
+    </message>
+    <message id="gui.button.store_slot">
+        <source>Store</source>
+        <translation>Speichern</translation>
+    </message>
 </context>
 </TS>

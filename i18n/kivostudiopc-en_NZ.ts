@@ -1638,5 +1638,173 @@ Copyright %6 Halvren. All rights reserved.</translation>
         <source>Select the module to add</source>
         <translation>Select the module to add</translation>
     </message>
+    <message id="gui.bundle.create_title">
+        <source>Create a configuration bundle</source>
+        <translation>Create a configuration bundle</translation>
+    </message>
+    <message id="gui.bundle.header.select_firmware">
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message id="gui.bundle.item.custom">
+        <source>Custom</source>
+        <translation>Custom</translation>
+    </message>
+    <message id="gui.bundle.label.browse">
+        <source>Browse…</source>
+        <translation>Browse…</translation>
+    </message>
+    <message id="gui.bundle.label.engineering_sample">
+        <source>Engineering sample</source>
+        <translation>Engineering sample</translation>
+    </message>
+    <message id="gui.button.remove_slot">
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message id="gui.bundle.header.select_configurations">
+        <source>Configurations</source>
+        <translation>Configurations</translation>
+    </message>
+    <message id="gui.bundle.label.add">
+        <source>Add…</source>
+        <translation>Add…</translation>
+    </message>
+    <message id="gui.bundle.label.slot">
+        <source>Slot %1</source>
+        <translation>Slot %1</translation>
+    </message>
+    <message id="gui.bundle.menu.replace_slot">
+        <source>Replace…</source>
+        <translation>Replace…</translation>
+    </message>
+    <message id="gui.bundle.create_succeeded">
+        <source>The bundle %1 was created.</source>
+        <translation>The bundle %1 was created.</translation>
+    </message>
+    <message id="gui.bundle.create_failed.title">
+        <source>The bundle was not created</source>
+        <translation>The bundle was not created</translation>
+    </message>
+    <message id="gui.bundle.create_failed.not_unique_firmware">
+        <source>%1 holds firmware of an application that is already in the bundle.</source>
+        <translation>%1 holds firmware of an application that is already in the bundle.</translation>
+    </message>
+    <message id="gui.bundle.create_failed.incompatible_configuration">
+        <source>The configuration %1 does not suit the chosen firmware.</source>
+        <translation>The configuration %1 does not suit the chosen firmware.</translation>
+    </message>
+    <message id="gui.bundle.create_failed.oversized_configuration">
+        <source>The configuration %1 is too large for a bundle.</source>
+        <translation>The configuration %1 is too large for a bundle.</translation>
+    </message>
+    <message id="gui.bundle.create_failed.unknown">
+        <source>The bundle could not be created.</source>
+        <translation>The bundle could not be created.</translation>
+    </message>
+    <message id="gui.bundle.header.bundle_content">
+        <source>Bundle %1</source>
+        <translation>Bundle %1</translation>
+    </message>
+    <message id="gui.button.write_to_chair">
+        <source>Write to chair</source>
+        <translation>Write to chair</translation>
+    </message>
+    <message id="gui.bundle.header.configurations">
+        <source>Configurations</source>
+        <translation>Configurations</translation>
+    </message>
+    <message id="gui.bundle.label.system_name">
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message id="gui.bundle.label.program_name">
+        <source>Program</source>
+        <translation>Program</translation>
+    </message>
+    <message id="gui.bundle.create_config.succeeded">
+        <source>The configuration was saved as %1.</source>
+        <translation>The configuration was saved as %1.</translation>
+    </message>
+    <message id="gui.bundle.create_config.failed">
+        <source>The configuration could not be saved.</source>
+        <translation>The configuration could not be saved.</translation>
+    </message>
+    <message id="gui.bundle.header.firmware">
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message id="gui.bundle.header.firmware.power_module">
+        <source>Power modules</source>
+        <translation>Power modules</translation>
+    </message>
+    <message id="gui.bundle.header.firmware.remote_module">
+        <source>Remote modules</source>
+        <translation>Remote modules</translation>
+    </message>
+    <message id="gui.bundle.header.firmware.accessory_module">
+        <source>Accessory modules</source>
+        <translation>Accessory modules</translation>
+    </message>
+    <message id="gui.title.system_summary">
+        <source>System summary</source>
+        <translation>System summary</translation>
+    </message>
+    <message id="gui.systemSummary.tools">
+        <source>Tools</source>
+        <translation>Tools</translation>
+    </message>
+    <message id="gui.systemSummary.chair">
+        <source>Chair</source>
+        <translation>Chair</translation>
+    </message>
+    <message id="gui.label.hardware">
+        <source>Hardware</source>
+        <translation>Hardware</translation>
+    </message>
+    <message id="gui.label.serialNumber">
+        <source>Serial number</source>
+        <translation>Serial number</translation>
+    </message>
+    <message id="gui.button.update_all">
+        <source>Update all</source>
+        <translation>Update all</translation>
+    </message>
+    <message id="gui.button.update">
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message id="gui.button.disconnect">
+        <source>Disconnect</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message id="gui.status.firmware_update_complete">
+        <source>The firmware update is complete.</source>
+        <translation>The firmware update is complete.</translation>
+    </message>
+    <message id="gui.status.firmware_update_failed_dont_operate">
+        <source>The firmware update failed. Do not drive the chair until it has been updated.</source>
+        <translation>The firmware update failed. Do not drive the chair until it has been updated.</translation>
+    </message>
+    <message id="gui.dialog.chair_config.title">
+        <source>Chair configurations</source>
+        <translation>Chair configurations</translation>
+    </message>
+    <message id="gui.label.slot_empty">
+        <source>Empty</source>
+        <translation>Empty</translation>
+    </message>
+    <message id="gui.label.default_configuration">
+        <source>In use</source>
+        <translation>In use</translation>
+    </message>
+    <message id="gui.button.load_slot">
+        <source>Load</source>
+        <translation>Load</translation>
+    </message>
+    <message id="gui.button.store_slot">
+        <source>Store</source>
+        <translation>Store</translation>
+    </message>
 </context>
 </TS>

@@ -109,6 +109,9 @@ ICONS = {
     "add-function-utility": (32, (242, 169, 0), "star"),
     "add-function-switch": (32, (72, 116, 232), "check"),
     "add-module": (32, (49, 85, 108), "list"),
+    # bundle views, system summary, chair configurations
+    "i-param-error": (20, (231, 32, 32), "!"),
+    "i-firmware-update": (20, (5, 122, 225), "arrow"),
 }
 # Icons of KivoButtons: each also gets "<name>-disabled" in grey.
 BUTTON_ICONS = {
@@ -124,6 +127,8 @@ BUTTON_ICONS = {
     "i-chair-disconnect": (24, (231, 32, 32), "cross"),
     # diagnostics page
     "i-reset-stats": (16, (49, 85, 108), "0"),
+    # bundle views, system summary, chair configurations
+    "i-configs-restore": (24, (49, 85, 108), "arrow"),
 }
 PLAIN_GLYPHS = ("arrow", "search", "cross", "folder", "list", "star", "star-outline")
 

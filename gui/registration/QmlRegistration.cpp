@@ -1,5 +1,8 @@
 #include "gui/registration/QmlRegistration.h"
 
+#include "gui/bundle/CreateBundleModel.h"
+#include "gui/bundle/ViewBundleModel.h"
+#include "gui/chairconfig/ChairConfigData.h"
 #include "gui/controller/ParameterModelController.h"
 #include "gui/diagnostics/DiagnosticsData.h"
 #include "gui/language/SupportedLanguageModel.h"
@@ -8,6 +11,7 @@
 #include "gui/mainwindow/FriendlyNameSequence.h"
 #include "gui/mainwindow/TabStripGeometry.h"
 #include "gui/mainwindow/ToolbarStateArea.h"
+#include "gui/summary/SystemSummaryModel.h"
 #include "gui/tuning/ALCTuning.h"
 #include "gui/tuning/GyroTuning.h"
 #include "gui/tuning/JoystickShaping.h"
@@ -65,6 +69,11 @@ const TypeRow CreatableTypes[] = {
     row<LogsWindowData>("LogsWindowData"),
     // The parameter views.
     row<ParameterModelController>("ParameterModelController"),
+    // Bundles, system summary and chair configurations.
+    row<CreateBundleModel>("CreateBundleModel"),
+    row<ViewBundleModel>("ViewBundleModel"),
+    row<SystemSummaryModel>("SystemSummaryModel"),
+    row<ChairConfigData>("ChairConfigData"),
 };
 
 } // namespace

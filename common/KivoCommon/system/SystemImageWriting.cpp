@@ -8,6 +8,7 @@
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/kivoparams/values/FeatureVersion.h"
 #include "KivoCommon/qdx/KivoQDX.h"
+#include "KivoCommon/system/ImageParameterRows.h"
 #include "KivoCommon/system/ImageRowValues.h"
 #include "KivoCommon/system/System.h"
 
@@ -46,28 +47,6 @@ QVariantList metaRows(const System& system)
             metaRow(5, readStamp),
             metaRow(6, int(system.diagnosticsErrorState())),
             metaRow(7, 0)};
-}
-
-void addParameterRows(const ParameterSet& set, QVariantList& scalars, QVariantList& blobs)
-{
-    const std::optional<PId> napiId = set.napiTableParameterId();
-    const uint32_t napiFullId = napiId ? napiId->fullId() : 0u;
-    for (const std::shared_ptr<Parameter>& parameter : set.parameters()) {
-        if (!parameter || parameter->pid().isVirtual())
-            continue;
-        const uint32_t fullId = parameter->pid().fullId();
-        if (parameter->metaData().dataType == Enums::DataType_Blob) {
-            // The NAPI row holds that id; a parameter under it would fail every save.
-            if (napiId && fullId == napiFullId)
-                continue;
-            blobs << Row{{QStringLiteral("id"), unsignedValue(fullId)}, {QStringLiteral("value"), parameter->blobValue()}};
-        } else {
-            scalars << Row{{QStringLiteral("id"), unsignedValue(fullId)},
-                           {QStringLiteral("value"), int(parameter->wordValue().raw())}};
-        }
-    }
-    if (napiId)
-        blobs << Row{{QStringLiteral("id"), unsignedValue(napiFullId)}, {QStringLiteral("value"), set.napiTableBytes()}};
 }
 
 Row eventLogRow(int logType, const SystemLog& entry)
@@ -200,7 +179,7 @@ QVariantHash System::toDict() const
     if (!set)
         set = invalidParameterSet();
     if (set)
-        addParameterRows(*set, scalars, blobs);
+        addImageParameterRows(*set, scalars, blobs);
 
     QVariantList statistics;
     for (const std::shared_ptr<Statistic>& statistic : m_statistics->snapshot()) {

@@ -166,10 +166,14 @@ void followUnderLoad(QQuickWindow* logs, QAbstractItemModel* model)
             qCInfo(logPacket()).noquote() << "soak line" << ++written << QString(60, QLatin1Char('x'));
         QTest::qWait(2);
     }
+    // The program's own lines may follow the last one written.
+    const QString lastWritten = QStringLiteral("soak line %1 ").arg(written);
     ASSERT_TRUE(serveUntil([&] {
-        return model->rowCount() > 0
-            && model->index(model->rowCount() - 1, 0).data(258).toString().startsWith(
-                QStringLiteral("soak line %1 ").arg(written));
+        for (int row = model->rowCount() - 1; row >= std::max(0, model->rowCount() - 200); --row) {
+            if (model->index(row, 0).data(258).toString().startsWith(lastWritten))
+                return true;
+        }
+        return false;
     }, 10000));
     QObject::disconnect(logs, &QQuickWindow::frameSwapped, logs, nullptr);
     ASSERT_GT(frames.size(), 10u);

@@ -278,6 +278,9 @@ TEST(AccessKeyWarning, ViewUpdatesRefreshesTheStatusAndAsksForTheSummary)
     MW_ASSERT_EVENTUALLY(asked.count() == 1);
     EXPECT_EQ(asked.first().first().toString(), QStringLiteral("NewSystemSummaryDialog.qml"));
     EXPECT_FALSE(main.lightbox->property("isSequence").toBool());
+    // The summary itself (when its file is there) is another view's test.
+    MainWindowHarness::call(main.lightbox, "clear");
+    main.settle(20);
 
     QObject* later = showDialog(main, "IncompatibleKSKWarning.qml", {});
     MW_ASSERT_EVENTUALLY(main.top() == later);
