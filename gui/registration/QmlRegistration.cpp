@@ -1,5 +1,7 @@
 #include "gui/registration/QmlRegistration.h"
 
+#include "gui/livediag/LiveDiagnosticsModel.h"
+
 #include "engine/core/EngineError.h"
 
 #include "KivoCommon/CommonDefs.h"
@@ -36,6 +38,10 @@ constexpr TypeRow row(const char* name)
 // being adds its one row here.
 const TypeRow CreatableTypes[] = {
     row<ProxySettings>("ProxySettings"),
+    row<LiveDiagnosticsModel>("LiveDiagnosticsModel"),
+    row<LDActuatorChannelModel>("LDActuatorChannelModel"),
+    row<LDControlInputModel>("LDControlInputModel"),
+    row<LDSimpleMeasurementModel>("LDSimpleMeasurementModel"),
 };
 
 } // namespace
