@@ -3,6 +3,7 @@
 #include "gui/livediag/LiveDiagnosticsModel.h"
 
 #include "engine/core/EngineError.h"
+#include "engine/core/KivoEngine.h"
 
 #include "KivoCommon/CommonDefs.h"
 #include "KivoCommon/Enums.h"
@@ -52,6 +53,9 @@ void registerQmlTypes()
 {
     for (const TypeRow& type : CreatableTypes)
         type.registerType(TypesModule, Major, Minor, type.name);
+    // The data types' kivoEngine property: QML finds the pointer type by
+    // this name when it assigns the engine (or null).
+    qRegisterMetaType<KivoEngine*>("KivoEngine*");
 }
 
 void registerEnumHolders()

@@ -1,4 +1,5 @@
 #include "tests/gui/window/ScreenshotCheck.h"
+#include "tests/gui/window/ShownTexts.h"
 
 #include "gui/bridge/GuiIO.h"
 #include "gui/startup/StudioApplication.h"
@@ -50,8 +51,6 @@ QQuickItem* itemWithText(QQuickItem* item, const QString& text)
     return nullptr;
 }
 
-void expectNoRawIds(QQuickWindow* window);
-
 // Waits for the dialog host to show a warning with that text alone, then
 // presses its button and waits for the host to close.
 void acknowledgeWarning(QQuickWindow* window, QObject* lightbox, const QString& text)
@@ -68,18 +67,6 @@ void acknowledgeWarning(QQuickWindow* window, QObject* lightbox, const QString& 
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                       ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
     ASSERT_TRUE(serveUntil([&] { return !lightbox->property("visible").toBool(); }));
-}
-
-// Every text the QML shows; a translation id left raw looks like "gui.x.y".
-QStringList shownTexts(QQuickItem* item)
-{
-    QStringList texts;
-    const QVariant text = item->property("text");
-    if (text.isValid() && item->isVisible())
-        texts << text.toString();
-    for (QQuickItem* child : item->childItems())
-        texts += shownTexts(child);
-    return texts;
 }
 
 struct TaskLog
@@ -225,16 +212,3 @@ TEST(StudioApplication, StartsOpensTheCommandLineFileAfterTheGateAndExitsInOrder
     EXPECT_EQ(launched, QStringList{QCoreApplication::applicationFilePath()});
     EXPECT_FALSE(QSettings().contains(QLatin1String(kExecuteOnExitKey)));
 }
-
-namespace {
-
-void expectNoRawIds(QQuickWindow* window)
-{
-    const QRegularExpression rawId(QStringLiteral("^[A-Za-z]+(\\.[A-Za-z0-9_]+){2,}$"));
-    const QStringList texts = shownTexts(window->contentItem());
-    EXPECT_FALSE(texts.isEmpty());
-    for (const QString& text : texts)
-        EXPECT_FALSE(rawId.match(text).hasMatch()) << "raw id on screen: " << text.toStdString();
-}
-
-} // namespace

@@ -1,0 +1,27 @@
+#include "tests/gui/window/ShownTexts.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+QStringList shownTexts(QQuickItem* item)
+{
+    QStringList texts;
+    const QVariant text = item->property("text");
+    if (text.isValid() && item->isVisible())
+        texts << text.toString();
+    for (QQuickItem* child : item->childItems())
+        texts += shownTexts(child);
+    return texts;
+}
+
+void expectNoRawIds(QQuickWindow* window)
+{
+    const QRegularExpression rawId(QStringLiteral("^[A-Za-z]+(\\.[A-Za-z0-9_]+){2,}$"));
+    const QStringList texts = shownTexts(window->contentItem());
+    EXPECT_FALSE(texts.isEmpty());
+    for (const QString& text : texts)
+        EXPECT_FALSE(rawId.match(text).hasMatch()) << "raw id on screen: " << text.toStdString();
+}
