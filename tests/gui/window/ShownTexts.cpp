@@ -25,3 +25,13 @@ void expectNoRawIds(QQuickWindow* window)
     for (const QString& text : texts)
         EXPECT_FALSE(rawId.match(text).hasMatch()) << "raw id on screen: " << text.toStdString();
 }
+
+QQuickItem* buttonWithText(QQuickItem* item, const QString& text)
+{
+    if (item->isVisible() && item->property("text").toString() == text && item->inherits("QQuickAbstractButton"))
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = buttonWithText(child, text))
+            return found;
+    return nullptr;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 class QQuickItem;
@@ -11,3 +12,5 @@ QStringList shownTexts(QQuickItem* item);
 // Fails the running test for each raw id among the window's shown texts,
 // and when it shows no text at all.
 void expectNoRawIds(QQuickWindow* window);
+// The first visible button under item whose text is that; null when none.
+QQuickItem* buttonWithText(QQuickItem* item, const QString& text);

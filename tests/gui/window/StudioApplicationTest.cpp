@@ -41,16 +41,6 @@ bool serveUntil(Done done, int limitMs = 20000)
     return done();
 }
 
-QQuickItem* itemWithText(QQuickItem* item, const QString& text)
-{
-    if (item->isVisible() && item->property("text").toString() == text && item->inherits("QQuickAbstractButton"))
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = itemWithText(child, text))
-            return found;
-    return nullptr;
-}
-
 // Waits for the dialog host to show a warning with that text alone, then
 // presses its button and waits for the host to close.
 void acknowledgeWarning(QQuickWindow* window, QObject* lightbox, const QString& text)
@@ -62,7 +52,7 @@ void acknowledgeWarning(QQuickWindow* window, QObject* lightbox, const QString& 
     EXPECT_EQ(top()->property("type").toInt(), int(CommonDefs::DialogType_Warning));
     QTest::qWait(200);
     expectNoRawIds(window);
-    QQuickItem* ok = itemWithText(window->contentItem(), qtTrId("gui.button.ack"));
+    QQuickItem* ok = buttonWithText(window->contentItem(), qtTrId("gui.button.ack"));
     ASSERT_NE(ok, nullptr);
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                       ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
@@ -135,7 +125,7 @@ TEST(StudioApplication, StartsOpensTheCommandLineFileAfterTheGateAndExitsInOrder
     EXPECT_EQ(question.size(), window->size() * window->devicePixelRatio());
     EXPECT_GE(distinctColours(question), 16);
     expectNoRawIds(window);
-    QQuickItem* agree = itemWithText(window->contentItem(), qtTrId("gui.button.agree"));
+    QQuickItem* agree = buttonWithText(window->contentItem(), qtTrId("gui.button.agree"));
     ASSERT_NE(agree, nullptr);
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                       agree->mapToScene(QPointF(agree->width() / 2, agree->height() / 2)).toPoint());
