@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtCharts 2.15
+import KivoQmlTypes 1.0
 import "."
 
 // A small chart of one stream: a line series on a value x axis (seconds of
@@ -15,20 +16,18 @@ ChartView {
     property alias yMin: yAxis.min
     property alias yMax: yAxis.max
 
-    // What a scrolling chart keeps: the last ten seconds, at most 200 points.
-    readonly property real shownSeconds: 10
-    readonly property int pointLimit: 200
-
     // Appends a sample; past the first ten seconds the x range follows the
-    // newest time and the oldest point goes once the series is full.
+    // newest time and the oldest point goes once the series holds 200.
     function addScrollingPoint(time, value) {
-        series.append(time, value)
-        if (time > shownSeconds) {
-            xAxis.min = time - shownSeconds
-            xAxis.max = time
-            if (series.count > pointLimit)
-                series.remove(0)
-        }
+        scroller.addPoint(time, value)
+    }
+
+    LDChartScroller {
+        id: scroller
+        series: series
+        axis: xAxis
+        shownSeconds: 10
+        pointLimit: 200
     }
 
     titleFont: Styles.headline.font

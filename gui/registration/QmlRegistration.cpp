@@ -1,5 +1,6 @@
 #include "gui/registration/QmlRegistration.h"
 
+#include "gui/livediag/LDChartScroller.h"
 #include "gui/livediag/LiveDiagnosticsModel.h"
 
 #include "engine/core/EngineError.h"
@@ -43,6 +44,7 @@ const TypeRow CreatableTypes[] = {
     row<LDActuatorChannelModel>("LDActuatorChannelModel"),
     row<LDControlInputModel>("LDControlInputModel"),
     row<LDSimpleMeasurementModel>("LDSimpleMeasurementModel"),
+    row<LDChartScroller>("LDChartScroller"),
 };
 
 } // namespace
