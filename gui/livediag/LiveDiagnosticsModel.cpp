@@ -119,9 +119,8 @@ void LiveDiagnosticsModel::openScreen()
 
 QString LiveDiagnosticsModel::angleSourceName(int channelReason, uint8_t prefix) const
 {
-    const std::shared_ptr<Kivo::ParameterSet> set = m_system ? m_system->parameterSet() : nullptr;
-    if (set) {
-        if (const auto name = set->findParameter(Kivo::PId(AngleSourceNameBaseId, prefix, false)))
+    if (m_parameterSet) {
+        if (const auto name = m_parameterSet->findParameter(Kivo::PId(AngleSourceNameBaseId, prefix, false)))
             return QString::fromUtf8(name->blobValue());
     }
     return LiveDiagnosticsTexts::angleSourceChannelName(channelReason, prefix);

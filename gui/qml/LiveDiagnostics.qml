@@ -64,7 +64,7 @@ Window {
             return
         shownTab = tab
         if (tab.model && tab.model.rowCount() > 0)
-            pages.setSource(tab.source, {modelToUse: tab.model, maxBoostedCurrent: ldModel.maxBoostedCurrent})
+            pages.setSource(tab.source, {modelToUse: tab.model})
         else
             pages.setSource("LiveDiagnosticsNoneAvailable.qml", {screenName: tab.text})
     }
@@ -189,8 +189,12 @@ Window {
                 if (window.hasSessionEnded || !window.connectionIsLive())
                     setSource("LiveDiagnosticsError.qml")
                 else
-                    setSource("LiveDiagnosticsSimpleMeasurementNoSections.qml",
-                              {modelToUse: ldModel.driveViewModel, maxBoostedCurrent: ldModel.maxBoostedCurrent})
+                    setSource("LiveDiagnosticsSimpleMeasurementNoSections.qml", {modelToUse: ldModel.driveViewModel})
+            }
+            // The drive current axis follows the chair's main module.
+            onLoaded: {
+                if (item.hasOwnProperty("maxBoostedCurrent"))
+                    item.maxBoostedCurrent = Qt.binding(function() { return ldModel.maxBoostedCurrent })
             }
         }
     }
