@@ -186,8 +186,10 @@ Window {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Component.onCompleted: {
+                // Opened outside live update and bulk edit: nothing to watch
+                // in this window, as after the end of its session.
                 if (window.hasSessionEnded || !window.connectionIsLive())
-                    setSource("LiveDiagnosticsError.qml")
+                    window.endLiveDiagSession()
                 else
                     setSource("LiveDiagnosticsSimpleMeasurementNoSections.qml", {modelToUse: ldModel.driveViewModel})
             }

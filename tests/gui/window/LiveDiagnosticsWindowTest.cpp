@@ -145,6 +145,7 @@ TEST(LiveDiagnosticsWindow, OutsideLiveUpdateAndBulkEditShowsTheErrorPage)
     EXPECT_EQ(live.window->width(), 974) << "the minimum width wins over the first 700";
     EXPECT_EQ(live.window->height(), 720);
     EXPECT_EQ(live.page(), "liveDiagnosticsError");
+    EXPECT_FALSE(live.item("tabBar")->isEnabled()) << "a new window is needed to watch";
     QTest::qWait(100);
     const QImage shot = saveScreenshot(live.window, QStringLiteral("live-diagnostics-error"));
     EXPECT_EQ(shot.size(), live.window->size() * live.window->devicePixelRatio());
