@@ -52,6 +52,17 @@ QQuickItem* findItem(QQuickItem* item, const QString& name)
     return nullptr;
 }
 
+// The start gate's buttons are found by their text.
+QQuickItem* buttonWithText(QQuickItem* item, const QString& text)
+{
+    if (item->isVisible() && item->property("text").toString() == text && item->inherits("QQuickAbstractButton"))
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = buttonWithText(child, text))
+            return found;
+    return nullptr;
+}
+
 } // namespace
 
 TEST(LiveDiagnosticsOnChair, TheSimulatedChairsDriveValuesStreamIntoTheCharts)

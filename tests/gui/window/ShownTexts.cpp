@@ -3,6 +3,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QVariant>
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,4 @@ void expectNoRawIds(QQuickWindow* window)
     EXPECT_FALSE(texts.isEmpty());
     for (const QString& text : texts)
         EXPECT_FALSE(rawId.match(text).hasMatch()) << "raw id on screen: " << text.toStdString();
-}
-
-QQuickItem* buttonWithText(QQuickItem* item, const QString& text)
-{
-    if (item->isVisible() && item->property("text").toString() == text && item->inherits("QQuickAbstractButton"))
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = buttonWithText(child, text))
-            return found;
-    return nullptr;
 }

@@ -1,5 +1,4 @@
 #include "tests/gui/window/ScreenshotCheck.h"
-#include "tests/gui/window/ShownTexts.h"
 
 #include "gui/bridge/GuiIO.h"
 #include "gui/startup/StudioApplication.h"
@@ -41,6 +40,18 @@ bool serveUntil(Done done, int limitMs = 20000)
     return done();
 }
 
+QQuickItem* itemWithText(QQuickItem* item, const QString& text)
+{
+    if (item->isVisible() && item->property("text").toString() == text && item->inherits("QQuickAbstractButton"))
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = itemWithText(child, text))
+            return found;
+    return nullptr;
+}
+
+void expectNoRawIds(QQuickWindow* window);
+
 // Waits for the dialog host to show a warning with that text alone, then
 // presses its button and waits for the host to close.
 void acknowledgeWarning(QQuickWindow* window, QObject* lightbox, const QString& text)
@@ -52,11 +63,23 @@ void acknowledgeWarning(QQuickWindow* window, QObject* lightbox, const QString& 
     EXPECT_EQ(top()->property("type").toInt(), int(CommonDefs::DialogType_Warning));
     QTest::qWait(200);
     expectNoRawIds(window);
-    QQuickItem* ok = buttonWithText(window->contentItem(), qtTrId("gui.button.ack"));
+    QQuickItem* ok = itemWithText(window->contentItem(), qtTrId("gui.button.ack"));
     ASSERT_NE(ok, nullptr);
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                       ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
     ASSERT_TRUE(serveUntil([&] { return !lightbox->property("visible").toBool(); }));
+}
+
+// Every text the QML shows; a translation id left raw looks like "gui.x.y".
+QStringList shownTexts(QQuickItem* item)
+{
+    QStringList texts;
+    const QVariant text = item->property("text");
+    if (text.isValid() && item->isVisible())
+        texts << text.toString();
+    for (QQuickItem* child : item->childItems())
+        texts += shownTexts(child);
+    return texts;
 }
 
 struct TaskLog
@@ -125,7 +148,7 @@ TEST(StudioApplication, StartsOpensTheCommandLineFileAfterTheGateAndExitsInOrder
     EXPECT_EQ(question.size(), window->size() * window->devicePixelRatio());
     EXPECT_GE(distinctColours(question), 16);
     expectNoRawIds(window);
-    QQuickItem* agree = buttonWithText(window->contentItem(), qtTrId("gui.button.agree"));
+    QQuickItem* agree = itemWithText(window->contentItem(), qtTrId("gui.button.agree"));
     ASSERT_NE(agree, nullptr);
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                       agree->mapToScene(QPointF(agree->width() / 2, agree->height() / 2)).toPoint());
@@ -202,3 +225,16 @@ TEST(StudioApplication, StartsOpensTheCommandLineFileAfterTheGateAndExitsInOrder
     EXPECT_EQ(launched, QStringList{QCoreApplication::applicationFilePath()});
     EXPECT_FALSE(QSettings().contains(QLatin1String(kExecuteOnExitKey)));
 }
+
+namespace {
+
+void expectNoRawIds(QQuickWindow* window)
+{
+    const QRegularExpression rawId(QStringLiteral("^[A-Za-z]+(\\.[A-Za-z0-9_]+){2,}$"));
+    const QStringList texts = shownTexts(window->contentItem());
+    EXPECT_FALSE(texts.isEmpty());
+    for (const QString& text : texts)
+        EXPECT_FALSE(rawId.match(text).hasMatch()) << "raw id on screen: " << text.toStdString();
+}
+
+} // namespace
