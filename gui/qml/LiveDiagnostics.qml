@@ -13,6 +13,8 @@ Window {
     id: window
 
     property int documentHandle: 0
+    // The engine; the main window hands in kivoEngineInstance.
+    property var kivoEngine: typeof kivoEngineInstance !== "undefined" ? kivoEngineInstance : null
     property int preferredChartWidth: 360
     property int preferredChartHeight: 360
     property bool hasSessionEnded: false
@@ -36,7 +38,7 @@ Window {
         id: ldModel
         objectName: "liveDiagnosticsModel"
         handle: window.documentHandle
-        kivoEngine: typeof kivoEngineInstance !== "undefined" ? kivoEngineInstance : null
+        kivoEngine: window.kivoEngine
         screenType: CommonDefs.LD_Drive
     }
 

@@ -102,7 +102,8 @@ TEST(LiveDiagnosticsOnChair, TheSimulatedChairsDriveValuesStreamIntoTheCharts)
     // The window as the main window's menu opens it, on the chair's document.
     QQmlComponent component(qmlEngine(main), QUrl(QStringLiteral("qrc:/gui/LiveDiagnostics.qml")));
     QPointer<QQuickWindow> window = qobject_cast<QQuickWindow*>(
-        component.createWithInitialProperties({{"documentHandle", studio.io()->remoteHandle()}}));
+        component.createWithInitialProperties({{"documentHandle", studio.io()->remoteHandle()},
+                                               {"kivoEngine", QVariant::fromValue<QObject*>(studio.engine())}}));
     ASSERT_TRUE(window) << component.errorString().toStdString();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     auto* model = window->findChild<LiveDiagnosticsModel*>(QStringLiteral("liveDiagnosticsModel"));
