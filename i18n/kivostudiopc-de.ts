@@ -1238,5 +1238,273 @@ Copyright %6 Halvren. Alle Rechte vorbehalten.</translation>
         <source>Store</source>
         <translation>Speichern</translation>
     </message>
+    <message id="gui.live_diagnostics.actuatorStatus.disabled">
+        <source>Disabled</source>
+        <translation>Deaktiviert</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuatorStatus.extendCurrentTripped">
+        <source>Extend current tripped</source>
+        <translation>Ausfahrstrom ausgelöst</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuatorStatus.extending">
+        <source>Extending</source>
+        <translation>Fährt aus</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuatorStatus.faulty">
+        <source>Faulty</source>
+        <translation>Fehlerhaft</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuatorStatus.idle">
+        <source>Idle</source>
+        <translation>Ruhend</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuatorStatus.maxOperationTimeExceeded">
+        <source>Maximum operation time exceeded</source>
+        <translation>Maximale Betriebszeit überschritten</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuatorStatus.missing">
+        <source>Missing</source>
+        <translation>Fehlt</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuatorStatus.retractCurrentTripped">
+        <source>Retract current tripped</source>
+        <translation>Einfahrstrom ausgelöst</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuatorStatus.retracting">
+        <source>Retracting</source>
+        <translation>Fährt ein</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuatorStatus.shortCircuit">
+        <source>Short circuit</source>
+        <translation>Kurzschluss</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuatorStatus.unknown">
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuator_channels.actuator_status">
+        <source>Actuator status</source>
+        <translation>Aktorstatus</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuator_channels.current">
+        <source>Current</source>
+        <translation>Strom</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuator_channels.max_current">
+        <source>Maximum current</source>
+        <translation>Maximaler Strom</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuator_channels.min_current">
+        <source>Minimum current</source>
+        <translation>Minimaler Strom</translation>
+    </message>
+    <message id="gui.live_diagnostics.chart.current_axis">
+        <source>Current (A)</source>
+        <translation>Strom (A)</translation>
+    </message>
+    <message id="gui.live_diagnostics.chart.degrees_axis">
+        <source>Angle (°)</source>
+        <translation>Winkel (°)</translation>
+    </message>
+    <message id="gui.live_diagnostics.chart.extension_axis">
+        <source>Extension (%)</source>
+        <translation>Ausfahrweg (%)</translation>
+    </message>
+    <message id="gui.live_diagnostics.chart.percentage_axis">
+        <source>Percentage (%)</source>
+        <translation>Prozent (%)</translation>
+    </message>
+    <message id="gui.live_diagnostics.chart.time_axis">
+        <source>Time (s)</source>
+        <translation>Zeit (s)</translation>
+    </message>
+    <message id="gui.live_diagnostics.chart.voltage_axis">
+        <source>Voltage (V)</source>
+        <translation>Spannung (V)</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band0">
+        <source>Band 0</source>
+        <translation>Band 0</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band1">
+        <source>Band 1</source>
+        <translation>Band 1</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band10">
+        <source>Band 10</source>
+        <translation>Band 10</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band11">
+        <source>Band 11</source>
+        <translation>Band 11</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band12">
+        <source>Band 12</source>
+        <translation>Band 12</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band13">
+        <source>Band 13</source>
+        <translation>Band 13</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band14">
+        <source>Band 14</source>
+        <translation>Band 14</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band15">
+        <source>Band 15</source>
+        <translation>Band 15</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band16">
+        <source>Band 16</source>
+        <translation>Band 16</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band2">
+        <source>Band 2</source>
+        <translation>Band 2</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band3">
+        <source>Band 3</source>
+        <translation>Band 3</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band4">
+        <source>Band 4</source>
+        <translation>Band 4</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band5">
+        <source>Band 5</source>
+        <translation>Band 5</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band6">
+        <source>Band 6</source>
+        <translation>Band 6</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band7">
+        <source>Band 7</source>
+        <translation>Band 7</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band8">
+        <source>Band 8</source>
+        <translation>Band 8</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band9">
+        <source>Band 9</source>
+        <translation>Band 9</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.error">
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.failsafeOpenCircuit">
+        <source>Fail-safe open circuit</source>
+        <translation>Ausfallsicherer offener Stromkreis</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.invalid">
+        <source>Invalid</source>
+        <translation>Ungültig</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.openCircuit">
+        <source>Open circuit</source>
+        <translation>Offener Stromkreis</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.unknown">
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.unstable">
+        <source>Unstable</source>
+        <translation>Instabil</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.title.resistance">
+        <source>Resistance</source>
+        <translation>Widerstand</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.title.status">
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message id="gui.live_diagnostics.drive_view.battery_voltage">
+        <source>Battery voltage</source>
+        <translation>Batteriespannung</translation>
+    </message>
+    <message id="gui.live_diagnostics.drive_view.left_motor_current">
+        <source>Left motor current</source>
+        <translation>Strom linker Motor</translation>
+    </message>
+    <message id="gui.live_diagnostics.drive_view.left_motor_resistance">
+        <source>Left motor resistance</source>
+        <translation>Widerstand linker Motor</translation>
+    </message>
+    <message id="gui.live_diagnostics.drive_view.left_motor_voltage">
+        <source>Left motor voltage</source>
+        <translation>Spannung linker Motor</translation>
+    </message>
+    <message id="gui.live_diagnostics.drive_view.right_motor_current">
+        <source>Right motor current</source>
+        <translation>Strom rechter Motor</translation>
+    </message>
+    <message id="gui.live_diagnostics.drive_view.right_motor_resistance">
+        <source>Right motor resistance</source>
+        <translation>Widerstand rechter Motor</translation>
+    </message>
+    <message id="gui.live_diagnostics.drive_view.right_motor_voltage">
+        <source>Right motor voltage</source>
+        <translation>Spannung rechter Motor</translation>
+    </message>
+    <message id="gui.live_diagnostics.drive_view.speed_demand">
+        <source>Speed demand</source>
+        <translation>Geschwindigkeitsvorgabe</translation>
+    </message>
+    <message id="gui.live_diagnostics.drive_view.speed_dial">
+        <source>Speed dial</source>
+        <translation>Geschwindigkeitsregler</translation>
+    </message>
+    <message id="gui.live_diagnostics.drive_view.state_of_charge">
+        <source>State of charge</source>
+        <translation>Ladezustand</translation>
+    </message>
+    <message id="gui.live_diagnostics.drive_view.turn_demand">
+        <source>Turn demand</source>
+        <translation>Lenkvorgabe</translation>
+    </message>
+    <message id="gui.live_diagnostics.error.not_in_live_update_or_bulk_edit">
+        <source>Live diagnostics needs a chair connected in live update or bulk edit. Close this window and open it again once the chair is connected.</source>
+        <translation>Die Live-Diagnose braucht einen Rollstuhl, der im Live-Update oder in der Sammelbearbeitung verbunden ist. Schließen Sie dieses Fenster und öffnen Sie es erneut, sobald der Rollstuhl verbunden ist.</translation>
+    </message>
+    <message id="gui.live_diagnostics.info.no_live_diagnostic_streams">
+        <source>The chair offers no live diagnostics for %1.</source>
+        <translation>Der Rollstuhl bietet keine Live-Diagnose für %1.</translation>
+    </message>
+    <message id="gui.live_diagnostics.title.actuator_channels">
+        <source>Actuator channels</source>
+        <translation>Aktorkanäle</translation>
+    </message>
+    <message id="gui.live_diagnostics.title.angle_sensors">
+        <source>Angle sensors</source>
+        <translation>Winkelsensoren</translation>
+    </message>
+    <message id="gui.live_diagnostics.title.angle_sources">
+        <source>Angle sources</source>
+        <translation>Winkelquellen</translation>
+    </message>
+    <message id="gui.live_diagnostics.title.control_inputs">
+        <source>Control inputs</source>
+        <translation>Steuereingänge</translation>
+    </message>
+    <message id="gui.live_diagnostics.title.drive">
+        <source>Drive</source>
+        <translation>Fahren</translation>
+    </message>
+    <message id="gui.live_diagnostics.title.linear_sensors">
+        <source>Linear sensors</source>
+        <translation>Linearsensoren</translation>
+    </message>
+    <message id="gui.live_diagnostics.unit.angle_degrees">
+        <source>%1°</source>
+        <translation>%1°</translation>
+    </message>
+    <message id="gui.live_diagnostics.unit.percent">
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
 </context>
 </TS>

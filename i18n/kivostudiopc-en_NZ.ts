@@ -1806,5 +1806,273 @@ Copyright %6 Halvren. All rights reserved.</translation>
         <source>Store</source>
         <translation>Store</translation>
     </message>
+    <message id="gui.live_diagnostics.actuatorStatus.disabled">
+        <source>Disabled</source>
+        <translation>Disabled</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuatorStatus.extendCurrentTripped">
+        <source>Extend current tripped</source>
+        <translation>Extend current tripped</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuatorStatus.extending">
+        <source>Extending</source>
+        <translation>Extending</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuatorStatus.faulty">
+        <source>Faulty</source>
+        <translation>Faulty</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuatorStatus.idle">
+        <source>Idle</source>
+        <translation>Idle</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuatorStatus.maxOperationTimeExceeded">
+        <source>Maximum operation time exceeded</source>
+        <translation>Maximum operation time exceeded</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuatorStatus.missing">
+        <source>Missing</source>
+        <translation>Missing</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuatorStatus.retractCurrentTripped">
+        <source>Retract current tripped</source>
+        <translation>Retract current tripped</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuatorStatus.retracting">
+        <source>Retracting</source>
+        <translation>Retracting</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuatorStatus.shortCircuit">
+        <source>Short circuit</source>
+        <translation>Short circuit</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuatorStatus.unknown">
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuator_channels.actuator_status">
+        <source>Actuator status</source>
+        <translation>Actuator status</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuator_channels.current">
+        <source>Current</source>
+        <translation>Current</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuator_channels.max_current">
+        <source>Maximum current</source>
+        <translation>Maximum current</translation>
+    </message>
+    <message id="gui.live_diagnostics.actuator_channels.min_current">
+        <source>Minimum current</source>
+        <translation>Minimum current</translation>
+    </message>
+    <message id="gui.live_diagnostics.chart.current_axis">
+        <source>Current (A)</source>
+        <translation>Current (A)</translation>
+    </message>
+    <message id="gui.live_diagnostics.chart.degrees_axis">
+        <source>Angle (°)</source>
+        <translation>Angle (°)</translation>
+    </message>
+    <message id="gui.live_diagnostics.chart.extension_axis">
+        <source>Extension (%)</source>
+        <translation>Extension (%)</translation>
+    </message>
+    <message id="gui.live_diagnostics.chart.percentage_axis">
+        <source>Percentage (%)</source>
+        <translation>Percentage (%)</translation>
+    </message>
+    <message id="gui.live_diagnostics.chart.time_axis">
+        <source>Time (s)</source>
+        <translation>Time (s)</translation>
+    </message>
+    <message id="gui.live_diagnostics.chart.voltage_axis">
+        <source>Voltage (V)</source>
+        <translation>Voltage (V)</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band0">
+        <source>Band 0</source>
+        <translation>Band 0</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band1">
+        <source>Band 1</source>
+        <translation>Band 1</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band10">
+        <source>Band 10</source>
+        <translation>Band 10</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band11">
+        <source>Band 11</source>
+        <translation>Band 11</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band12">
+        <source>Band 12</source>
+        <translation>Band 12</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band13">
+        <source>Band 13</source>
+        <translation>Band 13</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band14">
+        <source>Band 14</source>
+        <translation>Band 14</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band15">
+        <source>Band 15</source>
+        <translation>Band 15</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band16">
+        <source>Band 16</source>
+        <translation>Band 16</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band2">
+        <source>Band 2</source>
+        <translation>Band 2</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band3">
+        <source>Band 3</source>
+        <translation>Band 3</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band4">
+        <source>Band 4</source>
+        <translation>Band 4</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band5">
+        <source>Band 5</source>
+        <translation>Band 5</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band6">
+        <source>Band 6</source>
+        <translation>Band 6</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band7">
+        <source>Band 7</source>
+        <translation>Band 7</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band8">
+        <source>Band 8</source>
+        <translation>Band 8</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.band9">
+        <source>Band 9</source>
+        <translation>Band 9</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.error">
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.failsafeOpenCircuit">
+        <source>Fail-safe open circuit</source>
+        <translation>Fail-safe open circuit</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.invalid">
+        <source>Invalid</source>
+        <translation>Invalid</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.openCircuit">
+        <source>Open circuit</source>
+        <translation>Open circuit</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.unknown">
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.status.unstable">
+        <source>Unstable</source>
+        <translation>Unstable</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.title.resistance">
+        <source>Resistance</source>
+        <translation>Resistance</translation>
+    </message>
+    <message id="gui.live_diagnostics.control_input.title.status">
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message id="gui.live_diagnostics.drive_view.battery_voltage">
+        <source>Battery voltage</source>
+        <translation>Battery voltage</translation>
+    </message>
+    <message id="gui.live_diagnostics.drive_view.left_motor_current">
+        <source>Left motor current</source>
+        <translation>Left motor current</translation>
+    </message>
+    <message id="gui.live_diagnostics.drive_view.left_motor_resistance">
+        <source>Left motor resistance</source>
+        <translation>Left motor resistance</translation>
+    </message>
+    <message id="gui.live_diagnostics.drive_view.left_motor_voltage">
+        <source>Left motor voltage</source>
+        <translation>Left motor voltage</translation>
+    </message>
+    <message id="gui.live_diagnostics.drive_view.right_motor_current">
+        <source>Right motor current</source>
+        <translation>Right motor current</translation>
+    </message>
+    <message id="gui.live_diagnostics.drive_view.right_motor_resistance">
+        <source>Right motor resistance</source>
+        <translation>Right motor resistance</translation>
+    </message>
+    <message id="gui.live_diagnostics.drive_view.right_motor_voltage">
+        <source>Right motor voltage</source>
+        <translation>Right motor voltage</translation>
+    </message>
+    <message id="gui.live_diagnostics.drive_view.speed_demand">
+        <source>Speed demand</source>
+        <translation>Speed demand</translation>
+    </message>
+    <message id="gui.live_diagnostics.drive_view.speed_dial">
+        <source>Speed dial</source>
+        <translation>Speed dial</translation>
+    </message>
+    <message id="gui.live_diagnostics.drive_view.state_of_charge">
+        <source>State of charge</source>
+        <translation>State of charge</translation>
+    </message>
+    <message id="gui.live_diagnostics.drive_view.turn_demand">
+        <source>Turn demand</source>
+        <translation>Turn demand</translation>
+    </message>
+    <message id="gui.live_diagnostics.error.not_in_live_update_or_bulk_edit">
+        <source>Live diagnostics needs a chair connected in live update or bulk edit. Close this window and open it again once the chair is connected.</source>
+        <translation>Live diagnostics needs a chair connected in live update or bulk edit. Close this window and open it again once the chair is connected.</translation>
+    </message>
+    <message id="gui.live_diagnostics.info.no_live_diagnostic_streams">
+        <source>The chair offers no live diagnostics for %1.</source>
+        <translation>The chair offers no live diagnostics for %1.</translation>
+    </message>
+    <message id="gui.live_diagnostics.title.actuator_channels">
+        <source>Actuator channels</source>
+        <translation>Actuator channels</translation>
+    </message>
+    <message id="gui.live_diagnostics.title.angle_sensors">
+        <source>Angle sensors</source>
+        <translation>Angle sensors</translation>
+    </message>
+    <message id="gui.live_diagnostics.title.angle_sources">
+        <source>Angle sources</source>
+        <translation>Angle sources</translation>
+    </message>
+    <message id="gui.live_diagnostics.title.control_inputs">
+        <source>Control inputs</source>
+        <translation>Control inputs</translation>
+    </message>
+    <message id="gui.live_diagnostics.title.drive">
+        <source>Drive</source>
+        <translation>Drive</translation>
+    </message>
+    <message id="gui.live_diagnostics.title.linear_sensors">
+        <source>Linear sensors</source>
+        <translation>Linear sensors</translation>
+    </message>
+    <message id="gui.live_diagnostics.unit.angle_degrees">
+        <source>%1°</source>
+        <translation>%1°</translation>
+    </message>
+    <message id="gui.live_diagnostics.unit.percent">
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
 </context>
 </TS>

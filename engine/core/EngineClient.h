@@ -2,10 +2,14 @@
 
 #include "engine/core/QueueItem.h"
 
+#include "KivoCommon/LiveDiagnosticsStreams.h"
+#include "comms/messages/LiveDiagnosticsMessages.h"
+
 #include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -46,4 +50,14 @@ public:
     virtual bool kskSupportsJoystickShaping() const { return false; }
     // Writes the document's translatable texts as CSV; false when not done.
     virtual bool extractStrings(size_t /*handle*/, const QString& /*fileName*/) { return false; }
+    // Live diagnostics, called directly from the GUI thread: the offered
+    // streams of a screen, and the session's start and stop, which wait for
+    // the chair in a local event loop.
+    virtual std::vector<KivoComms::LDStartSessionEntry> availableStreamsForLDScreen(
+        std::map<LD_Dictionary, StreamInfo> /*streams*/)
+    {
+        return {};
+    }
+    virtual bool setupLDSession(std::vector<KivoComms::LDStartSessionEntry> /*toStream*/) { return false; }
+    virtual bool stopLDSession() { return false; }
 };

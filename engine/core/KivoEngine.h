@@ -971,13 +971,13 @@ public slots:
     // Any thread: they read only the snapshots of the documents and the
     // session record, and the GUI thread calls them directly.
     std::vector<KivoComms::LDStartSessionEntry> availableStreamsForLDScreen(
-        std::map<LD_Dictionary, StreamInfo> streams);
+        std::map<LD_Dictionary, StreamInfo> streams) override;
     bool doesAnyNodeSupportLiveDiagnostics() override;
     std::vector<KivoComms::LDStartSessionEntry> activeChairAngleLDStreams();
-    bool setupLDSession(std::vector<KivoComms::LDStartSessionEntry> toStream);
+    bool setupLDSession(std::vector<KivoComms::LDStartSessionEntry> toStream) override;
     bool startLiveDiagnosticsSession(std::vector<KivoComms::LDStartSessionEntry> ldStreams);
     std::vector<KivoComms::LDValue> requestLDvalues();
-    bool stopLDSession();
+    bool stopLDSession() override;
 
 public:
     bool isLiveDiagnosticsSessionActive() const;

@@ -6,6 +6,8 @@
 #include "gui/controller/ParameterModelController.h"
 #include "gui/diagnostics/DiagnosticsData.h"
 #include "gui/language/SupportedLanguageModel.h"
+#include "gui/livediag/LDChartScroller.h"
+#include "gui/livediag/LiveDiagnosticsModel.h"
 #include "gui/logs/LogsWindowData.h"
 #include "gui/mainwindow/BenchmarkFigures.h"
 #include "gui/mainwindow/FriendlyNameSequence.h"
@@ -18,6 +20,7 @@
 #include "gui/tuning/SipAndPuff.h"
 
 #include "engine/core/EngineError.h"
+#include "engine/core/KivoEngine.h"
 
 #include "KivoCommon/CommonDefs.h"
 #include "KivoCommon/Enums.h"
@@ -74,6 +77,12 @@ const TypeRow CreatableTypes[] = {
     row<ViewBundleModel>("ViewBundleModel"),
     row<SystemSummaryModel>("SystemSummaryModel"),
     row<ChairConfigData>("ChairConfigData"),
+    // Live diagnostics.
+    row<LiveDiagnosticsModel>("LiveDiagnosticsModel"),
+    row<LDActuatorChannelModel>("LDActuatorChannelModel"),
+    row<LDControlInputModel>("LDControlInputModel"),
+    row<LDSimpleMeasurementModel>("LDSimpleMeasurementModel"),
+    row<LDChartScroller>("LDChartScroller"),
 };
 
 } // namespace
@@ -84,6 +93,9 @@ void registerQmlTypes()
 {
     for (const TypeRow& type : CreatableTypes)
         type.registerType(TypesModule, Major, Minor, type.name);
+    // The data types' kivoEngine property: QML finds the pointer type by
+    // this name when it assigns the engine (or null).
+    qRegisterMetaType<KivoEngine*>("KivoEngine*");
 }
 
 void registerEnumHolders()

@@ -2,6 +2,8 @@
 
 #include "KivoCommon/system/System.h"
 
+#include <algorithm>
+
 void FakeKivoEngine::enqueue(QueueItem item, bool unique)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -56,4 +58,45 @@ std::shared_ptr<Kivo::System> FakeKivoEngine::getSystem(uint handle) const
     std::lock_guard<std::mutex> lock(m_mutex);
     const auto found = m_documents.find(handle);
     return found == m_documents.end() ? nullptr : found->second;
+}
+
+std::vector<KivoComms::LDStartSessionEntry> FakeKivoEngine::availableStreamsForLDScreen(
+    std::map<LD_Dictionary, StreamInfo> streams)
+{
+    std::vector<KivoComms::LDStartSessionEntry> offered;
+    for (const KivoComms::LDStartSessionEntry& entry : ldOffered)
+        if (streams.count(LD_Dictionary(entry.streamId)) != 0)
+            offered.push_back(entry);
+    return offered;
+}
+
+namespace {
+
+// Counts the nesting of the fake's waits around the test's wait.
+void runWait(FakeKivoEngine& engine)
+{
+    ++engine.ldWaitDepth;
+    engine.ldDeepestWait = std::max(engine.ldDeepestWait, engine.ldWaitDepth);
+    if (engine.ldWait)
+        engine.ldWait();
+    --engine.ldWaitDepth;
+}
+
+} // namespace
+
+bool FakeKivoEngine::setupLDSession(std::vector<KivoComms::LDStartSessionEntry> toStream)
+{
+    QStringList call{QStringLiteral("start")};
+    for (const KivoComms::LDStartSessionEntry& entry : toStream)
+        call << QStringLiteral("%1:%2").arg(entry.address).arg(entry.streamId);
+    ldCalls << call.join(' ');
+    runWait(*this);
+    return true;
+}
+
+bool FakeKivoEngine::stopLDSession()
+{
+    ldCalls << QStringLiteral("stop");
+    runWait(*this);
+    return true;
 }

@@ -51,6 +51,20 @@ public slots:
 public:
     int interruptCalls = 0;
 
+    // Live diagnostics: the offered streams are those of ldOffered that the
+    // screen asks for; starts and stops are recorded in order ("stop",
+    // "start 1:3 1:4" as address:stream) and run ldWait inside them, where a
+    // test puts a local event loop as the engine's waits have.
+    std::vector<KivoComms::LDStartSessionEntry> availableStreamsForLDScreen(
+        std::map<LD_Dictionary, StreamInfo> streams) override;
+    bool setupLDSession(std::vector<KivoComms::LDStartSessionEntry> toStream) override;
+    bool stopLDSession() override;
+    std::vector<KivoComms::LDStartSessionEntry> ldOffered;
+    QStringList ldCalls;
+    std::function<void()> ldWait;
+    int ldWaitDepth = 0;
+    int ldDeepestWait = 0;
+
 signals:
     void question(QString title, QString message, QStringList options, uint default_option,
                   std::function<void(int)> setResult, CommonDefs::DialogType type);
@@ -79,6 +93,7 @@ signals:
     void connectionStateChanged();
     void channelAdded(uint uidToSelect);
     void benchmarkResultReady(double sum, double mean);
+    void newLDValues(std::vector<KivoComms::LDValue> data, double timestamp);
 
 private:
     mutable std::mutex m_mutex;

@@ -1,0 +1,136 @@
+// The live-diagnostics window on the real engine: the program connects to
+// the simulated chair over the simulated radio with a key of the HVR
+// engineering level, the window opens on the chair's document and the
+// chair's drive values stream into its charts.
+#include "tests/gui/window/ScreenshotCheck.h"
+#include "tests/gui/window/ShownTexts.h"
+
+#include "gui/bridge/GuiIO.h"
+#include "gui/livediag/LDSimpleMeasurementModel.h"
+#include "gui/livediag/LiveDiagnosticsModel.h"
+#include "gui/startup/StudioApplication.h"
+
+#include "engine/core/KivoEngine.h"
+#include "engine/state/GlobalState.h"
+#include "simulator/ChairRadioSetup.h"
+
+#include "KivoCommon/Enums.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <typename Done>
+bool serveUntil(Done done, int limitMs = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < limitMs)
+        QTest::qWait(5);
+    return done();
+}
+
+QQuickItem* findItem(QQuickItem* item, const QString& name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+// The start gate's buttons are found by their text.
+QQuickItem* buttonWithText(QQuickItem* item, const QString& text)
+{
+    if (item->isVisible() && item->property("text").toString() == text && item->inherits("QQuickAbstractButton"))
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = buttonWithText(child, text))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(LiveDiagnosticsOnChair, TheSimulatedChairsDriveValuesStreamIntoTheCharts)
+{
+    QTemporaryDir dir;
+    KivoChairSim::ChairProfile profile = KivoChairSim::ChairProfile::sample();
+    profile.certificate.accessLevel = Enums::AccessLevel_HVREngineering;
+    StudioApplication::Options options;
+    options.simProfile = profile;
+    options.instanceLockPath = dir.filePath(QStringLiteral("instance.lock"));
+    options.showSplash = false;
+    options.exitLaunch = [](const QString&) { return true; };
+    StudioApplication studio;
+    ASSERT_TRUE(studio.start(options));
+    QQuickWindow* main = studio.window();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+
+    // The start gate's disclaimer, then the user's connect.
+    ASSERT_TRUE(serveUntil([&] { return studio.io()->isQuestionPending(); }));
+    QTest::qWait(200);
+    QQuickItem* agree = buttonWithText(main->contentItem(), qtTrId("gui.button.agree"));
+    ASSERT_NE(agree, nullptr);
+    QTest::mouseClick(main, Qt::LeftButton, Qt::NoModifier,
+                      agree->mapToScene(QPointF(agree->width() / 2, agree->height() / 2)).toPoint());
+    ASSERT_TRUE(serveUntil([&] { return !studio.io()->isQuestionPending(); }));
+    QSignalSpy read(studio.io(), &GuiIO::documentRead);
+    studio.io()->connect(studio.radio()->chairAddress());
+    ASSERT_TRUE(serveUntil([&] { return !read.isEmpty(); }, 60000));
+    const auto live = [&] {
+        const int state = studio.globalState()->state();
+        return state == CommonDefs::ConnectionState_LiveUpdate || state == CommonDefs::ConnectionState_BulkEdit;
+    };
+    ASSERT_TRUE(serveUntil(live)) << "state " << studio.globalState()->state();
+    EXPECT_GE(int(studio.globalState()->accessLevel()), int(Enums::AccessLevel_HVREngineering));
+
+    // The window as the main window's menu opens it, on the chair's document.
+    QQmlComponent component(qmlEngine(main), QUrl(QStringLiteral("qrc:/gui/LiveDiagnostics.qml")));
+    QPointer<QQuickWindow> window = qobject_cast<QQuickWindow*>(
+        component.createWithInitialProperties({{"documentHandle", studio.io()->remoteHandle()},
+                                               {"kivoEngine", QVariant::fromValue<QObject*>(studio.engine())}}));
+    ASSERT_TRUE(window) << component.errorString().toStdString();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* model = window->findChild<LiveDiagnosticsModel*>(QStringLiteral("liveDiagnosticsModel"));
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->engine(), static_cast<EngineClient*>(studio.engine()));
+    LDSimpleMeasurementModel* drive = model->driveViewModel();
+    EXPECT_EQ(drive->rowCount(), 5) << "the sample chair offers drive streams 1-4 and 10";
+    EXPECT_EQ(drive->proxyModel()->rowCount(), 4);
+    EXPECT_TRUE(studio.engine()->isLiveDiagnosticsSessionActive());
+
+    // The first chart fills with the chair's samples (20 a second).
+    QObject* series = nullptr;
+    ASSERT_TRUE(serveUntil([&] {
+        QQuickItem* chart = findItem(findItem(window->contentItem(), "chartGrid"), "chart");
+        series = chart ? chart->property("lineSeries").value<QObject*>() : nullptr;
+        return series && series->property("count").toInt() >= 40;
+    })) << "points: " << (series ? series->property("count").toInt() : -1);
+    EXPECT_GT(drive->get(0).value("value").toDouble(), 0.0);
+    const QImage shot = saveScreenshot(window, QStringLiteral("live-diagnostics-chair"));
+    EXPECT_EQ(shot.size(), window->size() * window->devicePixelRatio());
+    EXPECT_GE(distinctColours(shot), 16);
+    expectNoRawIds(window);
+
+    // Closing ends the chair's session.
+    window->close();
+    EXPECT_TRUE(window->property("hasSessionEnded").toBool());
+    EXPECT_TRUE(serveUntil([&] { return !studio.engine()->isLiveDiagnosticsSessionActive(); }));
+    delete window.data();
+    EXPECT_EQ(studio.shutdown(), 0);
+}
