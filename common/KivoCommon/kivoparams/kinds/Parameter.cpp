@@ -298,7 +298,7 @@ bool Parameter::setWrittenWordValue(ScalarValue value)
     ScalarData data;
     data.writtenValue = value;
     data.validity = m_validity;
-    emitChanges(applyData(data));
+    emitWrittenStateChanges(applyData(data));
     return m_validity != Validity::Unvalidated;
 }
 
@@ -307,7 +307,7 @@ bool Parameter::setWrittenBlobValue(const QByteArray& value)
     BlobData data;
     data.writtenValue = value;
     data.validity = m_validity;
-    emitChanges(applyData(data));
+    emitWrittenStateChanges(applyData(data));
     return m_validity != Validity::Unvalidated;
 }
 
@@ -359,7 +359,7 @@ void Parameter::clearWrittenValue()
         m_writtenWordValue = ScalarValue();
     }
     flags.dirty = isDirty() != wasDirty;
-    emitChanges(flags);
+    emitWrittenStateChanges(flags);
 }
 
 bool Parameter::isModified() const

@@ -82,8 +82,9 @@ public:
     virtual QString name() const;
     virtual Validity doValidate(const ParameterSet_ParameterInterface* set) const;
     // Whether doPropertiesHook reads the written value or a dirty flag (its
-    // own or another parameter's). markWritten changes nothing else, so a
-    // kind that reads neither publishes only its dirty flag there.
+    // own or another parameter's). markWritten and the written-value setters
+    // change nothing else, so a kind that reads neither publishes only its
+    // dirty flag there.
     virtual bool propertiesFollowWrittenState() const { return true; }
 
     // Identity and set-up.
@@ -247,6 +248,10 @@ protected:
     void emitChanges(const ChangeFlags& flags);
 
 private:
+    // A change of the written value alone: the properties are computed only
+    // for a kind whose properties follow the written state.
+    void emitWrittenStateChanges(const ChangeFlags& flags);
+    void emitChangedRoles(const ChangeFlags& flags, bool withProperties);
     // Applies a value hook's record to the value and written value of its kind.
     template<typename T, typename Differ>
     ChangeFlags applyRecord(const ParameterInternalData<T>& data, T& value, T& writtenValue, Differ differ);

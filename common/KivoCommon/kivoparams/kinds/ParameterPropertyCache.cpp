@@ -78,7 +78,17 @@ bool Parameter::setAccessLevel(int accessLevel)
 
 void Parameter::emitChanges(const ChangeFlags& flags)
 {
-    ParameterProperties changes = m_propertiesDeferred ? ParameterProperties() : properties();
+    emitChangedRoles(flags, !m_propertiesDeferred);
+}
+
+void Parameter::emitWrittenStateChanges(const ChangeFlags& flags)
+{
+    emitChangedRoles(flags, !m_propertiesDeferred && propertiesFollowWrittenState());
+}
+
+void Parameter::emitChangedRoles(const ChangeFlags& flags, bool withProperties)
+{
+    ParameterProperties changes = withProperties ? properties() : ParameterProperties();
     if (flags.value)
         changes[Role::ValueRevision] = uint(property(Role::ValueRevision).toUInt() + 1u);
     if (flags.validity)

@@ -457,8 +457,23 @@ private:
     // populate is filling the set: its finalise computes each parameter's
     // properties once.
     bool m_filling = false;
-    // napiTableSnapshot's copy while filling; under the mutex.
+    // napiTableSnapshot's copy while a populate or a clone runs (only a
+    // migration edits the table, never they); under the mutex.
     mutable std::shared_ptr<const KivoComms::Blobs::NapiTableData> m_fillingTable;
+    int m_tableHolds = 0;
+    // Holds one copy of the table for napiTableSnapshot while it lives;
+    // the copy goes with the outermost hold.
+    class TableHold
+    {
+    public:
+        explicit TableHold(ParameterSet& set);
+        ~TableHold();
+        TableHold(const TableHold&) = delete;
+        TableHold& operator=(const TableHold&) = delete;
+
+    private:
+        ParameterSet& m_set;
+    };
     bool m_rulesScrubbed = false;
     bool m_forcedModified = false;
     bool m_migrating = false;

@@ -100,6 +100,8 @@ bool ParameterSet::populate(const std::vector<KivoComms::ScalarParameter>& scala
     const bool warn = logLevel >= 2;
     bool ok = true;
 
+    // Every enum refresh of the fill reads one copy of the NAPI table.
+    const TableHold tableHold(*this);
     setCentralDirectory(directory);
     {
         // A second populate starts afresh: the old parameters leave their records too.
@@ -195,20 +197,13 @@ bool ParameterSet::populate(const std::vector<KivoComms::ScalarParameter>& scala
         struct Filling
         {
             bool& flag;
-            std::shared_ptr<const KivoComms::Blobs::NapiTableData>& table;
-            Filling(bool& f, std::shared_ptr<const KivoComms::Blobs::NapiTableData>& t)
+            explicit Filling(bool& f)
                 : flag(f)
-                , table(t)
             {
-                table.reset();
                 flag = true;
             }
-            ~Filling()
-            {
-                flag = false;
-                table.reset();
-            }
-        } filling(m_filling, m_fillingTable);
+            ~Filling() { flag = false; }
+        } filling(m_filling);
         const Util::UniqueUpdater finaliser = uniqueFinaliser();
         treeBuilt = buildTree(ok);
     }
@@ -362,6 +357,8 @@ std::shared_ptr<ParameterSet> ParameterSet::cloneWithReference(const std::shared
     const std::shared_ptr<ParameterSet> clone = create(source->napiTable(), &source->store().source());
     if (!clone)
         return nullptr;
+    // The written values below refresh enums too: one table copy for all.
+    const TableHold tableHold(*clone);
     clone->populate(scalars, blobs,
                     reference ? reference->centralDirectory() : KivoComms::Blobs::CentralDirectory(), logLevel);
 

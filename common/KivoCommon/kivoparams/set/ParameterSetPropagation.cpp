@@ -63,11 +63,15 @@ void ParameterSet::parameterDataChanged(Parameter& changed, const Kivo::Paramete
         selectionTrees().inputsChanged();
     DepthScope depth(m_propagationDepth);
 
-    ParameterPropertyRoles roles;
-    for (const auto& change : changes)
-        roles.insert(change.first);
     const bool propagates = std::any_of(propagatingRoles.begin(), propagatingRoles.end(),
                                         [&changes](ParameterPropertyRole role) { return changes.count(role) != 0; });
+    // Built only for a change that reaches dependents.
+    const auto changedRoles = [&changes] {
+        ParameterPropertyRoles roles;
+        for (const auto& change : changes)
+            roles.insert(change.first);
+        return roles;
+    };
     // Links both ways (70 and 71, 12 and 14) could otherwise recurse without end.
     if (m_propagationDepth > maxPropagationDepth) {
         if (propagates)
@@ -77,16 +81,16 @@ void ParameterSet::parameterDataChanged(Parameter& changed, const Kivo::Paramete
     } else {
         if (propagates) {
             if (const std::vector<PId>* dependents = m_dependencies.dependentsOf(id)) {
-                // A copy: updating a dependent may change the list.
-                const std::vector<PId> ids = *dependents;
+                // Noting them leaves the list alone; updating a dependent may
+                // change it, so that walks a copy.
                 if (m_deferringDependents)
-                    deferDependents(ids, parameter, roles);
+                    deferDependents(*dependents, parameter, changedRoles());
                 else
-                    updateDependents(ids, parameter.get(), roles);
+                    updateDependents(std::vector<PId>(*dependents), parameter.get(), changedRoles());
             }
         }
         if (changes.count(ParameterPropertyRole::ValueRevision) != 0)
-            updateDependents(linkFunctionInputParameters(id, 0, 0), parameter.get(), roles);
+            updateDependents(linkFunctionInputParameters(id, 0, 0), parameter.get(), changedRoles());
     }
 
     const auto dirty = changes.find(ParameterPropertyRole::Dirty);

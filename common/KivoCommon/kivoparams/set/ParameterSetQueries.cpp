@@ -125,12 +125,27 @@ KivoComms::Blobs::NapiTableData ParameterSet::napiTable() const
 std::shared_ptr<const KivoComms::Blobs::NapiTableData> ParameterSet::napiTableSnapshot() const
 {
     std::lock_guard<std::recursive_mutex> locker(mutex());
-    if (m_filling && m_fillingTable)
+    if (m_tableHolds > 0 && m_fillingTable)
         return m_fillingTable;
     auto snapshot = std::make_shared<const KivoComms::Blobs::NapiTableData>(napiTable());
-    if (m_filling)
+    if (m_tableHolds > 0)
         m_fillingTable = snapshot;
     return snapshot;
+}
+
+ParameterSet::TableHold::TableHold(ParameterSet& set)
+    : m_set(set)
+{
+    std::lock_guard<std::recursive_mutex> locker(m_set.mutex());
+    if (m_set.m_tableHolds++ == 0)
+        m_set.m_fillingTable.reset();
+}
+
+ParameterSet::TableHold::~TableHold()
+{
+    std::lock_guard<std::recursive_mutex> locker(m_set.mutex());
+    if (--m_set.m_tableHolds == 0)
+        m_set.m_fillingTable.reset();
 }
 
 QByteArray ParameterSet::napiTableBytes() const

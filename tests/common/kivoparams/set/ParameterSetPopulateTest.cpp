@@ -483,8 +483,9 @@ TEST(PopulateNavigation, TheProfilesFlagParametersAreBoundToTheTable)
     EXPECT_TRUE(flag->isAttached());
 }
 
-// populate's finalise hands out one copy of the table; once it ends, an edit
-// of the table shows in the next copy (the enum filters read these copies).
+// populate and a clone each hand out one copy of the table while they run;
+// once they end, an edit of the table shows in the next copy (the enum
+// filters read these copies).
 TEST_F(Populate, TheTableCopyOfTheFillEndsWithTheFill)
 {
     const std::shared_ptr<ParameterSet> set = populated();
@@ -502,4 +503,14 @@ TEST_F(Populate, TheTableCopyOfTheFillEndsWithTheFill)
     // A second populate fills with the edited table, then lets go of its copy too.
     set->populate(scalars, blobs, values.directory, 0);
     EXPECT_EQ(*set->napiTableSnapshot(), set->napiTable());
+
+    // So does a clone, which keeps its copy while it marks the written values.
+    const std::shared_ptr<ParameterSet> clone = ParameterSet::cloneWithReference(set, set, 0);
+    ASSERT_TRUE(clone);
+    EXPECT_EQ(*clone->napiTableSnapshot(), after);
+    {
+        LockedAccess<Kivo::Store::MetaDataStore> store = clone->lockedStore();
+        store->table->removeVectorAt(store->table->vectors.size() - 1);
+    }
+    EXPECT_EQ(clone->napiTableSnapshot()->vectors.size(), after.vectors.size() - 1);
 }
