@@ -252,6 +252,15 @@ def sprite(fw, fh, frames, kind):
     return img
 
 
+def stripes():
+    """The engineering-sample banner's tile: diagonal warning stripes, 20 high."""
+    img = Image.new("RGBA", (40, 20), (255, 204, 0, 255))
+    draw = ImageDraw.Draw(img)
+    for x in range(-20, 60, 20):
+        draw.polygon([(x, 20), (x + 10, 20), (x + 30, 0), (x + 20, 0)], fill=(40, 40, 40, 255))
+    return img
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
@@ -260,6 +269,8 @@ def main():
         name = "splash%s.png" % suffix
         splash(scale).save(os.path.join(out, name), optimize=False)
         files.append(name)
+    stripes().save(os.path.join(out, "eng-sample-stripes.png"), optimize=False)
+    files.append("eng-sample-stripes.png")
     os.makedirs(os.path.join(out, "icons"), exist_ok=True)
     os.makedirs(os.path.join(out, "sprites"), exist_ok=True)
     for name, spec in sorted(ICONS.items()):

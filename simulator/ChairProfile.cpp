@@ -66,6 +66,12 @@ const ChairProfile& ChairProfile::sample()
     return profile;
 }
 
+const ChairProfile& ChairProfile::engineeringSample()
+{
+    static const ChairProfile profile = builtIn(QStringLiteral("engineering-chair.json"));
+    return profile;
+}
+
 const ChairProfile& ChairProfile::registerSample()
 {
     static const ChairProfile profile = builtIn(QStringLiteral("register-chair.json"));

@@ -98,6 +98,9 @@ struct ChairProfile
     // A register-family controller behind the same key (profiles/
     // register-chair.json, built in) that matches the sample metadata.
     static const ChairProfile& registerSample();
+    // The sample chair behind a key of the engineering level (profiles/
+    // engineering-chair.json, built in): the engineering menus' views.
+    static const ChairProfile& engineeringSample();
     // From a JSON document; nothing, with a reason in error, when it is not
     // a profile. Fields left out keep the values of a default-built profile.
     static std::optional<ChairProfile> fromJson(const QByteArray& json, QString* error);

@@ -68,8 +68,8 @@ QQuickItem* buttonWithText(QQuickItem* item, const QString& text)
 TEST(LiveDiagnosticsOnChair, TheSimulatedChairsDriveValuesStreamIntoTheCharts)
 {
     QTemporaryDir dir;
-    KivoChairSim::ChairProfile profile = KivoChairSim::ChairProfile::sample();
-    profile.certificate.accessLevel = Enums::AccessLevel_HVREngineering;
+    const KivoChairSim::ChairProfile& profile = KivoChairSim::ChairProfile::engineeringSample();
+    ASSERT_EQ(profile.certificate.accessLevel, Enums::AccessLevel_HVREngineering);
     StudioApplication::Options options;
     options.simProfile = profile;
     options.instanceLockPath = dir.filePath(QStringLiteral("instance.lock"));

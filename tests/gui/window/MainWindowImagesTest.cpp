@@ -21,4 +21,6 @@ TEST(MainWindowImages, TabAndToolbarIconsAreThereWithTheirSize)
             EXPECT_EQ(image.size(), QSize(24, 24)) << name << variant;
         }
     }
+    // The engineering-sample banner's tile, repeated along the window's foot.
+    EXPECT_EQ(QImage(QStringLiteral(":/gui/res/eng-sample-stripes.png")).size(), QSize(40, 20));
 }
