@@ -351,6 +351,14 @@ signals:
 public:
     // ---- end of single instance, languages, about dialogs, reload
 
+    // ---- document window
+public:
+    // ---- end of document window
+
+    // ---- devices and home page
+public:
+    // ---- end of devices and home page
+
 signals:
     void isBluetoothServiceRunningChanged(bool isBluetoothServiceRunning);
     void clearPB();
