@@ -6,18 +6,13 @@
 #include <cmath>
 
 LDActuatorChannelModel::LDActuatorChannelModel(QObject* parent)
-    : QAbstractListModel(parent)
+    : LDChannelListModel<ActuatorChannel>(parent)
     , m_proxy(new QSortFilterProxyModel(this))
 {
     m_proxy->setSourceModel(this);
     m_proxy->setFilterRole(streamingGraphRole);
     m_proxy->setFilterRegularExpression(QStringLiteral("^true$"));
     m_proxy->setDynamicSortFilter(true);
-}
-
-int LDActuatorChannelModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_rows.size();
 }
 
 QVariant LDActuatorChannelModel::data(const QModelIndex& index, int role) const
@@ -65,25 +60,7 @@ QVariantMap LDActuatorChannelModel::get(int row) const
 
 void LDActuatorChannelModel::insert(int index, ActuatorChannel row)
 {
-    if (index < 0 || index > m_rows.size())
-        return;
-    const int existing = LDChannelRows::findChannel(m_rows, row.channelReason, row.prefix);
-    if (existing >= 0) {
-        LDChannelRows::takeOverIds(row, m_rows[existing], &ActuatorChannel::currentId);
-        set(existing, row);
-        // A status id that came with the merge places the row anew.
-        const int destination = LDChannelRows::moveDestination(m_rows, existing);
-        if (destination >= 0) {
-            beginMoveRows(QModelIndex(), existing, existing, QModelIndex(), destination);
-            m_rows.move(existing, destination > existing ? destination - 1 : destination);
-            endMoveRows();
-        }
-        return;
-    }
-    const int at = LDChannelRows::placeByStatus(m_rows, row.statusId, index);
-    beginInsertRows(QModelIndex(), at, at);
-    m_rows.insert(at, row);
-    endInsertRows();
+    insertMerged(index, row, &ActuatorChannel::currentId);
 }
 
 void LDActuatorChannelModel::set(int row, const ActuatorChannel& value)
@@ -99,18 +76,12 @@ void LDActuatorChannelModel::set(int row, const ActuatorChannel& value)
 
 void LDActuatorChannelModel::remove(int row)
 {
-    if (row < 0 || row >= m_rows.size())
-        return;
-    beginRemoveRows(QModelIndex(), row, row);
-    m_rows.removeAt(row);
-    endRemoveRows();
+    removeAt(row);
 }
 
 void LDActuatorChannelModel::reset()
 {
-    beginResetModel();
-    m_rows.clear();
-    endResetModel();
+    clearRows();
 }
 
 void LDActuatorChannelModel::updateStreaming(const QString& section)

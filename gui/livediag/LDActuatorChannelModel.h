@@ -3,6 +3,8 @@
 #include "KivoCommon/LiveDiagnosticsStreams.h"
 #include "engine/diagnostics/LDStreamSelection.h" // the metatypes of the entry and sample lists
 
+#include "gui/livediag/LDChannelListModel.h"
+
 #include <QAbstractListModel>
 #include <QSortFilterProxyModel>
 #include <QVector>
@@ -34,7 +36,7 @@ struct ActuatorChannel
 // holds the rows whose current is charted.
 //
 // Thread affinity: GUI thread; samples arrive through LiveDiagnosticsModel.
-class LDActuatorChannelModel : public QAbstractListModel
+class LDActuatorChannelModel : public LDChannelListModel<ActuatorChannel>
 {
     Q_OBJECT
     Q_PROPERTY(QSortFilterProxyModel* proxyModel READ proxyModel NOTIFY proxyModelChanged)
@@ -56,17 +58,15 @@ public:
 
     explicit LDActuatorChannelModel(QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     QSortFilterProxyModel* proxyModel() const { return m_proxy; }
-    const QVector<ActuatorChannel>& rows() const { return m_rows; }
 
     Q_INVOKABLE QVariantMap get(int row) const;
     // Merges the row into the channel's row when there is one.
     void insert(int index, ActuatorChannel row);
-    void set(int row, const ActuatorChannel& value);
+    void set(int row, const ActuatorChannel& value) override;
     Q_INVOKABLE void remove(int row);
     void reset();
     // Marks the rows of one module as streamed (the others not) and hands
@@ -87,6 +87,5 @@ signals:
     void newChartValue(double time, double current, int row);
 
 private:
-    QVector<ActuatorChannel> m_rows;
     QSortFilterProxyModel* m_proxy = nullptr;
 };

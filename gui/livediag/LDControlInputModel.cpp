@@ -4,13 +4,8 @@
 #include "gui/livediag/LiveDiagnosticsTexts.h"
 
 LDControlInputModel::LDControlInputModel(QObject* parent)
-    : QAbstractListModel(parent)
+    : LDChannelListModel<ControlInput>(parent)
 {
-}
-
-int LDControlInputModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_rows.size();
 }
 
 QVariant LDControlInputModel::data(const QModelIndex& index, int role) const
@@ -50,24 +45,7 @@ QVariantMap LDControlInputModel::get(int row) const
 
 void LDControlInputModel::insert(int index, ControlInput row)
 {
-    if (index < 0 || index > m_rows.size())
-        return;
-    const int existing = LDChannelRows::findChannel(m_rows, row.channelReason, row.prefix);
-    if (existing >= 0) {
-        LDChannelRows::takeOverIds(row, m_rows[existing], &ControlInput::resistanceId);
-        set(existing, row);
-        const int destination = LDChannelRows::moveDestination(m_rows, existing);
-        if (destination >= 0) {
-            beginMoveRows(QModelIndex(), existing, existing, QModelIndex(), destination);
-            m_rows.move(existing, destination > existing ? destination - 1 : destination);
-            endMoveRows();
-        }
-        return;
-    }
-    const int at = LDChannelRows::placeByStatus(m_rows, row.statusId, index);
-    beginInsertRows(QModelIndex(), at, at);
-    m_rows.insert(at, row);
-    endInsertRows();
+    insertMerged(index, row, &ControlInput::resistanceId);
 }
 
 void LDControlInputModel::set(int row, const ControlInput& value)
@@ -81,18 +59,12 @@ void LDControlInputModel::set(int row, const ControlInput& value)
 
 void LDControlInputModel::remove(int row)
 {
-    if (row < 0 || row >= m_rows.size())
-        return;
-    beginRemoveRows(QModelIndex(), row, row);
-    m_rows.removeAt(row);
-    endRemoveRows();
+    removeAt(row);
 }
 
 void LDControlInputModel::reset()
 {
-    beginResetModel();
-    m_rows.clear();
-    endResetModel();
+    clearRows();
 }
 
 void LDControlInputModel::updateStreaming(const QString& section)

@@ -3,6 +3,8 @@
 #include "KivoCommon/LiveDiagnosticsStreams.h"
 #include "engine/diagnostics/LDStreamSelection.h" // the metatypes of the entry and sample lists
 
+#include "gui/livediag/LDChannelListModel.h"
+
 #include <QAbstractListModel>
 #include <QVector>
 
@@ -28,7 +30,7 @@ struct ControlInput
 // status id.
 //
 // Thread affinity: GUI thread; samples arrive through LiveDiagnosticsModel.
-class LDControlInputModel : public QAbstractListModel
+class LDControlInputModel : public LDChannelListModel<ControlInput>
 {
     Q_OBJECT
 
@@ -45,16 +47,14 @@ public:
 
     explicit LDControlInputModel(QObject* parent = nullptr);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QVector<ControlInput>& rows() const { return m_rows; }
 
     Q_INVOKABLE QVariantMap get(int row) const;
     // Merges the row into the channel's row when there is one.
     void insert(int index, ControlInput row);
-    void set(int row, const ControlInput& value);
+    void set(int row, const ControlInput& value) override;
     Q_INVOKABLE void remove(int row);
     void reset();
     // Marks the rows of one module as streamed (the others not) and hands
@@ -69,5 +69,4 @@ signals:
     void streamEntriesChanged(std::vector<KivoComms::LDStartSessionEntry> streamEntries);
 
 private:
-    QVector<ControlInput> m_rows;
 };
