@@ -1,6 +1,7 @@
 // The system summary and the chair-configuration dialog on the real engine
 // with the simulated chair over the simulated radio: what a read of the
 // chair puts in them.
+#include "tests/gui/window/WindowTestSupport.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/ShownTexts.h"
 
@@ -24,17 +25,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QQuickItem* buttonWithText(QQuickItem* item, const QString& text)
-{
-    if (item->isVisible() && item->property("text").toString() == text && item->inherits("QQuickAbstractButton"))
-        return item;
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = buttonWithText(child, text))
-            return found;
-    }
-    return nullptr;
-}
 
 QQuickItem* showItem(QObject* lightbox, const QString& file, const QVariantMap& properties)
 {
@@ -76,7 +66,7 @@ TEST(ChairViewsOnSimulatedChair, TheReadChairsModulesAndSlotsShow)
     // The disclaimer first, then the chair is connected and read.
     ASSERT_TRUE(QTest::qWaitFor([&] { return studio.io()->isQuestionPending(); }, 20000));
     QTest::qWait(200);
-    QQuickItem* agree = buttonWithText(window->contentItem(), qtTrId("gui.button.agree"));
+    QQuickItem* agree = itemWithText(window->contentItem(), qtTrId("gui.button.agree"));
     ASSERT_NE(agree, nullptr);
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                       agree->mapToScene(QPointF(agree->width() / 2, agree->height() / 2)).toPoint());

@@ -2,6 +2,7 @@
 // both proxies, the favourites switch, texts from the translation files,
 // the drop rules, and its screenshot.
 #include "tests/gui/FakeKivoEngine.h"
+#include "tests/gui/window/WindowTestSupport.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 
 #include "gui/bridge/GuiIO.h"
@@ -43,20 +44,6 @@ void collectTexts(QQuickItem* item, QStringList& texts)
     }
     for (QQuickItem* child : item->childItems())
         collectTexts(child, texts);
-}
-
-// Delegates of repeaters and lists are no QObject children: walk the items.
-QQuickItem* findItem(QQuickItem* root, const QString& name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 class FilesPane : public ::testing::Test

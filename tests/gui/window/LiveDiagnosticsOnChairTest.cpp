@@ -2,6 +2,7 @@
 // the simulated chair over the simulated radio with a key of the HVR
 // engineering level, the window opens on the chair's document and the
 // chair's drive values stream into its charts.
+#include "tests/gui/window/WindowTestSupport.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/ShownTexts.h"
 
@@ -28,43 +29,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-template <typename Done>
-bool serveUntil(Done done, int limitMs = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < limitMs)
-        QTest::qWait(5);
-    return done();
-}
-
-QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
-// The start gate's buttons are found by their text.
-QQuickItem* buttonWithText(QQuickItem* item, const QString& text)
-{
-    if (item->isVisible() && item->property("text").toString() == text && item->inherits("QQuickAbstractButton"))
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = buttonWithText(child, text))
-            return found;
-    return nullptr;
-}
-
-} // namespace
-
 TEST(LiveDiagnosticsOnChair, TheSimulatedChairsDriveValuesStreamIntoTheCharts)
 {
     QTemporaryDir dir;
@@ -84,7 +48,7 @@ TEST(LiveDiagnosticsOnChair, TheSimulatedChairsDriveValuesStreamIntoTheCharts)
     // The start gate's disclaimer, then the user's connect.
     ASSERT_TRUE(serveUntil([&] { return studio.io()->isQuestionPending(); }));
     QTest::qWait(200);
-    QQuickItem* agree = buttonWithText(main->contentItem(), qtTrId("gui.button.agree"));
+    QQuickItem* agree = itemWithText(main->contentItem(), qtTrId("gui.button.agree"));
     ASSERT_NE(agree, nullptr);
     QTest::mouseClick(main, Qt::LeftButton, Qt::NoModifier,
                       agree->mapToScene(QPointF(agree->width() / 2, agree->height() / 2)).toPoint());

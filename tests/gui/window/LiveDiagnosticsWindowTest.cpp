@@ -3,6 +3,7 @@
 // and sections, the end of the session on a state change, and the window's
 // gestures while a session start waits for the chair.
 #include "tests/gui/FakeKivoEngine.h"
+#include "tests/gui/window/WindowTestSupport.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/ShownTexts.h"
 
@@ -53,24 +54,6 @@ signals:
 private:
     int m_state = CommonDefs::ConnectionState_LiveUpdate;
 };
-
-QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
-void clickItem(QQuickWindow* window, QQuickItem* item)
-{
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-}
 
 std::string callsOf(const FakeKivoEngine& engine)
 {

@@ -3,6 +3,7 @@
 // edits reach the chair's parameter set on the engine thread, a live
 // diagnostics session blocks position updates, and the rule-term rows and
 // the add dialogs show the chair's own data (screenshots).
+#include "tests/gui/window/WindowTestSupport.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 
 #include "gui/bridge/GuiIO.h"
@@ -35,15 +36,6 @@
 namespace {
 
 using Role = Kivo::ParameterPropertyRole;
-
-bool serveUntil(const std::function<bool()>& done, int limitMs = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < limitMs)
-        QTest::qWait(5);
-    return done();
-}
 
 QQuickItem* itemNamed(QQuickItem* item, const QString& name)
 {

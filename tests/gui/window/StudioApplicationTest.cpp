@@ -1,3 +1,4 @@
+#include "tests/gui/window/WindowTestSupport.h"
 #include "tests/gui/window/ShownTexts.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/ShownTexts.h"
@@ -29,27 +30,6 @@
 #include <mutex>
 
 namespace {
-
-// Serves events until done() holds, at most limitMs.
-template <typename Done>
-bool serveUntil(Done done, int limitMs = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < limitMs)
-        QTest::qWait(5);
-    return done();
-}
-
-QQuickItem* itemWithText(QQuickItem* item, const QString& text)
-{
-    if (item->isVisible() && item->property("text").toString() == text && item->inherits("QQuickAbstractButton"))
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = itemWithText(child, text))
-            return found;
-    return nullptr;
-}
 
 // Waits for the dialog host to show a warning with that text alone, then
 // presses its button and waits for the host to close.
