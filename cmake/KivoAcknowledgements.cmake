@@ -8,7 +8,8 @@
 # {"title", "libraries", "packages", "license"}. The list goes into the QML
 # resources as "qrc:/gui/acknowledgements.json".
 #
-# The C and C++ runtimes (libc, libm, libstdc++, libgcc_s) come with the
+# The C and C++ runtimes (libc, libm, libstdc++, libgcc_s) and the
+# sanitizers' runtimes of a sanitizer build come with the
 # compiler, not as link targets, and are not listed.
 
 if(CMAKE_SCRIPT_MODE_FILE)

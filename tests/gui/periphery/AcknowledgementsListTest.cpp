@@ -53,10 +53,11 @@ QMap<QString, QString> linkedLibraries(const QString& program)
     return files;
 }
 
+// The C and C++ runtimes and, in a sanitizer build, the sanitizers' own.
 bool isCompilerRuntime(const QString& soname)
 {
     static const QRegularExpression runtime(
-        QStringLiteral("^(libc|libm|libstdc\\+\\+|libgcc_s|ld-linux.*|libpthread|libdl|librt)\\.so"));
+        QStringLiteral("^(libc|libm|libstdc\\+\\+|libgcc_s|ld-linux.*|libpthread|libdl|librt|libasan|libubsan|libtsan)\\.so"));
     return runtime.match(soname).hasMatch();
 }
 

@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -145,15 +146,21 @@ void diagnosticsPageOfTheReadChair(StudioApplication& studio, QQuickWindow* wind
 // Frame intervals while the log grows by 1,000 lines a second with Follow on.
 void followUnderLoad(QQuickWindow* logs, QAbstractItemModel* model)
 {
-    std::vector<qint64> frames;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = -1;
-    QObject::connect(logs, &QQuickWindow::frameSwapped, logs, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (last >= 0)
-            frames.push_back(now - last);
-        last = now;
+    // frameSwapped comes from the render thread, queued: a call still on its
+    // way after the disconnect must find its state alive, so it owns it.
+    struct FrameClock
+    {
+        QElapsedTimer clock;
+        qint64 last = -1;
+        std::vector<qint64> frames;
+    };
+    const auto frameClock = std::make_shared<FrameClock>();
+    frameClock->clock.start();
+    QObject::connect(logs, &QQuickWindow::frameSwapped, logs, [frameClock] {
+        const qint64 now = frameClock->clock.nsecsElapsed();
+        if (frameClock->last >= 0)
+            frameClock->frames.push_back(now - frameClock->last);
+        frameClock->last = now;
     });
     const int seconds = soakSeconds();
     int written = 0;
@@ -176,6 +183,7 @@ void followUnderLoad(QQuickWindow* logs, QAbstractItemModel* model)
         return false;
     }, 10000));
     QObject::disconnect(logs, &QQuickWindow::frameSwapped, logs, nullptr);
+    std::vector<qint64> frames = frameClock->frames;
     ASSERT_GT(frames.size(), 10u);
     std::sort(frames.begin(), frames.end());
     const double p99 = frames[frames.size() * 99 / 100] / 1e6;
