@@ -1506,5 +1506,91 @@ Copyright %6 Halvren. Alle Rechte vorbehalten.</translation>
         <source>%1 %</source>
         <translation>%1 %</translation>
     </message>
+    <!-- document window and parameter editing -->
+    <message id="gui.input.placeholder.parameters_filter">
+        <source>Search parameters</source>
+        <translation>Parameter suchen</translation>
+    </message>
+    <message id="qdx.napi.flexible_navigation">
+        <source>Flexible navigation</source>
+        <translation>Flexible Navigation</translation>
+    </message>
+    <message id="gui.status.flexible_navigation">
+        <source>This program uses flexible navigation: profiles and functions can be arranged freely.</source>
+        <translation>Dieses Programm verwendet flexible Navigation: Profile und Funktionen sind frei anordenbar.</translation>
+    </message>
+    <message id="qdx.napi.constrained_navigation">
+        <source>Constrained navigation</source>
+        <translation>Eingeschränkte Navigation</translation>
+    </message>
+    <message id="gui.status.constrained_navigation">
+        <source>This program uses constrained navigation: the first profiles have fixed roles.</source>
+        <translation>Dieses Programm verwendet eingeschränkte Navigation: die ersten Profile haben feste Aufgaben.</translation>
+    </message>
+    <message id="qdx.napi.fixed_navigation">
+        <source>Fixed navigation</source>
+        <translation>Feste Navigation</translation>
+    </message>
+    <message id="gui.status.fixed_navigation">
+        <source>This program uses fixed navigation: profiles and functions cannot be rearranged.</source>
+        <translation>Dieses Programm verwendet feste Navigation: Profile und Funktionen sind nicht veränderbar.</translation>
+    </message>
+    <message id="gui.screens.parameters.no_matching_parameters">
+        <source>No parameters match the search</source>
+        <translation>Keine Parameter passen zur Suche</translation>
+    </message>
+    <message id="gui.screens.profile_parameters.not_supported">
+        <source>There are no parameters here</source>
+        <translation>Hier gibt es keine Parameter</translation>
+    </message>
+    <message id="gui.button.clear_parameter_search">
+        <source>Clear search</source>
+        <translation>Suche löschen</translation>
+    </message>
+    <message id="gui.error.functionsandprofiles.operation.notsupported">
+        <source>This operation is not supported</source>
+        <translation>Dieser Vorgang wird nicht unterstützt</translation>
+    </message>
+    <message id="gui.error.functionsandprofiles.operation.liveedit">
+        <source>Functions cannot be moved in live edit</source>
+        <translation>Funktionen können im Live-Bearbeiten nicht verschoben werden</translation>
+    </message>
+    <message id="gui.paramrow.expand_to_unlock">
+        <source>Expand to unlock</source>
+        <translation>Aufklappen zum Entsperren</translation>
+    </message>
+    <message id="gui.paramrow.param_invalid_banner">
+        <source>This value is not valid</source>
+        <translation>Dieser Wert ist ungültig</translation>
+    </message>
+    <message id="gui.paramrow.param_locked_banner">
+        <source>This parameter cannot be changed in live edit</source>
+        <translation>Dieser Parameter kann im Live-Bearbeiten nicht geändert werden</translation>
+    </message>
+    <message id="gui.paramrow.min_text">
+        <source>Min %1</source>
+        <translation>Min %1</translation>
+    </message>
+    <message id="gui.paramrow.default_text">
+        <source>Default %1</source>
+        <translation>Standard %1</translation>
+    </message>
+    <message id="gui.paramrow.max_text">
+        <source>Max %1</source>
+        <translation>Max %1</translation>
+    </message>
+    <message id="gui.controlinput.add_rule">
+        <source>Add rule</source>
+        <translation>Regel hinzufügen</translation>
+    </message>
+    <message id="KivoCommon.parameter.bool.on">
+        <source>On</source>
+        <translation>Ein</translation>
+    </message>
+    <message id="KivoCommon.parameter.bool.off">
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <!-- end of document window and parameter editing -->
 </context>
 </TS>

@@ -2074,5 +2074,83 @@ Copyright %6 Halvren. All rights reserved.</translation>
         <source>%1 %</source>
         <translation>%1 %</translation>
     </message>
+    <!-- document window and parameter editing -->
+    <message id="gui.input.placeholder.parameters_filter">
+        <source>Search parameters</source>
+        <translation>Search parameters</translation>
+    </message>
+    <message id="qdx.napi.flexible_navigation">
+        <source>Flexible navigation</source>
+        <translation>Flexible navigation</translation>
+    </message>
+    <message id="gui.status.flexible_navigation">
+        <source>This program uses flexible navigation: profiles and functions can be arranged freely.</source>
+        <translation>This program uses flexible navigation: profiles and functions can be arranged freely.</translation>
+    </message>
+    <message id="qdx.napi.constrained_navigation">
+        <source>Constrained navigation</source>
+        <translation>Constrained navigation</translation>
+    </message>
+    <message id="gui.status.constrained_navigation">
+        <source>This program uses constrained navigation: the first profiles have fixed roles.</source>
+        <translation>This program uses constrained navigation: the first profiles have fixed roles.</translation>
+    </message>
+    <message id="qdx.napi.fixed_navigation">
+        <source>Fixed navigation</source>
+        <translation>Fixed navigation</translation>
+    </message>
+    <message id="gui.status.fixed_navigation">
+        <source>This program uses fixed navigation: profiles and functions cannot be rearranged.</source>
+        <translation>This program uses fixed navigation: profiles and functions cannot be rearranged.</translation>
+    </message>
+    <message id="gui.screens.parameters.no_matching_parameters">
+        <source>No parameters match the search</source>
+        <translation>No parameters match the search</translation>
+    </message>
+    <message id="gui.screens.profile_parameters.not_supported">
+        <source>There are no parameters here</source>
+        <translation>There are no parameters here</translation>
+    </message>
+    <message id="gui.button.clear_parameter_search">
+        <source>Clear search</source>
+        <translation>Clear search</translation>
+    </message>
+    <message id="gui.error.functionsandprofiles.operation.notsupported">
+        <source>This operation is not supported</source>
+        <translation>This operation is not supported</translation>
+    </message>
+    <message id="gui.error.functionsandprofiles.operation.liveedit">
+        <source>Functions cannot be moved in live edit</source>
+        <translation>Functions cannot be moved in live edit</translation>
+    </message>
+    <message id="gui.paramrow.expand_to_unlock">
+        <source>Expand to unlock</source>
+        <translation>Expand to unlock</translation>
+    </message>
+    <message id="gui.paramrow.param_invalid_banner">
+        <source>This value is not valid</source>
+        <translation>This value is not valid</translation>
+    </message>
+    <message id="gui.paramrow.param_locked_banner">
+        <source>This parameter cannot be changed in live edit</source>
+        <translation>This parameter cannot be changed in live edit</translation>
+    </message>
+    <message id="gui.paramrow.min_text">
+        <source>Min %1</source>
+        <translation>Min %1</translation>
+    </message>
+    <message id="gui.paramrow.default_text">
+        <source>Default %1</source>
+        <translation>Default %1</translation>
+    </message>
+    <message id="gui.paramrow.max_text">
+        <source>Max %1</source>
+        <translation>Max %1</translation>
+    </message>
+    <message id="gui.controlinput.add_rule">
+        <source>Add rule</source>
+        <translation>Add rule</translation>
+    </message>
+    <!-- end of document window and parameter editing -->
 </context>
 </TS>

@@ -112,6 +112,21 @@ ICONS = {
     # bundle views, system summary, chair configurations
     "i-param-error": (20, (231, 32, 32), "!"),
     "i-firmware-update": (20, (5, 122, 225), "arrow"),
+    # document window, parameter menus, rows and value editors
+    "i-header-wheelchair": (32, (49, 85, 108), "wheel"),
+    "i-header-file": (32, (49, 85, 108), "list"),
+    "i-param-info": (20, (72, 116, 232), "i"),
+    "i-param-error-ptr": (18, (231, 120, 32), "!"),
+    "icon-emptydetail": (64, (202, 203, 204), "list"),
+    "icon-force-to-function": (24, (242, 169, 0), "F"),
+    "i-param-value-decrease": (24, (5, 122, 225), "-"),
+    "i-param-value-decrease-hover": (24, (75, 169, 251), "-"),
+    "i-param-value-decrease-press": (24, (0, 43, 112), "-"),
+    "i-param-value-increase": (24, (5, 122, 225), "+"),
+    "i-param-value-increase-hover": (24, (75, 169, 251), "+"),
+    "i-param-value-increase-press": (24, (0, 43, 112), "+"),
+    "i-param-advanced": (16, (88, 88, 88), "arrow"),
+    "i-param-advanced-hover": (16, (5, 122, 225), "arrow"),
 }
 # Icons of KivoButtons: each also gets "<name>-disabled" in grey.
 BUTTON_ICONS = {

@@ -5,6 +5,7 @@
 #include "gui/chairconfig/ChairConfigData.h"
 #include "gui/controller/ParameterModelController.h"
 #include "gui/diagnostics/DiagnosticsData.h"
+#include "gui/docwindow/DocumentPageChooser.h"
 #include "gui/language/SupportedLanguageModel.h"
 #include "gui/livediag/LDChartScroller.h"
 #include "gui/livediag/LiveDiagnosticsModel.h"
@@ -72,6 +73,7 @@ const TypeRow CreatableTypes[] = {
     row<LogsWindowData>("LogsWindowData"),
     // The parameter views.
     row<ParameterModelController>("ParameterModelController"),
+    row<DocumentPageChooser>("DocumentPageChooser"),
     // Bundles, system summary and chair configurations.
     row<CreateBundleModel>("CreateBundleModel"),
     row<ViewBundleModel>("ViewBundleModel"),

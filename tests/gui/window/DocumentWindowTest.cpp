@@ -1,0 +1,127 @@
+// The document window of the simulated chair, read over the simulated radio
+// by the real engine, in the program's own main window: the left menu
+// header, the menu, the second menu and the pages they select.
+#include "tests/gui/window/ScreenshotCheck.h"
+#include "tests/gui/window/ShownTexts.h"
+#include "tests/gui/window/WindowTestSupport.h"
+
+#include "gui/bridge/GuiIO.h"
+#include "gui/startup/StudioApplication.h"
+
+#include "engine/core/KivoEngine.h"
+#include "engine/state/GlobalState.h"
+#include "simulator/ChairRadioSetup.h"
+
+#include "KivoCommon/CommonDefs.h"
+
+#include <QAbstractItemModel>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QAbstractItemModel* modelOf(QObject* view)
+{
+    return view ? view->property("model").value<QAbstractItemModel*>() : nullptr;
+}
+
+int rowCount(QObject* view)
+{
+    const QAbstractItemModel* model = modelOf(view);
+    return model ? model->rowCount() : -1;
+}
+
+QString textOf(QQuickItem* root, const char* name)
+{
+    QQuickItem* item = findItem(root, QLatin1String(name));
+    return item ? item->property("text").toString() : QStringLiteral("<missing>");
+}
+
+// A menu entry by its identifier: its uid, 0 when the menu has none.
+uint menuEntry(QAbstractItemModel* menu, int identifier)
+{
+    const QHash<int, QByteArray> roles = menu->roleNames();
+    const int identifierRole = roles.key("identifier");
+    const int uidRole = roles.key("treeuid");
+    for (int row = 0; row < menu->rowCount(); ++row)
+        if (menu->index(row, 0).data(identifierRole).toInt() == identifier)
+            return menu->index(row, 0).data(uidRole).toUInt();
+    return 0;
+}
+
+void expectShot(QQuickWindow* window, const QString& name)
+{
+    QTest::qWait(300);
+    const QImage shot = saveScreenshot(window, name);
+    EXPECT_EQ(shot.size(), window->size() * window->devicePixelRatio());
+    EXPECT_GE(distinctColours(shot), 16);
+}
+
+} // namespace
+
+TEST(DocumentWindowOnChair, WalksTheReadProgramFromMenuToPage)
+{
+    QTemporaryDir dir;
+    StudioApplication::Options options;
+    options.instanceLockPath = dir.filePath(QStringLiteral("instance.lock"));
+    options.showSplash = false;
+    options.exitLaunch = [](const QString&) { return true; };
+    StudioApplication studio;
+    ASSERT_TRUE(studio.start(options));
+    QQuickWindow* window = studio.window();
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    window->resize(1280, 800);
+    ASSERT_TRUE(serveUntil([&] { return findItem(window->contentItem(), QStringLiteral("dialogButton0")); }));
+    clickItem(window, findItem(window->contentItem(), QStringLiteral("dialogButton0")));
+    ASSERT_TRUE(serveUntil([&] { return !studio.io()->isQuestionPending(); }));
+
+    QSignalSpy read(studio.io(), &GuiIO::documentRead);
+    studio.io()->connect(studio.radio()->chairAddress());
+    ASSERT_TRUE(serveUntil([&] { return !read.isEmpty() && studio.globalState()->connected(); }, 60000));
+
+    QQuickItem* root = window->contentItem();
+    ASSERT_TRUE(serveUntil([&] { return findItem(root, QStringLiteral("documentWindow")); }, 10000));
+    QQuickItem* doc = findItem(root, QStringLiteral("documentWindow"));
+    EXPECT_EQ(doc->property("documentHandle").toInt(), studio.io()->remoteHandle());
+    EXPECT_EQ(doc->property("documentType").toInt(), 1);
+    EXPECT_FALSE(doc->property("bulkEditMode").toBool() && doc->property("liveEditMode").toBool());
+
+    // The menu fills, its first entry is selected, and that selection
+    // reaches the main area through the second menu.
+    QQuickItem* menuList = findItem(doc, QStringLiteral("menuList"));
+    ASSERT_TRUE(menuList);
+    ASSERT_TRUE(serveUntil([&] { return rowCount(menuList) > 2; }, 10000));
+    QObject* navigation = doc->property("navigation").value<QObject*>();
+    ASSERT_TRUE(navigation);
+    ASSERT_TRUE(serveUntil([&] { return navigation->property("menuUID").toInt() != 0; }, 5000));
+    ASSERT_TRUE(serveUntil([&] { return navigation->property("submenuUID").toInt() != 0; }, 5000));
+    EXPECT_TRUE(textOf(doc, "documentVersionText").startsWith(QLatin1Char('v')));
+    expectShot(window, QStringLiteral("document-window"));
+    expectNoRawIds(window);
+
+    // The functions menu has a second menu; its selection fills the page.
+    QAbstractItemModel* menu = modelOf(menuList);
+    const uint functions = menuEntry(menu, CommonDefs::MetaProfileId_Custom_Functions);
+    ASSERT_NE(functions, 0u);
+    QObject* controller = doc->property("parameterController").value<QObject*>();
+    QMetaObject::invokeMethod(controller, "setCurrentSelection", Q_ARG(QObject*, menu), Q_ARG(uint, functions));
+    ASSERT_TRUE(serveUntil([&] { return navigation->property("menuUID").toUInt() == functions; }, 5000));
+    QQuickItem* second = findItem(doc, QStringLiteral("parameterTreeSecondMenu"));
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(serveUntil([&] { return second->property("hasContents").toBool(); }, 5000));
+    ASSERT_TRUE(serveUntil([&] { return second->width() == 240; }, 5000));
+    ASSERT_TRUE(serveUntil([&] {
+        const uint shown = navigation->property("submenuUID").toUInt();
+        return shown != 0 && shown != functions;
+    }, 5000));
+    ASSERT_TRUE(serveUntil([&] { return findItem(doc, QStringLiteral("parameterTreeScreen")); }, 5000));
+    expectShot(window, QStringLiteral("document-window-functions"));
+    expectNoRawIds(window);
+
+    EXPECT_EQ(studio.shutdown(), 0);
+}
