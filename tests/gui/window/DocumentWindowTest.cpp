@@ -6,6 +6,9 @@
 #include "tests/gui/window/WindowTestSupport.h"
 
 #include "gui/bridge/GuiIO.h"
+#include "gui/controller/ParameterModelController.h"
+#include "gui/tree/TreeNodeSink.h"
+#include "gui/tree/TreeSink.h"
 #include "gui/startup/StudioApplication.h"
 
 #include "engine/core/KivoEngine.h"
@@ -16,12 +19,16 @@
 
 #include <QAbstractItemModel>
 #include <QImage>
+#include <QSet>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -52,6 +59,41 @@ uint menuEntry(QAbstractItemModel* menu, int identifier)
         if (menu->index(row, 0).data(identifierRole).toInt() == identifier)
             return menu->index(row, 0).data(uidRole).toUInt();
     return 0;
+}
+
+// The parameter page below the menus that shows the most kinds of rows (display
+// types of its parameters, and section headers); with withRuleCell, among
+// the pages that have a rule cell.
+uint richestPage(ParameterModelController& controller, bool withRuleCell)
+{
+    uint best = 0;
+    int bestKinds = 0;
+    std::function<void(const TreeNodeSink&)> visit = [&](const TreeNodeSink& node) {
+        const int type = node.treeDisplayType();
+        if (type != CommonDefs::TreeNodeDisplayType_Parameter && type != CommonDefs::TreeNodeDisplayType_Root
+            && type != CommonDefs::TreeNodeDisplayType_Menu && type != CommonDefs::TreeNodeDisplayType_CustomType) {
+            std::unique_ptr<QAbstractItemModel> page(controller.getParameterModel(node.uid()));
+            if (page) {
+                const QHash<int, QByteArray> roles = page->roleNames();
+                QSet<int> kinds;
+                for (int row = 0; row < page->rowCount(); ++row) {
+                    const QModelIndex at = page->index(row, 0);
+                    const int tree = at.data(roles.key("treedisplaytype")).toInt();
+                    kinds.insert(tree == CommonDefs::TreeNodeDisplayType_Parameter
+                                     ? at.data(roles.key("parameterdisplaytype")).toInt() : -tree);
+                }
+                const bool fits = !withRuleCell || kinds.contains(CommonDefs::ParamDisplayType_NewRuleCell);
+                if (fits && kinds.size() > bestKinds) {
+                    bestKinds = kinds.size();
+                    best = node.uid();
+                }
+            }
+        }
+        for (const auto& child : node.children())
+            visit(*child);
+    };
+    visit(*controller.mirror()->root());
+    return best;
 }
 
 void expectShot(QQuickWindow* window, const QString& name)
@@ -122,6 +164,24 @@ TEST(DocumentWindowOnChair, WalksTheReadProgramFromMenuToPage)
     ASSERT_TRUE(serveUntil([&] { return findItem(doc, QStringLiteral("parameterTreeScreen")); }, 5000));
     expectShot(window, QStringLiteral("document-window-functions"));
     expectNoRawIds(window);
+
+    // Pages of many kinds of rows: sections, numbers, on/off, choices and
+    // texts; then one with rule cells.
+    auto* parameters = qobject_cast<ParameterModelController*>(controller);
+    ASSERT_TRUE(parameters);
+    for (const bool withRuleCell : {false, true}) {
+        const uint rich = richestPage(*parameters, withRuleCell);
+        ASSERT_NE(rich, 0u) << withRuleCell;
+        navigation->setProperty("submenuUID", rich);
+        ASSERT_TRUE(serveUntil([&] {
+            QQuickItem* screen = findItem(doc, QStringLiteral("parameterTreeScreen"));
+            return screen && screen->property("uid").toUInt() == rich && screen->property("count").toInt() > 0;
+        }, 5000));
+        QTest::qWait(200);
+        expectShot(window, withRuleCell ? QStringLiteral("parameter-page-rules") : QStringLiteral("parameter-page"));
+        // The sample database leaves one parameter name untranslated on purpose.
+        expectNoRawIds(window, {QStringLiteral("kpcd.parameter.name.")});
+    }
 
     EXPECT_EQ(studio.shutdown(), 0);
 }
