@@ -194,7 +194,7 @@ Rectangle {
                 }
                 MouseArea {
                     anchors.fill: parent
-                    enabled: row.isLocked || row.isAdvancedSettings
+                    visible: row.isLocked || row.isAdvancedSettings
                     onClicked: row.toggleDetails()
                 }
             }

@@ -21,6 +21,7 @@ Item {
     // Set by Escape: the focus loss that follows sends nothing.
     property bool escaped: false
     property bool edited: false
+    readonly property bool editing: field.activeFocus
 
     function revert() {
         field.text = Qt.binding(function () { return row ? row.displayValue : "" })
@@ -65,11 +66,13 @@ Item {
         }
         StepButton {
             objectName: "decrementButton"
+            owner: editor
             up: false
             allowed: !!row && row.canBeDecremented
         }
         StepButton {
             objectName: "incrementButton"
+            owner: editor
             up: true
             allowed: !!row && row.canBeIncremented
         }
@@ -135,13 +138,15 @@ Item {
     // shorter intervals (200 ms down to 1 ms over 5 s) until released.
     component StepButton: Image {
         id: button
+        // The editor it steps (inline components do not see the file's ids).
+        property var owner: null
         property bool up: true
         property bool allowed: true
         readonly property string base: up ? "res/icons/i-param-value-increase" : "res/icons/i-param-value-decrease"
         readonly property alias repeatTimer: repeat
         property real repeatInterval: 200
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-        visible: editor.writable && !field.activeFocus
+        visible: !!owner && owner.writable && !owner.editing
         opacity: allowed ? 1 : 0.4
         width: 24
         height: 24
@@ -164,7 +169,7 @@ Item {
                     speedUp.stop()
                     return
                 }
-                editor.step(button.up)
+                button.owner.step(button.up)
                 if (!speedUp.running && interval === 500)
                     speedUp.restart()
                 interval = Math.max(1, button.repeatInterval)
@@ -176,7 +181,7 @@ Item {
             hoverEnabled: true
             enabled: button.allowed
             onPressed: {
-                editor.step(button.up)
+                button.owner.step(button.up)
                 repeat.interval = 500
                 button.repeatInterval = 200
                 repeat.restart()
