@@ -6,6 +6,8 @@
 #include "gui/controller/ParameterModelController.h"
 #include "gui/diagnostics/DiagnosticsData.h"
 #include "gui/docwindow/DocumentPageChooser.h"
+#include "gui/docwindow/NavigationSelection.h"
+#include "gui/docwindow/ToolbarIssueTexts.h"
 #include "gui/language/SupportedLanguageModel.h"
 #include "gui/livediag/LDChartScroller.h"
 #include "gui/livediag/LiveDiagnosticsModel.h"
@@ -74,6 +76,8 @@ const TypeRow CreatableTypes[] = {
     // The parameter views.
     row<ParameterModelController>("ParameterModelController"),
     row<DocumentPageChooser>("DocumentPageChooser"),
+    row<ToolbarIssueTexts>("ToolbarIssueTexts"),
+    row<NavigationSelection>("NavigationSelection"),
     // Bundles, system summary and chair configurations.
     row<CreateBundleModel>("CreateBundleModel"),
     row<ViewBundleModel>("ViewBundleModel"),
