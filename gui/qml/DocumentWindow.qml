@@ -109,12 +109,12 @@ Rectangle {
 
         property var programName: null
         property var systemName: null
-        readonly property string programNameDisplayValue: valueOf(programName, "displayvalue")
-        readonly property string programNamePlaceholderValue: valueOf(programName, "placeholdervalue")
-        readonly property string systemNameDisplayValue: valueOf(systemName, "displayvalue")
-        readonly property string systemNamePlaceholderValue: valueOf(systemName, "placeholdervalue")
+        readonly property string programNameDisplayValue: wrapperText(programName, "displayvalue")
+        readonly property string programNamePlaceholderValue: wrapperText(programName, "placeholdervalue")
+        readonly property string systemNameDisplayValue: wrapperText(systemName, "displayvalue")
+        readonly property string systemNamePlaceholderValue: wrapperText(systemName, "placeholdervalue")
 
-        function valueOf(wrapper, name) {
+        function wrapperText(wrapper, name) {
             if (!wrapper)
                 return ""
             var value = wrapper[name]
