@@ -127,6 +127,13 @@ ICONS = {
     "i-param-value-increase-press": (24, (0, 43, 112), "+"),
     "i-param-advanced": (16, (88, 88, 88), "arrow"),
     "i-param-advanced-hover": (16, (5, 122, 225), "arrow"),
+    # the disabled looks of the toolbar buttons whose icons the add dialogs share
+    "add-module-disabled": (32, (200, 200, 200), "list"),
+    "add-function-drive-disabled": (32, (200, 200, 200), "wheel"),
+    "add-function-seating-disabled": (32, (200, 200, 200), "arrow"),
+    "add-function-mousemover-disabled": (32, (200, 200, 200), "arrow"),
+    "add-function-utility-disabled": (32, (200, 200, 200), "star"),
+    "add-function-switch-disabled": (32, (200, 200, 200), "check"),
 }
 # Icons of KivoButtons: each also gets "<name>-disabled" in grey.
 BUTTON_ICONS = {
@@ -144,6 +151,15 @@ BUTTON_ICONS = {
     "i-reset-stats": (16, (49, 85, 108), "0"),
     # bundle views, system summary, chair configurations
     "i-configs-restore": (24, (49, 85, 108), "arrow"),
+    # second-menu toolbars
+    "add-profile": (32, (0, 115, 109), "P"),
+    "duplicate": (32, (49, 85, 108), "D"),
+    "delete": (32, (231, 32, 32), "cross"),
+    "add-motion": (32, (0, 115, 109), "M"),
+    "add-position": (32, (0, 115, 109), "+"),
+    "add-angle-source": (32, (0, 115, 109), "A"),
+    "add-trigger-angle": (32, (0, 115, 109), "T"),
+    "update-position": (32, (5, 122, 225), "U"),
 }
 PLAIN_GLYPHS = ("arrow", "search", "cross", "folder", "list", "star", "star-outline")
 
