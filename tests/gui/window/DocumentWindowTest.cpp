@@ -183,5 +183,50 @@ TEST(DocumentWindowOnChair, WalksTheReadProgramFromMenuToPage)
         expectNoRawIds(window, {QStringLiteral("kpcd.parameter.name.")});
     }
 
+    // The engineering view of the chair's encoded tables.
+    QObject* lightbox = window->findChild<QObject*>(QStringLiteral("lightbox"));
+    ASSERT_TRUE(lightbox);
+    const uint handle = uint(studio.io()->remoteHandle());
+    QVariant shown;
+    const QVariantMap properties{{QStringLiteral("sysHandle"), handle}};
+    QMetaObject::invokeMethod(lightbox, "showItem", Q_RETURN_ARG(QVariant, shown),
+                              Q_ARG(QVariant, QStringLiteral("ParameterValuesDialog.qml")), Q_ARG(QVariant, properties));
+    QQuickItem* values = shown.value<QQuickItem*>();
+    ASSERT_TRUE(values);
+    const QVariantList tables = studio.io()->getblobValuesAsHex(handle);
+    ASSERT_FALSE(tables.isEmpty());
+    ASSERT_TRUE(serveUntil([&] { return findItem(values, QStringLiteral("valueName")); }, 5000));
+    EXPECT_EQ(textOf(values, "valueName"), tables.first().toMap().value(QStringLiteral("name")).toString());
+    expectShot(window, QStringLiteral("parameter-values-dialog"));
+
     EXPECT_EQ(studio.shutdown(), 0);
+}
+
+TEST(DocumentWindowImages, EachImageTheDocumentWindowAndItsToolbarsUseIsThere)
+{
+    struct Case
+    {
+        const char* name;
+        int size;
+    };
+    const Case cases[] = {
+        {"i-header-wheelchair", 32}, {"i-header-file", 32}, {"i-param-info", 20}, {"i-param-error", 20},
+        {"i-param-error-ptr", 18}, {"icon-emptydetail", 64}, {"icon-force-to-function", 24},
+        {"i-param-value-decrease", 24}, {"i-param-value-decrease-hover", 24}, {"i-param-value-decrease-press", 24},
+        {"i-param-value-increase", 24}, {"i-param-value-increase-hover", 24}, {"i-param-value-increase-press", 24},
+        {"i-param-advanced", 16}, {"i-param-advanced-hover", 16},
+        // Toolbar buttons and their disabled looks.
+        {"add-profile", 32}, {"add-profile-disabled", 32}, {"duplicate", 32}, {"duplicate-disabled", 32},
+        {"delete", 32}, {"delete-disabled", 32}, {"add-motion", 32}, {"add-motion-disabled", 32},
+        {"add-position", 32}, {"add-position-disabled", 32}, {"add-angle-source", 32},
+        {"add-angle-source-disabled", 32}, {"add-trigger-angle", 32}, {"add-trigger-angle-disabled", 32},
+        {"update-position", 32}, {"update-position-disabled", 32}, {"add-module-disabled", 32},
+        {"add-function-drive-disabled", 32}, {"add-function-seating-disabled", 32},
+        {"add-function-mousemover-disabled", 32}, {"add-function-utility-disabled", 32},
+        {"add-function-switch-disabled", 32},
+    };
+    for (const Case& c : cases) {
+        const QImage image(QStringLiteral(":/gui/res/icons/%1.png").arg(QLatin1String(c.name)));
+        EXPECT_EQ(image.size(), QSize(c.size, c.size)) << c.name;
+    }
 }
