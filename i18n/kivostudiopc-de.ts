@@ -1583,33 +1583,9 @@ Copyright %6 Halvren. Alle Rechte vorbehalten.</translation>
         <source>Add rule</source>
         <translation>Regel hinzufügen</translation>
     </message>
-    <message id="KivoCommon.parameter.bool.on">
-        <source>On</source>
-        <translation>Ein</translation>
-    </message>
-    <message id="KivoCommon.parameter.bool.off">
-        <source>Off</source>
-        <translation>Aus</translation>
-    </message>
     <message id="gui.menu.remove.module">
         <source>Remove %1</source>
         <translation>%1 entfernen</translation>
-    </message>
-    <message id="gui.menu.add.motion">
-        <source>Add motion</source>
-        <translation>Bewegung hinzufügen</translation>
-    </message>
-    <message id="gui.menu.add.position">
-        <source>Add position</source>
-        <translation>Position hinzufügen</translation>
-    </message>
-    <message id="gui.menu.add.angle_source">
-        <source>Add angle source</source>
-        <translation>Winkelquelle hinzufügen</translation>
-    </message>
-    <message id="gui.menu.add.trigger_angle">
-        <source>Add trigger angle</source>
-        <translation>Auslösewinkel hinzufügen</translation>
     </message>
     <message id="gui.menu.remove.motion">
         <source>Remove motion</source>

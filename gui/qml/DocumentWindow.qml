@@ -47,7 +47,24 @@ Rectangle {
     readonly property int subMenuWidth: 240
     readonly property int leftPanelWidth: 270
     readonly property alias subMenuContextToolbarLoader: toolbar.subMenuContextToolbarLoader
-    readonly property bool filterIsActive: searchBox.text !== ""
+    // The search text the tree was last filtered with.
+    property string appliedFilter: ""
+    readonly property bool filterIsActive: appliedFilter !== ""
+    // A one-letter search marks thousands of nodes of a large program; the
+    // filter follows the typing after a pause, and at once when emptied.
+    function applyFilter() {
+        filterDelay.stop()
+        if (appliedFilter === searchBox.text)
+            return
+        appliedFilter = searchBox.text
+        controller.setFilter(appliedFilter)
+    }
+    Timer {
+        id: filterDelay
+        objectName: "filterDelay"
+        interval: 200
+        onTriggered: documentWindow.applyFilter()
+    }
 
     readonly property QtObject navigation: QtObject {
         objectName: "navigation"
@@ -190,7 +207,7 @@ Rectangle {
                 height: 30
                 bottomSepVisible: false
                 placeholderText: qsTrId("gui.input.placeholder.parameters_filter")
-                onTextChanged: controller.setFilter(text)
+                onTextChanged: text === "" ? documentWindow.applyFilter() : filterDelay.restart()
             }
         }
 
@@ -227,9 +244,9 @@ Rectangle {
                     item.documentHandle = Qt.binding(function () { return documentWindow.documentHandle })
             }
             Connections {
-                target: searchBox
+                target: documentWindow
                 enabled: mainArea.page === "ParameterTreeScreen.qml" && mainArea.item !== null
-                function onTextChanged() {
+                function onAppliedFilterChanged() {
                     if (mainArea.item && mainArea.item.searchStringChanged)
                         mainArea.item.searchStringChanged()
                 }
