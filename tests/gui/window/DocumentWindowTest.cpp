@@ -165,6 +165,40 @@ TEST(DocumentWindowOnChair, WalksTheReadProgramFromMenuToPage)
     expectShot(window, QStringLiteral("document-window-functions"));
     expectNoRawIds(window);
 
+    // A search that nothing matches empties the page, which offers to clear it.
+    QQuickItem* field = findItem(doc, QStringLiteral("filterField"));
+    ASSERT_TRUE(field);
+    field->setProperty("text", QStringLiteral("qqqxqqq"));
+    ASSERT_TRUE(serveUntil([&] { return doc->property("filterIsActive").toBool(); }, 2000));
+    QQuickItem* clear = nullptr;
+    ASSERT_TRUE(serveUntil([&] {
+        clear = findItem(doc, QStringLiteral("clearSearchButton"));
+        return clear && clear->isVisible();
+    }, 5000));
+    EXPECT_EQ(textOf(doc, "emptyNoteText"), qtTrId("gui.screens.parameters.no_matching_parameters"));
+    clickItem(window, clear);
+    EXPECT_TRUE(serveUntil([&] { return !doc->property("filterIsActive").toBool(); }, 500)) << "emptied at once";
+
+    // With a search, the second menu's first selection is its first hit.
+    field->setProperty("text", QStringLiteral("Forward speed"));
+    ASSERT_TRUE(serveUntil([&] { return doc->property("filterIsActive").toBool(); }, 2000));
+    const uint modules = menuEntry(menu, CommonDefs::MetaProfileId_Custom_Modules);
+    ASSERT_NE(modules, 0u);
+    QMetaObject::invokeMethod(controller, "setCurrentSelection", Q_ARG(QObject*, menu), Q_ARG(uint, modules));
+    ASSERT_TRUE(serveUntil([&] { return navigation->property("menuUID").toUInt() == modules; }, 5000));
+    QMetaObject::invokeMethod(controller, "setCurrentSelection", Q_ARG(QObject*, menu), Q_ARG(uint, functions));
+    ASSERT_TRUE(serveUntil([&] { return navigation->property("menuUID").toUInt() == functions; }, 5000));
+    QAbstractItemModel* functionRows = second->property("submenuModel").value<QAbstractItemModel*>();
+    ASSERT_TRUE(functionRows);
+    const QHash<int, QByteArray> roles = functionRows->roleNames();
+    uint firstHit = 0;
+    for (int row = 0; row < functionRows->rowCount() && firstHit == 0; ++row)
+        if (functionRows->index(row, 0).data(roles.key("searchresult")).toInt() != 0)
+            firstHit = functionRows->index(row, 0).data(roles.key("treeuid")).toUInt();
+    ASSERT_NE(firstHit, 0u);
+    EXPECT_TRUE(serveUntil([&] { return second->property("currentSelectionUID").toUInt() == firstHit; }, 5000));
+    field->setProperty("text", QString());
+
     // Pages of many kinds of rows: sections, numbers, on/off, choices and
     // texts; then one with rule cells.
     auto* parameters = qobject_cast<ParameterModelController*>(controller);
