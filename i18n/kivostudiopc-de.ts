@@ -1506,5 +1506,235 @@ Copyright %6 Halvren. Alle Rechte vorbehalten.</translation>
         <source>%1 %</source>
         <translation>%1 %</translation>
     </message>
+    <!-- document window and parameter editing -->
+    <message id="gui.input.placeholder.parameters_filter">
+        <source>Search parameters</source>
+        <translation>Parameter suchen</translation>
+    </message>
+    <message id="qdx.napi.flexible_navigation">
+        <source>Flexible navigation</source>
+        <translation>Flexible Navigation</translation>
+    </message>
+    <message id="gui.status.flexible_navigation">
+        <source>This program uses flexible navigation: profiles and functions can be arranged freely.</source>
+        <translation>Dieses Programm verwendet flexible Navigation: Profile und Funktionen sind frei anordenbar.</translation>
+    </message>
+    <message id="qdx.napi.constrained_navigation">
+        <source>Constrained navigation</source>
+        <translation>Eingeschränkte Navigation</translation>
+    </message>
+    <message id="gui.status.constrained_navigation">
+        <source>This program uses constrained navigation: the first profiles have fixed roles.</source>
+        <translation>Dieses Programm verwendet eingeschränkte Navigation: die ersten Profile haben feste Aufgaben.</translation>
+    </message>
+    <message id="qdx.napi.fixed_navigation">
+        <source>Fixed navigation</source>
+        <translation>Feste Navigation</translation>
+    </message>
+    <message id="gui.status.fixed_navigation">
+        <source>This program uses fixed navigation: profiles and functions cannot be rearranged.</source>
+        <translation>Dieses Programm verwendet feste Navigation: Profile und Funktionen sind nicht veränderbar.</translation>
+    </message>
+    <message id="gui.screens.parameters.no_matching_parameters">
+        <source>No parameters match the search</source>
+        <translation>Keine Parameter passen zur Suche</translation>
+    </message>
+    <message id="gui.screens.profile_parameters.not_supported">
+        <source>There are no parameters here</source>
+        <translation>Hier gibt es keine Parameter</translation>
+    </message>
+    <message id="gui.button.clear_parameter_search">
+        <source>Clear search</source>
+        <translation>Suche löschen</translation>
+    </message>
+    <message id="gui.error.functionsandprofiles.operation.notsupported">
+        <source>This operation is not supported</source>
+        <translation>Dieser Vorgang wird nicht unterstützt</translation>
+    </message>
+    <message id="gui.error.functionsandprofiles.operation.liveedit">
+        <source>Functions cannot be moved in live edit</source>
+        <translation>Funktionen können im Live-Bearbeiten nicht verschoben werden</translation>
+    </message>
+    <message id="gui.paramrow.expand_to_unlock">
+        <source>Expand to unlock</source>
+        <translation>Aufklappen zum Entsperren</translation>
+    </message>
+    <message id="gui.paramrow.param_invalid_banner">
+        <source>This value is not valid</source>
+        <translation>Dieser Wert ist ungültig</translation>
+    </message>
+    <message id="gui.paramrow.param_locked_banner">
+        <source>This parameter cannot be changed in live edit</source>
+        <translation>Dieser Parameter kann im Live-Bearbeiten nicht geändert werden</translation>
+    </message>
+    <message id="gui.paramrow.min_text">
+        <source>Min %1</source>
+        <translation>Min %1</translation>
+    </message>
+    <message id="gui.paramrow.default_text">
+        <source>Default %1</source>
+        <translation>Standard %1</translation>
+    </message>
+    <message id="gui.paramrow.max_text">
+        <source>Max %1</source>
+        <translation>Max %1</translation>
+    </message>
+    <message id="gui.controlinput.add_rule">
+        <source>Add rule</source>
+        <translation>Regel hinzufügen</translation>
+    </message>
+    <message id="gui.menu.remove.module">
+        <source>Remove %1</source>
+        <translation>%1 entfernen</translation>
+    </message>
+    <message id="gui.menu.remove.motion">
+        <source>Remove motion</source>
+        <translation>Bewegung entfernen</translation>
+    </message>
+    <message id="gui.menu.remove.position">
+        <source>Remove position</source>
+        <translation>Position entfernen</translation>
+    </message>
+    <message id="gui.menu.remove.angle_source">
+        <source>Remove angle source</source>
+        <translation>Winkelquelle entfernen</translation>
+    </message>
+    <message id="gui.menu.remove.trigger_angle">
+        <source>Remove trigger angle</source>
+        <translation>Auslösewinkel entfernen</translation>
+    </message>
+    <message id="gui.InsufficientPrivilege">
+        <source>Your access level does not allow this</source>
+        <translation>Ihre Zugriffsstufe erlaubt dies nicht</translation>
+    </message>
+    <message id="gui.add_remove.tooltip.delete_not_supported_for_item">
+        <source>%1 cannot be removed</source>
+        <translation>%1 kann nicht entfernt werden</translation>
+    </message>
+    <message id="gui.add_remove.tooltip.added_all_modules">
+        <source>Every module that can be added is fitted</source>
+        <translation>Alle hinzufügbaren Module sind vorhanden</translation>
+    </message>
+    <message id="gui.add_remove.tooltip.delete_not_supported">
+        <source>This cannot be added or removed</source>
+        <translation>Dies kann nicht hinzugefügt oder entfernt werden</translation>
+    </message>
+    <message id="gui.add_remove.tooltip.reached_add_limit">
+        <source>%1 holds as many entries as it can</source>
+        <translation>%1 enthält bereits die größtmögliche Anzahl</translation>
+    </message>
+    <message id="gui.update_position.button_tooltip">
+        <source>Set the position from the chair's current angles</source>
+        <translation>Position aus den aktuellen Winkeln des Stuhls übernehmen</translation>
+    </message>
+    <message id="gui.update_position.error.live_diag_active">
+        <source>Stop live diagnostics first</source>
+        <translation>Zuerst die Live-Diagnose beenden</translation>
+    </message>
+    <message id="gui.update_position.error.not_in_live_update">
+        <source>Only in live edit</source>
+        <translation>Nur im Live-Bearbeiten</translation>
+    </message>
+    <message id="gui.update_position.error.only_zero_sequence">
+        <source>Only a position without sequence can be set</source>
+        <translation>Nur eine Position ohne Abfolge kann gesetzt werden</translation>
+    </message>
+    <message id="gui.update_position.error.no_chair_angle_streams">
+        <source>The chair reports no angles</source>
+        <translation>Der Stuhl meldet keine Winkel</translation>
+    </message>
+    <message id="gui.update_position.error.unknown_angle_source">
+        <source>An angle source is unknown</source>
+        <translation>Eine Winkelquelle ist unbekannt</translation>
+    </message>
+    <message id="gui.update_position.error.unavailable_angle_source">
+        <source>An angle source is not available</source>
+        <translation>Eine Winkelquelle ist nicht verfügbar</translation>
+    </message>
+    <message id="gui.update_position.error.missing_angles">
+        <source>Angles are missing</source>
+        <translation>Winkel fehlen</translation>
+    </message>
+    <message id="gui.update_position.error.not_supported">
+        <source>This position cannot be set</source>
+        <translation>Diese Position kann nicht gesetzt werden</translation>
+    </message>
+    <message id="gui.error.functionsandprofiles.operation.cannot_delete_attendant">
+        <source>The attendant profile cannot be deleted</source>
+        <translation>Das Begleiterprofil kann nicht gelöscht werden</translation>
+    </message>
+    <message id="gui.error.functionsandprofiles.operation.profile_not_empty">
+        <source>Only an empty profile can be deleted</source>
+        <translation>Nur ein leeres Profil kann gelöscht werden</translation>
+    </message>
+    <message id="FunctionsAndProfiles.ProgramContainsNoMoreThan40UserFunctions">
+        <source>A program holds at most 40 user functions</source>
+        <translation>Ein Programm enthält höchstens 40 Benutzerfunktionen</translation>
+    </message>
+    <message id="FunctionsAndProfiles.ProgramContainsNoMoreThan20SeatingUserFunctions">
+        <source>A program holds at most 20 seating functions</source>
+        <translation>Ein Programm enthält höchstens 20 Sitzfunktionen</translation>
+    </message>
+    <message id="FunctionsAndProfiles.ProfileOrderingViolation">
+        <source>Profiles cannot be ordered this way</source>
+        <translation>Profile können nicht so angeordnet werden</translation>
+    </message>
+    <message id="FunctionsAndProfiles.CannotDeleteLastProfile">
+        <source>The last profile cannot be deleted</source>
+        <translation>Das letzte Profil kann nicht gelöscht werden</translation>
+    </message>
+    <message id="FunctionsAndProfiles.ProfileConstraintViolation">
+        <source>Profiles of this program cannot be changed</source>
+        <translation>Die Profile dieses Programms können nicht geändert werden</translation>
+    </message>
+    <message id="FunctionsAndProfiles.AttendantProfileOnlySupportsDriveAndSeating">
+        <source>The attendant profile takes only drive and seating functions</source>
+        <translation>Das Begleiterprofil nimmt nur Fahr- und Sitzfunktionen auf</translation>
+    </message>
+    <message id="FunctionsAndProfiles.QUFandTolviRunelProfileOnlySupportsDrive">
+        <source>This profile takes only drive functions</source>
+        <translation>Dieses Profil nimmt nur Fahrfunktionen auf</translation>
+    </message>
+    <message id="FunctionsAndProfiles.CannotDeleteDriveFunctionBecauseFirstProfileMustContainOneToThreeDriveFunctions">
+        <source>The first profile must keep one to three drive functions</source>
+        <translation>Das erste Profil muss ein bis drei Fahrfunktionen behalten</translation>
+    </message>
+    <message id="FunctionsAndProfiles.CannotAddDriveFunctionBecauseFirstProfileInMustContainOneToThreeDriveFunctions">
+        <source>The first profile holds at most three drive functions</source>
+        <translation>Das erste Profil enthält höchstens drei Fahrfunktionen</translation>
+    </message>
+    <message id="FunctionsAndProfiles.CannotDeleteSeatingFunctionBecauseSecondProfileMustContainAtLeastOneSeatingFunction">
+        <source>The second profile must keep a seating function</source>
+        <translation>Das zweite Profil muss eine Sitzfunktion behalten</translation>
+    </message>
+    <message id="FunctionsAndProfiles.CannotDeleteFirstTwoProfilesIfAFyx6xxIsPresent">
+        <source>The first two profiles cannot be deleted with this input module</source>
+        <translation>Die ersten zwei Profile können mit diesem Eingabemodul nicht gelöscht werden</translation>
+    </message>
+    <message id="FunctionsAndProfiles.CannotDeleteFunctionBecauseItIsTargetOfForceToFunctionRule">
+        <source>A rule switches to this function, so it cannot be deleted</source>
+        <translation>Eine Regel schaltet zu dieser Funktion, daher kann sie nicht gelöscht werden</translation>
+    </message>
+    <message id="gui.tooltip.new_profile">
+        <source>New profile</source>
+        <translation>Neues Profil</translation>
+    </message>
+    <message id="gui.tooltip.new_function">
+        <source>New function</source>
+        <translation>Neue Funktion</translation>
+    </message>
+    <message id="gui.tooltip.duplicate_function">
+        <source>Duplicate function</source>
+        <translation>Funktion duplizieren</translation>
+    </message>
+    <message id="gui.tooltip.cannot_duplicate_profiles">
+        <source>Profiles cannot be duplicated</source>
+        <translation>Profile können nicht dupliziert werden</translation>
+    </message>
+    <message id="gui.tooltip.delete_profile_function">
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <!-- end of document window and parameter editing -->
 </context>
 </TS>

@@ -2074,5 +2074,235 @@ Copyright %6 Halvren. All rights reserved.</translation>
         <source>%1 %</source>
         <translation>%1 %</translation>
     </message>
+    <!-- document window and parameter editing -->
+    <message id="gui.input.placeholder.parameters_filter">
+        <source>Search parameters</source>
+        <translation>Search parameters</translation>
+    </message>
+    <message id="qdx.napi.flexible_navigation">
+        <source>Flexible navigation</source>
+        <translation>Flexible navigation</translation>
+    </message>
+    <message id="gui.status.flexible_navigation">
+        <source>This program uses flexible navigation: profiles and functions can be arranged freely.</source>
+        <translation>This program uses flexible navigation: profiles and functions can be arranged freely.</translation>
+    </message>
+    <message id="qdx.napi.constrained_navigation">
+        <source>Constrained navigation</source>
+        <translation>Constrained navigation</translation>
+    </message>
+    <message id="gui.status.constrained_navigation">
+        <source>This program uses constrained navigation: the first profiles have fixed roles.</source>
+        <translation>This program uses constrained navigation: the first profiles have fixed roles.</translation>
+    </message>
+    <message id="qdx.napi.fixed_navigation">
+        <source>Fixed navigation</source>
+        <translation>Fixed navigation</translation>
+    </message>
+    <message id="gui.status.fixed_navigation">
+        <source>This program uses fixed navigation: profiles and functions cannot be rearranged.</source>
+        <translation>This program uses fixed navigation: profiles and functions cannot be rearranged.</translation>
+    </message>
+    <message id="gui.screens.parameters.no_matching_parameters">
+        <source>No parameters match the search</source>
+        <translation>No parameters match the search</translation>
+    </message>
+    <message id="gui.screens.profile_parameters.not_supported">
+        <source>There are no parameters here</source>
+        <translation>There are no parameters here</translation>
+    </message>
+    <message id="gui.button.clear_parameter_search">
+        <source>Clear search</source>
+        <translation>Clear search</translation>
+    </message>
+    <message id="gui.error.functionsandprofiles.operation.notsupported">
+        <source>This operation is not supported</source>
+        <translation>This operation is not supported</translation>
+    </message>
+    <message id="gui.error.functionsandprofiles.operation.liveedit">
+        <source>Functions cannot be moved in live edit</source>
+        <translation>Functions cannot be moved in live edit</translation>
+    </message>
+    <message id="gui.paramrow.expand_to_unlock">
+        <source>Expand to unlock</source>
+        <translation>Expand to unlock</translation>
+    </message>
+    <message id="gui.paramrow.param_invalid_banner">
+        <source>This value is not valid</source>
+        <translation>This value is not valid</translation>
+    </message>
+    <message id="gui.paramrow.param_locked_banner">
+        <source>This parameter cannot be changed in live edit</source>
+        <translation>This parameter cannot be changed in live edit</translation>
+    </message>
+    <message id="gui.paramrow.min_text">
+        <source>Min %1</source>
+        <translation>Min %1</translation>
+    </message>
+    <message id="gui.paramrow.default_text">
+        <source>Default %1</source>
+        <translation>Default %1</translation>
+    </message>
+    <message id="gui.paramrow.max_text">
+        <source>Max %1</source>
+        <translation>Max %1</translation>
+    </message>
+    <message id="gui.controlinput.add_rule">
+        <source>Add rule</source>
+        <translation>Add rule</translation>
+    </message>
+    <message id="gui.menu.remove.module">
+        <source>Remove %1</source>
+        <translation>Remove %1</translation>
+    </message>
+    <message id="gui.menu.remove.motion">
+        <source>Remove motion</source>
+        <translation>Remove motion</translation>
+    </message>
+    <message id="gui.menu.remove.position">
+        <source>Remove position</source>
+        <translation>Remove position</translation>
+    </message>
+    <message id="gui.menu.remove.angle_source">
+        <source>Remove angle source</source>
+        <translation>Remove angle source</translation>
+    </message>
+    <message id="gui.menu.remove.trigger_angle">
+        <source>Remove trigger angle</source>
+        <translation>Remove trigger angle</translation>
+    </message>
+    <message id="gui.InsufficientPrivilege">
+        <source>Your access level does not allow this</source>
+        <translation>Your access level does not allow this</translation>
+    </message>
+    <message id="gui.add_remove.tooltip.delete_not_supported_for_item">
+        <source>%1 cannot be removed</source>
+        <translation>%1 cannot be removed</translation>
+    </message>
+    <message id="gui.add_remove.tooltip.added_all_modules">
+        <source>Every module that can be added is fitted</source>
+        <translation>Every module that can be added is fitted</translation>
+    </message>
+    <message id="gui.add_remove.tooltip.delete_not_supported">
+        <source>This cannot be added or removed</source>
+        <translation>This cannot be added or removed</translation>
+    </message>
+    <message id="gui.add_remove.tooltip.reached_add_limit">
+        <source>%1 holds as many entries as it can</source>
+        <translation>%1 holds as many entries as it can</translation>
+    </message>
+    <message id="gui.update_position.button_tooltip">
+        <source>Set the position from the chair's current angles</source>
+        <translation>Set the position from the chair's current angles</translation>
+    </message>
+    <message id="gui.update_position.error.live_diag_active">
+        <source>Stop live diagnostics first</source>
+        <translation>Stop live diagnostics first</translation>
+    </message>
+    <message id="gui.update_position.error.not_in_live_update">
+        <source>Only in live edit</source>
+        <translation>Only in live edit</translation>
+    </message>
+    <message id="gui.update_position.error.only_zero_sequence">
+        <source>Only a position without sequence can be set</source>
+        <translation>Only a position without sequence can be set</translation>
+    </message>
+    <message id="gui.update_position.error.no_chair_angle_streams">
+        <source>The chair reports no angles</source>
+        <translation>The chair reports no angles</translation>
+    </message>
+    <message id="gui.update_position.error.unknown_angle_source">
+        <source>An angle source is unknown</source>
+        <translation>An angle source is unknown</translation>
+    </message>
+    <message id="gui.update_position.error.unavailable_angle_source">
+        <source>An angle source is not available</source>
+        <translation>An angle source is not available</translation>
+    </message>
+    <message id="gui.update_position.error.missing_angles">
+        <source>Angles are missing</source>
+        <translation>Angles are missing</translation>
+    </message>
+    <message id="gui.update_position.error.not_supported">
+        <source>This position cannot be set</source>
+        <translation>This position cannot be set</translation>
+    </message>
+    <message id="gui.error.functionsandprofiles.operation.cannot_delete_attendant">
+        <source>The attendant profile cannot be deleted</source>
+        <translation>The attendant profile cannot be deleted</translation>
+    </message>
+    <message id="gui.error.functionsandprofiles.operation.profile_not_empty">
+        <source>Only an empty profile can be deleted</source>
+        <translation>Only an empty profile can be deleted</translation>
+    </message>
+    <message id="FunctionsAndProfiles.ProgramContainsNoMoreThan40UserFunctions">
+        <source>A program holds at most 40 user functions</source>
+        <translation>A program holds at most 40 user functions</translation>
+    </message>
+    <message id="FunctionsAndProfiles.ProgramContainsNoMoreThan20SeatingUserFunctions">
+        <source>A program holds at most 20 seating functions</source>
+        <translation>A program holds at most 20 seating functions</translation>
+    </message>
+    <message id="FunctionsAndProfiles.ProfileOrderingViolation">
+        <source>Profiles cannot be ordered this way</source>
+        <translation>Profiles cannot be ordered this way</translation>
+    </message>
+    <message id="FunctionsAndProfiles.CannotDeleteLastProfile">
+        <source>The last profile cannot be deleted</source>
+        <translation>The last profile cannot be deleted</translation>
+    </message>
+    <message id="FunctionsAndProfiles.ProfileConstraintViolation">
+        <source>Profiles of this program cannot be changed</source>
+        <translation>Profiles of this program cannot be changed</translation>
+    </message>
+    <message id="FunctionsAndProfiles.AttendantProfileOnlySupportsDriveAndSeating">
+        <source>The attendant profile takes only drive and seating functions</source>
+        <translation>The attendant profile takes only drive and seating functions</translation>
+    </message>
+    <message id="FunctionsAndProfiles.QUFandTolviRunelProfileOnlySupportsDrive">
+        <source>This profile takes only drive functions</source>
+        <translation>This profile takes only drive functions</translation>
+    </message>
+    <message id="FunctionsAndProfiles.CannotDeleteDriveFunctionBecauseFirstProfileMustContainOneToThreeDriveFunctions">
+        <source>The first profile must keep one to three drive functions</source>
+        <translation>The first profile must keep one to three drive functions</translation>
+    </message>
+    <message id="FunctionsAndProfiles.CannotAddDriveFunctionBecauseFirstProfileInMustContainOneToThreeDriveFunctions">
+        <source>The first profile holds at most three drive functions</source>
+        <translation>The first profile holds at most three drive functions</translation>
+    </message>
+    <message id="FunctionsAndProfiles.CannotDeleteSeatingFunctionBecauseSecondProfileMustContainAtLeastOneSeatingFunction">
+        <source>The second profile must keep a seating function</source>
+        <translation>The second profile must keep a seating function</translation>
+    </message>
+    <message id="FunctionsAndProfiles.CannotDeleteFirstTwoProfilesIfAFyx6xxIsPresent">
+        <source>The first two profiles cannot be deleted with this input module</source>
+        <translation>The first two profiles cannot be deleted with this input module</translation>
+    </message>
+    <message id="FunctionsAndProfiles.CannotDeleteFunctionBecauseItIsTargetOfForceToFunctionRule">
+        <source>A rule switches to this function, so it cannot be deleted</source>
+        <translation>A rule switches to this function, so it cannot be deleted</translation>
+    </message>
+    <message id="gui.tooltip.new_profile">
+        <source>New profile</source>
+        <translation>New profile</translation>
+    </message>
+    <message id="gui.tooltip.new_function">
+        <source>New function</source>
+        <translation>New function</translation>
+    </message>
+    <message id="gui.tooltip.duplicate_function">
+        <source>Duplicate function</source>
+        <translation>Duplicate function</translation>
+    </message>
+    <message id="gui.tooltip.cannot_duplicate_profiles">
+        <source>Profiles cannot be duplicated</source>
+        <translation>Profiles cannot be duplicated</translation>
+    </message>
+    <message id="gui.tooltip.delete_profile_function">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <!-- end of document window and parameter editing -->
 </context>
 </TS>

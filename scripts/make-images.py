@@ -112,6 +112,28 @@ ICONS = {
     # bundle views, system summary, chair configurations
     "i-param-error": (20, (231, 32, 32), "!"),
     "i-firmware-update": (20, (5, 122, 225), "arrow"),
+    # document window, parameter menus, rows and value editors
+    "i-header-wheelchair": (32, (49, 85, 108), "wheel"),
+    "i-header-file": (32, (49, 85, 108), "list"),
+    "i-param-info": (20, (72, 116, 232), "i"),
+    "i-param-error-ptr": (18, (231, 120, 32), "!"),
+    "icon-emptydetail": (64, (202, 203, 204), "list"),
+    "icon-force-to-function": (24, (242, 169, 0), "F"),
+    "i-param-value-decrease": (24, (5, 122, 225), "-"),
+    "i-param-value-decrease-hover": (24, (75, 169, 251), "-"),
+    "i-param-value-decrease-press": (24, (0, 43, 112), "-"),
+    "i-param-value-increase": (24, (5, 122, 225), "+"),
+    "i-param-value-increase-hover": (24, (75, 169, 251), "+"),
+    "i-param-value-increase-press": (24, (0, 43, 112), "+"),
+    "i-param-advanced": (16, (88, 88, 88), "arrow"),
+    "i-param-advanced-hover": (16, (5, 122, 225), "arrow"),
+    # the disabled looks of the toolbar buttons whose icons the add dialogs share
+    "add-module-disabled": (32, (200, 200, 200), "list"),
+    "add-function-drive-disabled": (32, (200, 200, 200), "wheel"),
+    "add-function-seating-disabled": (32, (200, 200, 200), "arrow"),
+    "add-function-mousemover-disabled": (32, (200, 200, 200), "arrow"),
+    "add-function-utility-disabled": (32, (200, 200, 200), "star"),
+    "add-function-switch-disabled": (32, (200, 200, 200), "check"),
 }
 # Icons of KivoButtons: each also gets "<name>-disabled" in grey.
 BUTTON_ICONS = {
@@ -129,6 +151,15 @@ BUTTON_ICONS = {
     "i-reset-stats": (16, (49, 85, 108), "0"),
     # bundle views, system summary, chair configurations
     "i-configs-restore": (24, (49, 85, 108), "arrow"),
+    # second-menu toolbars
+    "add-profile": (32, (0, 115, 109), "P"),
+    "duplicate": (32, (49, 85, 108), "D"),
+    "delete": (32, (231, 32, 32), "cross"),
+    "add-motion": (32, (0, 115, 109), "M"),
+    "add-position": (32, (0, 115, 109), "+"),
+    "add-angle-source": (32, (0, 115, 109), "A"),
+    "add-trigger-angle": (32, (0, 115, 109), "T"),
+    "update-position": (32, (5, 122, 225), "U"),
 }
 PLAIN_GLYPHS = ("arrow", "search", "cross", "folder", "list", "star", "star-outline")
 

@@ -5,6 +5,9 @@
 #include "gui/chairconfig/ChairConfigData.h"
 #include "gui/controller/ParameterModelController.h"
 #include "gui/diagnostics/DiagnosticsData.h"
+#include "gui/docwindow/DocumentPageChooser.h"
+#include "gui/docwindow/NavigationSelection.h"
+#include "gui/docwindow/ToolbarIssueTexts.h"
 #include "gui/language/SupportedLanguageModel.h"
 #include "gui/livediag/LDChartScroller.h"
 #include "gui/livediag/LiveDiagnosticsModel.h"
@@ -72,6 +75,9 @@ const TypeRow CreatableTypes[] = {
     row<LogsWindowData>("LogsWindowData"),
     // The parameter views.
     row<ParameterModelController>("ParameterModelController"),
+    row<DocumentPageChooser>("DocumentPageChooser"),
+    row<ToolbarIssueTexts>("ToolbarIssueTexts"),
+    row<NavigationSelection>("NavigationSelection"),
     // Bundles, system summary and chair configurations.
     row<CreateBundleModel>("CreateBundleModel"),
     row<ViewBundleModel>("ViewBundleModel"),

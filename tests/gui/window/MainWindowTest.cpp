@@ -333,13 +333,15 @@ TEST(MainWindow, EditAndCalibrateFollowTheDocumentTheChairAndTheLevel)
         bool sipAndPuff;
         bool gyro;
         bool gyroShown;
+        bool alc;
     };
+    // Only a Dealer is asked whether the chair has ALC; above, it can always be tuned.
     const Case cases[] = {
-        {Dealer, true, true, true, false, false},
-        {32, true, true, true, true, true},
-        {32, false, true, false, false, true},
-        {32, true, false, false, false, true},
-        {8, true, true, false, false, false},
+        {Dealer, true, true, true, false, false, false},
+        {32, true, true, true, true, true, true},
+        {32, false, true, false, false, true, false},
+        {32, true, false, false, false, true, false},
+        {8, true, true, false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " connected " << c.connected << " chair " << c.chairTab);
@@ -355,7 +357,7 @@ TEST(MainWindow, EditAndCalibrateFollowTheDocumentTheChairAndTheLevel)
         // The ALC entry is decided when the menu opens: the fake chair has no ALC.
         QObject* calibrate = main.object("calibrateMenu");
         QMetaObject::invokeMethod(calibrate, "aboutToShow");
-        EXPECT_FALSE(enabled(main.object("alcTuningEntry")));
+        EXPECT_EQ(enabled(main.object("alcTuningEntry")), c.alc);
         EXPECT_FALSE(enabled(main.object("joystickShapingMenu"))) << "no joystick to shape";
         // The convert entry likewise, and only from Dealer up.
         QMetaObject::invokeMethod(main.object("fileMenu"), "aboutToShow");

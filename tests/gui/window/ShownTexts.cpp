@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 QStringList shownTexts(QQuickItem* item)
 {
     QStringList texts;
@@ -20,9 +22,18 @@ QStringList shownTexts(QQuickItem* item)
 
 void expectNoRawIds(QQuickWindow* window)
 {
+    expectNoRawIds(window, {});
+}
+
+void expectNoRawIds(QQuickWindow* window, const QStringList& allowedPrefixes)
+{
     const QRegularExpression rawId(QStringLiteral("^[A-Za-z]+(\\.[A-Za-z0-9_]+){2,}$"));
     const QStringList texts = shownTexts(window->contentItem());
     EXPECT_FALSE(texts.isEmpty());
-    for (const QString& text : texts)
+    for (const QString& text : texts) {
+        if (std::any_of(allowedPrefixes.begin(), allowedPrefixes.end(),
+                        [&](const QString& prefix) { return text.startsWith(prefix); }))
+            continue;
         EXPECT_FALSE(rawId.match(text).hasMatch()) << "raw id on screen: " << text.toStdString();
+    }
 }

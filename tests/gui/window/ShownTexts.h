@@ -10,3 +10,6 @@ QStringList shownTexts(QQuickItem* item);
 // Fails the test for a translation id left raw on screen ("gui.x.y") and
 // for a window that shows no text at all.
 void expectNoRawIds(QQuickWindow* window);
+// The same, letting through texts that start with one of the prefixes (the
+// metadata keys the sample database leaves untranslated on purpose).
+void expectNoRawIds(QQuickWindow* window, const QStringList& allowedPrefixes);

@@ -1,0 +1,266 @@
+// The document window of the simulated chair, read over the simulated radio
+// by the real engine, in the program's own main window: the left menu
+// header, the menu, the second menu and the pages they select.
+#include "tests/gui/window/ScreenshotCheck.h"
+#include "tests/gui/window/ShownTexts.h"
+#include "tests/gui/window/WindowTestSupport.h"
+
+#include "gui/bridge/GuiIO.h"
+#include "gui/controller/ParameterModelController.h"
+#include "gui/tree/TreeNodeSink.h"
+#include "gui/tree/TreeSink.h"
+#include "gui/startup/StudioApplication.h"
+
+#include "engine/core/KivoEngine.h"
+#include "engine/state/GlobalState.h"
+#include "simulator/ChairRadioSetup.h"
+
+#include "KivoCommon/CommonDefs.h"
+
+#include <QAbstractItemModel>
+#include <QImage>
+#include <QSet>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QAbstractItemModel* modelOf(QObject* view)
+{
+    return view ? view->property("model").value<QAbstractItemModel*>() : nullptr;
+}
+
+int rowCount(QObject* view)
+{
+    const QAbstractItemModel* model = modelOf(view);
+    return model ? model->rowCount() : -1;
+}
+
+QString textOf(QQuickItem* root, const char* name)
+{
+    QQuickItem* item = findItem(root, QLatin1String(name));
+    return item ? item->property("text").toString() : QStringLiteral("<missing>");
+}
+
+// A menu entry by its identifier: its uid, 0 when the menu has none.
+uint menuEntry(QAbstractItemModel* menu, int identifier)
+{
+    const QHash<int, QByteArray> roles = menu->roleNames();
+    const int identifierRole = roles.key("identifier");
+    const int uidRole = roles.key("treeuid");
+    for (int row = 0; row < menu->rowCount(); ++row)
+        if (menu->index(row, 0).data(identifierRole).toInt() == identifier)
+            return menu->index(row, 0).data(uidRole).toUInt();
+    return 0;
+}
+
+// The parameter page below the menus that shows the most kinds of rows (display
+// types of its parameters, and section headers); with withRuleCell, among
+// the pages that have a rule cell.
+uint richestPage(ParameterModelController& controller, bool withRuleCell)
+{
+    uint best = 0;
+    int bestKinds = 0;
+    std::function<void(const TreeNodeSink&)> visit = [&](const TreeNodeSink& node) {
+        const int type = node.treeDisplayType();
+        if (type != CommonDefs::TreeNodeDisplayType_Parameter && type != CommonDefs::TreeNodeDisplayType_Root
+            && type != CommonDefs::TreeNodeDisplayType_Menu && type != CommonDefs::TreeNodeDisplayType_CustomType) {
+            std::unique_ptr<QAbstractItemModel> page(controller.getParameterModel(node.uid()));
+            if (page) {
+                const QHash<int, QByteArray> roles = page->roleNames();
+                QSet<int> kinds;
+                for (int row = 0; row < page->rowCount(); ++row) {
+                    const QModelIndex at = page->index(row, 0);
+                    const int tree = at.data(roles.key("treedisplaytype")).toInt();
+                    kinds.insert(tree == CommonDefs::TreeNodeDisplayType_Parameter
+                                     ? at.data(roles.key("parameterdisplaytype")).toInt() : -tree);
+                }
+                const bool fits = !withRuleCell || kinds.contains(CommonDefs::ParamDisplayType_NewRuleCell);
+                if (fits && kinds.size() > bestKinds) {
+                    bestKinds = kinds.size();
+                    best = node.uid();
+                }
+            }
+        }
+        for (const auto& child : node.children())
+            visit(*child);
+    };
+    visit(*controller.mirror()->root());
+    return best;
+}
+
+void expectShot(QQuickWindow* window, const QString& name)
+{
+    QTest::qWait(300);
+    const QImage shot = saveScreenshot(window, name);
+    EXPECT_EQ(shot.size(), window->size() * window->devicePixelRatio());
+    EXPECT_GE(distinctColours(shot), 16);
+}
+
+} // namespace
+
+TEST(DocumentWindowOnChair, WalksTheReadProgramFromMenuToPage)
+{
+    QTemporaryDir dir;
+    StudioApplication::Options options;
+    options.instanceLockPath = dir.filePath(QStringLiteral("instance.lock"));
+    options.showSplash = false;
+    options.exitLaunch = [](const QString&) { return true; };
+    StudioApplication studio;
+    ASSERT_TRUE(studio.start(options));
+    QQuickWindow* window = studio.window();
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    window->resize(1280, 800);
+    ASSERT_TRUE(serveUntil([&] { return findItem(window->contentItem(), QStringLiteral("dialogButton0")); }));
+    clickItem(window, findItem(window->contentItem(), QStringLiteral("dialogButton0")));
+    ASSERT_TRUE(serveUntil([&] { return !studio.io()->isQuestionPending(); }));
+
+    QSignalSpy read(studio.io(), &GuiIO::documentRead);
+    studio.io()->connect(studio.radio()->chairAddress());
+    ASSERT_TRUE(serveUntil([&] { return !read.isEmpty() && studio.globalState()->connected(); }, 60000));
+
+    QQuickItem* root = window->contentItem();
+    ASSERT_TRUE(serveUntil([&] { return findItem(root, QStringLiteral("documentWindow")); }, 10000));
+    QQuickItem* doc = findItem(root, QStringLiteral("documentWindow"));
+    EXPECT_EQ(doc->property("documentHandle").toInt(), studio.io()->remoteHandle());
+    EXPECT_EQ(doc->property("documentType").toInt(), 1);
+    EXPECT_FALSE(doc->property("bulkEditMode").toBool() && doc->property("liveEditMode").toBool());
+
+    // The menu fills, its first entry is selected, and that selection
+    // reaches the main area through the second menu.
+    QQuickItem* menuList = findItem(doc, QStringLiteral("menuList"));
+    ASSERT_TRUE(menuList);
+    ASSERT_TRUE(serveUntil([&] { return rowCount(menuList) > 2; }, 10000));
+    QObject* navigation = doc->property("navigation").value<QObject*>();
+    ASSERT_TRUE(navigation);
+    ASSERT_TRUE(serveUntil([&] { return navigation->property("menuUID").toInt() != 0; }, 5000));
+    ASSERT_TRUE(serveUntil([&] { return navigation->property("submenuUID").toInt() != 0; }, 5000));
+    EXPECT_TRUE(textOf(doc, "documentVersionText").startsWith(QLatin1Char('v')));
+    expectShot(window, QStringLiteral("document-window"));
+    expectNoRawIds(window);
+
+    // The functions menu has a second menu; its selection fills the page.
+    QAbstractItemModel* menu = modelOf(menuList);
+    const uint functions = menuEntry(menu, CommonDefs::MetaProfileId_Custom_Functions);
+    ASSERT_NE(functions, 0u);
+    QObject* controller = doc->property("parameterController").value<QObject*>();
+    QMetaObject::invokeMethod(controller, "setCurrentSelection", Q_ARG(QObject*, menu), Q_ARG(uint, functions));
+    ASSERT_TRUE(serveUntil([&] { return navigation->property("menuUID").toUInt() == functions; }, 5000));
+    QQuickItem* second = findItem(doc, QStringLiteral("parameterTreeSecondMenu"));
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(serveUntil([&] { return second->property("hasContents").toBool(); }, 5000));
+    ASSERT_TRUE(serveUntil([&] { return second->width() == 240; }, 5000));
+    ASSERT_TRUE(serveUntil([&] {
+        const uint shown = navigation->property("submenuUID").toUInt();
+        return shown != 0 && shown != functions;
+    }, 5000));
+    ASSERT_TRUE(serveUntil([&] { return findItem(doc, QStringLiteral("parameterTreeScreen")); }, 5000));
+    expectShot(window, QStringLiteral("document-window-functions"));
+    expectNoRawIds(window);
+
+    // A search that nothing matches empties the page, which offers to clear it.
+    QQuickItem* field = findItem(doc, QStringLiteral("filterField"));
+    ASSERT_TRUE(field);
+    field->setProperty("text", QStringLiteral("qqqxqqq"));
+    ASSERT_TRUE(serveUntil([&] { return doc->property("filterIsActive").toBool(); }, 2000));
+    QQuickItem* clear = nullptr;
+    ASSERT_TRUE(serveUntil([&] {
+        clear = findItem(doc, QStringLiteral("clearSearchButton"));
+        return clear && clear->isVisible();
+    }, 5000));
+    EXPECT_EQ(textOf(doc, "emptyNoteText"), qtTrId("gui.screens.parameters.no_matching_parameters"));
+    clickItem(window, clear);
+    EXPECT_TRUE(serveUntil([&] { return !doc->property("filterIsActive").toBool(); }, 500)) << "emptied at once";
+
+    // With a search, the second menu's first selection is its first hit.
+    field->setProperty("text", QStringLiteral("Forward speed"));
+    ASSERT_TRUE(serveUntil([&] { return doc->property("filterIsActive").toBool(); }, 2000));
+    const uint modules = menuEntry(menu, CommonDefs::MetaProfileId_Custom_Modules);
+    ASSERT_NE(modules, 0u);
+    QMetaObject::invokeMethod(controller, "setCurrentSelection", Q_ARG(QObject*, menu), Q_ARG(uint, modules));
+    ASSERT_TRUE(serveUntil([&] { return navigation->property("menuUID").toUInt() == modules; }, 5000));
+    QMetaObject::invokeMethod(controller, "setCurrentSelection", Q_ARG(QObject*, menu), Q_ARG(uint, functions));
+    ASSERT_TRUE(serveUntil([&] { return navigation->property("menuUID").toUInt() == functions; }, 5000));
+    QAbstractItemModel* functionRows = second->property("submenuModel").value<QAbstractItemModel*>();
+    ASSERT_TRUE(functionRows);
+    const QHash<int, QByteArray> roles = functionRows->roleNames();
+    uint firstHit = 0;
+    for (int row = 0; row < functionRows->rowCount() && firstHit == 0; ++row)
+        if (functionRows->index(row, 0).data(roles.key("searchresult")).toInt() != 0)
+            firstHit = functionRows->index(row, 0).data(roles.key("treeuid")).toUInt();
+    ASSERT_NE(firstHit, 0u);
+    EXPECT_TRUE(serveUntil([&] { return second->property("currentSelectionUID").toUInt() == firstHit; }, 5000));
+    field->setProperty("text", QString());
+
+    // Pages of many kinds of rows: sections, numbers, on/off, choices and
+    // texts; then one with rule cells.
+    auto* parameters = qobject_cast<ParameterModelController*>(controller);
+    ASSERT_TRUE(parameters);
+    for (const bool withRuleCell : {false, true}) {
+        const uint rich = richestPage(*parameters, withRuleCell);
+        ASSERT_NE(rich, 0u) << withRuleCell;
+        navigation->setProperty("submenuUID", rich);
+        ASSERT_TRUE(serveUntil([&] {
+            QQuickItem* screen = findItem(doc, QStringLiteral("parameterTreeScreen"));
+            return screen && screen->property("uid").toUInt() == rich && screen->property("count").toInt() > 0;
+        }, 5000));
+        QTest::qWait(200);
+        expectShot(window, withRuleCell ? QStringLiteral("parameter-page-rules") : QStringLiteral("parameter-page"));
+        // The sample database leaves one parameter name untranslated on purpose.
+        expectNoRawIds(window, {QStringLiteral("kpcd.parameter.name.")});
+    }
+
+    // The engineering view of the chair's encoded tables.
+    QObject* lightbox = window->findChild<QObject*>(QStringLiteral("lightbox"));
+    ASSERT_TRUE(lightbox);
+    const uint handle = uint(studio.io()->remoteHandle());
+    QVariant shown;
+    const QVariantMap properties{{QStringLiteral("sysHandle"), handle}};
+    QMetaObject::invokeMethod(lightbox, "showItem", Q_RETURN_ARG(QVariant, shown),
+                              Q_ARG(QVariant, QStringLiteral("ParameterValuesDialog.qml")), Q_ARG(QVariant, properties));
+    QQuickItem* values = shown.value<QQuickItem*>();
+    ASSERT_TRUE(values);
+    const QVariantList tables = studio.io()->getblobValuesAsHex(handle);
+    ASSERT_FALSE(tables.isEmpty());
+    ASSERT_TRUE(serveUntil([&] { return findItem(values, QStringLiteral("valueName")); }, 5000));
+    EXPECT_EQ(textOf(values, "valueName"), tables.first().toMap().value(QStringLiteral("name")).toString());
+    expectShot(window, QStringLiteral("parameter-values-dialog"));
+
+    EXPECT_EQ(studio.shutdown(), 0);
+}
+
+TEST(DocumentWindowImages, EachImageTheDocumentWindowAndItsToolbarsUseIsThere)
+{
+    struct Case
+    {
+        const char* name;
+        int size;
+    };
+    const Case cases[] = {
+        {"i-header-wheelchair", 32}, {"i-header-file", 32}, {"i-param-info", 20}, {"i-param-error", 20},
+        {"i-param-error-ptr", 18}, {"icon-emptydetail", 64}, {"icon-force-to-function", 24},
+        {"i-param-value-decrease", 24}, {"i-param-value-decrease-hover", 24}, {"i-param-value-decrease-press", 24},
+        {"i-param-value-increase", 24}, {"i-param-value-increase-hover", 24}, {"i-param-value-increase-press", 24},
+        {"i-param-advanced", 16}, {"i-param-advanced-hover", 16},
+        // Toolbar buttons and their disabled looks.
+        {"add-profile", 32}, {"add-profile-disabled", 32}, {"duplicate", 32}, {"duplicate-disabled", 32},
+        {"delete", 32}, {"delete-disabled", 32}, {"add-motion", 32}, {"add-motion-disabled", 32},
+        {"add-position", 32}, {"add-position-disabled", 32}, {"add-angle-source", 32},
+        {"add-angle-source-disabled", 32}, {"add-trigger-angle", 32}, {"add-trigger-angle-disabled", 32},
+        {"update-position", 32}, {"update-position-disabled", 32}, {"add-module-disabled", 32},
+        {"add-function-drive-disabled", 32}, {"add-function-seating-disabled", 32},
+        {"add-function-mousemover-disabled", 32}, {"add-function-utility-disabled", 32},
+        {"add-function-switch-disabled", 32},
+    };
+    for (const Case& c : cases) {
+        const QImage image(QStringLiteral(":/gui/res/icons/%1.png").arg(QLatin1String(c.name)));
+        EXPECT_EQ(image.size(), QSize(c.size, c.size)) << c.name;
+    }
+}
