@@ -4,7 +4,10 @@
 #include "gui/bundle/ViewBundleModel.h"
 #include "gui/chairconfig/ChairConfigData.h"
 #include "gui/controller/ParameterModelController.h"
+#include "gui/devices/DeviceData.h"
 #include "gui/diagnostics/DiagnosticsData.h"
+#include "gui/home/HomeScreenData.h"
+#include "gui/home/MenuTabsData.h"
 #include "gui/language/SupportedLanguageModel.h"
 #include "gui/livediag/LDChartScroller.h"
 #include "gui/livediag/LiveDiagnosticsModel.h"
@@ -83,6 +86,10 @@ const TypeRow CreatableTypes[] = {
     row<LDControlInputModel>("LDControlInputModel"),
     row<LDSimpleMeasurementModel>("LDSimpleMeasurementModel"),
     row<LDChartScroller>("LDChartScroller"),
+    // Device list, home page, document title.
+    row<DeviceData>("DeviceData"),
+    row<HomeScreenData>("HomeScreenData"),
+    row<MenuTabsData>("MenuTabsData"),
 };
 
 } // namespace
