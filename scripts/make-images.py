@@ -112,6 +112,13 @@ ICONS = {
     # bundle views, system summary, chair configurations
     "i-param-error": (20, (231, 32, 32), "!"),
     "i-firmware-update": (20, (5, 122, 225), "arrow"),
+    # device list, connect pane, home page
+    "tag-oem": (20, (0, 115, 109), "O"),
+    "tag-dealer": (20, (5, 122, 225), "D"),
+    "tag-hvr": (20, (231, 32, 32), "E"),
+    "tag-unknown": (20, (160, 160, 160), "?"),
+    "i-info-driving": (40, (49, 85, 108), "wheel"),
+    "i-info-battery": (40, (93, 183, 52), "B"),
 }
 # Icons of KivoButtons: each also gets "<name>-disabled" in grey.
 BUTTON_ICONS = {
@@ -129,6 +136,10 @@ BUTTON_ICONS = {
     "i-reset-stats": (16, (49, 85, 108), "0"),
     # bundle views, system summary, chair configurations
     "i-configs-restore": (24, (49, 85, 108), "arrow"),
+    # device list, connect pane, home page
+    "i-ksk-search": (24, (0, 115, 109), "search"),
+    "uac": (16, (242, 169, 0), "!"),
+    "i-program-diagnostics": (24, (5, 122, 225), "L"),
 }
 PLAIN_GLYPHS = ("arrow", "search", "cross", "folder", "list", "star", "star-outline")
 
