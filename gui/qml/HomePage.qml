@@ -116,7 +116,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.margins: 30
-        height: homePage.height - header.height - footer.height - 20 - 60
+        height: homePage.height - header.height - footer.height - 20
         source: homePage.documentType === homePage.document_type.connection ? "HomePageConnection.qml"
               : homePage.documentType === homePage.document_type.file ? "HomePageFile.qml" : ""
     }

@@ -73,7 +73,7 @@ Column {
                     anchors.leftMargin: 5
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width / 3
-                    text: model.name === undefined ? qsTrId("gui.general.unknown") : model.name
+                    text: model.name === undefined || model.name === "" ? qsTrId("gui.general.unknown") : model.name
                     textFormat: Text.PlainText
                     elide: Text.ElideMiddle
                     font: Styles.body.font

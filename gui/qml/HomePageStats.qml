@@ -9,6 +9,8 @@ Item {
     objectName: "homeStats"
 
     property bool isFile: false
+    // One column for a file: the figures stand narrower beside their icon.
+    readonly property int figureWidth: isFile ? 140 : 160
 
     function sinceText(proxy) {
         var value = proxy && proxy.displayValue !== "" ? proxy.displayValue : qsTrId("gui.general.unknown")
@@ -21,7 +23,7 @@ Item {
     component Figure: Column {
         property string value: ""
         property string label: ""
-        width: 160
+        width: stats.figureWidth
         Text {
             text: parent.value
             font: Styles.homepageNumber.font
