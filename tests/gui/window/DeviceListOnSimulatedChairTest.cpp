@@ -60,7 +60,7 @@ QQuickItem* rowOfAddress(QQuickItem* list, const QString& address)
     if (!content)
         return nullptr;
     for (QQuickItem* child : content->childItems()) {
-        if (child->property("deviceAddress").toString().compare(address, Qt::CaseInsensitive) == 0)
+        if (child->isVisible() && child->property("deviceAddress").toString().compare(address, Qt::CaseInsensitive) == 0)
             return child;
     }
     return nullptr;
@@ -90,6 +90,19 @@ TEST(DeviceListOnSimulatedChair, TheListShowsTheChairAndADoubleClickConnectsToTh
     EXPECT_EQ(pane.size(), main->size() * main->devicePixelRatio());
     EXPECT_GE(distinctColours(pane), 16);
     expectNoRawIds(main);
+
+    // Typing in the filter box keeps only matching names, 500 ms later.
+    QQuickItem* filter = findItem(findItem(main->contentItem(), QStringLiteral("devicesFilterBox")),
+                                  QStringLiteral("filterField"));
+    ASSERT_NE(filter, nullptr);
+    const int keys = list->property("count").toInt();
+    filter->setProperty("text", QStringLiteral("no such chair"));
+    EXPECT_TRUE(serveUntil([&] { return list->property("count").toInt() == 0; }, 3000));
+    filter->setProperty("text", QString());
+    ASSERT_TRUE(serveUntil([&] { return list->property("count").toInt() == keys; }, 3000));
+    // The rows were made again: the old ones go on a later turn.
+    QTest::qWait(300);
+    ASSERT_TRUE(serveUntil([&] { return (row = rowOfAddress(list, address)) != nullptr; }, 5000));
 
     QSignalSpy read(studio.io(), &GuiIO::documentRead);
     const QPoint centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
