@@ -138,4 +138,18 @@ TEST(DeviceListOnSimulatedChair, TheListShowsTheChairAndADoubleClickConnectsToTh
     EXPECT_EQ(home.size(), window->size() * window->devicePixelRatio());
     EXPECT_GE(distinctColours(home), 16);
     expectNoRawIds(window);
+
+    // The system summary of the read chair, with the upgrade offered.
+    QObject* lightbox = window->findChild<QObject*>(QStringLiteral("lightbox"));
+    ASSERT_NE(lightbox, nullptr);
+    clickItem(window, findItem(window->contentItem(), QStringLiteral("homeSystemSummaryButton")));
+    QQuickItem* summary = nullptr;
+    ASSERT_TRUE(serveUntil([&] {
+        summary = lightbox->property("currentItem").value<QQuickItem*>();
+        return summary != nullptr;
+    }, 5000));
+    EXPECT_EQ(summary->objectName(), QStringLiteral("systemSummaryDialog"));
+    EXPECT_EQ(summary->property("sysHandle").toInt(), handle);
+    EXPECT_TRUE(summary->property("allowFUG").toBool());
+    QMetaObject::invokeMethod(lightbox, "clear");
 }

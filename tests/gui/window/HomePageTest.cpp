@@ -68,6 +68,12 @@ TEST(HomePage, AChairWithoutActiveErrorsShowsTheGreenRing)
     EXPECT_EQ(shot.size(), scene.window()->size() * scene.window()->devicePixelRatio());
     EXPECT_GE(distinctColours(shot), 16);
     expectNoRawIds(scene.window());
+
+    // The fake engine offers no live diagnostics: the button says so.
+    QQuickItem* live = DialogScene::find(page, QStringLiteral("homeLiveDiagnosticsButton"));
+    ASSERT_NE(live, nullptr);
+    EXPECT_TRUE(live->property("disabled").toBool());
+    EXPECT_EQ(live->property("whyDisabled").toString(), qtTrId("gui.live_diagnostics.disabled.none_supported"));
 }
 
 TEST(HomePage, AFileHasNoActiveErrorRowAndItsNameIsPlainText)
