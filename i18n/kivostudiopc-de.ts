@@ -1736,5 +1736,136 @@ Copyright %6 Halvren. Alle Rechte vorbehalten.</translation>
         <translation>Löschen</translation>
     </message>
     <!-- end of document window and parameter editing -->
+    <message id="gui.dialog.no_bthserv_message">
+        <source>The Bluetooth service of this computer is not running. Start it to find and connect to chairs.</source>
+        <translation>Der Bluetooth-Dienst dieses Computers läuft nicht. Starten Sie ihn, um Stühle zu finden und zu verbinden.</translation>
+    </message>
+    <message id="gui.dialog.no_radio_message">
+        <source>No Bluetooth radio was found. Plug in the access key or turn Bluetooth on to connect to chairs.</source>
+        <translation>Kein Bluetooth-Funkgerät gefunden. Stecken Sie den Zugangsschlüssel ein oder schalten Sie Bluetooth ein.</translation>
+    </message>
+    <message id="gui.button.start_bthserv">
+        <source>Start Bluetooth service</source>
+        <translation>Bluetooth-Dienst starten</translation>
+    </message>
+    <message id="gui.button.find_more">
+        <source>Find more</source>
+        <translation>Weitere suchen</translation>
+    </message>
+    <message id="gui.input.placeholder.connections_filter">
+        <source>Filter connections</source>
+        <translation>Verbindungen filtern</translation>
+    </message>
+    <message id="gui.info.serial_last_connected">
+        <source>Serial %1, last connected %2</source>
+        <translation>Seriennummer %1, zuletzt verbunden %2</translation>
+    </message>
+    <message id="gui.device.connect">
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message id="gui.menu.set_fname">
+        <source>Set friendly name</source>
+        <translation>Anzeigenamen setzen</translation>
+    </message>
+    <message id="gui.recentdevice.forget">
+        <source>Forget</source>
+        <translation>Vergessen</translation>
+    </message>
+    <message id="gui.recentdevice.repair">
+        <source>Pair again</source>
+        <translation>Neu koppeln</translation>
+    </message>
+    <message id="gui.home.last_modified">
+        <source>Last modified: %1</source>
+        <translation>Zuletzt geändert: %1</translation>
+    </message>
+    <message id="gui.home.first_created">
+        <source>First created: %1</source>
+        <translation>Erstellt: %1</translation>
+    </message>
+    <message id="gui.live_diagnostics.disabled.none_supported">
+        <source>This chair supports no live diagnostics.</source>
+        <translation>Dieser Stuhl unterstützt keine Live-Diagnose.</translation>
+    </message>
+    <message id="gui.live_diagnostics.disabled.not_in_live_update_or_bulk_edit">
+        <source>Live diagnostics needs live update or bulk edit.</source>
+        <translation>Live-Diagnose braucht Live-Aktualisierung oder Sammelbearbeitung.</translation>
+    </message>
+    <message id="gui.live_diagnostics.disabled.already_active">
+        <source>Live diagnostics is already open.</source>
+        <translation>Live-Diagnose ist bereits offen.</translation>
+    </message>
+    <message id="gui.title.configuration_summary">
+        <source>Configuration summary</source>
+        <translation>Konfigurationsübersicht</translation>
+    </message>
+    <message id="gui.status.no_active_errors">
+        <source>No active errors</source>
+        <translation>Keine aktiven Fehler</translation>
+    </message>
+    <message id="gui.title.events">
+        <source>Events</source>
+        <translation>Ereignisse</translation>
+    </message>
+    <message id="gui.screens.homestats.stats_since">
+        <source>Since %1</source>
+        <translation>Seit %1</translation>
+    </message>
+    <message id="gui.units.hours_driving">
+        <source>hours driving</source>
+        <translation>Fahrstunden</translation>
+    </message>
+    <message id="gui.units.hours_driving_per_day">
+        <source>hours driving per day</source>
+        <translation>Fahrstunden pro Tag</translation>
+    </message>
+    <message id="gui.units.total_battery_cycles">
+        <source>battery charge cycles</source>
+        <translation>Ladezyklen</translation>
+    </message>
+    <message id="gui.units.hours_charging_per_day">
+        <source>hours charging per day</source>
+        <translation>Ladestunden pro Tag</translation>
+    </message>
+    <message id="gui.status.failed_to_find_more_devices_check_bluetooth">
+        <source>Die Suche nach Stühlen ist fehlgeschlagen. Prüfen Sie, ob Bluetooth eingeschaltet ist.</source>
+        <translation>Die Suche nach Stühlen ist fehlgeschlagen. Prüfen Sie, ob Bluetooth eingeschaltet ist.</translation>
+    </message>
+    <message id="gui.status.another_programming_tool_connected">
+        <source>Ein anderes Programmierwerkzeug ist mit diesem Stuhl verbunden.</source>
+        <translation>Ein anderes Programmierwerkzeug ist mit diesem Stuhl verbunden.</translation>
+    </message>
+    <message id="gui.status.module_missing_firmware_not_found">
+        <source>Einem Modul fehlt die Firmware, und es wurde keine passende gefunden: %1</source>
+        <translation>Einem Modul fehlt die Firmware, und es wurde keine passende gefunden: %1</translation>
+    </message>
+    <message id="gui.status.corrupt_or_incompatible_program">
+        <source>Das Programm des Stuhls ist beschädigt oder passt nicht zu diesem Werkzeug.</source>
+        <translation>Das Programm des Stuhls ist beschädigt oder passt nicht zu diesem Werkzeug.</translation>
+    </message>
+    <message id="gui.status.parameter_store_read_failed">
+        <source>Die Parameter des Stuhls konnten nicht gelesen werden.</source>
+        <translation>Die Parameter des Stuhls konnten nicht gelesen werden.</translation>
+    </message>
+    <message id="gui.device_category.connected">
+        <source>Verbunden</source>
+        <translation>Verbunden</translation>
+    </message>
+    <message id="gui.device_category.past_connected">
+        <source>Früher verbunden</source>
+        <translation>Früher verbunden</translation>
+    </message>
+    <message id="gui.device_category.discovered">
+        <source>In der Nähe gefunden</source>
+        <translation>In der Nähe gefunden</translation>
+    </message>
+    <message id="gui.status.active_errors" numerus="yes">
+        <source>%n active errors</source>
+        <translation>
+            <numerusform>%n aktiver Fehler</numerusform>
+            <numerusform>%n aktive Fehler</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -2304,5 +2304,104 @@ Copyright %6 Halvren. All rights reserved.</translation>
         <translation>Delete</translation>
     </message>
     <!-- end of document window and parameter editing -->
+    <message id="gui.dialog.no_bthserv_message">
+        <source>The Bluetooth service of this computer is not running. Start it to find and connect to chairs.</source>
+        <translation>The Bluetooth service of this computer is not running. Start it to find and connect to chairs.</translation>
+    </message>
+    <message id="gui.dialog.no_radio_message">
+        <source>No Bluetooth radio was found. Plug in the access key or turn Bluetooth on to connect to chairs.</source>
+        <translation>No Bluetooth radio was found. Plug in the access key or turn Bluetooth on to connect to chairs.</translation>
+    </message>
+    <message id="gui.button.start_bthserv">
+        <source>Start Bluetooth service</source>
+        <translation>Start Bluetooth service</translation>
+    </message>
+    <message id="gui.button.find_more">
+        <source>Find more</source>
+        <translation>Find more</translation>
+    </message>
+    <message id="gui.input.placeholder.connections_filter">
+        <source>Filter connections</source>
+        <translation>Filter connections</translation>
+    </message>
+    <message id="gui.info.serial_last_connected">
+        <source>Serial %1, last connected %2</source>
+        <translation>Serial %1, last connected %2</translation>
+    </message>
+    <message id="gui.device.connect">
+        <source>Connect</source>
+        <translation>Connect</translation>
+    </message>
+    <message id="gui.menu.set_fname">
+        <source>Set friendly name</source>
+        <translation>Set friendly name</translation>
+    </message>
+    <message id="gui.recentdevice.forget">
+        <source>Forget</source>
+        <translation>Forget</translation>
+    </message>
+    <message id="gui.recentdevice.repair">
+        <source>Pair again</source>
+        <translation>Pair again</translation>
+    </message>
+    <message id="gui.home.last_modified">
+        <source>Last modified: %1</source>
+        <translation>Last modified: %1</translation>
+    </message>
+    <message id="gui.home.first_created">
+        <source>First created: %1</source>
+        <translation>First created: %1</translation>
+    </message>
+    <message id="gui.live_diagnostics.disabled.none_supported">
+        <source>This chair supports no live diagnostics.</source>
+        <translation>This chair supports no live diagnostics.</translation>
+    </message>
+    <message id="gui.live_diagnostics.disabled.not_in_live_update_or_bulk_edit">
+        <source>Live diagnostics needs live update or bulk edit.</source>
+        <translation>Live diagnostics needs live update or bulk edit.</translation>
+    </message>
+    <message id="gui.live_diagnostics.disabled.already_active">
+        <source>Live diagnostics is already open.</source>
+        <translation>Live diagnostics is already open.</translation>
+    </message>
+    <message id="gui.title.configuration_summary">
+        <source>Configuration summary</source>
+        <translation>Configuration summary</translation>
+    </message>
+    <message id="gui.status.no_active_errors">
+        <source>No active errors</source>
+        <translation>No active errors</translation>
+    </message>
+    <message id="gui.title.events">
+        <source>Events</source>
+        <translation>Events</translation>
+    </message>
+    <message id="gui.screens.homestats.stats_since">
+        <source>Since %1</source>
+        <translation>Since %1</translation>
+    </message>
+    <message id="gui.units.hours_driving">
+        <source>hours driving</source>
+        <translation>hours driving</translation>
+    </message>
+    <message id="gui.units.hours_driving_per_day">
+        <source>hours driving per day</source>
+        <translation>hours driving per day</translation>
+    </message>
+    <message id="gui.units.total_battery_cycles">
+        <source>battery charge cycles</source>
+        <translation>battery charge cycles</translation>
+    </message>
+    <message id="gui.units.hours_charging_per_day">
+        <source>hours charging per day</source>
+        <translation>hours charging per day</translation>
+    </message>
+    <message id="gui.status.active_errors" numerus="yes">
+        <source>%n active errors</source>
+        <translation>
+            <numerusform>%n active error</numerusform>
+            <numerusform>%n active errors</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -134,6 +134,13 @@ ICONS = {
     "add-function-mousemover-disabled": (32, (200, 200, 200), "arrow"),
     "add-function-utility-disabled": (32, (200, 200, 200), "star"),
     "add-function-switch-disabled": (32, (200, 200, 200), "check"),
+    # device list, connect pane, home page
+    "tag-oem": (20, (0, 115, 109), "O"),
+    "tag-dealer": (20, (5, 122, 225), "D"),
+    "tag-hvr": (20, (231, 32, 32), "E"),
+    "tag-unknown": (20, (160, 160, 160), "?"),
+    "i-info-driving": (40, (49, 85, 108), "wheel"),
+    "i-info-battery": (40, (93, 183, 52), "B"),
 }
 # Icons of KivoButtons: each also gets "<name>-disabled" in grey.
 BUTTON_ICONS = {
@@ -160,6 +167,10 @@ BUTTON_ICONS = {
     "add-angle-source": (32, (0, 115, 109), "A"),
     "add-trigger-angle": (32, (0, 115, 109), "T"),
     "update-position": (32, (5, 122, 225), "U"),
+    # device list, connect pane, home page
+    "i-ksk-search": (24, (0, 115, 109), "search"),
+    "uac": (16, (242, 169, 0), "!"),
+    "i-program-diagnostics": (24, (5, 122, 225), "L"),
 }
 PLAIN_GLYPHS = ("arrow", "search", "cross", "folder", "list", "star", "star-outline")
 

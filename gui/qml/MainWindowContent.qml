@@ -365,19 +365,11 @@ Rectangle {
                 width: 180
                 height: 30
                 color: "#F2F2F2"
-                Row {
-                    anchors.left: parent.left
-                    anchors.leftMargin: 10
-                    anchors.verticalCenter: parent.verticalCenter
-                    spacing: 8
-                    Image { source: "res/icons/i-wheelchair-selected.png"; width: 16; height: 16 }
-                    Text {
-                        text: qsTrId("gui.tab.open_connection")
-                        font: Styles.headline.font
-                        color: "#002B45"
-                        elide: Text.ElideRight
-                        width: 140
-                    }
+                ConnectionTabItem {
+                    anchors.fill: parent
+                    anchors.leftMargin: 2
+                    title: qsTrId("gui.tab.open_connection")
+                    selected: true
                 }
             }
             ConnectionOpenPane {

@@ -4,10 +4,13 @@
 #include "gui/bundle/ViewBundleModel.h"
 #include "gui/chairconfig/ChairConfigData.h"
 #include "gui/controller/ParameterModelController.h"
+#include "gui/devices/DeviceData.h"
 #include "gui/diagnostics/DiagnosticsData.h"
 #include "gui/docwindow/DocumentPageChooser.h"
 #include "gui/docwindow/NavigationSelection.h"
 #include "gui/docwindow/ToolbarIssueTexts.h"
+#include "gui/home/HomeScreenData.h"
+#include "gui/home/MenuTabsData.h"
 #include "gui/language/SupportedLanguageModel.h"
 #include "gui/livediag/LDChartScroller.h"
 #include "gui/livediag/LiveDiagnosticsModel.h"
@@ -89,6 +92,10 @@ const TypeRow CreatableTypes[] = {
     row<LDControlInputModel>("LDControlInputModel"),
     row<LDSimpleMeasurementModel>("LDSimpleMeasurementModel"),
     row<LDChartScroller>("LDChartScroller"),
+    // Device list, home page, document title.
+    row<DeviceData>("DeviceData"),
+    row<HomeScreenData>("HomeScreenData"),
+    row<MenuTabsData>("MenuTabsData"),
 };
 
 } // namespace
