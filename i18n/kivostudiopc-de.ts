@@ -5,6 +5,14 @@
 <TS version="2.1" language="de_DE">
 <context>
     <name></name>
+    <message id="KivoCommon.parameter.bool.off">
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message id="KivoCommon.parameter.bool.on">
+        <source>On</source>
+        <translation>Ein</translation>
+    </message>
     <message id="KivoCommon.functionName.default.drive">
         <source>Drive</source>
         <translation>Fahren</translation>

@@ -42,6 +42,10 @@ Rectangle {
     property bool supportsUtility: false
     property bool systemSupportsSwitchControl: false
     property bool isFYX6xxModulePresent: false
+    // Whether the live-diagnostics window is open; the main window answers
+    // the request to open it.
+    property bool liveDiagnosticsOpen: false
+    signal liveDiagnosticsRequested()
 
     readonly property color subMenuColor: secondMenu.hasContents ? Colours.secondMenu.headerBg : Colours.mainToolbar.line
     readonly property int subMenuWidth: 240
@@ -235,13 +239,19 @@ Rectangle {
                 if (status === Loader.Error)
                     console.error("cannot load the page " + page)
             }
+            // A page takes whichever of the window's names it declares.
+            function share(name) {
+                if (item[name] !== undefined)
+                    item[name] = Qt.binding(function () { return documentWindow[name] })
+            }
             onLoaded: {
                 if (item.baseUID !== undefined)
                     item.baseUID = Qt.binding(function () { return navigation.submenuUID })
-                if (item.filterIsActive !== undefined)
-                    item.filterIsActive = Qt.binding(function () { return documentWindow.filterIsActive })
-                if (item.documentHandle !== undefined)
-                    item.documentHandle = Qt.binding(function () { return documentWindow.documentHandle })
+                var names = ["filterIsActive", "documentHandle", "documentType", "parameterController",
+                             "supportsStats", "liveEditMode", "liveDiagnosticsOpen"]
+                names.forEach(share)
+                if (item.liveDiagnosticsRequested)
+                    item.liveDiagnosticsRequested.connect(documentWindow.liveDiagnosticsRequested)
             }
             Connections {
                 target: documentWindow

@@ -259,7 +259,9 @@ ApplicationWindow {
         anchors.right: parent.right
         anchors.bottom: banner.top
         lightboxShown: window.lightboxShown
+        liveDiagnosticsOpen: window.liveDiagnosticsWindow !== null
         onOpenFileRequested: openFile.trigger()
+        onLiveDiagnosticsRequested: window.openLiveDiagnostics()
     }
 
     Item {

@@ -16,6 +16,8 @@ Rectangle {
     property alias listModel: titles
     property alias tabView: swipe
     property int currentDocumentHandle: 0
+    property bool liveDiagnosticsOpen: false
+    signal liveDiagnosticsRequested()
     property var currentTabItem: null
 
     readonly property int spacing: 50
@@ -257,13 +259,12 @@ Rectangle {
         }
 
         function createNewTab(handle) {
-            var component = Qt.createComponent("DocumentWindow.qml")
-            if (component.status !== Component.Ready) {
-                console.error("cannot load DocumentWindow.qml: " + component.errorString())
+            // Made without a parent: one in the view would be appended after "+".
+            var page = documentComponent.createObject(null)
+            if (!page) {
+                console.error("cannot load DocumentWindow.qml: " + documentComponent.errorString())
                 return -1
             }
-            // Made without a parent: one in the view would be appended after "+".
-            var page = component.createObject(null)
             var index = count - 1
             insertItem(index, page)
             page.setup(handle)
@@ -348,7 +349,10 @@ Rectangle {
 
     Component {
         id: documentComponent
-        DocumentWindow {}
+        DocumentWindow {
+            liveDiagnosticsOpen: content.liveDiagnosticsOpen
+            onLiveDiagnosticsRequested: content.liveDiagnosticsRequested()
+        }
     }
 
     Component {

@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -335,6 +336,11 @@ TEST(DiagnosticsAndLogsOnTheRealEngine, DiagnosticsPageOfTheReadChairAndTheLiveL
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::MergedChannels);
+    // The child runs its one test whichever shard this process is.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=DiagnosticsAndLogsOnTheRealEngine.DISABLED_InItsOwnProcess"),
                  QStringLiteral("--gtest_also_run_disabled_tests")});

@@ -117,7 +117,10 @@ TEST(DocumentWindowOnChair, WalksTheReadProgramFromMenuToPage)
     ASSERT_TRUE(studio.start(options));
     QQuickWindow* window = studio.window();
     ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    // Grabs show the new size only once a frame has been drawn at it.
     window->resize(1280, 800);
+    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+    ASSERT_TRUE(serveUntil([&] { return window->contentItem()->width() == 1280 && !swapped.isEmpty(); }));
     ASSERT_TRUE(serveUntil([&] { return findItem(window->contentItem(), QStringLiteral("dialogButton0")); }));
     clickItem(window, findItem(window->contentItem(), QStringLiteral("dialogButton0")));
     ASSERT_TRUE(serveUntil([&] { return !studio.io()->isQuestionPending(); }));
@@ -151,6 +154,21 @@ TEST(DocumentWindowOnChair, WalksTheReadProgramFromMenuToPage)
     const uint functions = menuEntry(menu, CommonDefs::MetaProfileId_Custom_Functions);
     ASSERT_NE(functions, 0u);
     QObject* controller = doc->property("parameterController").value<QObject*>();
+
+    // The home entry shows the home page, which takes the window's names.
+    const uint home = menuEntry(menu, CommonDefs::MetaProfileId_Home);
+    ASSERT_NE(home, 0u);
+    QMetaObject::invokeMethod(controller, "setCurrentSelection", Q_ARG(QObject*, menu), Q_ARG(uint, home));
+    QQuickItem* homePage = nullptr;
+    ASSERT_TRUE(serveUntil([&] { return (homePage = findItem(doc, QStringLiteral("homePage"))) != nullptr; }, 5000));
+    EXPECT_EQ(homePage->property("documentHandle").toInt(), studio.io()->remoteHandle());
+    EXPECT_EQ(homePage->property("documentType").toInt(), 1);
+    EXPECT_EQ(homePage->property("parameterController").value<QObject*>(), controller);
+    EXPECT_EQ(homePage->property("supportsStats").toBool(), doc->property("supportsStats").toBool());
+    EXPECT_EQ(homePage->property("liveEditMode").toBool(), doc->property("liveEditMode").toBool());
+    EXPECT_FALSE(homePage->property("liveDiagnosticsOpen").toBool());
+    expectShot(window, QStringLiteral("document-window-home"));
+    expectNoRawIds(window);
     QMetaObject::invokeMethod(controller, "setCurrentSelection", Q_ARG(QObject*, menu), Q_ARG(uint, functions));
     ASSERT_TRUE(serveUntil([&] { return navigation->property("menuUID").toUInt() == functions; }, 5000));
     QQuickItem* second = findItem(doc, QStringLiteral("parameterTreeSecondMenu"));
