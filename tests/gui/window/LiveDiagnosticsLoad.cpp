@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <numeric>
 #include <vector>
@@ -109,34 +110,42 @@ LiveDiagnosticsLoad::Figures LiveDiagnosticsLoad::run(std::chrono::milliseconds 
     if (!ready())
         return figures;
     using Clock = std::chrono::steady_clock;
-    std::mutex mutex;
-    std::vector<double> frames;
-    std::vector<double> intervals;
-    Clock::time_point frameStart;
-    Clock::time_point lastSwap;
-    bool started = false;
-    bool swapped = false;
+    // Filled on the render thread; shared, so that a call already under way
+    // when the connections go never reaches this frame's stack.
+    struct FrameTimes
+    {
+        std::mutex mutex;
+        std::vector<double> frames;
+        std::vector<double> intervals;
+        Clock::time_point frameStart;
+        Clock::time_point lastSwap;
+        bool started = false;
+        bool swapped = false;
+    };
+    const auto times = std::make_shared<FrameTimes>();
     const auto sync = QObject::connect(m_window, &QQuickWindow::beforeSynchronizing, m_window,
-                                       [&] {
-                                           std::lock_guard<std::mutex> lock(mutex);
-                                           if (!started)
-                                               frameStart = Clock::now();
-                                           started = true;
+                                       [times] {
+                                           std::lock_guard<std::mutex> lock(times->mutex);
+                                           if (!times->started)
+                                               times->frameStart = Clock::now();
+                                           times->started = true;
                                        },
                                        Qt::DirectConnection);
     const auto swap = QObject::connect(m_window, &QQuickWindow::frameSwapped, m_window,
-                                       [&] {
-                                           std::lock_guard<std::mutex> lock(mutex);
+                                       [times] {
+                                           std::lock_guard<std::mutex> lock(times->mutex);
                                            const auto now = Clock::now();
-                                           if (started)
-                                               frames.push_back(
-                                                   std::chrono::duration<double, std::milli>(now - frameStart).count());
-                                           started = false;
-                                           if (swapped)
-                                               intervals.push_back(
-                                                   std::chrono::duration<double, std::milli>(now - lastSwap).count());
-                                           lastSwap = now;
-                                           swapped = true;
+                                           if (times->started)
+                                               times->frames.push_back(
+                                                   std::chrono::duration<double, std::milli>(now - times->frameStart)
+                                                       .count());
+                                           times->started = false;
+                                           if (times->swapped)
+                                               times->intervals.push_back(
+                                                   std::chrono::duration<double, std::milli>(now - times->lastSwap)
+                                                       .count());
+                                           times->lastSwap = now;
+                                           times->swapped = true;
                                        },
                                        Qt::DirectConnection);
 
@@ -159,10 +168,10 @@ LiveDiagnosticsLoad::Figures LiveDiagnosticsLoad::run(std::chrono::milliseconds 
     // glyphs; the figures are of the steady stream after them.
     QTest::qWait(int(WarmUp.count()));
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        frames.clear();
-        intervals.clear();
-        swapped = false;
+        std::lock_guard<std::mutex> lock(times->mutex);
+        times->frames.clear();
+        times->intervals.clear();
+        times->swapped = false;
     }
     batches.clear();
     QElapsedTimer elapsed;
@@ -174,7 +183,9 @@ LiveDiagnosticsLoad::Figures LiveDiagnosticsLoad::run(std::chrono::milliseconds 
     QObject::disconnect(sync);
     QObject::disconnect(swap);
 
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> lock(times->mutex);
+    const std::vector<double>& frames = times->frames;
+    const std::vector<double>& intervals = times->intervals;
     if (qEnvironmentVariableIsSet("KIVO_LD_FRAMES")) {
         QStringList shown;
         for (double f : frames)
