@@ -27,14 +27,6 @@ namespace {
 constexpr uint ToolHandle = 1;
 constexpr int WaitLimitMs = 30000;
 
-QBluetoothAddress parseAddress(const QString& text)
-{
-    const QBluetoothAddress address(text);
-    if (address.isNull())
-        throw ToolUsageError(QStringLiteral("not a Bluetooth address: %1").arg(text));
-    return address;
-}
-
 int parseLength(const QString& text)
 {
     bool ok = false;
@@ -269,12 +261,12 @@ int run(const QStringList& given, QTextStream& out)
         expectNoMore(args, 2);
         work = [&, length] { return scan(kit, length, out); };
     } else if (action == QLatin1String("sdp") || action == QLatin1String("pair")) {
-        const QBluetoothAddress device = parseAddress(ToolArgs::at(args, 1, "device address"));
+        const QBluetoothAddress device(ToolArgs::bluetoothAddress(ToolArgs::at(args, 1, "device address")));
         expectNoMore(args, 2);
         const bool discover = action == QLatin1String("sdp");
         work = [&, device, discover] { return discover ? sdp(kit, device, out) : pair(kit, device, out); };
     } else if (action == QLatin1String("connect")) {
-        const QBluetoothAddress device = parseAddress(ToolArgs::at(args, 1, "device address"));
+        const QBluetoothAddress device(ToolArgs::bluetoothAddress(ToolArgs::at(args, 1, "device address")));
         const QByteArray text = args.size() > 2 ? args.at(2).toUtf8() : QByteArrayLiteral("hello");
         if (text.isEmpty())
             throw ToolUsageError(QStringLiteral("the text to send is empty"));

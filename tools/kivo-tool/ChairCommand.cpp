@@ -27,7 +27,6 @@
 #include "bluetooth/sim/SimBtKit.h"
 #include "bluetooth/stack/QtWCLThread.h"
 
-#include <QBluetoothAddress>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -360,9 +359,7 @@ int run(const QStringList& given, QTextStream& out)
         }
         work = [&out, kit, full] { return scan(kit, full, out); };
     } else if (action == QLatin1String("info")) {
-        const QString address = ToolArgs::at(args, 1, "chair address");
-        if (QBluetoothAddress(address).isNull())
-            throw ToolUsageError(QStringLiteral("not a Bluetooth address: %1").arg(address));
+        const QString address = ToolArgs::bluetoothAddress(ToolArgs::at(args, 1, "chair address"));
         bool rebootToo = false;
         for (int i = 2; i < args.size(); ++i) {
             if (args.at(i) != QLatin1String("--reboot"))
@@ -371,9 +368,7 @@ int run(const QStringList& given, QTextStream& out)
         }
         work = [&out, kit, address, rebootToo] { return info(kit, address, rebootToo, out); };
     } else if (action == QLatin1String("read")) {
-        const QString address = ToolArgs::at(args, 1, "chair address");
-        if (QBluetoothAddress(address).isNull())
-            throw ToolUsageError(QStringLiteral("not a Bluetooth address: %1").arg(address));
+        const QString address = ToolArgs::bluetoothAddress(ToolArgs::at(args, 1, "chair address"));
         bool tree = false;
         bool values = false;
         KivoChairSim::ChairProfile profile = KivoChairSim::ChairProfile::sample();

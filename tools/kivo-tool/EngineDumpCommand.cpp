@@ -12,7 +12,6 @@
 
 #include "KivoCommon/system/System.h"
 
-#include <QBluetoothAddress>
 
 #include <cmath>
 #include <optional>
@@ -71,10 +70,7 @@ Options parse(const QStringList& args)
         throw ToolUsageError(QStringLiteral("missing chair address"));
     if (positional.size() > 1)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(positional.at(1)));
-    const QBluetoothAddress address(positional.at(0));
-    if (address.isNull())
-        throw ToolUsageError(QStringLiteral("not a Bluetooth address: %1").arg(positional.at(0)));
-    options.address = address.toString();
+    options.address = ToolArgs::bluetoothAddress(positional.at(0));
     const KivoEngine::ShowOptions& s = options.show;
     if (isShow && !s.nodes && !s.parameters && !s.chairConfigs)
         options.show.all = true;

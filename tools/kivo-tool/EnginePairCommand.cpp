@@ -7,7 +7,6 @@
 #include "ToolCommand.h"
 #include "ToolConsole.h"
 
-#include <QBluetoothAddress>
 
 #include <optional>
 
@@ -38,10 +37,7 @@ Options parse(const QStringList& args)
         throw ToolUsageError(QStringLiteral("missing chair address"));
     if (positional.size() > 1)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(positional.at(1)));
-    const QBluetoothAddress address(positional.at(0));
-    if (address.isNull())
-        throw ToolUsageError(QStringLiteral("not a Bluetooth address: %1").arg(positional.at(0)));
-    options.address = address.toString();
+    options.address = ToolArgs::bluetoothAddress(positional.at(0));
     return options;
 }
 

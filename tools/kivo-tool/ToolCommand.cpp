@@ -2,6 +2,7 @@
 
 #include "KivoCommon/NapiTableData.h"
 
+#include <QBluetoothAddress>
 #include <QRegularExpression>
 
 namespace {
@@ -37,6 +38,14 @@ QString at(const QStringList& args, int index, const char* what)
     if (index < 0 || index >= args.size())
         throw ToolUsageError(QStringLiteral("missing %1").arg(QLatin1String(what)));
     return args.at(index);
+}
+
+QString bluetoothAddress(const QString& text)
+{
+    const QBluetoothAddress address(text);
+    if (address.isNull())
+        throw ToolUsageError(QStringLiteral("not a Bluetooth address: %1").arg(text));
+    return address.toString();
 }
 
 QByteArray hex(const QString& text, const char* what)

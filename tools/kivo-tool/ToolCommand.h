@@ -77,6 +77,9 @@ KivoComms::ByteVector hexBytes(const QString& text, const char* what);
 // A NAPI table given as hex (see NapiTableData.h): its bytes, or a usage error
 // when they are not a well-formed table.
 QByteArray napiTable(const QString& text);
+// A Bluetooth address ("AA:BB:CC:DD:EE:FF", any case) in its written form,
+// or a usage error.
+QString bluetoothAddress(const QString& text);
 // A decimal (or 0x-hex) whole number from minimum to maximum, or a usage error
 // naming what it should be; nothing wraps or overflows.
 qint64 number(const QString& text, const char* what, qint64 minimum, qint64 maximum);
