@@ -45,6 +45,8 @@ Item {
         menu.draggedContentY = 0
         menu.finishDrag(indexBeforeDrag)
         indexBeforeDrag = -1
+        if (menu.dragRefusal !== "")
+            refusalTip.open()
     }
 
     Rectangle {
@@ -65,7 +67,8 @@ Item {
         Drag.hotSpot.x: width / 2
         Drag.hotSpot.y: height / 2
 
-        onYChanged: if (row.dragged) menu.draggedContentY = row.y + y + height / 2
+        // Floated, the content is a sibling of the rows (list content coordinates).
+        onYChanged: if (row.dragged) menu.draggedContentY = (parent === row ? row.y : 0) + y + height / 2
 
         Rectangle {
             id: accent
@@ -143,8 +146,11 @@ Item {
         drag.axis: Drag.YAxis
         drag.target: row.dragged ? content : undefined
         drag.minimumY: 0
+        // The lifted row stays under the pointer rather than lagging by the threshold.
+        drag.smoothed: false
         property point pressedAt
         onPressed: {
+            refusalTip.close()
             if (mouse.button !== Qt.LeftButton)
                 return
             pressedAt = Qt.point(mouse.x, mouse.y)
@@ -175,8 +181,11 @@ Item {
         objectName: "holdTimer"
         interval: 350
         onTriggered: {
-            if (!menu.mayDrag(row.viewIndex))
+            if (!menu.mayDrag(row.viewIndex)) {
+                if (menu.dragRefusal !== "")
+                    refusalTip.open()
                 return
+            }
             row.indexBeforeDrag = row.viewIndex
             menu.dragItem = row
         }
@@ -220,11 +229,13 @@ Item {
     ToolTip.delay: 250
     ToolTip.timeout: 10000
 
+    // Why this row did not lift or its drop was refused.
     ToolTip {
+        id: refusalTip
         objectName: "dragRefusalTip"
-        visible: mouse.pressed && menu.dragRefusal !== "" && !holdTimer.running
         text: menu.dragRefusal
         delay: 0
         timeout: 10000
+        width: Math.min(300, implicitWidth)
     }
 }

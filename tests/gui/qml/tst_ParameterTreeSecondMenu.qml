@@ -1,0 +1,234 @@
+import QtQuick 2.15
+import QtTest 1.15
+import hvr.CommonDefs 1.0
+import "qrc:/gui"
+
+// Reordering user functions in the second menu with real press, move and
+// release events, over a scripted controller: which rows lift, what a drop
+// asks for and executes, and where a refused drop leaves the row.
+Item {
+    id: scene
+    width: 300
+    height: 600
+
+    readonly property int subMenuWidth: 240
+    property bool supportsFunctionModification: true
+    property bool supportsProfileModification: true
+    property bool liveEditMode: false
+    readonly property var subMenuContextToolbarLoader: null
+
+    readonly property int p: CommonDefs.TreeNodeDisplayType_Profile
+    readonly property int f: CommonDefs.TreeNodeDisplayType_Function
+
+    QtObject {
+        id: navigation
+        property int menuUID: 0
+        property int submenuUID: 0
+        function updateSubmenuUID(uid) {
+            if (submenuUID !== uid)
+                submenuUID = uid
+        }
+    }
+
+    // Two profiles of functions; a function row is 50 high, a profile
+    // header 70.
+    ListModel {
+        id: functionRows
+        function fill() {
+            clear()
+            var rows = [[10, scene.p, "Profile A"], [11, scene.f, "Drive 1"], [12, scene.f, "Drive 2"],
+                        [20, scene.p, "Profile B"], [21, scene.f, "Drive 3"]]
+            rows.forEach(function (r) {
+                append({treeuid: r[0], treedisplaytype: r[1], name: r[2], iconsource: "", valid: true,
+                        validchildren: 0, validationstatus: 0, searchresult: 0, identifier: 0})
+            })
+        }
+    }
+
+    Component {
+        id: moveComponent
+        QtObject {
+            property int source: 0
+            property int destination: 0
+            function isSupported() { return parameterController.refused.indexOf(destination) < 0 }
+            function execute() { parameterController.executed = parameterController.executed.concat([[source, destination]]) }
+        }
+    }
+
+    QtObject {
+        id: parameterController
+        // Destination uids whose moves are not supported.
+        property var refused: []
+        property var asked: []
+        property var executed: []
+        function getSubmenuModel(uid) { return functionRows }
+        function firstSelectableUID(model) { return 11 }
+        function data(uid, role, fallback) {
+            return role === "identifier" ? CommonDefs.MetaProfileId_Custom_Functions
+                 : role === "name" ? "Functions" : fallback
+        }
+        function setCurrentSelection(model, uid) {}
+        function hasForceToFunctionRuleForThisFunction(uid) { return false }
+        function createMoveFunction(source, destination) {
+            asked = asked.concat([[source, destination]])
+            return moveComponent.createObject(scene, {source: source, destination: destination})
+        }
+    }
+
+    ParameterTreeSecondMenu {
+        id: menu
+        height: scene.height
+    }
+
+    TestCase {
+        name: "ParameterTreeSecondMenu"
+        when: windowShown
+
+        function findByName(item, name) {
+            if (!item)
+                return null
+            if (item.objectName === name)
+                return item
+            // Pop-ups (tool tips) are resources, not children.
+            var children = []
+            for (var c = 0; item.children !== undefined && c < item.children.length; ++c)
+                children.push(item.children[c])
+            for (var r = 0; item.resources !== undefined && r < item.resources.length; ++r)
+                children.push(item.resources[r])
+            for (var i = 0; i < children.length; ++i) {
+                var found = findByName(children[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+        function order() {
+            var uids = []
+            for (var i = 0; i < menu.rows.count; ++i)
+                uids.push(menu.uidAt(i))
+            return uids
+        }
+        // The centre of a row in the menu's coordinates.
+        function centreOf(uid) {
+            var row = null
+            tryVerify(function () { return (row = findByName(menu, "secondMenuRow_" + uid)) !== null }, 1000, "row " + uid)
+            compare(row.viewIndex, menu.rowOf(uid), "a row of the shown list")
+            return row.mapToItem(menu, row.width / 2, row.height / 2)
+        }
+        // Presses a row, holds it for holdMs (until it lifts when lifts is
+        // set) and moves the pointer by dy in small steps; returns the point
+        // it ends at.
+        function pressAndMove(uid, holdMs, dy, lifts) {
+            var at = centreOf(uid)
+            mousePress(menu, at.x, at.y)
+            wait(holdMs)
+            if (lifts)
+                tryVerify(function () { return menu.dragItem !== null }, 2000, "lifted")
+            return moveBy(at, dy)
+        }
+        function moveBy(at, dy) {
+            var step = dy < 0 ? -5 : 5
+            for (var moved = 0; Math.abs(moved) < Math.abs(dy); moved += step) {
+                mouseMove(menu, at.x, at.y + moved + step)
+                wait(5)
+            }
+            return Qt.point(at.x, at.y + dy)
+        }
+
+        function init() {
+            scene.liveEditMode = false
+            scene.supportsFunctionModification = true
+            scene.supportsProfileModification = true
+            parameterController.refused = []
+            functionRows.fill()
+            // Rows of the previous test linger while script references hold them.
+            gc()
+            wait(0)
+            navigation.menuUID = 0
+            navigation.menuUID = 1
+            tryCompare(menu, "hasContents", true)
+            waitForRendering(menu)
+            compare(order(), [10, 11, 12, 20, 21])
+            parameterController.asked = []
+            parameterController.executed = []
+        }
+        function cleanup() {
+            mouseRelease(menu, 1, 1)
+            menu.dragRefusal = ""
+        }
+
+        function test_aSupportedDropExecutesTheMoveOnce() {
+            // Drive 1 onto the lower half of Drive 2: it goes below it.
+            var end = pressAndMove(11, 300, 60, true)
+            verify(menu.dragItem !== null, "lifted")
+            compare(order(), [10, 12, 11, 20, 21], "previewed at the new place")
+            verify(findByName(findByName(menu, "secondMenuRow_11"), "dropFrame").visible, "its place is framed")
+            mouseRelease(menu, end.x, end.y)
+            compare(parameterController.executed, [[11, 12]])
+            compare(menu.dragItem, null)
+            compare(menu.navTrans, null)
+            compare(menu.lastValidDestMoveIdx, -1)
+        }
+
+        function test_aFunctionMovedUpNamesTheRowAboveItsNewPlace() {
+            // Drive 3 onto the upper half of Drive 2: it goes between Drive 1 and Drive 2.
+            var end = pressAndMove(21, 300, -(centreOf(21).y - centreOf(12).y) - 10, true)
+            compare(order(), [10, 11, 21, 12, 20])
+            mouseRelease(menu, end.x, end.y)
+            compare(parameterController.executed, [[21, 11]])
+        }
+
+        function test_anUnsupportedDropReturnsTheRow() {
+            // Allowed below Drive 2 (previewed), refused below Profile B.
+            parameterController.refused = [20]
+            var end = pressAndMove(11, 300, 60, true)
+            compare(order(), [10, 12, 11, 20, 21])
+            end = moveBy(end, 70)
+            verify(parameterController.asked.some(function (a) { return a[1] === 20 }), "asked for the refused place")
+            mouseRelease(menu, end.x, end.y)
+            compare(parameterController.executed, [])
+            compare(order(), [10, 11, 12, 20, 21])
+            compare(menu.dragItem, null)
+        }
+
+        // Rows that must not lift: nothing is asked, nothing executed, and
+        // the order stays.
+        function test_rowsThatDoNotDrag_data() {
+            return [
+                { tag: "a profile", uid: 10, hold: 400, live: false, supported: true, reason: "" },
+                { tag: "a short press", uid: 11, hold: 150, live: false, supported: true, reason: "" },
+                { tag: "live edit", uid: 11, hold: 400, live: true, supported: true,
+                  reason: "gui.error.functionsandprofiles.operation.liveedit" },
+                { tag: "no modification", uid: 11, hold: 400, live: false, supported: false,
+                  reason: "gui.error.functionsandprofiles.operation.notsupported" },
+            ]
+        }
+        function test_rowsThatDoNotDrag(data) {
+            scene.liveEditMode = data.live
+            scene.supportsFunctionModification = data.supported
+            scene.supportsProfileModification = data.supported
+            var end = pressAndMove(data.uid, data.hold, 60)
+            compare(menu.dragItem, null)
+            compare(menu.dragRefusal, data.reason === "" ? "" : qsTrId(data.reason))
+            if (data.reason !== "") {
+                var tip = findByName(findByName(menu, "secondMenuRow_" + data.uid), "dragRefusalTip")
+                tryVerify(function () { return tip.visible }, 1000, "the reason shows")
+            }
+            mouseRelease(menu, end.x, end.y)
+            compare(parameterController.asked, [])
+            compare(parameterController.executed, [])
+            compare(order(), [10, 11, 12, 20, 21])
+        }
+
+        function test_liveEditDuringADragRefusesTheDrop() {
+            var end = pressAndMove(11, 300, 60, true)
+            compare(order(), [10, 12, 11, 20, 21])
+            scene.liveEditMode = true
+            mouseRelease(menu, end.x, end.y)
+            compare(parameterController.executed, [])
+            compare(order(), [10, 11, 12, 20, 21])
+            compare(menu.dragRefusal, qsTrId("gui.error.functionsandprofiles.operation.liveedit"))
+            verify(findByName(findByName(menu, "secondMenuRow_11"), "dragRefusalTip").visible)
+        }
+    }
+}
