@@ -4,6 +4,7 @@
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/ShownTexts.h"
 #include "tests/gui/window/WindowTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "gui/bridge/GuiIO.h"
 #include "gui/controller/ParameterModelController.h"
@@ -96,11 +97,24 @@ uint richestPage(ParameterModelController& controller, bool withRuleCell)
     return best;
 }
 
+// The document window of a document kind (1 connection, 2 file) below root.
+QQuickItem* documentWindowOf(QQuickItem* root, int documentType)
+{
+    if (root->objectName() == QLatin1String("documentWindow") && root->property("documentType").toInt() == documentType)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = documentWindowOf(child, documentType))
+            return found;
+    return nullptr;
+}
+
 void expectShot(QQuickWindow* window, const QString& name)
 {
     QTest::qWait(300);
     const QImage shot = saveScreenshot(window, name);
     EXPECT_EQ(shot.size(), window->size() * window->devicePixelRatio());
+    // The scene fills the picture (not laid out at a size the window had before).
+    EXPECT_EQ(window->contentItem()->size(), QSizeF(window->size())) << name.toStdString();
     EXPECT_GE(distinctColours(shot), 16);
 }
 
@@ -117,10 +131,10 @@ TEST(DocumentWindowOnChair, WalksTheReadProgramFromMenuToPage)
     ASSERT_TRUE(studio.start(options));
     QQuickWindow* window = studio.window();
     ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
-    // Grabs show the new size only once a frame has been drawn at it.
+    // The stored geometry of an earlier run may differ; the scene follows a
+    // resize only once the display server has answered it.
     window->resize(1280, 800);
-    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
-    ASSERT_TRUE(serveUntil([&] { return window->contentItem()->width() == 1280 && !swapped.isEmpty(); }));
+    ASSERT_TRUE(serveUntil([&] { return window->contentItem()->size() == QSizeF(1280, 800); }));
     ASSERT_TRUE(serveUntil([&] { return findItem(window->contentItem(), QStringLiteral("dialogButton0")); }));
     clickItem(window, findItem(window->contentItem(), QStringLiteral("dialogButton0")));
     ASSERT_TRUE(serveUntil([&] { return !studio.io()->isQuestionPending(); }));
@@ -250,6 +264,20 @@ TEST(DocumentWindowOnChair, WalksTheReadProgramFromMenuToPage)
     ASSERT_TRUE(serveUntil([&] { return findItem(values, QStringLiteral("valueName")); }, 5000));
     EXPECT_EQ(textOf(values, "valueName"), tables.first().toMap().value(QStringLiteral("name")).toString());
     expectShot(window, QStringLiteral("parameter-values-dialog"));
+
+    // A file is edited in bulk whatever the connection does: with the chair
+    // in live edit, an image our writer made opens in bulk edit.
+    studio.io()->setLiveUpdate(true);
+    ASSERT_TRUE(serveUntil([&] { return studio.globalState()->state() == CommonDefs::ConnectionState_LiveUpdate; },
+                           10000));
+    EXPECT_TRUE(serveUntil([&] { return doc->property("liveEditMode").toBool(); }, 2000));
+    EXPECT_FALSE(doc->property("bulkEditMode").toBool());
+    studio.io()->openFile(KivoTest::buildPath(QStringLiteral("samples/sample.kci")));
+    QQuickItem* file = nullptr;
+    ASSERT_TRUE(serveUntil([&] { return (file = documentWindowOf(root, 2)) != nullptr; }, 20000));
+    EXPECT_TRUE(file->property("bulkEditMode").toBool());
+    EXPECT_FALSE(file->property("liveEditMode").toBool());
+    EXPECT_TRUE(doc->property("liveEditMode").toBool()) << "the chair's tab stays in live edit";
 
     EXPECT_EQ(studio.shutdown(), 0);
 }
