@@ -126,15 +126,13 @@ Item {
     }
 
     // Where the dragged row would land.
-    Rectangle {
+    BorderImage {
         objectName: "dropFrame"
         anchors.fill: parent
         anchors.margins: 2
         visible: row.dragged
-        color: "transparent"
-        border.color: Colours.mainToolbar.line
-        border.width: 2
-        radius: 3
+        source: "res/DropTargetBorder.png"
+        border { left: 6; top: 6; right: 6; bottom: 6 }
     }
 
     MouseArea {
@@ -224,17 +222,21 @@ Item {
         }
     }
 
-    ToolTip.visible: (mouse.containsMouse && row.errorText !== "" && !row.dragged)
-    ToolTip.text: row.errorText
-    ToolTip.delay: 250
-    ToolTip.timeout: 10000
+    ToolTip {
+        objectName: "validationTip"
+        visible: mouse.containsMouse && row.errorText !== "" && !row.dragged
+        text: row.errorText
+        delay: 250
+        timeout: 10000
+        width: 300
+    }
 
     // Why this row did not lift or its drop was refused.
     ToolTip {
         id: refusalTip
         objectName: "dragRefusalTip"
         text: menu.dragRefusal
-        delay: 0
+        delay: 1000
         timeout: 10000
         width: Math.min(300, implicitWidth)
     }

@@ -162,7 +162,9 @@ Item {
             var end = pressAndMove(11, 300, 60, true)
             verify(menu.dragItem !== null, "lifted")
             compare(order(), [10, 12, 11, 20, 21], "previewed at the new place")
-            verify(findByName(findByName(menu, "secondMenuRow_11"), "dropFrame").visible, "its place is framed")
+            var frame = findByName(findByName(menu, "secondMenuRow_11"), "dropFrame")
+            verify(frame.visible, "its place is framed")
+            compare(frame.status, Image.Ready)
             mouseRelease(menu, end.x, end.y)
             compare(parameterController.executed, [[11, 12]])
             compare(menu.dragItem, null)
@@ -212,7 +214,7 @@ Item {
             compare(menu.dragRefusal, data.reason === "" ? "" : qsTrId(data.reason))
             if (data.reason !== "") {
                 var tip = findByName(findByName(menu, "secondMenuRow_" + data.uid), "dragRefusalTip")
-                tryVerify(function () { return tip.visible }, 1000, "the reason shows")
+                tryVerify(function () { return tip.visible }, 3000, "the reason shows")
             }
             mouseRelease(menu, end.x, end.y)
             compare(parameterController.asked, [])
@@ -228,7 +230,9 @@ Item {
             compare(parameterController.executed, [])
             compare(order(), [10, 11, 12, 20, 21])
             compare(menu.dragRefusal, qsTrId("gui.error.functionsandprofiles.operation.liveedit"))
-            verify(findByName(findByName(menu, "secondMenuRow_11"), "dragRefusalTip").visible)
+            var tip = findByName(findByName(menu, "secondMenuRow_11"), "dragRefusalTip")
+            tryVerify(function () { return tip.visible }, 3000, "the reason shows")
+            verify(tip.width <= 300)
         }
     }
 }

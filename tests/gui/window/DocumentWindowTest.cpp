@@ -313,6 +313,23 @@ TEST(DocumentWindowOnChair, WalksTheReadProgramFromMenuToPage)
     expectNoRawIds(window, {QStringLiteral("kpcd.parameter.name.")});
     screen->setProperty("baseModel", QVariant());
 
+    // Every icon source of the read program has its row and header images.
+    std::set<QString> iconSources;
+    std::function<void(const TreeNodeSink&)> collectIcons = [&](const TreeNodeSink& node) {
+        const QString source = parameters->data(node.uid(), QStringLiteral("iconsource"), QString()).toString();
+        if (!source.isEmpty())
+            iconSources.insert(source);
+        for (const auto& child : node.children())
+            collectIcons(*child);
+    };
+    collectIcons(*parameters->mirror()->root());
+    EXPECT_GT(iconSources.size(), 5u);
+    for (const QString& source : iconSources) {
+        EXPECT_EQ(QImage(QStringLiteral(":/gui/res/icons/%1.png").arg(source)).size(), QSize(24, 24)) << source.toStdString();
+        EXPECT_EQ(QImage(QStringLiteral(":/gui/res/icons/%1-header.png").arg(source)).size(), QSize(48, 48))
+            << source.toStdString();
+    }
+
     // The engineering view of the chair's encoded tables.
     QObject* lightbox = window->findChild<QObject*>(QStringLiteral("lightbox"));
     ASSERT_TRUE(lightbox);
@@ -373,4 +390,6 @@ TEST(DocumentWindowImages, EachImageTheDocumentWindowAndItsToolbarsUseIsThere)
         const QImage image(QStringLiteral(":/gui/res/icons/%1.png").arg(QLatin1String(c.name)));
         EXPECT_EQ(image.size(), QSize(c.size, c.size)) << c.name;
     }
+    // The second menu's drop frame, drawn as a border image.
+    EXPECT_EQ(QImage(QStringLiteral(":/gui/res/DropTargetBorder.png")).size(), QSize(24, 24));
 }
