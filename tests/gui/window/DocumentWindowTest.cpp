@@ -251,6 +251,7 @@ TEST(DocumentWindowOnChair, WalksTheReadProgramFromMenuToPage)
     expectShot(window, QStringLiteral("document-window-functions"));
     expectNoRawIds(window);
 
+
     // A search that nothing matches empties the page, which offers to clear it.
     QQuickItem* field = findItem(doc, QStringLiteral("filterField"));
     ASSERT_TRUE(field);
