@@ -186,6 +186,8 @@ Item {
             }
             row.indexBeforeDrag = row.viewIndex
             menu.dragItem = row
+            // Lifted: floated over the list, a little up and right of its place.
+            content.y -= 5
         }
     }
 

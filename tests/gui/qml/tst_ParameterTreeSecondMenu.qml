@@ -108,11 +108,21 @@ Item {
                 uids.push(menu.uidAt(i))
             return uids
         }
+        // The row of a uid in the shown list. Rows of a previous fill linger
+        // (culled) while script references hold them; they are not in it.
+        function rowItem(uid) {
+            var content = findByName(menu, "secondMenuList").contentItem
+            for (var i = 0; i < content.children.length; ++i) {
+                var row = content.children[i]
+                if (row.objectName === "secondMenuRow_" + uid && row.viewIndex >= 0 && menu.uidAt(row.viewIndex) === uid)
+                    return row
+            }
+            return null
+        }
         // The centre of a row in the menu's coordinates.
         function centreOf(uid) {
             var row = null
-            tryVerify(function () { return (row = findByName(menu, "secondMenuRow_" + uid)) !== null }, 1000, "row " + uid)
-            compare(row.viewIndex, menu.rowOf(uid), "a row of the shown list")
+            tryVerify(function () { return (row = rowItem(uid)) !== null }, 1000, "row " + uid)
             return row.mapToItem(menu, row.width / 2, row.height / 2)
         }
         // Presses a row, holds it for holdMs (until it lifts when lifts is
@@ -141,8 +151,6 @@ Item {
             scene.supportsProfileModification = true
             parameterController.refused = []
             functionRows.fill()
-            // Rows of the previous test linger while script references hold them.
-            gc()
             wait(0)
             navigation.menuUID = 0
             navigation.menuUID = 1
@@ -162,7 +170,7 @@ Item {
             var end = pressAndMove(11, 300, 60, true)
             verify(menu.dragItem !== null, "lifted")
             compare(order(), [10, 12, 11, 20, 21], "previewed at the new place")
-            var frame = findByName(findByName(menu, "secondMenuRow_11"), "dropFrame")
+            var frame = findByName(rowItem(11), "dropFrame")
             verify(frame.visible, "its place is framed")
             compare(frame.status, Image.Ready)
             mouseRelease(menu, end.x, end.y)
@@ -213,7 +221,7 @@ Item {
             compare(menu.dragItem, null)
             compare(menu.dragRefusal, data.reason === "" ? "" : qsTrId(data.reason))
             if (data.reason !== "") {
-                var tip = findByName(findByName(menu, "secondMenuRow_" + data.uid), "dragRefusalTip")
+                var tip = findByName(rowItem(data.uid), "dragRefusalTip")
                 tryVerify(function () { return tip.visible }, 3000, "the reason shows")
             }
             mouseRelease(menu, end.x, end.y)
@@ -230,7 +238,7 @@ Item {
             compare(parameterController.executed, [])
             compare(order(), [10, 11, 12, 20, 21])
             compare(menu.dragRefusal, qsTrId("gui.error.functionsandprofiles.operation.liveedit"))
-            var tip = findByName(findByName(menu, "secondMenuRow_11"), "dragRefusalTip")
+            var tip = findByName(rowItem(11), "dragRefusalTip")
             tryVerify(function () { return tip.visible }, 3000, "the reason shows")
             verify(tip.width <= 300)
         }

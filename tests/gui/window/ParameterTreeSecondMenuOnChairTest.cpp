@@ -2,6 +2,7 @@
 // pointer, on the real engine and the simulated chair: refused in live
 // edit, and in bulk edit one drop moves the function by one place.
 #include "tests/gui/window/ScreenshotCheck.h"
+#include "tests/gui/window/ShownTexts.h"
 #include "tests/gui/window/StudioRun.h"
 #include "tests/gui/window/WindowTestSupport.h"
 
@@ -128,6 +129,7 @@ TEST(ParameterTreeSecondMenuOnChair, AFunctionDropMovesItOnceInBulkEditAndNeverI
     const QImage shot = saveScreenshot(window, QStringLiteral("second-menu-drag"));
     EXPECT_EQ(shot.size(), window->size() * window->devicePixelRatio());
     EXPECT_GE(distinctColours(shot), 16);
+    expectNoRawIds(window);
     QTest::mouseRelease(window, Qt::LeftButton, {}, end);
     QStringList after = before;
     after.move(first, first + 1);
