@@ -54,7 +54,6 @@ Item {
         objectName: "secondMenuRowContent"
         width: row.width
         height: menu.rowNormalHeight + (row.isProfileHeader ? 20 : 0)
-        x: row.dragged ? 5 : 0
         color: row.selected ? Colours.secondMenu.itemSelected
               : (mouse.containsMouse || row.dragged) ? Colours.secondMenu.itemHovered
               : Colours.secondMenu.itemUnselected
@@ -119,9 +118,11 @@ Item {
                     : (validchildren & (Enums.InheritedState_Child | Enums.InheritedState_GrandchildOrDeeper))
                       ? "res/icons/i-param-error-ptr.png" : ""
         }
+        // Lifted: floated over the list, a little up and right of its place;
+        // put back where it was when dropped.
         states: State {
             when: row.dragged
-            ParentChange { target: content; parent: row.parent }
+            ParentChange { target: content; parent: row.parent; x: 5; y: row.y - 5 }
         }
     }
 
@@ -186,8 +187,6 @@ Item {
             }
             row.indexBeforeDrag = row.viewIndex
             menu.dragItem = row
-            // Lifted: floated over the list, a little up and right of its place.
-            content.y -= 5
         }
     }
 

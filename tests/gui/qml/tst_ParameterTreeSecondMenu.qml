@@ -145,6 +145,15 @@ Item {
             return Qt.point(at.x, at.y + dy)
         }
 
+        // After a drop the floated content is back in its row.
+        function expectContentInItsRow(uid) {
+            var row = rowItem(uid)
+            var content = findByName(row, "secondMenuRowContent")
+            compare(content.parent, row)
+            compare(content.x, 0)
+            compare(content.y, 0)
+        }
+
         function init() {
             scene.liveEditMode = false
             scene.supportsFunctionModification = true
@@ -178,6 +187,7 @@ Item {
             compare(menu.dragItem, null)
             compare(menu.navTrans, null)
             compare(menu.lastValidDestMoveIdx, -1)
+            expectContentInItsRow(11)
         }
 
         function test_aFunctionMovedUpNamesTheRowAboveItsNewPlace() {
@@ -199,6 +209,7 @@ Item {
             compare(parameterController.executed, [])
             compare(order(), [10, 11, 12, 20, 21])
             compare(menu.dragItem, null)
+            expectContentInItsRow(11)
         }
 
         // Rows that must not lift: nothing is asked, nothing executed, and
