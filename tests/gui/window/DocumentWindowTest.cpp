@@ -294,6 +294,9 @@ TEST(DocumentWindowOnChair, WalksTheReadProgramFromMenuToPage)
     CombinedPage combined(*parameters);
     EXPECT_EQ(combined.kindsFound, std::set<int>(std::begin(rowKinds), std::end(rowKinds)));
     ASSERT_NE(combined.ruleCellPage, 0u);
+    // In bulk edit, so that no row is locked.
+    studio.io()->setLiveUpdate(false);
+    ASSERT_TRUE(serveUntil([&] { return doc->property("bulkEditMode").toBool(); }, 10000));
     // Chosen as a user would: its menu entry, then its row of the second menu.
     QMetaObject::invokeMethod(controller, "setCurrentSelection", Q_ARG(QObject*, menu),
                               Q_ARG(uint, combined.ruleCellMenuEntry));
@@ -308,6 +311,16 @@ TEST(DocumentWindowOnChair, WalksTheReadProgramFromMenuToPage)
     screen->setProperty("baseModel", QVariant::fromValue<QObject*>(&combined.shown));
     QMetaObject::invokeMethod(screen, "recount");
     EXPECT_EQ(screen->property("count").toInt(), int(combined.kindsFound.size()));
+    // The pointer over the rule cell (the last row) shows its add-rule link.
+    QQuickItem* parameterList = findItem(screen, QStringLiteral("parameterList"));
+    ASSERT_TRUE(parameterList);
+    QQuickItem* ruleCellRow = nullptr;
+    ASSERT_TRUE(serveUntil([&] {
+        QMetaObject::invokeMethod(parameterList, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, ruleCellRow),
+                                  Q_ARG(int, int(combined.kindsFound.size()) - 1));
+        return ruleCellRow != nullptr;
+    }, 2000));
+    QTest::mouseMove(window, ruleCellRow->mapToScene(QPointF(ruleCellRow->width() / 2, 15)).toPoint());
     QTest::qWait(200);
     expectShot(window, QStringLiteral("parameter-page"));
     // The sample database leaves one parameter name untranslated on purpose.
