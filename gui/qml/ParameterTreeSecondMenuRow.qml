@@ -66,8 +66,8 @@ Item {
         Drag.hotSpot.x: width / 2
         Drag.hotSpot.y: height / 2
 
-        // Floated, the content is a sibling of the rows (list content coordinates).
-        onYChanged: if (row.dragged) menu.draggedContentY = (parent === row ? row.y : 0) + y + height / 2
+        // In the list's content coordinates, before and after it floats.
+        onYChanged: if (row.dragged) menu.draggedContentY = mapToItem(row.parent, 0, height / 2).y
 
         Rectangle {
             id: accent

@@ -35,9 +35,18 @@ Item {
     ListModel {
         id: functionRows
         function fill() {
+            put([[10, scene.p, "Profile A"], [11, scene.f, "Drive 1"], [12, scene.f, "Drive 2"],
+                 [20, scene.p, "Profile B"], [21, scene.f, "Drive 3"]])
+        }
+        // One profile of count functions (uids 31 on), more than the list shows.
+        function fillLong(count) {
+            var rows = [[30, scene.p, "Profile A"]]
+            for (var i = 1; i <= count; ++i)
+                rows.push([30 + i, scene.f, "Drive " + i])
+            put(rows)
+        }
+        function put(rows) {
             clear()
-            var rows = [[10, scene.p, "Profile A"], [11, scene.f, "Drive 1"], [12, scene.f, "Drive 2"],
-                        [20, scene.p, "Profile B"], [21, scene.f, "Drive 3"]]
             rows.forEach(function (r) {
                 append({treeuid: r[0], treedisplaytype: r[1], name: r[2], iconsource: "", valid: true,
                         validchildren: 0, validationstatus: 0, searchresult: 0, identifier: 0})
@@ -239,6 +248,27 @@ Item {
             compare(parameterController.asked, [])
             compare(parameterController.executed, [])
             compare(order(), [10, 11, 12, 20, 21])
+        }
+
+        // The list scrolls by a row per tick only while the lifted row is
+        // within a row of its end (not as soon as it lifts).
+        function test_aLiftedRowScrollsTheListOnlyNearItsEnd() {
+            functionRows.fillLong(20)
+            wait(0)
+            var list = findByName(menu, "secondMenuList")
+            tryVerify(function () { return list.contentHeight > list.height + 200 }, 1000)
+            compare(list.contentY, 0)
+            // Drive 5, in the middle of the view, moved a little: no scrolling.
+            var at = centreOf(35)
+            mousePress(menu, at.x, at.y)
+            tryVerify(function () { return menu.dragItem !== null }, 2000, "lifted")
+            var end = moveBy(at, 20)
+            wait(400)
+            compare(list.contentY, 0, "not near the end")
+            // Down to the bottom row of the view: it scrolls by a row.
+            end = moveBy(end, list.height - 20 - (end.y - list.y))
+            tryCompare(list, "contentY", menu.rowNormalHeight, 2000)
+            mouseRelease(menu, end.x, end.y)
         }
 
         function test_liveEditDuringADragRefusesTheDrop() {
