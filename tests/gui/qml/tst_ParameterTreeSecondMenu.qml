@@ -84,6 +84,12 @@ Item {
         }
     }
 
+    // Stands for the window's light box, which a dialog opens over the menu.
+    Item {
+        id: lightbox
+        visible: false
+    }
+
     ParameterTreeSecondMenu {
         id: menu
         height: scene.height
@@ -164,6 +170,7 @@ Item {
         }
 
         function init() {
+            lightbox.visible = false
             scene.liveEditMode = false
             scene.supportsFunctionModification = true
             scene.supportsProfileModification = true
@@ -269,6 +276,18 @@ Item {
             end = moveBy(end, list.height - 20 - (end.y - list.y))
             tryCompare(list, "contentY", menu.rowNormalHeight, 2000)
             mouseRelease(menu, end.x, end.y)
+        }
+
+        function test_aDialogOpeningDuringADragReturnsTheRow() {
+            var end = pressAndMove(11, 300, 60, true)
+            compare(order(), [10, 12, 11, 20, 21])
+            lightbox.visible = true
+            compare(menu.dragItem, null)
+            compare(menu.navTrans, null)
+            compare(order(), [10, 11, 12, 20, 21])
+            mouseRelease(menu, end.x, end.y)
+            compare(parameterController.executed, [])
+            expectContentInItsRow(11)
         }
 
         function test_liveEditDuringADragRefusesTheDrop() {
