@@ -161,7 +161,7 @@ Item {
     // The dragged row (at source) aims at destination (a row index, -1 for
     // the top): asks for the move and previews it when allowed.
     function aimAt(source, destination) {
-        if (list.moving || liveEditMode)
+        if (list.moving || scrollAnimation.running || liveEditMode)
             return false
         var moveIndex = source > destination ? destination + 1 : destination
         if (moveIndex === source)
