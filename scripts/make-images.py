@@ -142,6 +142,31 @@ ICONS = {
     "i-info-driving": (40, (49, 85, 108), "wheel"),
     "i-info-battery": (40, (93, 183, 52), "B"),
 }
+# document window: the icon sources of the parameter tree's nodes (menu
+# entries, profiles, seating and utility functions), each as the row icon
+# "<source>" (24) and the page header's "<source>-header" (48).
+TREE_ICON_SOURCES = dict(
+    [("nav-" + page, ((49, 85, 108), label)) for page, label in (
+        ("home", "H"), ("functions", "F"), ("user-pref", "U"), ("chair-log", "L"), ("module", "M"),
+        ("motion", "S"), ("position", "P"), ("angle-source", "A"), ("trigger-angle", "T"),
+        ("core-features", "C"), ("drive-limits", "D"), ("gyro-limits", "G"), ("lighting", "O"),
+        ("hvr-parameters", "E"))]
+    + [("i-profile", ((0, 115, 109), "wheel")), ("i-profile-attendant", ((0, 115, 109), "A"))]
+    + [("icon-seating-%s-light-pc" % kind, ((0, 137, 153), kind[0].upper())) for kind in (
+        "tilt", "recline", "elevate", "leftleg", "rightleg", "bothlegs", "reclineandlegs", "anteriortilt",
+        "flipupfootplate", "armrest", "deviceswingarm", "elevatefootplate", "stand", "uplift", "headrest",
+        "lateraltilt", "pressurerelief", "flat", "a", "b", "c", "d", "unspecified", "none")]
+    + [("i-util-number-%d" % n, ((242, 169, 0), str(n))) for n in range(1, 9)]
+    + [("i-util-%s" % kind, ((242, 169, 0), kind[0].upper())) for kind in (
+        "arrow-left", "arrow-forward", "arrow-right", "arrow-reverse", "select", "next", "previous", "home",
+        "position-lights", "left-turn", "right-turn", "hazard-lights", "horn", "momentary-left", "momentary-up",
+        "momentary-right", "momentary-down", "latched-left", "latched-up", "latched-right", "latched-down",
+        "arrow-left-right", "arrow-up-down", "mouse-click-left", "mouse-click-right", "light", "electic", "temp",
+        "key", "camera", "door", "curtain", "emergencyphone", "plus", "minus")])
+for source, (colour, label) in TREE_ICON_SOURCES.items():
+    ICONS[source] = (24, colour, label)
+    ICONS[source + "-header"] = (48, colour, label)
+
 # Icons of KivoButtons: each also gets "<name>-disabled" in grey.
 BUTTON_ICONS = {
     "i-chair-read": (24, (5, 122, 225), "arrow"),
@@ -303,6 +328,15 @@ def stripes():
     return img
 
 
+def drop_target_border():
+    """The frame that marks where a dragged row would land: drawn as a
+    border image (6-pixel corners), transparent inside."""
+    img = Image.new("RGBA", (24, 24), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(img)
+    draw.rounded_rectangle([0, 0, 23, 23], radius=4, outline=(0, 115, 109, 255), width=2)
+    return img
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
@@ -313,6 +347,9 @@ def main():
         files.append(name)
     stripes().save(os.path.join(out, "eng-sample-stripes.png"), optimize=False)
     files.append("eng-sample-stripes.png")
+    # document window: the second menu's drop frame
+    drop_target_border().save(os.path.join(out, "DropTargetBorder.png"), optimize=False)
+    files.append("DropTargetBorder.png")
     os.makedirs(os.path.join(out, "icons"), exist_ok=True)
     os.makedirs(os.path.join(out, "sprites"), exist_ok=True)
     for name, spec in sorted(ICONS.items()):

@@ -87,10 +87,14 @@ Item {
                 acceptedButtons: Qt.LeftButton
                 onClicked: parameterController.setCurrentSelection(menu.menuModel, treeuid)
             }
-            ToolTip.visible: hover.containsMouse && row.errorText !== ""
-            ToolTip.text: row.errorText
-            ToolTip.delay: 250
-            ToolTip.timeout: 10000
+            ToolTip {
+                objectName: "menuRowTip"
+                visible: hover.containsMouse && row.errorText !== ""
+                text: row.errorText
+                delay: 250
+                timeout: 10000
+                width: 300
+            }
         }
     }
 }

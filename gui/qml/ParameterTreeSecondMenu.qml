@@ -161,7 +161,7 @@ Item {
     // The dragged row (at source) aims at destination (a row index, -1 for
     // the top): asks for the move and previews it when allowed.
     function aimAt(source, destination) {
-        if (list.moving)
+        if (list.moving || scrollAnimation.running || liveEditMode)
             return false
         var moveIndex = source > destination ? destination + 1 : destination
         if (moveIndex === source)
@@ -185,8 +185,14 @@ Item {
         navTrans = null
     }
     // The drop: a supported move runs once; otherwise the row goes back.
+    // Live edit may have begun during the drag: the chair would take the
+    // move at once, so the drop is refused and the row goes back.
     function finishDrag(originalIndex) {
         var current = dragItem ? dragItem.DelegateModel.itemsIndex : -1
+        if (liveEditMode && navTrans) {
+            clearTransaction()
+            dragRefusal = qsTrId("gui.error.functionsandprofiles.operation.liveedit")
+        }
         if (navTrans && navTrans.isSupported()) {
             navTrans.execute()
         } else if (current >= 0 && current !== originalIndex) {

@@ -45,6 +45,8 @@ Item {
         menu.draggedContentY = 0
         menu.finishDrag(indexBeforeDrag)
         indexBeforeDrag = -1
+        if (menu.dragRefusal !== "")
+            refusalTip.open()
     }
 
     Rectangle {
@@ -52,7 +54,6 @@ Item {
         objectName: "secondMenuRowContent"
         width: row.width
         height: menu.rowNormalHeight + (row.isProfileHeader ? 20 : 0)
-        x: row.dragged ? 5 : 0
         color: row.selected ? Colours.secondMenu.itemSelected
               : (mouse.containsMouse || row.dragged) ? Colours.secondMenu.itemHovered
               : Colours.secondMenu.itemUnselected
@@ -65,7 +66,8 @@ Item {
         Drag.hotSpot.x: width / 2
         Drag.hotSpot.y: height / 2
 
-        onYChanged: if (row.dragged) menu.draggedContentY = row.y + y + height / 2
+        // In the list's content coordinates, before and after it floats.
+        onYChanged: if (row.dragged) menu.draggedContentY = mapToItem(row.parent, 0, height / 2).y
 
         Rectangle {
             id: accent
@@ -116,22 +118,22 @@ Item {
                     : (validchildren & (Enums.InheritedState_Child | Enums.InheritedState_GrandchildOrDeeper))
                       ? "res/icons/i-param-error-ptr.png" : ""
         }
+        // Lifted: floated over the list, a little up and right of its place;
+        // put back where it was when dropped.
         states: State {
             when: row.dragged
-            ParentChange { target: content; parent: row.parent }
+            ParentChange { target: content; parent: row.parent; x: 5; y: row.y - 5 }
         }
     }
 
     // Where the dragged row would land.
-    Rectangle {
+    BorderImage {
         objectName: "dropFrame"
         anchors.fill: parent
         anchors.margins: 2
         visible: row.dragged
-        color: "transparent"
-        border.color: Colours.mainToolbar.line
-        border.width: 2
-        radius: 3
+        source: "res/DropTargetBorder.png"
+        border { left: 6; top: 6; right: 6; bottom: 6 }
     }
 
     MouseArea {
@@ -143,8 +145,11 @@ Item {
         drag.axis: Drag.YAxis
         drag.target: row.dragged ? content : undefined
         drag.minimumY: 0
+        // The lifted row stays under the pointer rather than lagging by the threshold.
+        drag.smoothed: false
         property point pressedAt
         onPressed: {
+            refusalTip.close()
             if (mouse.button !== Qt.LeftButton)
                 return
             pressedAt = Qt.point(mouse.x, mouse.y)
@@ -175,8 +180,11 @@ Item {
         objectName: "holdTimer"
         interval: 350
         onTriggered: {
-            if (!menu.mayDrag(row.viewIndex))
+            if (!menu.mayDrag(row.viewIndex)) {
+                if (menu.dragRefusal !== "")
+                    refusalTip.open()
                 return
+            }
             row.indexBeforeDrag = row.viewIndex
             menu.dragItem = row
         }
@@ -215,16 +223,22 @@ Item {
         }
     }
 
-    ToolTip.visible: (mouse.containsMouse && row.errorText !== "" && !row.dragged)
-    ToolTip.text: row.errorText
-    ToolTip.delay: 250
-    ToolTip.timeout: 10000
-
     ToolTip {
-        objectName: "dragRefusalTip"
-        visible: mouse.pressed && menu.dragRefusal !== "" && !holdTimer.running
-        text: menu.dragRefusal
-        delay: 0
+        objectName: "validationTip"
+        visible: mouse.containsMouse && row.errorText !== "" && !row.dragged
+        text: row.errorText
+        delay: 250
         timeout: 10000
+        width: 300
+    }
+
+    // Why this row did not lift or its drop was refused.
+    ToolTip {
+        id: refusalTip
+        objectName: "dragRefusalTip"
+        text: menu.dragRefusal
+        delay: 1000
+        timeout: 10000
+        width: Math.min(300, implicitWidth)
     }
 }

@@ -4,6 +4,7 @@
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/ShownTexts.h"
 #include "tests/gui/window/WindowTestSupport.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "gui/bridge/GuiIO.h"
 #include "gui/controller/ParameterModelController.h"
@@ -18,6 +19,8 @@
 #include "KivoCommon/CommonDefs.h"
 
 #include <QAbstractItemModel>
+#include <QConcatenateTablesProxyModel>
+#include <QSortFilterProxyModel>
 #include <QImage>
 #include <QSet>
 #include <QQuickItem>
@@ -28,7 +31,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -61,39 +67,99 @@ uint menuEntry(QAbstractItemModel* menu, int identifier)
     return 0;
 }
 
-// The parameter page below the menus that shows the most kinds of rows (display
-// types of its parameters, and section headers); with withRuleCell, among
-// the pages that have a rule cell.
-uint richestPage(ParameterModelController& controller, bool withRuleCell)
+// The kinds of rows a page shows, in the order the combined page lists them.
+constexpr int sectionKind = -1;
+const int rowKinds[] = {sectionKind, CommonDefs::ParamDisplayType_Q15_16, CommonDefs::ParamDisplayType_Boolean,
+                        CommonDefs::ParamDisplayType_Enum, CommonDefs::ParamDisplayType_Blob,
+                        CommonDefs::ParamDisplayType_NewRuleCell};
+
+// The pages of the read program, one after the other; every page model has
+// the same roles, which the page's rows read by name.
+class ConcatenatedPages : public QConcatenateTablesProxyModel
 {
-    uint best = 0;
-    int bestKinds = 0;
-    std::function<void(const TreeNodeSink&)> visit = [&](const TreeNodeSink& node) {
-        const int type = node.treeDisplayType();
-        if (type != CommonDefs::TreeNodeDisplayType_Parameter && type != CommonDefs::TreeNodeDisplayType_Root
-            && type != CommonDefs::TreeNodeDisplayType_Menu && type != CommonDefs::TreeNodeDisplayType_CustomType) {
-            std::unique_ptr<QAbstractItemModel> page(controller.getParameterModel(node.uid()));
-            if (page) {
-                const QHash<int, QByteArray> roles = page->roleNames();
-                QSet<int> kinds;
-                for (int row = 0; row < page->rowCount(); ++row) {
-                    const QModelIndex at = page->index(row, 0);
-                    const int tree = at.data(roles.key("treedisplaytype")).toInt();
-                    kinds.insert(tree == CommonDefs::TreeNodeDisplayType_Parameter
-                                     ? at.data(roles.key("parameterdisplaytype")).toInt() : -tree);
-                }
-                const bool fits = !withRuleCell || kinds.contains(CommonDefs::ParamDisplayType_NewRuleCell);
-                if (fits && kinds.size() > bestKinds) {
-                    bestKinds = kinds.size();
-                    best = node.uid();
+public:
+    QHash<int, QByteArray> roleNames() const override
+    {
+        const auto sources = sourceModels();
+        return sources.isEmpty() ? QHash<int, QByteArray>() : sources.first()->roleNames();
+    }
+};
+
+// Chosen rows of a model, each with its place in the list.
+class ChosenRows : public QSortFilterProxyModel
+{
+public:
+    std::map<int, int> placeOfRow;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex&) const override { return placeOfRow.count(row) > 0; }
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
+    {
+        return placeOfRow.at(left.row()) < placeOfRow.at(right.row());
+    }
+};
+
+// A page of one row of each kind, taken from the controller's own page
+// models of the read program (no page of the sample shows them all).
+struct CombinedPage
+{
+    std::vector<std::unique_ptr<QAbstractItemModel>> pages;
+    ConcatenatedPages all;
+    ChosenRows shown;
+    std::set<int> kindsFound;
+    uint ruleCellPage = 0;
+    // The menu entry above the rule cell's page.
+    uint ruleCellMenuEntry = 0;
+
+    explicit CombinedPage(ParameterModelController& controller)
+    {
+        std::map<int, int> firstOfKind;
+        std::function<void(const TreeNodeSink&, uint)> visit = [&](const TreeNodeSink& node, uint menuEntry) {
+            const int type = node.treeDisplayType();
+            if (type != CommonDefs::TreeNodeDisplayType_Parameter && type != CommonDefs::TreeNodeDisplayType_Root
+                && type != CommonDefs::TreeNodeDisplayType_Menu && type != CommonDefs::TreeNodeDisplayType_CustomType) {
+                std::unique_ptr<QAbstractItemModel> page(controller.getParameterModel(node.uid()));
+                if (page && page->rowCount() > 0) {
+                    const QHash<int, QByteArray> roles = page->roleNames();
+                    const int offset = all.rowCount();
+                    for (int row = 0; row < page->rowCount(); ++row) {
+                        const QModelIndex at = page->index(row, 0);
+                        const int kind = at.data(roles.key("treedisplaytype")).toInt() == CommonDefs::TreeNodeDisplayType_Parameter
+                                             ? at.data(roles.key("parameterdisplaytype")).toInt() : sectionKind;
+                        if (firstOfKind.emplace(kind, offset + row).second
+                            && kind == CommonDefs::ParamDisplayType_NewRuleCell) {
+                            ruleCellPage = node.uid();
+                            ruleCellMenuEntry = menuEntry;
+                        }
+                    }
+                    all.addSourceModel(page.get());
+                    pages.push_back(std::move(page));
                 }
             }
-        }
-        for (const auto& child : node.children())
-            visit(*child);
-    };
-    visit(*controller.mirror()->root());
-    return best;
+            for (const auto& child : node.children())
+                visit(*child, type == CommonDefs::TreeNodeDisplayType_Root ? child->uid() : menuEntry);
+        };
+        visit(*controller.mirror()->root(), 0);
+        int place = 0;
+        for (const int kind : rowKinds)
+            if (firstOfKind.count(kind)) {
+                kindsFound.insert(kind);
+                shown.placeOfRow[firstOfKind[kind]] = place++;
+            }
+        shown.setSourceModel(&all);
+        shown.sort(0);
+    }
+};
+
+// The document window of a document kind (1 connection, 2 file) below root.
+QQuickItem* documentWindowOf(QQuickItem* root, int documentType)
+{
+    if (root->objectName() == QLatin1String("documentWindow") && root->property("documentType").toInt() == documentType)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = documentWindowOf(child, documentType))
+            return found;
+    return nullptr;
 }
 
 void expectShot(QQuickWindow* window, const QString& name)
@@ -101,6 +167,8 @@ void expectShot(QQuickWindow* window, const QString& name)
     QTest::qWait(300);
     const QImage shot = saveScreenshot(window, name);
     EXPECT_EQ(shot.size(), window->size() * window->devicePixelRatio());
+    // The scene fills the picture (not laid out at a size the window had before).
+    EXPECT_EQ(window->contentItem()->size(), QSizeF(window->size())) << name.toStdString();
     EXPECT_GE(distinctColours(shot), 16);
 }
 
@@ -117,10 +185,10 @@ TEST(DocumentWindowOnChair, WalksTheReadProgramFromMenuToPage)
     ASSERT_TRUE(studio.start(options));
     QQuickWindow* window = studio.window();
     ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
-    // Grabs show the new size only once a frame has been drawn at it.
+    // The stored geometry of an earlier run may differ; the scene follows a
+    // resize only once the display server has answered it.
     window->resize(1280, 800);
-    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
-    ASSERT_TRUE(serveUntil([&] { return window->contentItem()->width() == 1280 && !swapped.isEmpty(); }));
+    ASSERT_TRUE(serveUntil([&] { return window->contentItem()->size() == QSizeF(1280, 800); }));
     ASSERT_TRUE(serveUntil([&] { return findItem(window->contentItem(), QStringLiteral("dialogButton0")); }));
     clickItem(window, findItem(window->contentItem(), QStringLiteral("dialogButton0")));
     ASSERT_TRUE(serveUntil([&] { return !studio.io()->isQuestionPending(); }));
@@ -183,6 +251,7 @@ TEST(DocumentWindowOnChair, WalksTheReadProgramFromMenuToPage)
     expectShot(window, QStringLiteral("document-window-functions"));
     expectNoRawIds(window);
 
+
     // A search that nothing matches empties the page, which offers to clear it.
     QQuickItem* field = findItem(doc, QStringLiteral("filterField"));
     ASSERT_TRUE(field);
@@ -217,22 +286,62 @@ TEST(DocumentWindowOnChair, WalksTheReadProgramFromMenuToPage)
     EXPECT_TRUE(serveUntil([&] { return second->property("currentSelectionUID").toUInt() == firstHit; }, 5000));
     field->setProperty("text", QString());
 
-    // Pages of many kinds of rows: sections, numbers, on/off, choices and
-    // texts; then one with rule cells.
+    // One page with a row of each kind: section, number, on/off, choice,
+    // text and rule cell. The page of the rule cell loads as the real page
+    // would, then shows the combined rows.
     auto* parameters = qobject_cast<ParameterModelController*>(controller);
     ASSERT_TRUE(parameters);
-    for (const bool withRuleCell : {false, true}) {
-        const uint rich = richestPage(*parameters, withRuleCell);
-        ASSERT_NE(rich, 0u) << withRuleCell;
-        navigation->setProperty("submenuUID", rich);
-        ASSERT_TRUE(serveUntil([&] {
-            QQuickItem* screen = findItem(doc, QStringLiteral("parameterTreeScreen"));
-            return screen && screen->property("uid").toUInt() == rich && screen->property("count").toInt() > 0;
-        }, 5000));
-        QTest::qWait(200);
-        expectShot(window, withRuleCell ? QStringLiteral("parameter-page-rules") : QStringLiteral("parameter-page"));
-        // The sample database leaves one parameter name untranslated on purpose.
-        expectNoRawIds(window, {QStringLiteral("kpcd.parameter.name.")});
+    CombinedPage combined(*parameters);
+    EXPECT_EQ(combined.kindsFound, std::set<int>(std::begin(rowKinds), std::end(rowKinds)));
+    ASSERT_NE(combined.ruleCellPage, 0u);
+    // In bulk edit, so that no row is locked.
+    studio.io()->setLiveUpdate(false);
+    ASSERT_TRUE(serveUntil([&] { return doc->property("bulkEditMode").toBool(); }, 10000));
+    // Chosen as a user would: its menu entry, then its row of the second menu.
+    QMetaObject::invokeMethod(controller, "setCurrentSelection", Q_ARG(QObject*, menu),
+                              Q_ARG(uint, combined.ruleCellMenuEntry));
+    ASSERT_TRUE(serveUntil([&] { return navigation->property("menuUID").toUInt() == combined.ruleCellMenuEntry; }, 5000));
+    if (combined.ruleCellPage != combined.ruleCellMenuEntry)
+        QMetaObject::invokeMethod(second, "select", Q_ARG(QVariant, combined.ruleCellPage));
+    QQuickItem* screen = nullptr;
+    ASSERT_TRUE(serveUntil([&] {
+        screen = findItem(doc, QStringLiteral("parameterTreeScreen"));
+        return screen && screen->property("uid").toUInt() == combined.ruleCellPage && screen->property("count").toInt() > 0;
+    }, 5000));
+    screen->setProperty("baseModel", QVariant::fromValue<QObject*>(&combined.shown));
+    QMetaObject::invokeMethod(screen, "recount");
+    EXPECT_EQ(screen->property("count").toInt(), int(combined.kindsFound.size()));
+    // The pointer over the rule cell (the last row) shows its add-rule link.
+    QQuickItem* parameterList = findItem(screen, QStringLiteral("parameterList"));
+    ASSERT_TRUE(parameterList);
+    QQuickItem* ruleCellRow = nullptr;
+    ASSERT_TRUE(serveUntil([&] {
+        QMetaObject::invokeMethod(parameterList, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, ruleCellRow),
+                                  Q_ARG(int, int(combined.kindsFound.size()) - 1));
+        return ruleCellRow != nullptr;
+    }, 2000));
+    QTest::mouseMove(window, ruleCellRow->mapToScene(QPointF(ruleCellRow->width() / 2, 15)).toPoint());
+    QTest::qWait(200);
+    expectShot(window, QStringLiteral("parameter-page"));
+    // The sample database leaves one parameter name untranslated on purpose.
+    expectNoRawIds(window, {QStringLiteral("kpcd.parameter.name.")});
+    screen->setProperty("baseModel", QVariant());
+
+    // Every icon source of the read program has its row and header images.
+    std::set<QString> iconSources;
+    std::function<void(const TreeNodeSink&)> collectIcons = [&](const TreeNodeSink& node) {
+        const QString source = parameters->data(node.uid(), QStringLiteral("iconsource"), QString()).toString();
+        if (!source.isEmpty())
+            iconSources.insert(source);
+        for (const auto& child : node.children())
+            collectIcons(*child);
+    };
+    collectIcons(*parameters->mirror()->root());
+    EXPECT_GT(iconSources.size(), 5u);
+    for (const QString& source : iconSources) {
+        EXPECT_EQ(QImage(QStringLiteral(":/gui/res/icons/%1.png").arg(source)).size(), QSize(24, 24)) << source.toStdString();
+        EXPECT_EQ(QImage(QStringLiteral(":/gui/res/icons/%1-header.png").arg(source)).size(), QSize(48, 48))
+            << source.toStdString();
     }
 
     // The engineering view of the chair's encoded tables.
@@ -250,6 +359,20 @@ TEST(DocumentWindowOnChair, WalksTheReadProgramFromMenuToPage)
     ASSERT_TRUE(serveUntil([&] { return findItem(values, QStringLiteral("valueName")); }, 5000));
     EXPECT_EQ(textOf(values, "valueName"), tables.first().toMap().value(QStringLiteral("name")).toString());
     expectShot(window, QStringLiteral("parameter-values-dialog"));
+
+    // A file is edited in bulk whatever the connection does: with the chair
+    // in live edit, an image our writer made opens in bulk edit.
+    studio.io()->setLiveUpdate(true);
+    ASSERT_TRUE(serveUntil([&] { return studio.globalState()->state() == CommonDefs::ConnectionState_LiveUpdate; },
+                           10000));
+    EXPECT_TRUE(serveUntil([&] { return doc->property("liveEditMode").toBool(); }, 2000));
+    EXPECT_FALSE(doc->property("bulkEditMode").toBool());
+    studio.io()->openFile(KivoTest::buildPath(QStringLiteral("samples/sample.kci")));
+    QQuickItem* file = nullptr;
+    ASSERT_TRUE(serveUntil([&] { return (file = documentWindowOf(root, 2)) != nullptr; }, 20000));
+    EXPECT_TRUE(file->property("bulkEditMode").toBool());
+    EXPECT_FALSE(file->property("liveEditMode").toBool());
+    EXPECT_TRUE(doc->property("liveEditMode").toBool()) << "the chair's tab stays in live edit";
 
     EXPECT_EQ(studio.shutdown(), 0);
 }
@@ -281,4 +404,6 @@ TEST(DocumentWindowImages, EachImageTheDocumentWindowAndItsToolbarsUseIsThere)
         const QImage image(QStringLiteral(":/gui/res/icons/%1.png").arg(QLatin1String(c.name)));
         EXPECT_EQ(image.size(), QSize(c.size, c.size)) << c.name;
     }
+    // The second menu's drop frame, drawn as a border image.
+    EXPECT_EQ(QImage(QStringLiteral(":/gui/res/DropTargetBorder.png")).size(), QSize(24, 24));
 }
