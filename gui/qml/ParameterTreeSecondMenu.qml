@@ -277,7 +277,9 @@ Item {
                     step = -secondMenu.rowNormalHeight
                 if (step === 0)
                     return
-                var to = Math.max(0, Math.min(list.contentHeight - list.height, list.contentY + step))
+                // The list's top is originY, not 0, once rows above have come and gone.
+                var to = Math.max(list.originY, Math.min(list.originY + list.contentHeight - list.height,
+                                                         list.contentY + step))
                 if (to === list.contentY)
                     return
                 scrollAnimation.to = to

@@ -264,17 +264,20 @@ Item {
             wait(0)
             var list = findByName(menu, "secondMenuList")
             tryVerify(function () { return list.contentHeight > list.height + 200 }, 1000)
-            compare(list.contentY, 0)
+            // The view's top is originY (rows of the fill before shift it).
+            list.positionViewAtBeginning()
+            var top = list.originY
+            compare(list.contentY, top)
             // Drive 5, in the middle of the view, moved a little: no scrolling.
             var at = centreOf(35)
             mousePress(menu, at.x, at.y)
             tryVerify(function () { return menu.dragItem !== null }, 2000, "lifted")
             var end = moveBy(at, 20)
             wait(400)
-            compare(list.contentY, 0, "not near the end")
+            compare(list.contentY, top, "not near the end")
             // Down to the bottom row of the view: it scrolls by a row.
             end = moveBy(end, list.height - 20 - (end.y - list.y))
-            tryCompare(list, "contentY", menu.rowNormalHeight, 2000)
+            tryCompare(list, "contentY", top + menu.rowNormalHeight, 2000)
             mouseRelease(menu, end.x, end.y)
         }
 
