@@ -143,9 +143,16 @@ Item {
         // Presses a row, holds it for holdMs (until it lifts when lifts is
         // set) and moves the pointer by dy in small steps; returns the point
         // it ends at.
+        // The pointer goes to a point before it presses there, as a hand's
+        // does: a hover from where it was would read as a move of the press.
+        function pressAt(at) {
+            mouseMove(menu, at.x, at.y)
+            wait(20)
+            mousePress(menu, at.x, at.y)
+        }
         function pressAndMove(uid, holdMs, dy, lifts) {
             var at = centreOf(uid)
-            mousePress(menu, at.x, at.y)
+            pressAt(at)
             wait(holdMs)
             if (lifts)
                 tryVerify(function () { return menu.dragItem !== null }, 2000, "lifted")
@@ -270,14 +277,15 @@ Item {
             compare(list.contentY, top)
             // Drive 5, in the middle of the view, moved a little: no scrolling.
             var at = centreOf(35)
-            mousePress(menu, at.x, at.y)
+            pressAt(at)
             tryVerify(function () { return menu.dragItem !== null }, 2000, "lifted")
             var end = moveBy(at, 20)
             wait(400)
             compare(list.contentY, top, "not near the end")
-            // Down to the bottom row of the view: it scrolls by a row.
+            // Down to the bottom row of the view: it scrolls, a row a tick
+            // while the row stays there.
             end = moveBy(end, list.height - 20 - (end.y - list.y))
-            tryCompare(list, "contentY", top + menu.rowNormalHeight, 2000)
+            tryVerify(function () { return list.contentY >= top + menu.rowNormalHeight }, 2000, "scrolled")
             mouseRelease(menu, end.x, end.y)
         }
 
