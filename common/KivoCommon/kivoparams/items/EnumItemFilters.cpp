@@ -121,11 +121,22 @@ EnumItems mergeDisplayItems(const EnumItems& all, const EnumItems& selectable)
     return shown;
 }
 
+namespace {
+
+// Items are mostly copies of one definition's, whose texts share their data:
+// the same data is the same text without comparing characters.
+bool sameText(const QString& a, const QString& b)
+{
+    return a.constData() == b.constData() ? a.size() == b.size() : a == b;
+}
+
+} // namespace
+
 bool sameShownItems(const EnumItems& a, const EnumItems& b)
 {
     return a.size() == b.size()
         && std::equal(a.begin(), a.end(), b.begin(), [](const EnumItem& x, const EnumItem& y) {
-               return x.value == y.value && x.label == y.label && x.icon == y.icon;
+               return x.value == y.value && sameText(x.label, y.label) && sameText(x.icon, y.icon);
            });
 }
 
@@ -133,8 +144,8 @@ bool identicalItems(const EnumItems& a, const EnumItems& b)
 {
     return a.size() == b.size()
         && std::equal(a.begin(), a.end(), b.begin(), [](const EnumItem& x, const EnumItem& y) {
-               return x.value == y.value && x.accessLevel == y.accessLevel && x.label == y.label
-                   && x.icon == y.icon && x.sectionName == y.sectionName && x.napis == y.napis
+               return x.value == y.value && x.accessLevel == y.accessLevel && sameText(x.label, y.label)
+                   && sameText(x.icon, y.icon) && sameText(x.sectionName, y.sectionName) && x.napis == y.napis
                    && x.exemptFromNapiFilter == y.exemptFromNapiFilter;
            });
 }
