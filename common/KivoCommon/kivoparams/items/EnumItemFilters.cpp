@@ -130,7 +130,33 @@ bool sameText(const QString& a, const QString& b)
     return a.constData() == b.constData() ? a.size() == b.size() : a == b;
 }
 
+bool identicalItem(const EnumItem& x, const EnumItem& y)
+{
+    return x.value == y.value && x.accessLevel == y.accessLevel && sameText(x.label, y.label)
+        && sameText(x.icon, y.icon) && sameText(x.sectionName, y.sectionName) && x.napis == y.napis
+        && x.exemptFromNapiFilter == y.exemptFromNapiFilter;
+}
+
 } // namespace
+
+bool mergeKeepsAll(const EnumItems& all, const EnumItems& selectable)
+{
+    // The walk of mergeDisplayItems, without the copies.
+    size_t cursor = 0;
+    for (const EnumItem& item : all) {
+        if (cursor == selectable.size())
+            continue;
+        size_t match = cursor;
+        while (match < selectable.size() && selectable[match].value != item.value)
+            ++match;
+        if (match == selectable.size())
+            continue;
+        if (match != cursor || !identicalItem(selectable[match], item))
+            return false;
+        cursor = match + 1;
+    }
+    return true;
+}
 
 bool sameShownItems(const EnumItems& a, const EnumItems& b)
 {
@@ -142,12 +168,7 @@ bool sameShownItems(const EnumItems& a, const EnumItems& b)
 
 bool identicalItems(const EnumItems& a, const EnumItems& b)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](const EnumItem& x, const EnumItem& y) {
-               return x.value == y.value && x.accessLevel == y.accessLevel && sameText(x.label, y.label)
-                   && sameText(x.icon, y.icon) && sameText(x.sectionName, y.sectionName) && x.napis == y.napis
-                   && x.exemptFromNapiFilter == y.exemptFromNapiFilter;
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), identicalItem);
 }
 
 } // namespace Kivo
