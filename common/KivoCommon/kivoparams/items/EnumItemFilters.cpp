@@ -121,22 +121,54 @@ EnumItems mergeDisplayItems(const EnumItems& all, const EnumItems& selectable)
     return shown;
 }
 
+namespace {
+
+// Items are mostly copies of one definition's, whose texts share their data:
+// the same data is the same text without comparing characters.
+bool sameText(const QString& a, const QString& b)
+{
+    return a.constData() == b.constData() ? a.size() == b.size() : a == b;
+}
+
+bool identicalItem(const EnumItem& x, const EnumItem& y)
+{
+    return x.value == y.value && x.accessLevel == y.accessLevel && sameText(x.label, y.label)
+        && sameText(x.icon, y.icon) && sameText(x.sectionName, y.sectionName) && x.napis == y.napis
+        && x.exemptFromNapiFilter == y.exemptFromNapiFilter;
+}
+
+} // namespace
+
+bool mergeKeepsAll(const EnumItems& all, const EnumItems& selectable)
+{
+    // The walk of mergeDisplayItems, without the copies.
+    size_t cursor = 0;
+    for (const EnumItem& item : all) {
+        if (cursor == selectable.size())
+            continue;
+        size_t match = cursor;
+        while (match < selectable.size() && selectable[match].value != item.value)
+            ++match;
+        if (match == selectable.size())
+            continue;
+        if (match != cursor || !identicalItem(selectable[match], item))
+            return false;
+        cursor = match + 1;
+    }
+    return true;
+}
+
 bool sameShownItems(const EnumItems& a, const EnumItems& b)
 {
     return a.size() == b.size()
         && std::equal(a.begin(), a.end(), b.begin(), [](const EnumItem& x, const EnumItem& y) {
-               return x.value == y.value && x.label == y.label && x.icon == y.icon;
+               return x.value == y.value && sameText(x.label, y.label) && sameText(x.icon, y.icon);
            });
 }
 
 bool identicalItems(const EnumItems& a, const EnumItems& b)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](const EnumItem& x, const EnumItem& y) {
-               return x.value == y.value && x.accessLevel == y.accessLevel && x.label == y.label
-                   && x.icon == y.icon && x.sectionName == y.sectionName && x.napis == y.napis
-                   && x.exemptFromNapiFilter == y.exemptFromNapiFilter;
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), identicalItem);
 }
 
 } // namespace Kivo

@@ -52,6 +52,9 @@ EnumItems filterItemsByAccessLevel(const EnumItems& items);
 // hook puts before a shared one keep their place). Selectable items after
 // the last shared one are not shown.
 EnumItems mergeDisplayItems(const EnumItems& all, const EnumItems& selectable);
+// mergeDisplayItems would give all, item for item (a selectable list that
+// keeps all's items in their order, unchanged): the caller may keep all.
+bool mergeKeepsAll(const EnumItems& all, const EnumItems& selectable);
 
 // Same length and, pairwise, the same value, label and icon.
 bool sameShownItems(const EnumItems& a, const EnumItems& b);

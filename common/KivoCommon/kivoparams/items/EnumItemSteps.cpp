@@ -48,7 +48,11 @@ EnumItemSteps::Items EnumItemSteps::merged(const Items& all, const Items& select
 {
     if (m_mergeOutput && all == m_mergeAll && selectable == m_mergeSelectable)
         return m_mergeOutput;
-    m_mergeOutput = std::make_shared<const EnumItems>(mergeDisplayItems(*all, *selectable));
+    // Mostly the selectable items are some of all's, unchanged: the shown
+    // list is all itself, shared (its view value too), not a copy.
+    m_mergeOutput = selectable == all || mergeKeepsAll(*all, *selectable)
+                        ? all
+                        : std::make_shared<const EnumItems>(mergeDisplayItems(*all, *selectable));
     m_mergeAll = all;
     m_mergeSelectable = selectable;
     return m_mergeOutput;

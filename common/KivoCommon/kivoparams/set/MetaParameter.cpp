@@ -8,6 +8,8 @@
 #include "KivoCommon/kivoparams/set/MetaDataStore.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_map>
 
 namespace Kivo::Store {
 
@@ -25,6 +27,31 @@ std::shared_ptr<MetaParameter> forId(MetaDataStore& store, int32_t id, bool isVi
     auto made = std::make_shared<MetaParameter>(&store, *definition);
     store.appendMetaParameter(made);
     return made;
+}
+
+// One item list per definition for every set: the views' values and the
+// enum filter steps key on a list's identity, so the sets of one metadata
+// (a document and its clones) share theirs instead of copying them anew.
+// A definition whose items differ (another metadata source) gets its own.
+// Any thread: the lists are immutable, the table has its own lock.
+std::shared_ptr<const EnumItems> sharedDefinitionItems(const ParameterDefinition& definition)
+{
+    struct Lists
+    {
+        std::mutex mutex;
+        std::unordered_map<uint64_t, std::weak_ptr<const EnumItems>> byId;
+    };
+    static Lists lists;
+    const uint64_t key = uint64_t(definition.isVirtual ? definition.virtualBaseId : definition.id)
+                         | uint64_t(definition.isVirtual) << 32;
+    const std::lock_guard<std::mutex> lock(lists.mutex);
+    std::weak_ptr<const EnumItems>& slot = lists.byId[key];
+    std::shared_ptr<const EnumItems> items = slot.lock();
+    if (!items || !identicalItems(*items, definition.enumItems)) {
+        items = std::make_shared<const EnumItems>(definition.enumItems);
+        slot = items;
+    }
+    return items;
 }
 
 } // namespace
@@ -52,7 +79,7 @@ std::shared_ptr<const EnumItems> MetaParameter::sharedEnumItems() const
     if (definition.enumItems.empty())
         return none;
     if (!m_sharedEnumItems || !identicalItems(*m_sharedEnumItems, definition.enumItems))
-        m_sharedEnumItems = std::make_shared<const EnumItems>(definition.enumItems);
+        m_sharedEnumItems = sharedDefinitionItems(definition);
     return m_sharedEnumItems;
 }
 

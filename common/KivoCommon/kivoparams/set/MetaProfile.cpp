@@ -11,7 +11,12 @@ std::shared_ptr<MetaProfile> MetaProfile::forParameter(MetaDataStore& store, con
 {
     const ParameterDefinition& definition = parameter->metaData();
     const uint8_t prefix = parameter->pid().prefix();
-    for (const std::shared_ptr<MetaProfile>& profile : store.metaProfiles) {
+    // A store holds one record per (profile id, prefix), made when missing;
+    // a fill adds the parameters of one record together, so the search
+    // starts at the newest.
+    const auto& records = store.metaProfiles;
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        const std::shared_ptr<MetaProfile>& profile = *it;
         if (profile && profile->prefix == prefix && profile->profileId == definition.profileId)
             return profile;
     }

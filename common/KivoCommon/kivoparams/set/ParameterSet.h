@@ -493,7 +493,9 @@ private:
     };
     bool m_deferringDependents = false;
     std::vector<DeferredUpdate> m_deferredUpdates;
-    std::map<PId, std::size_t> m_deferredIndex;
+    // By full id and virtual flag: the marking looks up every dependent of
+    // every parameter, so a hash, not a tree.
+    std::unordered_map<uint64_t, std::size_t> m_deferredIndex;
     void deferDependents(const std::vector<PId>& ids, const std::shared_ptr<Parameter>& changed,
                          const ParameterPropertyRoles& roles);
     void updateDeferredDependents();

@@ -125,14 +125,17 @@ void ParameterSet::deferDependents(const std::vector<PId>& ids, const std::share
                                    const ParameterPropertyRoles& roles)
 {
     for (PId dependentId : ids) {
-        const auto [it, added] = m_deferredIndex.emplace(dependentId, m_deferredUpdates.size());
+        const uint64_t key = uint64_t(dependentId.fullId()) | uint64_t(dependentId.isVirtual()) << 32;
+        const auto [it, added] = m_deferredIndex.emplace(key, m_deferredUpdates.size());
         if (added) {
             m_deferredUpdates.push_back({dependentId, changed, roles});
             continue;
         }
         DeferredUpdate& pending = m_deferredUpdates[it->second];
         pending.changed = changed;
-        pending.roles.insert(roles.begin(), roles.end());
+        // Most changes of a marking carry the same roles: nothing to merge.
+        if (pending.roles != roles)
+            pending.roles.insert(roles.begin(), roles.end());
     }
 }
 

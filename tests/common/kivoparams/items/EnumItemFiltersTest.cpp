@@ -125,6 +125,44 @@ TEST(EnumItemFilters, MergeKeepsHookItemsBeforeSharedOnesAndDropsTrailingOnes)
     }
 }
 
+// Where the merge would give all item for item, the shown list can be all
+// itself; any other merge (a hook's own item, another order, a changed field)
+// must be made.
+TEST(EnumItemFilters, MergeKeepsAllOnlyWhereTheMergeGivesAllUnchanged)
+{
+    struct Case
+    {
+        const char* name;
+        EnumItems selectable;
+        bool keepsAll;
+    };
+    EnumItem relabelled = item(1);
+    relabelled.label = QStringLiteral("Another option");
+    EnumItem iconed = item(1);
+    iconed.icon = QStringLiteral("seat");
+    EnumItem sectioned = item(1);
+    sectioned.sectionName = QStringLiteral("More");
+    const std::vector<Case> cases = {
+        {"the same list", {item(0), item(1), item(2)}, true},
+        {"a subset", {item(1)}, true},
+        {"a trailing item the view drops", {item(0), item(1), item(2), item(9)}, true},
+        {"nothing selectable", {}, true},
+        {"an item before a shared one", {item(9), item(1)}, false},
+        {"a reordered list", {item(2), item(0)}, false},
+        {"another label", {item(0), relabelled}, false},
+        {"another icon", {iconed}, false},
+        {"another section", {sectioned}, false},
+        {"other NAPIs", {item(1, {napi(7, 2)})}, false},
+        {"another access level", {item(1, {}, 16)}, false},
+    };
+    const EnumItems all = {item(0), item(1), item(2)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Kivo::mergeKeepsAll(all, c.selectable), c.keepsAll);
+        EXPECT_EQ(Kivo::identicalItems(Kivo::mergeDisplayItems(all, c.selectable), all), c.keepsAll);
+    }
+}
+
 TEST(EnumItemFilters, ShownItemsCompareValueLabelAndIconOnly)
 {
     EnumItems a = {item(1, {napi(1, 1)}, 16)};

@@ -244,6 +244,37 @@ TEST(MetaDataStore, MetaProfilesGoWithTheirLastParameter)
     EXPECT_NE(MetaProfile::forParameter(store, second), profile); // a fresh record
 }
 
+// The records of one definition share one item list, whichever set holds
+// them; a definition with other items (another metadata source) must never
+// be handed that list, nor a record whose definition changed keep it.
+TEST(MetaDataStore, RecordsOfOneDefinitionShareItsItemsAndOtherItemsAreNeverShared)
+{
+    const auto option = [](uint32_t value, const char* label) {
+        Kivo::EnumItem item;
+        item.value = value;
+        item.label = QString::fromLatin1(label);
+        return item;
+    };
+    Kivo::ParameterDefinition definition;
+    definition.id = 0x7FFF01;
+    definition.enumItems = {option(0, "Off"), option(1, "On")};
+    const std::shared_ptr<MetaParameter> first = MetaParameter::fromDefinition(definition);
+    const std::shared_ptr<MetaParameter> second = MetaParameter::fromDefinition(definition);
+    EXPECT_EQ(first->sharedEnumItems(), second->sharedEnumItems());
+
+    Kivo::ParameterDefinition relabelled = definition;
+    relabelled.enumItems[1].label = QStringLiteral("Enabled");
+    const std::shared_ptr<MetaParameter> other = MetaParameter::fromDefinition(relabelled);
+    ASSERT_EQ(other->sharedEnumItems()->size(), 2u);
+    EXPECT_EQ(other->sharedEnumItems()->at(1).label, QStringLiteral("Enabled"));
+    EXPECT_EQ(first->sharedEnumItems()->at(1).label, QStringLiteral("On"));
+    EXPECT_EQ(MetaParameter::fromDefinition(definition)->sharedEnumItems()->at(1).label, QStringLiteral("On"));
+
+    second->definition.enumItems.push_back(option(2, "Auto"));
+    EXPECT_EQ(second->sharedEnumItems()->size(), 3u);
+    EXPECT_EQ(first->sharedEnumItems()->size(), 2u);
+}
+
 TEST(MetaDataStore, TheDefaultMetaParameterIsEmptyAndFresh)
 {
     const std::shared_ptr<MetaParameter> meta = defaultMetaParameter();
