@@ -50,6 +50,9 @@ uint uidOf(const QAbstractItemModel& rows, const QString& name)
 QPoint pressHoldAndMove(QQuickWindow* window, QQuickItem* row, int holdMs, int dy)
 {
     const QPoint from = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+    // Pointed at first: a hover from elsewhere would read as a move of the press.
+    QTest::mouseMove(window, from);
+    QTest::qWait(20);
     QTest::mousePress(window, Qt::LeftButton, {}, from);
     QTest::qWait(holdMs);
     for (int moved = 5; moved <= dy; moved += 5) {
