@@ -6,9 +6,14 @@
 
 QImage saveScreenshot(QQuickWindow* window, const QString& name)
 {
+    return saveScreenshotIn(window, QStringLiteral(KIVO_SCREENSHOT_DIR), name);
+}
+
+QImage saveScreenshotIn(QQuickWindow* window, const QString& folder, const QString& name)
+{
     const QImage image = window->grabWindow();
-    QDir().mkpath(QStringLiteral(KIVO_SCREENSHOT_DIR));
-    image.save(QDir(QStringLiteral(KIVO_SCREENSHOT_DIR)).absoluteFilePath(name + QStringLiteral(".png")));
+    QDir().mkpath(folder);
+    image.save(QDir(folder).absoluteFilePath(name + QStringLiteral(".png")));
     return image;
 }
 
