@@ -27,6 +27,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 #include <cmath>
 #include <cstdio>
@@ -298,6 +299,7 @@ bool Walkthrough::connectAndRead()
     GuiIO* io = m_studio->io();
     GlobalState* state = m_studio->globalState();
     QSignalSpy read(io, &GuiIO::documentRead);
+    QSignalSpy results(io, &GuiIO::success);
     // A row the list makes again as the search goes on can miss a double
     // click: it is tried again while no connection has begun.
     QObject* lightbox = m_user->window()->findChild<QObject*>(QStringLiteral("lightbox"));
@@ -314,8 +316,33 @@ bool Walkthrough::connectAndRead()
         m_user->doubleClick(row);
         m_user->waitFor(QStringLiteral("connection"), connecting, 3000);
     }
-    return m_user->waitFor(QStringLiteral("read of the chair"),
-                           [&] { return !read.isEmpty() && state->connected(); }, ReadLimitMs)
+    // A failed task (the connection's) ends the wait at once, with what the
+    // program shows about it.
+    const auto failed = [&] {
+        for (const QList<QVariant>& result : results)
+            if (!result.value(0).toBool())
+                return true;
+        return false;
+    };
+    const bool ended = m_user->waitFor(QStringLiteral("read of the chair"),
+                                       [&] { return (!read.isEmpty() && state->connected()) || failed(); },
+                                       ReadLimitMs);
+    if (ended && failed()) {
+        WindowUser::pause(500);
+        QQuickItem* shown = lightbox ? lightbox->property("currentItem").value<QQuickItem*>() : nullptr;
+        QStringList texts;
+        for (const QString& text : shown ? shownTexts(shown) : QStringList()) {
+            // Messages are rich text: their words only.
+            const QString plain = QTextDocumentFragment::fromHtml(text).toPlainText().simplified();
+            if (!plain.isEmpty() && !texts.contains(plain))
+                texts << plain;
+        }
+        m_user->setFailure(QStringLiteral("the connection failed (error %1): %2")
+                               .arg(io->getErrorCode())
+                               .arg(texts.join(QStringLiteral(" | "))));
+        return false;
+    }
+    return ended
         && m_user->waitFor(QStringLiteral("document window"),
                            [this] { return m_user->item(QStringLiteral("documentWindow")) != nullptr; }, ViewLimitMs);
 }
