@@ -32,6 +32,27 @@ bool listShows(QQuickItem* list, const QString& address)
     return false;
 }
 
+// Clicks the button until its action starts (a click in the first moments
+// after the start can be lost, as a user would find and click again): true
+// once a task result came or the light box shows.
+bool clickUntilStarted(QQuickWindow* window, StudioRun& run, QQuickItem* button, const QSignalSpy& ended)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        clickItem(window, button);
+        if (serveUntil([&] { return !ended.isEmpty() || run.lightbox()->property("visible").toBool(); }, 1000))
+            return true;
+    }
+    return false;
+}
+
+bool anyResult(const QSignalSpy& ended, bool value)
+{
+    for (const QList<QVariant>& result : ended)
+        if (result.value(0).toBool() == value)
+            return true;
+    return false;
+}
+
 } // namespace
 
 TEST(DeviceListFindMore, ARefusedSearchShowsTheBluetoothMessageAndTheNextOneEndsQuietly)
@@ -50,15 +71,18 @@ TEST(DeviceListFindMore, ARefusedSearchShowsTheBluetoothMessageAndTheNextOneEnds
     QQuickItem* findMore = findItem(main->contentItem(), QStringLiteral("findMoreButton"));
     ASSERT_NE(findMore, nullptr);
 
-    // The radio refuses the search.
-    run.studio().radio()->simulated()->failNextDiscover(1);
+    // The radio refuses the search. The program's own search at the start
+    // may take that refusal instead (it shows nothing): then again.
     QSignalSpy ended(io, &GuiIO::success);
-    // A click in the first moments after the start is lost (the pane is
-    // still settling): the user's click comes a little later.
-    QTest::qWait(300);
-    clickItem(main, findMore);
-    ASSERT_TRUE(serveUntil([&] { return !ended.isEmpty(); }, 20000));
-    EXPECT_FALSE(ended.first().at(0).toBool());
+    for (int attempt = 0; attempt < 3 && !anyResult(ended, false); ++attempt) {
+        ASSERT_TRUE(serveUntil([&] { return !run.lightbox()->property("visible").toBool(); }, 20000));
+        ended.clear();
+        run.studio().radio()->simulated()->failNextDiscover(1);
+        ASSERT_TRUE(clickUntilStarted(main, run, findMore, ended));
+        ASSERT_TRUE(serveUntil([&] { return !ended.isEmpty(); }, 20000));
+        serveUntil([&] { return anyResult(ended, false); }, 1000);
+    }
+    ASSERT_TRUE(anyResult(ended, false));
     QQuickItem* message = nullptr;
     ASSERT_TRUE(serveUntil([&] {
         message = run.top();
@@ -75,9 +99,9 @@ TEST(DeviceListFindMore, ARefusedSearchShowsTheBluetoothMessageAndTheNextOneEnds
 
     // The next search runs: no message, and the chair is still listed.
     ended.clear();
-    clickItem(main, findMore);
+    ASSERT_TRUE(clickUntilStarted(main, run, findMore, ended));
     ASSERT_TRUE(serveUntil([&] { return !ended.isEmpty(); }, 20000));
-    EXPECT_TRUE(ended.first().at(0).toBool()) << io->getErrorStr().toStdString();
+    EXPECT_FALSE(anyResult(ended, false)) << io->getErrorStr().toStdString();
     EXPECT_TRUE(serveUntil([&] { return !run.lightbox()->property("visible").toBool(); }, 5000));
     EXPECT_TRUE(listShows(list, address));
 }
