@@ -316,6 +316,10 @@ bool Walkthrough::connectAndRead()
         m_user->doubleClick(row);
         m_user->waitFor(QStringLiteral("connection"), connecting, 3000);
     }
+    // Results from here on are the connection's, not those of tasks before it.
+    QQuickItem* top = lightbox ? lightbox->property("currentItem").value<QQuickItem*>() : nullptr;
+    if (top && top->objectName() == QLatin1String("connectDialog"))
+        results.clear();
     // A failed task (the connection's) ends the wait at once, with what the
     // program shows about it.
     const auto failed = [&] {
