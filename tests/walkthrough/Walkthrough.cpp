@@ -174,7 +174,11 @@ bool Walkthrough::secondRunInItsOwnProcess()
         m_out << "step f: the second run did not end within 180 s\n";
         return false;
     }
-    return second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0;
+    if (second.exitStatus() != QProcess::NormalExit) {
+        m_out << "step f: the second run crashed\n";
+        return false;
+    }
+    return second.exitCode() == 0;
 }
 
 bool Walkthrough::step(char letter, const QString& what, Outcome (Walkthrough::*body)())
