@@ -9,7 +9,8 @@ TEST(DiagnosticsTool, ReadsTheSampleChairsErrorsLogsAndStatistics)
     const QStringList lines = r.lines();
     EXPECT_TRUE(lines.contains(QStringLiteral("error 3:1 node 1")));
     EXPECT_TRUE(lines.contains(QStringLiteral("log 2 2")));
-    EXPECT_EQ(lines.filter(QStringLiteral("statistic ")).size(), 5);
+    // 1..5, and the home page's 34, 36, 39 and 54.
+    EXPECT_EQ(lines.filter(QStringLiteral("statistic ")).size(), 9);
 }
 
 TEST(DiagnosticsTool, ResetsAGroupOnlyWhereItsStampCanBeWritten)

@@ -43,11 +43,10 @@ protected:
 
 TEST_F(EngineEditTool, SubstitutedTextsAreSavedToTheOutputOnly)
 {
-    // The sample's names are all unset (empty texts): an empty source text
-    // gives each the target text.
+    // The sample program's name ("Sample program") takes the target text.
     QFile table(path("names.csv"));
     ASSERT_TRUE(table.open(QIODevice::WriteOnly));
-    table.write("original,context,de\n\"\",Home,Name\n");
+    table.write("original,context,de\n\"Sample program\",Home,Name\n");
     table.close();
     const ToolResult r = runKivoTool({"engine", "substitute", sample, path("names.csv"), "--language", "DE", "--out",
                                       path("de.kci")});

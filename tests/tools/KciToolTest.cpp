@@ -46,7 +46,7 @@ TEST(KciTool, DumpsTheSampleImageTableByTable)
     EXPECT_TRUE(lines.contains(QStringLiteral("  key=1 value=2")));
     EXPECT_TRUE(lines.contains(QStringLiteral("node: 4 rows")));
     EXPECT_TRUE(lines.contains(QStringLiteral("error_state: 1 row")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("statistic: 5 rows")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("statistic: 9 rows")));
     EXPECT_EQ(lines.last(), QStringLiteral("time stamps: firmware BLOB, event_log BLOB"));
     for (const char* table : {"scalar:", "blob:", "firmware:", "assets:", "angle_sensor:", "event_log:", "hw_parameters:"})
         EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^%1 \\d+ rows?$").arg(QLatin1String(table)))).size(), 1)

@@ -58,7 +58,7 @@ TEST(StatisticDefinitions, RowsBecomeDefinitionsWithNullsAsZero)
 {
     KivoQDX qdx(KivoTest::sampleQdxPath());
     const Kivo::StatisticDefinitions all = read(qdx, QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(all.size(), 33u);
+    EXPECT_EQ(all.size(), 37u); // 1..33, and the home page's 34, 36, 39 and 54
     const Kivo::StatisticDefinitions definitions = usageAndDealerData(all);
     ASSERT_EQ(definitions.size(), 5u);
     const Kivo::StatisticDefinition& stamp = definitions[0];
@@ -103,5 +103,5 @@ TEST(StatisticDefinitions, UnopenedDatabaseGivesAnEmptyList)
 TEST(StatisticDefinitions, ProcessWideReadUsesTheSample)
 {
     KivoTest::sampleQdx();
-    EXPECT_EQ(statisticDefinitionCache().size(), 33u);
+    EXPECT_EQ(statisticDefinitionCache().size(), 37u);
 }

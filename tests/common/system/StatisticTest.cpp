@@ -124,8 +124,10 @@ TEST(Statistic, TheProcessReadsTheDefinitionsOfItsMetadataDatabase)
     ASSERT_TRUE(KivoTest::sampleQdx().isOpen());
     std::vector<uint16_t> ids = Statistic::allStatisticIds();
     std::sort(ids.begin(), ids.end());
+    // 1..33, then the home page's counters.
     std::vector<uint16_t> expected(33);
     std::iota(expected.begin(), expected.end(), uint16_t(1));
+    expected.insert(expected.end(), {34, 36, 39, 54});
     EXPECT_EQ(ids, expected);
     const Statistic hours(1, 1234); // "uint32", "h", scale 0.1
     EXPECT_FALSE(hours.isEmpty());

@@ -152,16 +152,16 @@ TEST_F(EngineDiagnostics, ALogOfAnotherTypeIsReadAndDropped)
     EXPECT_EQ(remote()->eventLog()->size(), 2u);
 }
 
-TEST_F(EngineDiagnostics, ThirtyThreeStatisticsGoOutAsSixteenSixteenAndOneAndAFailureKeepsTheOldOnes)
+TEST_F(EngineDiagnostics, ThirtySevenStatisticsGoOutAsSixteenSixteenAndFiveAndAFailureKeepsTheOldOnes)
 {
     ASSERT_TRUE(begin());
     ASSERT_TRUE(run([](KivoEngine* e) { return e->readStatistics(); }).result);
-    EXPECT_EQ(idCounts(KivoComms::StatsRecorderRequestValues::Type), (std::vector<int>{16, 16, 1}));
+    EXPECT_EQ(idCounts(KivoComms::StatsRecorderRequestValues::Type), (std::vector<int>{16, 16, 5}));
     std::vector<uint32_t> ids;
     for (const auto& statistic : remote()->statistics()->snapshot())
         ids.push_back(statistic->id());
     std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(ids, (std::vector<uint32_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(ids, (std::vector<uint32_t>{1, 2, 3, 4, 5, 34, 36, 39, 54}));
 
     const size_t before = chair->requests().size();
     chair->addFault(ChairFault::generalStatus(KivoComms::StatsRecorderRequestValues::Type, 1).nth(2));
@@ -208,7 +208,7 @@ TEST_F(EngineDiagnostics, AResetIsDecidedBeforeTheChairIsTouched)
         std::vector<int> resetChunks;
         bool stampWritten;
     } cases[] = {
-        {"a stamped group writes its stamp", QStringLiteral("Usage"), true, true, true, 0, {3}, true},
+        {"a stamped group writes its stamp", QStringLiteral("Usage"), true, true, true, 0, {5}, true},
         {"a group without a stamp resets and succeeds", QStringLiteral("Service"), false, true, true, 0, {16, 12},
          false},
         {"a stamped group without a program is refused first", QStringLiteral("Dealer data"), false, true, false,

@@ -8,13 +8,18 @@
 
 QImage saveScreenshot(QQuickWindow* window, const QString& name)
 {
+    return saveScreenshotIn(window, QStringLiteral(KIVO_SCREENSHOT_DIR), name);
+}
+
+QImage saveScreenshotIn(QQuickWindow* window, const QString& folder, const QString& name)
+{
     // A resize on X takes effect when the server's answer arrives: until
     // then the window reports the new size but the scene is laid out at the
     // old one, and the grab shows it in a corner of uninitialised pixels.
     QTest::qWaitFor([window] { return window->contentItem()->size() == QSizeF(window->size()); }, 2000);
     const QImage image = window->grabWindow();
-    QDir().mkpath(QStringLiteral(KIVO_SCREENSHOT_DIR));
-    image.save(QDir(QStringLiteral(KIVO_SCREENSHOT_DIR)).absoluteFilePath(name + QStringLiteral(".png")));
+    QDir().mkpath(folder);
+    image.save(QDir(folder).absoluteFilePath(name + QStringLiteral(".png")));
     return image;
 }
 

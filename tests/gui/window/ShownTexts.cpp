@@ -25,15 +25,23 @@ void expectNoRawIds(QQuickWindow* window)
     expectNoRawIds(window, {});
 }
 
-void expectNoRawIds(QQuickWindow* window, const QStringList& allowedPrefixes)
+QStringList rawIdsShown(QQuickItem* item, const QStringList& allowedPrefixes)
 {
     const QRegularExpression rawId(QStringLiteral("^[A-Za-z]+(\\.[A-Za-z0-9_]+){2,}$"));
-    const QStringList texts = shownTexts(window->contentItem());
-    EXPECT_FALSE(texts.isEmpty());
-    for (const QString& text : texts) {
+    QStringList raw;
+    for (const QString& text : shownTexts(item)) {
         if (std::any_of(allowedPrefixes.begin(), allowedPrefixes.end(),
                         [&](const QString& prefix) { return text.startsWith(prefix); }))
             continue;
-        EXPECT_FALSE(rawId.match(text).hasMatch()) << "raw id on screen: " << text.toStdString();
+        if (rawId.match(text).hasMatch())
+            raw << text;
     }
+    return raw;
+}
+
+void expectNoRawIds(QQuickWindow* window, const QStringList& allowedPrefixes)
+{
+    EXPECT_FALSE(shownTexts(window->contentItem()).isEmpty());
+    for (const QString& text : rawIdsShown(window->contentItem(), allowedPrefixes))
+        ADD_FAILURE() << "raw id on screen: " << text.toStdString();
 }

@@ -7,6 +7,9 @@ class QQuickWindow;
 
 // Every text the visible QML items show, by the item tree.
 QStringList shownTexts(QQuickItem* item);
+// The shown texts that look like a translation id left raw ("gui.x.y"),
+// less those starting with one of the prefixes.
+QStringList rawIdsShown(QQuickItem* item, const QStringList& allowedPrefixes = {});
 // Fails the test for a translation id left raw on screen ("gui.x.y") and
 // for a window that shows no text at all.
 void expectNoRawIds(QQuickWindow* window);

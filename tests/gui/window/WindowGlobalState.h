@@ -13,6 +13,7 @@ class WindowGlobalState : public QObject
     Q_PROPERTY(int accessLevel READ accessLevel NOTIFY accessLevelChanged)
     Q_PROPERTY(int highestAccessLevel READ highestAccessLevel NOTIFY accessLevelChanged)
     Q_PROPERTY(bool connected READ connected NOTIFY connectedChanged)
+    Q_PROPERTY(bool foundRadio READ foundRadio NOTIFY foundRadioChanged)
     Q_PROPERTY(bool hasKSKUpgrade READ hasKSKUpgrade CONSTANT)
     Q_PROPERTY(QString nameAndVersion READ nameAndVersion CONSTANT)
     Q_PROPERTY(QUrl rememberedDialogDirectory READ rememberedDialogDirectory WRITE setRememberedDialogDirectory NOTIFY
@@ -23,6 +24,7 @@ public:
     int accessLevel() const { return m_accessLevel; }
     int highestAccessLevel() const { return m_highestAccessLevel; }
     bool connected() const { return m_connected; }
+    bool foundRadio() const { return m_foundRadio; }
     bool hasKSKUpgrade() const { return false; }
     QString nameAndVersion() const { return QStringLiteral("Kivo Studio 3.0"); }
     QUrl rememberedDialogDirectory() const { return m_directory; }
@@ -46,6 +48,11 @@ public:
         m_connected = connected;
         emit connectedChanged(connected);
     }
+    void setFoundRadio(bool found)
+    {
+        m_foundRadio = found;
+        emit foundRadioChanged(found);
+    }
     void setRememberedDialogDirectory(const QUrl& directory)
     {
         m_directory = directory;
@@ -56,6 +63,7 @@ signals:
     void stateChanged();
     void accessLevelChanged();
     void connectedChanged(bool connected);
+    void foundRadioChanged(bool foundRadio);
     void rememberedDialogDirectoryChanged();
 
 private:
@@ -63,5 +71,6 @@ private:
     int m_accessLevel = 16;
     int m_highestAccessLevel = 16;
     bool m_connected = false;
+    bool m_foundRadio = false;
     QUrl m_directory;
 };
