@@ -1,5 +1,6 @@
 #include "tests/gui/window/ScreenshotCheck.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -16,7 +17,8 @@ QImage saveScreenshotIn(QQuickWindow* window, const QString& folder, const QStri
     // A resize on X takes effect when the server's answer arrives: until
     // then the window reports the new size but the scene is laid out at the
     // old one, and the grab shows it in a corner of uninitialised pixels.
-    QTest::qWaitFor([window] { return window->contentItem()->size() == QSizeF(window->size()); }, 2000);
+    if (!QTest::qWaitFor([window] { return window->contentItem()->size() == QSizeF(window->size()); }, 2000))
+        qWarning() << "screenshot" << name << "taken before the scene had the window's size";
     const QImage image = window->grabWindow();
     QDir().mkpath(folder);
     image.save(QDir(folder).absoluteFilePath(name + QStringLiteral(".png")));
