@@ -53,6 +53,9 @@ const Query queries[] = {
     {"statistic", "SELECT stat_id, value FROM statistic ORDER BY stat_id", true},
 };
 
+// The tables and views an image holds, by lower-case name.
+const char* const schemaNamesQuery = "SELECT lower(name) FROM sqlite_master WHERE type IN ('table', 'view')";
+
 // A query text of this file without a copy (the kept statements are keyed by it).
 QByteArray staticText(const char* sql)
 {
@@ -93,7 +96,21 @@ bool KivoKCI::readTables(QueryTables& tables)
 {
     if (!isValid())
         return false;
+    // An optional table the image lacks is left out without preparing its
+    // query (a failed prepare costs as much as reading a small table). When
+    // the names cannot be read, every query is tried.
+    QueryRows names;
+    const bool namesKnown = selectColumns(staticText(schemaNamesQuery), names);
+    const auto lacks = [&](const char* table) {
+        for (int row = 0; row < names.rowCount(); ++row) {
+            if (names.value(row, 0).toString() == QLatin1String(table))
+                return false;
+        }
+        return true;
+    };
     for (const Query& query : queries) {
+        if (query.optional && namesKnown && lacks(query.table))
+            continue;
         QueryRows rows;
         bool ok = false;
         if (query.sql) {
