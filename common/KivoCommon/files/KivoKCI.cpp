@@ -97,11 +97,19 @@ bool KivoKCI::readTables(QueryTables& tables)
     if (!isValid())
         return false;
     // An optional table the image lacks is left out without preparing its
-    // query (a failed prepare costs as much as reading a small table). When
-    // the names cannot be read, every query is tried.
+    // query (a failed prepare costs as much as reading a small table). The
+    // schema's tables answer at once; for a name that is none of them, the
+    // image's tables and views are listed once (a view is read like a
+    // table). When they cannot be listed, every query is tried.
     QueryRows names;
-    const bool namesKnown = selectColumns(staticText(schemaNamesQuery), names);
+    int namesKnown = -1; // not listed yet
     const auto lacks = [&](const char* table) {
+        if (hasTable(table))
+            return false;
+        if (namesKnown < 0)
+            namesKnown = selectColumns(staticText(schemaNamesQuery), names) ? 1 : 0;
+        if (namesKnown == 0)
+            return false;
         for (int row = 0; row < names.rowCount(); ++row) {
             if (names.value(row, 0).toString() == QLatin1String(table))
                 return false;
@@ -109,14 +117,16 @@ bool KivoKCI::readTables(QueryTables& tables)
         return true;
     };
     for (const Query& query : queries) {
-        if (query.optional && namesKnown && lacks(query.table))
+        if (query.optional && lacks(query.table))
             continue;
         QueryRows rows;
         bool ok = false;
         if (query.sql) {
             ok = selectColumns(staticText(query.sql), rows);
         } else {
-            ok = selectColumns(staticText(metaQuery), rows);
+            // An older meta table is read without preparing the query it would refuse.
+            const bool older = hasTable("meta") && !hasTable("meta", "key");
+            ok = !older && selectColumns(staticText(metaQuery), rows);
             // Older images number their meta rows by id; a damaged file is no older layout.
             if (!ok && !isDamaged())
                 ok = selectColumns(staticText(oldMetaQuery), rows);

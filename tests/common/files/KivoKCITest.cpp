@@ -309,6 +309,37 @@ TEST_F(KivoKCITest, AnOptionalTableIsReadInWhateverFormTheImageHoldsItAndLeftOut
     }
 }
 
+TEST_F(KivoKCITest, MetaIsReadUnderTheKeyColumnItHasAsATableOrAView)
+{
+    struct Case
+    {
+        const char* name;
+        const char* change;
+        const char* keyColumn;
+    };
+    const Case cases[] = {
+        {"current", "", "key"},
+        {"older", "ALTER TABLE meta RENAME COLUMN key TO id;", "id"},
+        {"a view", "ALTER TABLE meta RENAME TO kept_meta; CREATE VIEW meta AS SELECT * FROM kept_meta;", "key"},
+        {"an older view",
+         "ALTER TABLE meta RENAME COLUMN key TO id; ALTER TABLE meta RENAME TO kept_meta;"
+         "CREATE VIEW meta AS SELECT * FROM kept_meta;",
+         "id"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchImage image;
+        ASSERT_TRUE(image.exec("INSERT INTO meta VALUES (5, x'01');"));
+        ASSERT_TRUE(image.exec(c.change));
+        QueryTables tables;
+        ASSERT_TRUE(image.readTables(tables));
+        const QueryRows& meta = tables["meta"];
+        ASSERT_EQ(meta.rowCount(), 1);
+        EXPECT_EQ(meta.value(0, meta.column(c.keyColumn)).toInt(), 5);
+        EXPECT_EQ(meta.column(QLatin1String(c.keyColumn) == QLatin1String("id") ? "key" : "id"), -1);
+    }
+}
+
 TEST_F(KivoKCITest, AForeignFileIsNotOpenAndAnswersNothing)
 {
     QTemporaryDir dir;
