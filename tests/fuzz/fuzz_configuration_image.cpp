@@ -125,6 +125,10 @@ class ScratchImage : public KivoKCI
 public:
     explicit ScratchImage(uint8_t layout)
     {
+        // Only this connection ever opens the scratch file: holding its lock
+        // spares every input's first statement the check of the file's
+        // change counter (a read and decode of page 1).
+        exec("PRAGMA locking_mode = EXCLUSIVE;");
         if (layout & 1)
             exec("ALTER TABLE meta RENAME COLUMN key TO id;");
         if (layout & 2)
@@ -132,7 +136,9 @@ public:
         if (layout & 4)
             exec("DROP TABLE error_state;");
         for (size_t table = 0; table < kTableCount; ++table) {
-            QByteArray sql = QByteArray("INSERT INTO ") + tables[table].name + " VALUES (";
+            // A row whose key is taken is left out either way; ignoring it
+            // spares the failed statement's error and its undo.
+            QByteArray sql = QByteArray("INSERT OR IGNORE INTO ") + tables[table].name + " VALUES (";
             for (size_t c = 0; c < tables[table].columns.size(); ++c)
                 sql += c ? ",?" : "?";
             sql += ")";
@@ -184,7 +190,7 @@ void writeRows(ScratchImage& image, Input& in)
         for (size_t c = 0; c < tables[table].columns.size(); ++c)
             takeValue(in, statement, int(c + 1));
         if (statement)
-            sqlite3_step(statement); // a row a key refuses is left out
+            sqlite3_step(statement); // a key that is taken or no integer leaves the row out
     }
 }
 

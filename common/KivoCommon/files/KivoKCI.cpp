@@ -53,6 +53,9 @@ const Query queries[] = {
     {"statistic", "SELECT stat_id, value FROM statistic ORDER BY stat_id", true},
 };
 
+// The tables and views an image holds, by lower-case name.
+const char* const schemaNamesQuery = "SELECT lower(name) FROM sqlite_master WHERE type IN ('table', 'view')";
+
 // A query text of this file without a copy (the kept statements are keyed by it).
 QByteArray staticText(const char* sql)
 {
@@ -93,13 +96,37 @@ bool KivoKCI::readTables(QueryTables& tables)
 {
     if (!isValid())
         return false;
+    // An optional table the image lacks is left out without preparing its
+    // query (a failed prepare costs as much as reading a small table). The
+    // schema's tables answer at once; for a name that is none of them, the
+    // image's tables and views are listed once (a view is read like a
+    // table). When they cannot be listed, every query is tried.
+    QueryRows names;
+    int namesKnown = -1; // not listed yet
+    const auto lacks = [&](const char* table) {
+        if (hasTable(table))
+            return false;
+        if (namesKnown < 0)
+            namesKnown = selectColumns(staticText(schemaNamesQuery), names) ? 1 : 0;
+        if (namesKnown == 0)
+            return false;
+        for (int row = 0; row < names.rowCount(); ++row) {
+            if (names.value(row, 0).toString() == QLatin1String(table))
+                return false;
+        }
+        return true;
+    };
     for (const Query& query : queries) {
+        if (query.optional && lacks(query.table))
+            continue;
         QueryRows rows;
         bool ok = false;
         if (query.sql) {
             ok = selectColumns(staticText(query.sql), rows);
         } else {
-            ok = selectColumns(staticText(metaQuery), rows);
+            // An older meta table is read without preparing the query it would refuse.
+            const bool older = hasTable("meta") && !hasTable("meta", "key");
+            ok = !older && selectColumns(staticText(metaQuery), rows);
             // Older images number their meta rows by id; a damaged file is no older layout.
             if (!ok && !isDamaged())
                 ok = selectColumns(staticText(oldMetaQuery), rows);

@@ -341,3 +341,11 @@ QString KivoSQL::columnDeclaredType(const QString& table, const QString& column)
         return QString();
     }
 }
+
+bool KivoSQL::hasTable(const char* table, const char* column) const
+{
+    return m_valid
+           && sqlite3_table_column_metadata(connection(), nullptr, table, column, nullptr, nullptr, nullptr, nullptr,
+                                            nullptr)
+                  == SQLITE_OK;
+}

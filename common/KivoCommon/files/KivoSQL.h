@@ -76,6 +76,9 @@ public:
     bool saveAs(const QString& target);
     // The declared type of a column; empty when unknown.
     QString columnDeclaredType(const QString& table, const QString& column);
+    // The schema holds a table (not a view) of that name, with that column
+    // when one is given; answered from the schema, no statement prepared.
+    bool hasTable(const char* table, const char* column = nullptr) const;
 
 protected:
     sqlite3* connection() const;

@@ -27,6 +27,9 @@ const QVariant& QueryRows::value(int row, int column) const
 
 void QueryRows::appendRow(const Statement& statement)
 {
+    // Room for a few rows at once: the small tables then grow in one step.
+    if (m_values.empty())
+        m_values.reserve(size_t(m_columnCount) * 8);
     ++m_rowCount;
     for (int c = 0; c < m_columnCount; ++c)
         m_values.push_back(DocumentValues::read(statement, c));

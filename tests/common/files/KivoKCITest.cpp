@@ -277,6 +277,69 @@ TEST_F(KivoKCITest, AMissingRequiredTableEndsReadingWithTheTablesReadSoFar)
     }
 }
 
+TEST_F(KivoKCITest, AnOptionalTableIsReadInWhateverFormTheImageHoldsItAndLeftOutOnlyWhenItCannotBe)
+{
+    struct Case
+    {
+        const char* name;
+        const char* change;
+        int assetRows; // -1: no "assets" in the tables read
+    };
+    const Case cases[] = {
+        {"as written", "", 1},
+        {"absent", "DROP TABLE assets;", -1},
+        {"named in capitals",
+         "ALTER TABLE assets RENAME TO kept_assets; ALTER TABLE kept_assets RENAME TO ASSETS;", 1},
+        {"a view", "ALTER TABLE assets RENAME TO kept_assets; CREATE VIEW assets AS SELECT * FROM kept_assets;", 1},
+        {"without a column", "ALTER TABLE assets DROP COLUMN slot;", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchImage image;
+        ASSERT_TRUE(image.exec("INSERT INTO assets (node_id, slot, app_id) VALUES (3, 1, 9);"));
+        ASSERT_TRUE(image.exec(c.change));
+        QueryTables tables;
+        ASSERT_TRUE(image.readTables(tables));
+        EXPECT_EQ(tables.size(), c.assetRows < 0 ? 10 : 11);
+        EXPECT_EQ(tables.contains("assets") ? tables.value("assets").rowCount() : -1, c.assetRows);
+        if (c.assetRows > 0) {
+            const QueryRows& assets = tables["assets"];
+            EXPECT_EQ(assets.value(0, assets.column("id")).toInt(), 9);
+        }
+    }
+}
+
+TEST_F(KivoKCITest, MetaIsReadUnderTheKeyColumnItHasAsATableOrAView)
+{
+    struct Case
+    {
+        const char* name;
+        const char* change;
+        const char* keyColumn;
+    };
+    const Case cases[] = {
+        {"current", "", "key"},
+        {"older", "ALTER TABLE meta RENAME COLUMN key TO id;", "id"},
+        {"a view", "ALTER TABLE meta RENAME TO kept_meta; CREATE VIEW meta AS SELECT * FROM kept_meta;", "key"},
+        {"an older view",
+         "ALTER TABLE meta RENAME COLUMN key TO id; ALTER TABLE meta RENAME TO kept_meta;"
+         "CREATE VIEW meta AS SELECT * FROM kept_meta;",
+         "id"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchImage image;
+        ASSERT_TRUE(image.exec("INSERT INTO meta VALUES (5, x'01');"));
+        ASSERT_TRUE(image.exec(c.change));
+        QueryTables tables;
+        ASSERT_TRUE(image.readTables(tables));
+        const QueryRows& meta = tables["meta"];
+        ASSERT_EQ(meta.rowCount(), 1);
+        EXPECT_EQ(meta.value(0, meta.column(c.keyColumn)).toInt(), 5);
+        EXPECT_EQ(meta.column(QLatin1String(c.keyColumn) == QLatin1String("id") ? "key" : "id"), -1);
+    }
+}
+
 TEST_F(KivoKCITest, AForeignFileIsNotOpenAndAnswersNothing)
 {
     QTemporaryDir dir;
