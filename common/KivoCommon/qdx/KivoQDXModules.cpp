@@ -6,6 +6,7 @@
 
 #include "KivoCommon/CommonDefs.h"
 #include "KivoCommon/qdx/FileDigest.h"
+#include "KivoCommon/qdx/ModuleQueryTexts.h"
 
 #include <QMutexLocker>
 
@@ -23,19 +24,6 @@ namespace {
 using KivoQdxModules::AddableModule;
 using KivoQdxModules::MetaProfileChannel;
 using KivoQdxModules::ModuleChannels;
-
-const char* const catalogueQuery =
-    "SELECT module_display_name_id, tr(module_display_name.display_name) AS module_name, module_key, "
-    "metaprofile_id, channel_instance__hardware_variant.prefix AS prefix, tr(channel_instance.display_name_key) AS "
-    "channel_name, module_display_name.sort_order FROM module_display_name JOIN variant "
-    "USING(module_display_name_id) JOIN channel_instance__hardware_variant ON variant.id == variant_id JOIN "
-    "napi_name__channel_reason USING(channel_reason_id) JOIN napi ON napi.type == napi_type_id JOIN param_napi ON "
-    "napi.id = param_napi.napi_id JOIN section_metaparameter ON param_napi.parameter_id == metaparameter_id JOIN "
-    "metaprofile_section USING(section_id) JOIN metaprofile ON metaprofile.id == metaprofile_id JOIN metaparameter "
-    "ON metaparameter.parameter_id == param_napi.parameter_id JOIN channel_instance USING(channel_reason_id, "
-    "prefix) WHERE metaparameter.profiled == 1 GROUP BY module_display_name.display_name, module_key, "
-    "metaprofile_id, channel_instance__hardware_variant.prefix, channel_instance.display_name_key ORDER BY "
-    "module_display_name.sort_order, module_key, metaprofile.sort_order, channel_instance__hardware_variant.prefix;";
 
 const char* const plainModulesQuery =
     "SELECT module_display_name_id, tr(module_display_name.display_name) AS module_name, "
@@ -143,7 +131,7 @@ std::vector<KivoQDX::ModuleChannels> KivoQDX::profiledModuleChannels()
             return m_modules.profiledModuleChannels;
     }
     Rows rows;
-    if (sqlQuery(QString::fromLatin1(catalogueQuery), rows) != OK || rows.isEmpty())
+    if (sqlQuery(QString::fromLatin1(KivoQdxModules::catalogueSql), rows) != OK || rows.isEmpty())
         return {};
     std::vector<ModuleChannels> entries;
     const auto findEntry = [&entries](int32_t id, int32_t key) {
