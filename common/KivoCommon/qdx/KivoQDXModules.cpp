@@ -7,6 +7,7 @@
 #include "KivoCommon/CommonDefs.h"
 #include "KivoCommon/qdx/FileDigest.h"
 #include "KivoCommon/qdx/ModuleQueryTexts.h"
+#include "KivoCommon/qdx/QdxTranslationTable.h"
 
 #include <QMutexLocker>
 
@@ -25,8 +26,9 @@ using KivoQdxModules::AddableModule;
 using KivoQdxModules::MetaProfileChannel;
 using KivoQdxModules::ModuleChannels;
 
+// Names as translation keys, like the catalogue's.
 const char* const plainModulesQuery =
-    "SELECT module_display_name_id, tr(module_display_name.display_name) AS module_name, "
+    "SELECT module_display_name_id, module_display_name.display_name AS module_name, "
     "module_display_name.sort_order FROM module_display_name ORDER BY module_display_name.sort_order";
 
 const char* const addableModulesQuery =
@@ -133,6 +135,7 @@ std::vector<KivoQDX::ModuleChannels> KivoQDX::profiledModuleChannels()
     Rows rows;
     if (sqlQuery(QString::fromLatin1(KivoQdxModules::catalogueSql), rows) != OK || rows.isEmpty())
         return {};
+    const QdxTranslationTable texts = QdxTranslationTable::loadKeys(*this, KivoQdxModules::catalogueTextKeysSql);
     std::vector<ModuleChannels> entries;
     const auto findEntry = [&entries](int32_t id, int32_t key) {
         return std::find_if(entries.begin(), entries.end(), [id, key](const ModuleChannels& entry) {
@@ -147,7 +150,7 @@ std::vector<KivoQDX::ModuleChannels> KivoQDX::profiledModuleChannels()
             ModuleChannels fresh;
             fresh.moduleDisplayNameId = id;
             fresh.moduleKey = key;
-            fresh.moduleName = row.value(QStringLiteral("moduleName")).toString();
+            fresh.moduleName = texts.translate(row.value(QStringLiteral("moduleName")));
             fresh.sortOrder = row.value(QStringLiteral("sortOrder")).toInt();
             entries.push_back(fresh);
             entry = entries.end() - 1;
@@ -155,7 +158,7 @@ std::vector<KivoQDX::ModuleChannels> KivoQDX::profiledModuleChannels()
         const MetaProfileChannel channel{row.value(QStringLiteral("metaprofileId")).toInt(),
                                          row.value(QStringLiteral("prefix")).toInt()};
         entry->channels.push_back(channel);
-        entry->channelNames[channel] = row.value(QStringLiteral("channelName")).toString();
+        entry->channelNames[channel] = texts.translate(row.value(QStringLiteral("channelName")));
     }
 
     Rows plain;
@@ -169,7 +172,7 @@ std::vector<KivoQDX::ModuleChannels> KivoQDX::profiledModuleChannels()
             continue;
         ModuleChannels entry;
         entry.moduleDisplayNameId = id;
-        entry.moduleName = row.value(QStringLiteral("moduleName")).toString();
+        entry.moduleName = texts.translate(row.value(QStringLiteral("moduleName")));
         entry.sortOrder = row.value(QStringLiteral("sortOrder")).toInt();
         entries.push_back(entry);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-// SQL text of the module catalogue, shared with the tests that hold its rows
+// SQL texts of the module catalogue, shared with the tests that hold its rows
 // against the plain join of every table it reads.
 namespace KivoQdxModules {
 
@@ -18,6 +18,10 @@ namespace KivoQdxModules {
 // its cost follows the rows of the fitted types whatever the table
 // statistics say.
 //
+// The names are translation keys: catalogueTextKeysSql selects every key the
+// rows can hold, so that their texts are read in one query rather than one
+// tr() statement per name.
+//
 // GROUP BY is the catalogue's own: by the module's display name key, and the
 // module id and sort order of a group are those of any of its rows. The last
 // three ORDER BY terms only fix the order of rows the first four leave equal.
@@ -30,8 +34,8 @@ inline constexpr const char* catalogueSql =
     "CROSS JOIN metaparameter ON metaparameter.parameter_id == param_napi.parameter_id "
     "CROSS JOIN section_metaparameter ON section_metaparameter.metaparameter_id == param_napi.parameter_id "
     "CROSS JOIN metaprofile_section USING(section_id) WHERE metaparameter.profiled == 1) "
-    "SELECT module_display_name_id, tr(module_display_name.display_name) AS module_name, module_key, "
-    "metaprofile_id, channel_instance__hardware_variant.prefix AS prefix, tr(channel_instance.display_name_key) "
+    "SELECT module_display_name_id, module_display_name.display_name AS module_name, module_key, "
+    "metaprofile_id, channel_instance__hardware_variant.prefix AS prefix, channel_instance.display_name_key "
     "AS channel_name, module_display_name.sort_order FROM module_display_name JOIN variant "
     "USING(module_display_name_id) JOIN channel_instance__hardware_variant ON variant.id == variant_id "
     "JOIN napi_name__channel_reason USING(channel_reason_id) JOIN type_page USING(napi_type_id) "
@@ -41,5 +45,8 @@ inline constexpr const char* catalogueSql =
     "ORDER BY module_display_name.sort_order, module_key, metaprofile.sort_order, "
     "channel_instance__hardware_variant.prefix, module_display_name.display_name, metaprofile_id, "
     "channel_instance.display_name_key;";
+
+inline constexpr const char* catalogueTextKeysSql =
+    "SELECT display_name FROM module_display_name UNION ALL SELECT display_name_key FROM channel_instance";
 
 } // namespace KivoQdxModules

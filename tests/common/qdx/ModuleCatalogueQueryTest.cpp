@@ -1,7 +1,7 @@
 // The module catalogue's query against the plain join of every table it
-// reads, which is what it must answer: the same rows in the same order, on
-// the sample and the scaled databases and on a small one made of the cases
-// that tell a wrong rewrite.
+// reads, which is what it must answer: the same rows in the same order, their
+// names the tr() texts of the row's keys, on the sample and the scaled
+// databases and on a small one made of the cases that tell a wrong rewrite.
 #include "KivoCommon/qdx/KivoQDX.h"
 #include "KivoCommon/qdx/ModuleQueryTexts.h"
 #include "tests/common/qdx/QdxTestSupport.h"
@@ -14,9 +14,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,6 +67,54 @@ QueryRun run(KivoQDX& qdx, const char* sql)
     result.vmSteps = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 0);
     sqlite3_finalize(statement);
     return result;
+}
+
+// The rows with the name columns (1 and 5) as tr() gives them.
+std::vector<QStringList> translated(KivoQDX& qdx, std::vector<QStringList> rows)
+{
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(qdx.connection(), "SELECT tr(?1)", -1, &statement, nullptr), SQLITE_OK);
+    for (QStringList& row : rows) {
+        for (const int column : {1, 5}) {
+            const QByteArray key = row.value(2 * column + 1).toUtf8();
+            if (row.value(2 * column).toInt() == SQLITE_NULL)
+                sqlite3_bind_null(statement, 1);
+            else
+                sqlite3_bind_text(statement, 1, key.constData(), key.size(), SQLITE_TRANSIENT);
+            EXPECT_EQ(sqlite3_step(statement), SQLITE_ROW);
+            row[2 * column] = QString::number(sqlite3_column_type(statement, 0));
+            row[2 * column + 1] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+            sqlite3_reset(statement);
+        }
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+// Every name of the reader's catalogue is the text the plain join's row
+// gives it (the module's with the fitting's number where it has several).
+void expectNamesOfTheRows(KivoQDX& qdx, const std::vector<QStringList>& rows)
+{
+    const std::vector<KivoQDX::ModuleChannels> catalogue = qdx.profiledModuleChannels();
+    std::map<std::pair<int32_t, int32_t>, std::map<KivoQdxModules::MetaProfileChannel, QString>> channelNames;
+    for (const QStringList& row : rows) {
+        const int32_t id = row.value(1).toInt();
+        const int32_t key = row.value(5).toInt();
+        const auto entry = std::find_if(catalogue.begin(), catalogue.end(), [&](const auto& module) {
+            return module.moduleDisplayNameId == id && module.moduleKey == key;
+        });
+        ASSERT_NE(entry, catalogue.end()) << id << "/" << key;
+        const QString name = row.value(3);
+        EXPECT_TRUE(entry->moduleName == name || entry->moduleName == QStringLiteral("%1-%2").arg(name).arg(key + 1))
+            << entry->moduleName.toStdString() << " for " << name.toStdString();
+        channelNames[{id, key}][{row.value(7).toInt(), row.value(9).toInt()}] = row.value(11); // the last row's
+    }
+    for (const auto& [module, names] : channelNames) {
+        const auto entry = std::find_if(catalogue.begin(), catalogue.end(), [&](const auto& m) {
+            return m.moduleDisplayNameId == module.first && m.moduleKey == module.second;
+        });
+        EXPECT_EQ(entry->channelNames, names) << module.first << "/" << module.second;
+    }
 }
 
 std::string shown(const std::vector<QStringList>& rows)
@@ -114,7 +165,9 @@ TEST_P(ModuleCatalogueQueryOn, GivesThePlainJoinsRowsAtAFractionOfItsWork)
     const QueryRun catalogue = run(qdx, KivoQdxModules::catalogueSql);
     ASSERT_TRUE(expected.ok && catalogue.ok);
     ASSERT_GT(expected.rows.size(), 40u);
-    EXPECT_EQ(catalogue.rows, expected.rows) << "expected\n" << shown(expected.rows) << "got\n" << shown(catalogue.rows);
+    const std::vector<QStringList> named = translated(qdx, catalogue.rows);
+    EXPECT_EQ(named, expected.rows) << "expected\n" << shown(expected.rows) << "got\n" << shown(named);
+    expectNamesOfTheRows(qdx, expected.rows);
     EXPECT_LT(catalogue.vmSteps, GetParam().stepShare * expected.vmSteps)
         << catalogue.vmSteps << " against " << expected.vmSteps;
 }
@@ -130,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(, ModuleCatalogueQueryOn,
 // version 1) on page 101; 2 (type 50) unprofiled on page 102; 3 (type 51) on
 // page 103 and through section 5 on page 199, which does not exist; 5 (type
 // 53) on page 101. Channel (6, 2) is fitted but has no instance; reasons 6
-// and 9 share prefix 1 of module 2 under other names.
+// and 9 share prefix 1 of module 2 under other names. Texts in German,
+// English and French for some of the names.
 const char* const edgeRows = R"SQL(
 INSERT INTO module_display_name VALUES (1, 'm.one', 10), (2, 'm.two', 20), (3, 'm.none', 5);
 INSERT INTO variant (id, name, short_name, variant_index, module_display_name_id) VALUES
@@ -149,19 +203,30 @@ INSERT INTO channel_instance (channel_reason_id, prefix, display_name_key) VALUE
   (8, 1, 'c.8.1'), (8, 2, 'c.8.2'), (6, 1, 'c.6.1'), (7, 1, 'c.7.1'), (9, 1, 'c.9.1');
 INSERT INTO channel_instance__hardware_variant VALUES
   (8, 1, 11, 0), (8, 2, 11, 1), (6, 1, 12, 0), (6, 2, 12, 0), (7, 1, 12, 0), (9, 1, 12, 0);
+INSERT INTO translatable_text VALUES ('m.one', 'en', 'Module one'), ('m.one', 'de', 'Modul eins'),
+  ('c.8.1', 'en', 'Channel 8.1'), ('c.6.1', 'de', 'Kanal 6.1'), ('m.two', 'fr', 'Module deux');
 )SQL";
 
 TEST(ModuleCatalogueQuery, FollowsThePlainJoinThroughProfiledParametersOfAnyVersionToExistingPages)
 {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     KivoTest::SmallQdx small(QString::fromLatin1(edgeRows));
     ASSERT_TRUE(small.qdx->isOpen());
     const QueryRun expected = run(*small.qdx, plainJoinSql);
     const QueryRun catalogue = run(*small.qdx, KivoQdxModules::catalogueSql);
     ASSERT_TRUE(expected.ok && catalogue.ok);
-    EXPECT_EQ(catalogue.rows, expected.rows) << "expected\n" << shown(expected.rows) << "got\n" << shown(catalogue.rows);
+    const std::vector<QStringList> named = translated(*small.qdx, catalogue.rows);
+    EXPECT_EQ(named, expected.rows) << "expected\n" << shown(expected.rows) << "got\n" << shown(named);
+    expectNamesOfTheRows(*small.qdx, expected.rows);
     const std::vector<Fitting> pages{{"1", "0", "101", "1"}, {"1", "1", "101", "2"}, {"2", "0", "101", "1"},
                                      {"2", "0", "103", "1"}};
     EXPECT_EQ(fittings(catalogue.rows), pages) << shown(catalogue.rows);
-    EXPECT_EQ(catalogue.rows.at(2).value(11), QStringLiteral("c.9.1"));
-    EXPECT_EQ(catalogue.rows.at(3).value(11), QStringLiteral("c.6.1"));
+    // German where there is a German text, else English, else the key itself.
+    ASSERT_EQ(expected.rows.size(), 4u);
+    EXPECT_EQ(expected.rows.at(0).value(3), QStringLiteral("Modul eins"));
+    EXPECT_EQ(expected.rows.at(0).value(11), QStringLiteral("Channel 8.1"));
+    EXPECT_EQ(expected.rows.at(2).value(11), QStringLiteral("c.9.1"));
+    EXPECT_EQ(expected.rows.at(3).value(11), QStringLiteral("Kanal 6.1"));
+    QLocale::setDefault(before);
 }
