@@ -5,6 +5,7 @@
 
 #include "KivoCommon/ChannelPrefixLimits.h"
 #include "KivoCommon/CommonDefs.h"
+#include "KivoCommon/qdx/QdxTranslationTable.h"
 #include "KivoCommon/qdx/SqlBinding.h"
 
 #include <QMutexLocker>
@@ -12,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
@@ -354,15 +356,51 @@ std::optional<int32_t> KivoQDX::parameterChannelAccessLevel(Kivo::PId id)
     return level;
 }
 
+bool KivoQDX::loadChannelNames()
+{
+    // Under m_lock; neither read takes a lock of its own.
+    const char* const keysSql = "SELECT display_name_key FROM channel_instance";
+    const QdxTranslationTable texts = QdxTranslationTable::loadKeys(*this, keysSql);
+    QHash<QPair<int32_t, uint8_t>, QString> names;
+    const bool complete =
+        forEachRow(m_db, "SELECT channel_reason_id, prefix, display_name_key FROM channel_instance", [&](sqlite3_stmt* s) {
+            const int64_t reason = sqlite3_column_int64(s, 0);
+            const int64_t prefix = sqlite3_column_int64(s, 1);
+            if (reason < INT32_MIN || reason > INT32_MAX || prefix < 0 || prefix > 255)
+                return; // no reason and prefix a caller can ask for
+            const QPair<int32_t, uint8_t> key{int32_t(reason), uint8_t(prefix)};
+            const QVariant nameKey = sqlite3_column_type(s, 2) == SQLITE_NULL
+                ? QVariant()
+                : QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 2))));
+            if (!names.contains(key)) // the first row of a channel, as the single lookup takes
+                names.insert(key, texts.translate(nameKey));
+        });
+    if (!complete)
+        return false;
+    for (auto it = names.constBegin(); it != names.constEnd(); ++it)
+        m_texts.channelNames.insert(it.key(), it.value());
+    m_texts.channelNamesLoaded = true;
+    return true;
+}
+
 QString KivoQDX::channelName(int32_t channelReasonId, uint8_t prefix)
 {
     const QString language = currentLanguage();
     QMutexLocker locker(&m_lock);
     m_texts.follow(language);
     const QPair<int32_t, uint8_t> key(channelReasonId, prefix);
-    const auto kept = m_texts.channelNames.constFind(key);
+    auto kept = m_texts.channelNames.constFind(key);
     if (kept != m_texts.channelNames.constEnd())
         return kept.value();
+    // The tree asks for every channel of a set: the first miss in a language
+    // reads them all, with their texts in one query.
+    if (m_texts.channelNamesLoaded || loadChannelNames()) {
+        kept = m_texts.channelNames.constFind(key);
+        // A channel without a row has no name: kept as such too.
+        if (kept == m_texts.channelNames.constEnd())
+            kept = m_texts.channelNames.insert(key, QString());
+        return kept.value();
+    }
     Rows rows;
     const auto bind = [&](sqlite3_stmt* s) { return bindInts(s, 1, {channelReasonId, prefix}); };
     if (preparedQuery(StmtChannelName, bind, rows) != OK)

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -282,6 +283,36 @@ TEST_F(ChannelLookups, ChannelNames)
     EXPECT_TRUE(qdx->channelName(8, 99).isEmpty());
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(qdx->channelName(8, 1), QStringLiteral("Ein-/Ausgang 1"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+TEST_F(ChannelLookups, EveryChannelNameIsItsOwnTranslatedKeyReadOncePerLanguage)
+{
+    sqlite3* db = qdx->connection();
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT channel_reason_id, prefix, tr(display_name_key) FROM channel_instance", -1,
+                                 &statement, nullptr),
+              SQLITE_OK);
+    const auto expectedNames = [statement] {
+        std::vector<std::tuple<int32_t, uint8_t, QString>> names;
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            names.emplace_back(sqlite3_column_int(statement, 0), uint8_t(sqlite3_column_int(statement, 1)),
+                               QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 2))));
+        sqlite3_reset(statement);
+        return names;
+    };
+    for (const QLocale::Language language : {QLocale::English, QLocale::German}) {
+        QLocale::setDefault(QLocale(language));
+        const std::vector<std::tuple<int32_t, uint8_t, QString>> names = expectedNames();
+        ASSERT_GT(names.size(), 50u);
+        EXPECT_EQ(qdx->channelName(std::get<0>(names.front()), std::get<1>(names.front())), std::get<2>(names.front()));
+        StatementCounter statements(*qdx);
+        for (const auto& [reason, prefix, name] : names)
+            EXPECT_EQ(qdx->channelName(reason, prefix), name) << reason << "/" << int(prefix);
+        EXPECT_TRUE(qdx->channelName(8, 99).isEmpty());
+        EXPECT_EQ(statements.count(), 0);
+    }
+    sqlite3_finalize(statement);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
