@@ -3,7 +3,6 @@
 #include "KivoCommon/qdx/ChannelInstance.h"
 
 #include <QByteArray>
-#include <QVariant>
 
 #include <cstdint>
 #include <map>
@@ -30,10 +29,11 @@ struct ChannelCaches
     std::map<uint16_t, Instance> channelOfVirtualId[2];   // virtualIoChannel: [0] inputs, [1] outputs
     std::map<uint16_t, uint16_t> baseIdOfVirtualId[2];    // virtualIoBaseId: [0] inputs, [1] outputs
     std::map<uint32_t, std::optional<int32_t>> channelAccessLevel[2]; // by full id: [0] stored, [1] virtual
-    // parameterChannelAccessLevel's whole table, read in one query: the
-    // distinct level names of each (base id, prefix). Empty until loaded.
-    std::map<std::pair<uint32_t, uint8_t>, std::vector<QVariant>> channelAccessLevelNames;
-    bool channelAccessLevelNamesLoaded = false;
+    // parameterChannelAccessLevel's whole table, read once: the answer of
+    // each (base id, prefix) that reaches a channel, no level where its
+    // channels disagree. Empty until loaded.
+    std::map<std::pair<uint32_t, uint8_t>, std::optional<int32_t>> channelAccessLevels;
+    bool channelAccessLevelsLoaded = false;
     std::map<std::pair<int32_t, uint16_t>, std::vector<uint8_t>> prefixesOfVariant;
     std::map<std::tuple<int32_t, uint16_t, uint8_t>, std::vector<uint8_t>> prefixesOfVariantAndModuleKey;
 

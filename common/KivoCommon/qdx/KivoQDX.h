@@ -347,6 +347,9 @@ private:
     bool runChannelQuery(const QString& sql, Rows& rows);
     // Reads parameterChannelAccessLevel's table once; false when the query fails.
     bool loadChannelAccessLevels();
+    // Reads every channel's translated name into the text caches (under
+    // m_lock); false when a query fails.
+    bool loadChannelNames();
     // Runs SQL text on a statement private to the call after bind has bound
     // its parameters; SQL_ERROR when it cannot be prepared or bound.
     int boundQuery(const char* sql, const std::function<bool(sqlite3_stmt*)>& bind, Rows& rows,

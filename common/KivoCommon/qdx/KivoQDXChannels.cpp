@@ -5,11 +5,18 @@
 
 #include "KivoCommon/ChannelPrefixLimits.h"
 #include "KivoCommon/CommonDefs.h"
+#include "KivoCommon/qdx/QdxTranslationTable.h"
 #include "KivoCommon/qdx/SqlBinding.h"
 
 #include <QMutexLocker>
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -97,6 +104,23 @@ std::vector<uint8_t> cachedPrefixes(QMutex& lock, Map& cache, const typename Map
         prefixes.push_back(uint8_t(row.value(QStringLiteral("prefix")).toUInt() & 0xFFu));
     storeCached(lock, cache, key, prefixes);
     return prefixes;
+}
+
+// Steps sql (no parameters) to its end, handing each row to row; false when
+// it cannot be prepared or a step fails.
+template<typename Row>
+bool forEachRow(sqlite3* db, const char* sql, const Row& row)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (!db || sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        row(statement);
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE;
 }
 
 // The metaprofile of each addable channel kind.
@@ -241,33 +265,62 @@ uint16_t KivoQDX::virtualIoBaseId(VirtualId id)
 
 bool KivoQDX::loadChannelAccessLevels()
 {
-    // Under m_lock; sqlQuery takes no lock of its own.
-    if (m_channels.channelAccessLevelNamesLoaded)
+    // Under m_lock; the statements below take no lock of their own.
+    if (m_channels.channelAccessLevelsLoaded)
         return true;
-    Rows rows;
-    const bool complete = runChannelQuery(
-        QStringLiteral("SELECT DISTINCT param_napi.parameter_id AS parameter_id, channel_instance.prefix AS prefix, "
-                       "access_level FROM param_napi JOIN napi ON param_napi.napi_id = napi.id JOIN "
-                       "napi_name__channel_reason ON napi.type = napi_name__channel_reason.napi_type_id JOIN "
-                       "channel_instance ON channel_instance.channel_reason_id = "
-                       "napi_name__channel_reason.channel_reason_id"),
-        rows);
+    // Three small tables joined here rather than in SQL: joined there, every
+    // parameter's row was repeated for every channel instance of every reason
+    // its NAPI types bring, and each of those rows built a row hash.
+    std::map<int64_t, std::vector<int64_t>> reasonsOfType;
+    std::map<int64_t, std::vector<std::pair<uint8_t, QVariant>>> channelsOfReason;
+    std::vector<std::pair<uint32_t, int64_t>> typesOfParameter;
+    const bool complete =
+        forEachRow(m_db, "SELECT napi_type_id, channel_reason_id FROM napi_name__channel_reason",
+                   [&](sqlite3_stmt* s) { reasonsOfType[sqlite3_column_int64(s, 0)].push_back(sqlite3_column_int64(s, 1)); })
+        && forEachRow(m_db, "SELECT channel_reason_id, prefix, access_level FROM channel_instance",
+                      [&](sqlite3_stmt* s) {
+                          const QVariant level = sqlite3_column_type(s, 2) == SQLITE_NULL
+                              ? QVariant()
+                              : QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 2))));
+                          channelsOfReason[sqlite3_column_int64(s, 0)].emplace_back(
+                              uint8_t(uint32_t(sqlite3_column_int64(s, 1))), level);
+                      })
+        && forEachRow(m_db,
+                      "SELECT DISTINCT param_napi.parameter_id, napi.type FROM param_napi JOIN napi ON "
+                      "param_napi.napi_id = napi.id",
+                      [&](sqlite3_stmt* s) {
+                          typesOfParameter.emplace_back(uint32_t(sqlite3_column_int64(s, 0)), sqlite3_column_int64(s, 1));
+                      });
     if (!complete)
         return false;
-    auto& table = m_channels.channelAccessLevelNames;
-    for (const QVariantHash& row : rows) {
-        const auto key = std::make_pair(row.value(QStringLiteral("parameterId")).toUInt(),
-                                        uint8_t(row.value(QStringLiteral("prefix")).toUInt()));
-        std::vector<QVariant>& names = table[key];
-        const QVariant name = row.value(QStringLiteral("accessLevel"));
-        // DISTINCT in SQL: one entry per value, a null one included.
-        const bool seen = std::any_of(names.begin(), names.end(), [&name](const QVariant& known) {
-            return known.isNull() == name.isNull() && known.toString() == name.toString();
-        });
-        if (!seen)
-            names.push_back(name);
+
+    // The distinct level texts of each (base id, prefix), a null one included.
+    std::map<std::pair<uint32_t, uint8_t>, std::vector<QVariant>> names;
+    for (const auto& [parameterId, napiType] : typesOfParameter) {
+        const auto reasons = reasonsOfType.find(napiType);
+        if (reasons == reasonsOfType.end())
+            continue;
+        for (const int64_t reason : reasons->second) {
+            const auto channels = channelsOfReason.find(reason);
+            if (channels == channelsOfReason.end())
+                continue;
+            for (const auto& [prefix, name] : channels->second) {
+                std::vector<QVariant>& known = names[std::make_pair(parameterId, prefix)];
+                const bool seen = std::any_of(known.begin(), known.end(), [&name](const QVariant& other) {
+                    return other.isNull() == name.isNull() && other.toString() == name.toString();
+                });
+                if (!seen)
+                    known.push_back(name);
+            }
+        }
     }
-    m_channels.channelAccessLevelNamesLoaded = true;
+    auto& table = m_channels.channelAccessLevels;
+    for (const auto& [key, levels] : names) {
+        // Channels that disagree give no level.
+        table.emplace(key, levels.size() == 1 ? std::optional<int32_t>(accessLevelFromName(levels.front().toString()))
+                                              : std::nullopt);
+    }
+    m_channels.channelAccessLevelsLoaded = true;
     return true;
 }
 
@@ -276,14 +329,9 @@ std::optional<int32_t> KivoQDX::parameterChannelAccessLevel(Kivo::PId id)
     QMutexLocker locker(&m_lock);
     // Asked for every parameter of every set: the table is read once.
     if (loadChannelAccessLevels()) {
-        const auto& table = m_channels.channelAccessLevelNames;
+        const auto& table = m_channels.channelAccessLevels;
         const auto it = table.find(std::make_pair(uint32_t(id.baseId()), id.prefix()));
-        if (it == table.end())
-            return std::nullopt;
-        // Channels that disagree give no level.
-        if (it->second.size() != 1)
-            return std::nullopt;
-        return accessLevelFromName(it->second.front().toString());
+        return it == table.end() ? std::nullopt : it->second;
     }
     locker.unlock();
     auto& cache = m_channels.channelAccessLevel[id.isVirtual() ? 1 : 0];
@@ -292,14 +340,14 @@ std::optional<int32_t> KivoQDX::parameterChannelAccessLevel(Kivo::PId id)
     if (findCached(m_lock, cache, key, level))
         return level;
     Rows rows;
-    const bool complete = runChannelQuery(
-        QStringLiteral("SELECT DISTINCT access_level FROM param_napi JOIN napi ON param_napi.napi_id = napi.id JOIN "
-                       "napi_name__channel_reason ON napi.type = napi_name__channel_reason.napi_type_id JOIN "
-                       "channel_instance ON channel_instance.channel_reason_id = "
-                       "napi_name__channel_reason.channel_reason_id WHERE param_napi.parameter_id == %1 and "
-                       "channel_instance.prefix == %2")
-            .arg(number(id.baseId()), number(id.prefix())),
-        rows);
+    const auto bind = [id](sqlite3_stmt* s) { return bindInts(s, 1, {int64_t(id.baseId()), int64_t(id.prefix())}); };
+    const bool complete = boundQuery("SELECT DISTINCT access_level FROM param_napi JOIN napi ON param_napi.napi_id = "
+                                     "napi.id JOIN napi_name__channel_reason ON napi.type = "
+                                     "napi_name__channel_reason.napi_type_id JOIN channel_instance ON "
+                                     "channel_instance.channel_reason_id = napi_name__channel_reason.channel_reason_id "
+                                     "WHERE param_napi.parameter_id == ?1 and channel_instance.prefix == ?2",
+                                     bind, rows, StepErrors::Fail)
+        == OK;
     if (!complete || rows.size() > 1)
         return std::nullopt; // failed, or channels that disagree: asked again
     if (rows.size() == 1)
@@ -308,15 +356,51 @@ std::optional<int32_t> KivoQDX::parameterChannelAccessLevel(Kivo::PId id)
     return level;
 }
 
+bool KivoQDX::loadChannelNames()
+{
+    // Under m_lock; neither read takes a lock of its own.
+    const char* const keysSql = "SELECT display_name_key FROM channel_instance";
+    const QdxTranslationTable texts = QdxTranslationTable::loadKeys(*this, keysSql);
+    QHash<QPair<int32_t, uint8_t>, QString> names;
+    const bool complete =
+        forEachRow(m_db, "SELECT channel_reason_id, prefix, display_name_key FROM channel_instance", [&](sqlite3_stmt* s) {
+            const int64_t reason = sqlite3_column_int64(s, 0);
+            const int64_t prefix = sqlite3_column_int64(s, 1);
+            if (reason < INT32_MIN || reason > INT32_MAX || prefix < 0 || prefix > 255)
+                return; // no reason and prefix a caller can ask for
+            const QPair<int32_t, uint8_t> key{int32_t(reason), uint8_t(prefix)};
+            const QVariant nameKey = sqlite3_column_type(s, 2) == SQLITE_NULL
+                ? QVariant()
+                : QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 2))));
+            if (!names.contains(key)) // the first row of a channel, as the single lookup takes
+                names.insert(key, texts.translate(nameKey));
+        });
+    if (!complete)
+        return false;
+    for (auto it = names.constBegin(); it != names.constEnd(); ++it)
+        m_texts.channelNames.insert(it.key(), it.value());
+    m_texts.channelNamesLoaded = true;
+    return true;
+}
+
 QString KivoQDX::channelName(int32_t channelReasonId, uint8_t prefix)
 {
     const QString language = currentLanguage();
     QMutexLocker locker(&m_lock);
     m_texts.follow(language);
     const QPair<int32_t, uint8_t> key(channelReasonId, prefix);
-    const auto kept = m_texts.channelNames.constFind(key);
+    auto kept = m_texts.channelNames.constFind(key);
     if (kept != m_texts.channelNames.constEnd())
         return kept.value();
+    // The tree asks for every channel of a set: the first miss in a language
+    // reads them all, with their texts in one query.
+    if (m_texts.channelNamesLoaded || loadChannelNames()) {
+        kept = m_texts.channelNames.constFind(key);
+        // A channel without a row has no name: kept as such too.
+        if (kept == m_texts.channelNames.constEnd())
+            kept = m_texts.channelNames.insert(key, QString());
+        return kept.value();
+    }
     Rows rows;
     const auto bind = [&](sqlite3_stmt* s) { return bindInts(s, 1, {channelReasonId, prefix}); };
     if (preparedQuery(StmtChannelName, bind, rows) != OK)

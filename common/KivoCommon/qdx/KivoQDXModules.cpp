@@ -6,6 +6,8 @@
 
 #include "KivoCommon/CommonDefs.h"
 #include "KivoCommon/qdx/FileDigest.h"
+#include "KivoCommon/qdx/ModuleQueryTexts.h"
+#include "KivoCommon/qdx/QdxTranslationTable.h"
 
 #include <QMutexLocker>
 
@@ -24,21 +26,9 @@ using KivoQdxModules::AddableModule;
 using KivoQdxModules::MetaProfileChannel;
 using KivoQdxModules::ModuleChannels;
 
-const char* const catalogueQuery =
-    "SELECT module_display_name_id, tr(module_display_name.display_name) AS module_name, module_key, "
-    "metaprofile_id, channel_instance__hardware_variant.prefix AS prefix, tr(channel_instance.display_name_key) AS "
-    "channel_name, module_display_name.sort_order FROM module_display_name JOIN variant "
-    "USING(module_display_name_id) JOIN channel_instance__hardware_variant ON variant.id == variant_id JOIN "
-    "napi_name__channel_reason USING(channel_reason_id) JOIN napi ON napi.type == napi_type_id JOIN param_napi ON "
-    "napi.id = param_napi.napi_id JOIN section_metaparameter ON param_napi.parameter_id == metaparameter_id JOIN "
-    "metaprofile_section USING(section_id) JOIN metaprofile ON metaprofile.id == metaprofile_id JOIN metaparameter "
-    "ON metaparameter.parameter_id == param_napi.parameter_id JOIN channel_instance USING(channel_reason_id, "
-    "prefix) WHERE metaparameter.profiled == 1 GROUP BY module_display_name.display_name, module_key, "
-    "metaprofile_id, channel_instance__hardware_variant.prefix, channel_instance.display_name_key ORDER BY "
-    "module_display_name.sort_order, module_key, metaprofile.sort_order, channel_instance__hardware_variant.prefix;";
-
+// Names as translation keys, like the catalogue's.
 const char* const plainModulesQuery =
-    "SELECT module_display_name_id, tr(module_display_name.display_name) AS module_name, "
+    "SELECT module_display_name_id, module_display_name.display_name AS module_name, "
     "module_display_name.sort_order FROM module_display_name ORDER BY module_display_name.sort_order";
 
 const char* const addableModulesQuery =
@@ -143,8 +133,9 @@ std::vector<KivoQDX::ModuleChannels> KivoQDX::profiledModuleChannels()
             return m_modules.profiledModuleChannels;
     }
     Rows rows;
-    if (sqlQuery(QString::fromLatin1(catalogueQuery), rows) != OK || rows.isEmpty())
+    if (sqlQuery(QString::fromLatin1(KivoQdxModules::catalogueSql), rows) != OK || rows.isEmpty())
         return {};
+    const QdxTranslationTable texts = QdxTranslationTable::loadKeys(*this, KivoQdxModules::catalogueTextKeysSql);
     std::vector<ModuleChannels> entries;
     const auto findEntry = [&entries](int32_t id, int32_t key) {
         return std::find_if(entries.begin(), entries.end(), [id, key](const ModuleChannels& entry) {
@@ -159,7 +150,7 @@ std::vector<KivoQDX::ModuleChannels> KivoQDX::profiledModuleChannels()
             ModuleChannels fresh;
             fresh.moduleDisplayNameId = id;
             fresh.moduleKey = key;
-            fresh.moduleName = row.value(QStringLiteral("moduleName")).toString();
+            fresh.moduleName = texts.translate(row.value(QStringLiteral("moduleName")));
             fresh.sortOrder = row.value(QStringLiteral("sortOrder")).toInt();
             entries.push_back(fresh);
             entry = entries.end() - 1;
@@ -167,7 +158,7 @@ std::vector<KivoQDX::ModuleChannels> KivoQDX::profiledModuleChannels()
         const MetaProfileChannel channel{row.value(QStringLiteral("metaprofileId")).toInt(),
                                          row.value(QStringLiteral("prefix")).toInt()};
         entry->channels.push_back(channel);
-        entry->channelNames[channel] = row.value(QStringLiteral("channelName")).toString();
+        entry->channelNames[channel] = texts.translate(row.value(QStringLiteral("channelName")));
     }
 
     Rows plain;
@@ -181,7 +172,7 @@ std::vector<KivoQDX::ModuleChannels> KivoQDX::profiledModuleChannels()
             continue;
         ModuleChannels entry;
         entry.moduleDisplayNameId = id;
-        entry.moduleName = row.value(QStringLiteral("moduleName")).toString();
+        entry.moduleName = texts.translate(row.value(QStringLiteral("moduleName")));
         entry.sortOrder = row.value(QStringLiteral("sortOrder")).toInt();
         entries.push_back(entry);
     }

@@ -2,12 +2,27 @@
 
 #include "KivoCommon/qdx/KivoQDX.h"
 
+namespace {
+
+const char* const textsSql = "SELECT key, text, language == preferredLanguage() AS preferred FROM translatable_text "
+                             "WHERE (language == preferredLanguage() OR language == 'en')";
+
+} // namespace
+
 QdxTranslationTable QdxTranslationTable::load(KivoQDX& qdx)
 {
+    return fromQuery(qdx, QString::fromLatin1(textsSql));
+}
+
+QdxTranslationTable QdxTranslationTable::loadKeys(KivoQDX& qdx, const char* keysSql)
+{
+    return fromQuery(qdx, QStringLiteral("%1 AND key IN (%2)").arg(QLatin1String(textsSql), QLatin1String(keysSql)));
+}
+
+QdxTranslationTable QdxTranslationTable::fromQuery(KivoQDX& qdx, const QString& sql)
+{
     KivoQDX::Rows rows;
-    qdx.sqlQuery(QStringLiteral("SELECT key, text, language == preferredLanguage() AS preferred FROM translatable_text "
-                                "WHERE language == preferredLanguage() OR language == 'en'"),
-                 rows);
+    qdx.sqlQuery(sql, rows);
     QdxTranslationTable table;
     table.m_texts.reserve(rows.size());
     const QString key = QStringLiteral("key");

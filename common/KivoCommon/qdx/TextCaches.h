@@ -27,5 +27,6 @@ struct TextCaches
     QString language;
     QHash<QString, QString> translations;                   // by key
     QHash<QPair<int32_t, uint8_t>, QString> channelNames;    // by (channel reason, prefix)
+    bool channelNamesLoaded = false;                         // every channel's name is in channelNames
     QHash<uint32_t, QString> metaProfileNames;               // by metaprofile id
 };

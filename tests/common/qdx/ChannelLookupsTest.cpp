@@ -10,6 +10,8 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -220,6 +222,60 @@ TEST_F(ChannelLookups, ParameterChannelAccessLevel)
     EXPECT_EQ(statements.count(), 0);
 }
 
+// The answer of the per-parameter query: the distinct levels of the channels
+// at the prefix whose reason a NAPI type of the parameter brings.
+std::optional<int32_t> levelByItsOwnQuery(sqlite3* db, int64_t parameterId, int64_t prefix)
+{
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT DISTINCT access_level FROM param_napi JOIN napi ON param_napi.napi_id = napi.id "
+                                 "JOIN napi_name__channel_reason ON napi.type = napi_name__channel_reason.napi_type_id "
+                                 "JOIN channel_instance ON channel_instance.channel_reason_id = "
+                                 "napi_name__channel_reason.channel_reason_id WHERE param_napi.parameter_id == ?1 and "
+                                 "channel_instance.prefix == ?2",
+                                 -1, &statement, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_int64(statement, 1, parameterId);
+    sqlite3_bind_int64(statement, 2, prefix);
+    std::vector<QString> levels;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        levels.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))));
+    sqlite3_finalize(statement);
+    if (levels.size() != 1)
+        return std::nullopt;
+    return KivoQDX::accessLevelFromName(levels.front());
+}
+
+std::vector<int64_t> column(sqlite3* db, const char* sql)
+{
+    std::vector<int64_t> values;
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr), SQLITE_OK);
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        values.push_back(sqlite3_column_int64(statement, 0));
+    sqlite3_finalize(statement);
+    return values;
+}
+
+TEST_F(ChannelLookups, TheChannelAccessLevelTableAnswersAsEachParametersOwnQuery)
+{
+    sqlite3* db = qdx->connection();
+    const std::vector<int64_t> parameters = column(db, "SELECT DISTINCT parameter_id FROM param_napi ORDER BY 1");
+    std::vector<int64_t> prefixes = column(db, "SELECT DISTINCT prefix FROM channel_instance ORDER BY 1");
+    prefixes.push_back(200); // no channel there
+    ASSERT_GT(parameters.size(), 300u);
+    int withLevel = 0;
+    for (const int64_t parameter : parameters) {
+        for (const int64_t prefix : prefixes) {
+            const std::optional<int32_t> expected = levelByItsOwnQuery(db, parameter, prefix);
+            const Kivo::PId id(uint32_t(parameter), uint8_t(prefix), parameter >= 100000);
+            ASSERT_EQ(qdx->parameterChannelAccessLevel(id), expected) << parameter << " at " << prefix;
+            withLevel += expected.has_value() ? 1 : 0;
+        }
+    }
+    EXPECT_GT(withLevel, 1000); // the sample reaches many channels, not only the few the cases above name
+}
+
 TEST_F(ChannelLookups, ChannelNames)
 {
     EXPECT_EQ(qdx->channelName(8, 1), QStringLiteral("Input/output 1"));
@@ -227,6 +283,36 @@ TEST_F(ChannelLookups, ChannelNames)
     EXPECT_TRUE(qdx->channelName(8, 99).isEmpty());
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(qdx->channelName(8, 1), QStringLiteral("Ein-/Ausgang 1"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+TEST_F(ChannelLookups, EveryChannelNameIsItsOwnTranslatedKeyReadOncePerLanguage)
+{
+    sqlite3* db = qdx->connection();
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT channel_reason_id, prefix, tr(display_name_key) FROM channel_instance", -1,
+                                 &statement, nullptr),
+              SQLITE_OK);
+    const auto expectedNames = [statement] {
+        std::vector<std::tuple<int32_t, uint8_t, QString>> names;
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            names.emplace_back(sqlite3_column_int(statement, 0), uint8_t(sqlite3_column_int(statement, 1)),
+                               QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 2))));
+        sqlite3_reset(statement);
+        return names;
+    };
+    for (const QLocale::Language language : {QLocale::English, QLocale::German}) {
+        QLocale::setDefault(QLocale(language));
+        const std::vector<std::tuple<int32_t, uint8_t, QString>> names = expectedNames();
+        ASSERT_GT(names.size(), 50u);
+        EXPECT_EQ(qdx->channelName(std::get<0>(names.front()), std::get<1>(names.front())), std::get<2>(names.front()));
+        StatementCounter statements(*qdx);
+        for (const auto& [reason, prefix, name] : names)
+            EXPECT_EQ(qdx->channelName(reason, prefix), name) << reason << "/" << int(prefix);
+        EXPECT_TRUE(qdx->channelName(8, 99).isEmpty());
+        EXPECT_EQ(statements.count(), 0);
+    }
+    sqlite3_finalize(statement);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 

@@ -15,6 +15,7 @@
 
 using KivoTest::napi;
 using KivoTest::napiTable;
+using KivoTest::SmallQdx;
 
 namespace {
 
@@ -30,26 +31,6 @@ QByteArray bytes(std::initializer_list<int> values)
         out.append(char(value));
     return out;
 }
-
-// A reader of a database made of the schema and the given rows.
-class SmallQdx
-{
-public:
-    explicit SmallQdx(const QString& rows)
-    {
-        const QString path = m_folder.filePath(QStringLiteral("qdx.db"));
-        QString error;
-        m_written = KivoTest::writeDatabase(path, KivoTest::qdxSchemaSql() + rows, &error);
-        EXPECT_TRUE(m_written) << error.toStdString();
-        qdx = std::make_unique<KivoQDX>(path);
-    }
-
-    std::unique_ptr<KivoQDX> qdx;
-
-private:
-    QTemporaryDir m_folder;
-    bool m_written = false;
-};
 
 } // namespace
 

@@ -1,6 +1,9 @@
 #include "tests/common/qdx/QdxTestSupport.h"
 
 #include "KivoCommon/qdx/KivoQDX.h"
+#include "tests/support/SampleQdx.h"
+
+#include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
@@ -40,5 +43,15 @@ QByteArray napiTable(const std::vector<KivoComms::Blobs::NapiData>& napis)
     table.vectors.push_back(napis);
     return table.encode();
 }
+
+SmallQdx::SmallQdx(const QString& rows)
+{
+    const QString path = m_folder.filePath(QStringLiteral("qdx.db"));
+    QString error;
+    EXPECT_TRUE(writeDatabase(path, qdxSchemaSql() + rows, &error)) << error.toStdString();
+    qdx = std::make_unique<KivoQDX>(path);
+}
+
+SmallQdx::~SmallQdx() = default;
 
 } // namespace KivoTest

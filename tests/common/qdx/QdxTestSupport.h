@@ -1,12 +1,15 @@
 #pragma once
 
 // Helpers of the metadata-database tests: statement counting on a reader's
-// connection and NAPI table blobs.
+// connection, NAPI table blobs and readers of small databases.
 #include "KivoCommon/NapiTableData.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include <memory>
 #include <vector>
 
 class KivoQDX;
@@ -39,5 +42,21 @@ KivoComms::Blobs::NapiData napi(uint32_t name, uint8_t version);
 
 // A one-module table blob.
 QByteArray napiTable(const std::vector<KivoComms::Blobs::NapiData>& napis);
+
+// A reader of a database made of the schema and the given rows, in a
+// folder of its own that goes with it.
+class SmallQdx
+{
+public:
+    explicit SmallQdx(const QString& rows);
+    ~SmallQdx();
+    SmallQdx(const SmallQdx&) = delete;
+    SmallQdx& operator=(const SmallQdx&) = delete;
+
+    std::unique_ptr<KivoQDX> qdx;
+
+private:
+    QTemporaryDir m_folder;
+};
 
 } // namespace KivoTest
