@@ -5,10 +5,10 @@ import hvr.Enums 1.0
 import hvr.CommonDefs 1.0
 import "."
 
-// The main window's menus. The engineering menus ("*HVR*", "*Dev*") are
-// decided once, when the bar is made: a later change of the highest access
-// level neither adds nor removes them. Entries whose state depends on the
-// current document are recomputed when their menu opens.
+// The main window's menus. The engineering menus ("*HVR*", "*Dev*") follow
+// the highest access level: the key's level arrives with a connection, after
+// the bar is made. Entries whose state depends on the current document are
+// recomputed when their menu opens.
 MenuBar {
     id: bar
 
@@ -23,8 +23,10 @@ MenuBar {
     readonly property bool hasDocument: handle !== 0
     readonly property bool hasDocumentAndTab: hasDocument && tab !== null
     readonly property bool isConnectionTab: win ? win.isConnectionTab : false
-    property bool hasEngineeringMenu: false
-    property bool hasDeveloperMenu: false
+    readonly property bool hasEngineeringMenu: shownEngineeringMenu !== null
+    readonly property bool hasDeveloperMenu: shownDeveloperMenu !== null
+    property var shownEngineeringMenu: null
+    property var shownDeveloperMenu: null
 
     font: Styles.body.font
 
@@ -33,16 +35,35 @@ MenuBar {
         enabled: menu ? menu.enabled : true
     }
 
-    Component.onCompleted: {
-        if (highest >= Enums.AccessLevel_HVREngineering) {
-            addMenu(engineeringMenu.createObject(bar))
-            hasEngineeringMenu = true
+    // "*HVR*" from HVR Engineering, "*Dev*" after it for the developer; both
+    // go when the level falls below theirs.
+    function updateEngineeringMenus() {
+        var engineering = highest >= Enums.AccessLevel_HVREngineering
+        var developer = highest === Enums.AccessLevel_ZaDDeveloper
+        if (shownDeveloperMenu && !developer) {
+            removeMenu(shownDeveloperMenu)
+            shownDeveloperMenu.destroy()
+            shownDeveloperMenu = null
         }
-        if (highest === Enums.AccessLevel_ZaDDeveloper) {
-            addMenu(developerMenu.createObject(bar))
-            hasDeveloperMenu = true
+        if (shownEngineeringMenu && !engineering) {
+            removeMenu(shownEngineeringMenu)
+            shownEngineeringMenu.destroy()
+            shownEngineeringMenu = null
+        }
+        if (engineering && !shownEngineeringMenu) {
+            shownEngineeringMenu = engineeringMenu.createObject(bar)
+            if (shownDeveloperMenu)
+                insertMenu(count - 1, shownEngineeringMenu)
+            else
+                addMenu(shownEngineeringMenu)
+        }
+        if (developer && !shownDeveloperMenu) {
+            shownDeveloperMenu = developerMenu.createObject(bar)
+            addMenu(shownDeveloperMenu)
         }
     }
+    Component.onCompleted: updateEngineeringMenus()
+    onHighestChanged: updateEngineeringMenus()
 
     // ---- File
 

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QQmlListReference>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -167,9 +168,26 @@ TEST(MainWindow, EngineeringMenusAndTheLogShortcutOnlyFromHvrEngineering)
         } else {
             EXPECT_EQ(asked.count(), 0) << "Ctrl+Shift+L does nothing";
         }
-        // A later change of the highest level neither adds nor removes them.
-        main.state.setLevels(Dealer, c.engineering ? Dealer : Developer);
-        EXPECT_EQ(bar->property("count").toInt(), 5 + int(c.engineering) + int(c.developer));
+        // They follow a later change of the highest level (a key's level
+        // arrives with a connection), in their order.
+        const auto titles = [&] {
+            const QQmlListReference menus(bar, "menus");
+            QStringList shown;
+            for (int i = 5; i < menus.count(); ++i)
+                shown << menus.at(i)->objectName();
+            return shown;
+        };
+        main.state.setLevels(Dealer, Dealer);
+        MW_ASSERT_EVENTUALLY(bar->property("count").toInt() == 5);
+        MW_ASSERT_EVENTUALLY(main.object("engineeringMenu") == nullptr);
+        main.state.setLevels(Developer, Developer);
+        MW_ASSERT_EVENTUALLY(bar->property("count").toInt() == 7);
+        EXPECT_EQ(titles(), (QStringList{QStringLiteral("engineeringMenu"), QStringLiteral("developerMenu")}));
+        main.state.setLevels(Engineering, Engineering);
+        MW_ASSERT_EVENTUALLY(bar->property("count").toInt() == 6);
+        EXPECT_EQ(titles(), QStringList{QStringLiteral("engineeringMenu")});
+        main.state.setLevels(c.level, c.level);
+        MW_ASSERT_EVENTUALLY(bar->property("count").toInt() == 5 + int(c.engineering) + int(c.developer));
 
         if (c.developer) {
             main.state.setLevels(Developer, Developer);
