@@ -1,3 +1,4 @@
+#include "tests/support/QueuedSignalSpy.h"
 #include "tests/walkthrough/Walkthrough.h"
 
 #include "tests/gui/window/ScreenshotCheck.h"
@@ -302,8 +303,8 @@ bool Walkthrough::connectAndRead()
 {
     GuiIO* io = m_studio->io();
     GlobalState* state = m_studio->globalState();
-    QSignalSpy read(io, &GuiIO::documentRead);
-    QSignalSpy results(io, &GuiIO::success);
+    QueuedSignalSpy read(io, &GuiIO::documentRead);
+    QueuedSignalSpy results(io, &GuiIO::success);
     // A row the list makes again as the search goes on can miss a double
     // click: it is tried again while no connection has begun.
     QObject* lightbox = m_user->window()->findChild<QObject*>(QStringLiteral("lightbox"));
@@ -566,7 +567,7 @@ Walkthrough::Outcome Walkthrough::writeAndReadAgain()
     if (storedValue(row) != before)
         return fail(QStringLiteral("the chair took \"%1\" before the write").arg(name));
 
-    QSignalSpy finished(io, &GuiIO::success);
+    QueuedSignalSpy finished(io, &GuiIO::success);
     QQuickItem* write = m_user->item(QStringLiteral("writeButton"));
     if (!write)
         return fail(QStringLiteral("no write button on the toolbar"));
@@ -599,7 +600,7 @@ Walkthrough::Outcome Walkthrough::writeAndReadAgain()
                          [&] { return (readButton = m_user->item(QStringLiteral("readButton"))) != nullptr; },
                          ViewLimitMs))
         return failedWait();
-    QSignalSpy read(io, &GuiIO::documentRead);
+    QueuedSignalSpy read(io, &GuiIO::documentRead);
     if (!readButton)
         return fail(QStringLiteral("no read button on the toolbar"));
     m_user->click(readButton);

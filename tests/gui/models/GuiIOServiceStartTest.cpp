@@ -1,6 +1,7 @@
 // The Bluetooth service start from the bridge: on a worker, with the busy
 // indicator sent straight to QML, never through the engine thread's
 // multi-step progress state.
+#include "tests/support/QueuedSignalSpy.h"
 #include "gui/bridge/GuiIO.h"
 
 #include "tests/common/system/SystemTestSupport.h"
@@ -49,7 +50,7 @@ TEST(GuiIOServiceStart, TheStartRunsOnAWorkerAndEndsTheBusyIndicatorWithItsResul
     QSignalSpy setup(&io, &GuiIO::setupPB_qml);
     QSignalSpy update(&io, &GuiIO::updatePB_qml);
     QSignalSpy running(&io, &GuiIO::isBluetoothServiceRunningChanged);
-    QSignalSpy done(&io, &GuiIO::success);
+    QueuedSignalSpy done(&io, &GuiIO::success);
 
     io.startBluetoothService(); // returns while the start still blocks
     ASSERT_EQ(setup.count(), 1);
@@ -86,7 +87,7 @@ TEST(GuiIOServiceStart, TheEnginesMultiStepProgressIsLeftAlone)
     io.setupPB(QStringLiteral("step one"), Progress);
     QSignalSpy update(&io, &GuiIO::updatePB_qml);
     QSignalSpy running(&io, &GuiIO::isBluetoothServiceRunningChanged);
-    QSignalSpy done(&io, &GuiIO::success);
+    QueuedSignalSpy done(&io, &GuiIO::success);
     io.startBluetoothService();
     ASSERT_EQ(update.count(), 1);
     EXPECT_EQ(update.at(0).at(0).toInt(), -1);
@@ -106,7 +107,7 @@ TEST(GuiIOServiceStart, WithoutAStartFunctionTheStartFails)
     FakeKivoEngine engine;
     GuiIO io(&engine, nullptr, nullptr, nullptr, [] { return false; });
     QSignalSpy running(&io, &GuiIO::isBluetoothServiceRunningChanged);
-    QSignalSpy done(&io, &GuiIO::success);
+    QueuedSignalSpy done(&io, &GuiIO::success);
     io.startBluetoothService();
     ASSERT_TRUE(KivoTest::processEventsUntil([&] { return done.count() == 1; }));
     EXPECT_TRUE(running.isEmpty());

@@ -2,6 +2,7 @@
 // the simulated chair fitted for tuning, over the simulated radio: the
 // bridge starts each procedure as the dialogs do, the chair's records reach
 // the types across threads, and the interrupts stop the chair.
+#include "tests/support/QueuedSignalSpy.h"
 #include "tests/engine/tuning/TuningSession.h"
 
 #include "gui/bridge/EngineWiring.h"
@@ -53,7 +54,7 @@ TEST(TuningOnTheSimulatedChair, TheViewTypesFollowEachProcedureAndItsInterruptSt
     t.engine().unsetCliMode();
     GuiIO io(&t.engine(), nullptr, nullptr, nullptr);
     EngineWiring::connectAll(&t.engine(), &io);
-    QSignalSpy results(&io, &GuiIO::success);
+    QueuedSignalSpy results(&io, &GuiIO::success);
     const std::shared_ptr<Kivo::System> remote = t.session.chair.remote();
     ASSERT_TRUE(remote);
     const int handle = int(remote->handle());

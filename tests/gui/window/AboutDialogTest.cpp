@@ -1,3 +1,4 @@
+#include "tests/support/QueuedSignalSpy.h"
 #include "tests/gui/window/ShownTexts.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/StudioRun.h"
@@ -57,8 +58,8 @@ TEST(AboutDialog, ShowsTheSixFactsOfTheConnectedProgramAndTheLinkedLibrariesLice
     QQuickWindow* window = studio.window();
 
     // Connected to the simulated chair, so the Bluetooth stack is known.
-    QSignalSpy done(studio.io(), &GuiIO::success);
-    QSignalSpy read(studio.io(), &GuiIO::documentRead);
+    QueuedSignalSpy done(studio.io(), &GuiIO::success);
+    QueuedSignalSpy read(studio.io(), &GuiIO::documentRead);
     studio.io()->connect(studio.radio()->chairAddress());
     ASSERT_TRUE(StudioRun::serveUntil([&] { return !done.isEmpty(); }, 60000));
     ASSERT_TRUE(done.last().at(0).toBool()) << "error " << studio.io()->getErrorCode();

@@ -1,6 +1,7 @@
 // The system summary and the chair-configuration dialog on the real engine
 // with the simulated chair over the simulated radio: what a read of the
 // chair puts in them.
+#include "tests/support/QueuedSignalSpy.h"
 #include "tests/gui/window/WindowTestSupport.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/ShownTexts.h"
@@ -71,7 +72,7 @@ TEST(ChairViewsOnSimulatedChair, TheReadChairsModulesAndSlotsShow)
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                       agree->mapToScene(QPointF(agree->width() / 2, agree->height() / 2)).toPoint());
     ASSERT_TRUE(QTest::qWaitFor([&] { return lightbox->property("depth").toInt() == 0; }, 20000));
-    QSignalSpy read(studio.io(), &GuiIO::documentRead);
+    QueuedSignalSpy read(studio.io(), &GuiIO::documentRead);
     studio.io()->connect(studio.radio()->chairAddress());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !read.isEmpty() && studio.globalState()->connected(); }, 60000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return lightbox->property("depth").toInt() == 0; }, 20000));

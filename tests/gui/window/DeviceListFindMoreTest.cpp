@@ -2,6 +2,7 @@
 // radio: a search the radio refuses shows the pane's own Bluetooth message
 // (not the engine's text), and the next search, which the radio runs, ends
 // without a message and keeps the chair's row.
+#include "tests/support/QueuedSignalSpy.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/StudioRun.h"
 #include "tests/gui/window/WindowTestSupport.h"
@@ -35,7 +36,7 @@ bool listShows(QQuickItem* list, const QString& address)
 // Clicks the button until its action starts (a click in the first moments
 // after the start can be lost, as a user would find and click again): true
 // once a task result came or the light box shows.
-bool clickUntilStarted(QQuickWindow* window, StudioRun& run, QQuickItem* button, const QSignalSpy& ended)
+bool clickUntilStarted(QQuickWindow* window, StudioRun& run, QQuickItem* button, const QueuedSignalSpy& ended)
 {
     for (int attempt = 0; attempt < 5; ++attempt) {
         clickItem(window, button);
@@ -45,7 +46,7 @@ bool clickUntilStarted(QQuickWindow* window, StudioRun& run, QQuickItem* button,
     return false;
 }
 
-bool anyResult(const QSignalSpy& ended, bool value)
+bool anyResult(const QueuedSignalSpy& ended, bool value)
 {
     for (const QList<QVariant>& result : ended)
         if (result.value(0).toBool() == value)
@@ -73,7 +74,7 @@ TEST(DeviceListFindMore, ARefusedSearchShowsTheBluetoothMessageAndTheNextOneEnds
 
     // The radio refuses the search. The program's own search at the start
     // may take that refusal instead (it shows nothing): then again.
-    QSignalSpy ended(io, &GuiIO::success);
+    QueuedSignalSpy ended(io, &GuiIO::success);
     for (int attempt = 0; attempt < 3 && !anyResult(ended, false); ++attempt) {
         ASSERT_TRUE(serveUntil([&] { return !run.lightbox()->property("visible").toBool(); }, 20000));
         ended.clear();

@@ -2,6 +2,7 @@
 // simulated radio: the device list shows the chair, a double click on its
 // row connects and reads it, and the home page of the read chair shows its
 // names and figures; each view with its picture.
+#include "tests/support/QueuedSignalSpy.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/ShownTexts.h"
 #include "tests/gui/window/StudioRun.h"
@@ -104,7 +105,7 @@ TEST(DeviceListOnSimulatedChair, TheListShowsTheChairAndADoubleClickConnectsToTh
     QTest::qWait(300);
     ASSERT_TRUE(serveUntil([&] { return (row = rowOfAddress(list, address)) != nullptr; }, 5000));
 
-    QSignalSpy read(studio.io(), &GuiIO::documentRead);
+    QueuedSignalSpy read(studio.io(), &GuiIO::documentRead);
     const QPoint centre = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
     QTest::mouseDClick(main, Qt::LeftButton, Qt::NoModifier, centre);
     ASSERT_TRUE(serveUntil([&] { return !read.isEmpty() && studio.globalState()->connected(); }, 60000));

@@ -2,6 +2,7 @@
 // the simulated radio: the right button opens it on the chair's row, and
 // each entry does its own: rename asks for the name, re-pair pairs the key
 // again and keeps its row, forget unpairs it and takes the row away.
+#include "tests/support/QueuedSignalSpy.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/StudioRun.h"
 #include "tests/gui/window/WindowTestSupport.h"
@@ -77,7 +78,7 @@ TEST(DeviceListRowMenu, RenameAsksForTheNameRepairKeepsTheRowAndForgetRemovesIt)
     run.clearLightbox();
 
     // Re-pair: the engine pairs the key again; its row stays.
-    QSignalSpy ended(io, &GuiIO::success);
+    QueuedSignalSpy ended(io, &GuiIO::success);
     ASSERT_TRUE(serveUntil([&] { return (row = rowOfAddress(list, address)) != nullptr; }, 5000));
     ASSERT_TRUE(chooseFromMenu(main, row, QStringLiteral("deviceMenuRepair")));
     ASSERT_TRUE(serveUntil([&] { return !ended.isEmpty(); }, 20000));

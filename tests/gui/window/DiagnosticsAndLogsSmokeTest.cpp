@@ -3,6 +3,7 @@
 // running program's own log: both in real windows, with screenshots. The
 // program runs in a child process of its own (the log service is made once
 // per process and cannot be started a second time there).
+#include "tests/support/QueuedSignalSpy.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/ShownTexts.h"
 #include "tests/gui/window/WindowTestSupport.h"
@@ -304,7 +305,7 @@ TEST(DiagnosticsAndLogsOnTheRealEngine, DISABLED_InItsOwnProcess)
     clickItem(main, agree);
     ASSERT_TRUE(serveUntil([&] { return !studio.io()->isQuestionPending(); }));
 
-    QSignalSpy read(studio.io(), &GuiIO::documentRead);
+    QueuedSignalSpy read(studio.io(), &GuiIO::documentRead);
     studio.io()->connect(studio.radio()->chairAddress());
     ASSERT_TRUE(serveUntil([&] { return !read.isEmpty() && studio.globalState()->connected(); }, 60000));
     const int handle = studio.io()->remoteHandle();

@@ -1,6 +1,7 @@
 // The document window of the simulated chair, read over the simulated radio
 // by the real engine, in the program's own main window: the left menu
 // header, the menu, the second menu and the pages they select.
+#include "tests/support/QueuedSignalSpy.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/ShownTexts.h"
 #include "tests/gui/window/WindowTestSupport.h"
@@ -193,7 +194,7 @@ TEST(DocumentWindowOnChair, WalksTheReadProgramFromMenuToPage)
     clickItem(window, findItem(window->contentItem(), QStringLiteral("dialogButton0")));
     ASSERT_TRUE(serveUntil([&] { return !studio.io()->isQuestionPending(); }));
 
-    QSignalSpy read(studio.io(), &GuiIO::documentRead);
+    QueuedSignalSpy read(studio.io(), &GuiIO::documentRead);
     studio.io()->connect(studio.radio()->chairAddress());
     ASSERT_TRUE(serveUntil([&] { return !read.isEmpty() && studio.globalState()->connected(); }, 60000));
 

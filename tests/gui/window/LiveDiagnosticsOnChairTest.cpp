@@ -2,6 +2,7 @@
 // the simulated chair over the simulated radio with a key of the HVR
 // engineering level, the window opens on the chair's document and the
 // chair's drive values stream into its charts.
+#include "tests/support/QueuedSignalSpy.h"
 #include "tests/gui/window/WindowTestSupport.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/ShownTexts.h"
@@ -53,7 +54,7 @@ TEST(LiveDiagnosticsOnChair, TheSimulatedChairsDriveValuesStreamIntoTheCharts)
     QTest::mouseClick(main, Qt::LeftButton, Qt::NoModifier,
                       agree->mapToScene(QPointF(agree->width() / 2, agree->height() / 2)).toPoint());
     ASSERT_TRUE(serveUntil([&] { return !studio.io()->isQuestionPending(); }));
-    QSignalSpy read(studio.io(), &GuiIO::documentRead);
+    QueuedSignalSpy read(studio.io(), &GuiIO::documentRead);
     studio.io()->connect(studio.radio()->chairAddress());
     ASSERT_TRUE(serveUntil([&] { return !read.isEmpty(); }, 60000));
     const auto live = [&] {

@@ -3,6 +3,7 @@
 // edits reach the chair's parameter set on the engine thread, a live
 // diagnostics session blocks position updates, and the rule-term rows and
 // the add dialogs show the chair's own data (screenshots).
+#include "tests/support/QueuedSignalSpy.h"
 #include "tests/gui/window/WindowTestSupport.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 
@@ -114,7 +115,7 @@ TEST(ParameterControllerOnChair, FollowsTheReadProgramEditsItAndShowsItsRuleTerm
     ASSERT_TRUE(serveUntil([&] { return !studio.io()->isQuestionPending(); }));
 
     // The chair is connected and read.
-    QSignalSpy read(studio.io(), &GuiIO::documentRead);
+    QueuedSignalSpy read(studio.io(), &GuiIO::documentRead);
     studio.io()->connect(studio.radio()->chairAddress());
     ASSERT_TRUE(serveUntil([&] { return !read.isEmpty() && studio.globalState()->connected(); }, 60000));
     const int handle = studio.io()->remoteHandle();

@@ -1,6 +1,7 @@
 // Reordering the read chair's user functions in the second menu with the
 // pointer, on the real engine and the simulated chair: refused in live
 // edit, and in bulk edit one drop moves the function by one place.
+#include "tests/support/QueuedSignalSpy.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/ShownTexts.h"
 #include "tests/gui/window/StudioRun.h"
@@ -77,7 +78,7 @@ TEST(ParameterTreeSecondMenuOnChair, AFunctionDropMovesItOnceInBulkEditAndNeverI
     window->resize(1280, 800);
     ASSERT_TRUE(serveUntil([&] { return window->contentItem()->size() == QSizeF(1280, 800); }));
 
-    QSignalSpy read(studio.io(), &GuiIO::documentRead);
+    QueuedSignalSpy read(studio.io(), &GuiIO::documentRead);
     studio.io()->connect(studio.radio()->chairAddress());
     ASSERT_TRUE(serveUntil([&] { return !read.isEmpty() && studio.globalState()->connected(); }, 60000));
     QQuickItem* doc = nullptr;

@@ -1,3 +1,4 @@
+#include "tests/support/QueuedSignalSpy.h"
 #include "tests/gui/window/WindowTestSupport.h"
 #include "tests/gui/window/ShownTexts.h"
 #include "tests/gui/window/ScreenshotCheck.h"
@@ -137,8 +138,8 @@ TEST(StudioApplication, StartsOpensTheCommandLineFileAfterTheGateAndExitsInOrder
 
     // The user's connect reaches the simulated chair through the bridge and
     // the real engine, and the chair's program is read.
-    QSignalSpy connected(studio.io(), &GuiIO::success);
-    QSignalSpy read(studio.io(), &GuiIO::documentRead);
+    QueuedSignalSpy connected(studio.io(), &GuiIO::success);
+    QueuedSignalSpy read(studio.io(), &GuiIO::documentRead);
     const QString chair = studio.radio()->chairAddress();
     ASSERT_FALSE(chair.isEmpty());
     studio.io()->connect(chair);
