@@ -15,7 +15,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -58,11 +57,8 @@ bool anyResult(const QueuedSignalSpy& ended, bool value)
 
 TEST(DeviceListFindMore, ARefusedSearchShowsTheBluetoothMessageAndTheNextOneEndsQuietly)
 {
-    QTemporaryDir dir;
-    StudioApplication::Options options;
-    options.instanceLockPath = dir.filePath(QStringLiteral("instance.lock"));
-    options.showSplash = false;
     StudioRun run;
+    StudioApplication::Options options = run.windowTestOptions();
     ASSERT_TRUE(run.start(options));
     QQuickWindow* main = run.studio().window();
     GuiIO* io = run.studio().io();

@@ -20,7 +20,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -71,11 +70,8 @@ QQuickItem* rowOfAddress(QQuickItem* list, const QString& address)
 
 TEST(DeviceListOnSimulatedChair, TheListShowsTheChairAndADoubleClickConnectsToTheHomePage)
 {
-    QTemporaryDir dir;
-    StudioApplication::Options options;
-    options.instanceLockPath = dir.filePath(QStringLiteral("instance.lock"));
-    options.showSplash = false;
     StudioRun run;
+    StudioApplication::Options options = run.windowTestOptions();
     ASSERT_TRUE(run.start(options));
     StudioApplication& studio = run.studio();
     QQuickWindow* main = studio.window();

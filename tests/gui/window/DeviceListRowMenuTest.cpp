@@ -14,7 +14,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -53,11 +52,8 @@ bool chooseFromMenu(QQuickWindow* window, QQuickItem* row, const QString& entry)
 
 TEST(DeviceListRowMenu, RenameAsksForTheNameRepairKeepsTheRowAndForgetRemovesIt)
 {
-    QTemporaryDir dir;
-    StudioApplication::Options options;
-    options.instanceLockPath = dir.filePath(QStringLiteral("instance.lock"));
-    options.showSplash = false;
     StudioRun run;
+    StudioApplication::Options options = run.windowTestOptions();
     ASSERT_TRUE(run.start(options));
     QQuickWindow* main = run.studio().window();
     GuiIO* io = run.studio().io();

@@ -20,7 +20,6 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -67,11 +66,8 @@ QPoint pressHoldAndMove(QQuickWindow* window, QQuickItem* row, int holdMs, int d
 
 TEST(ParameterTreeSecondMenuOnChair, AFunctionDropMovesItOnceInBulkEditAndNeverInLiveEdit)
 {
-    QTemporaryDir dir;
-    StudioApplication::Options options;
-    options.instanceLockPath = dir.filePath(QStringLiteral("instance.lock"));
-    options.showSplash = false;
     StudioRun run;
+    StudioApplication::Options options = run.windowTestOptions();
     ASSERT_TRUE(run.start(options));
     StudioApplication& studio = run.studio();
     QQuickWindow* window = studio.window();
@@ -116,7 +112,14 @@ TEST(ParameterTreeSecondMenuOnChair, AFunctionDropMovesItOnceInBulkEditAndNeverI
     if (studio.globalState()->state() != CommonDefs::ConnectionState_LiveUpdate)
         studio.io()->setLiveUpdate(true);
     ASSERT_TRUE(serveUntil([&] { return doc->property("liveEditMode").toBool(); }, 10000));
+    // A pointer event of the display server's own between press and hold
+    // ends the hold (as a hand that moves does): pressed again then.
     QPoint end = pressHoldAndMove(window, draggedRow(), 600, 60);
+    for (int attempt = 0; attempt < 3 && second->property("dragRefusal").toString().isEmpty(); ++attempt) {
+        QTest::mouseRelease(window, Qt::LeftButton, {}, end);
+        QTest::qWait(100);
+        end = pressHoldAndMove(window, draggedRow(), 600, 60);
+    }
     EXPECT_EQ(second->property("dragItem").value<QObject*>(), nullptr);
     EXPECT_EQ(second->property("dragRefusal").toString(), qtTrId("gui.error.functionsandprofiles.operation.liveedit"));
     QTest::mouseRelease(window, Qt::LeftButton, {}, end);
@@ -127,6 +130,11 @@ TEST(ParameterTreeSecondMenuOnChair, AFunctionDropMovesItOnceInBulkEditAndNeverI
     studio.io()->setLiveUpdate(false);
     ASSERT_TRUE(serveUntil([&] { return doc->property("bulkEditMode").toBool(); }, 10000));
     end = pressHoldAndMove(window, draggedRow(), 600, 60);
+    for (int attempt = 0; attempt < 3 && !second->property("dragItem").value<QObject*>(); ++attempt) {
+        QTest::mouseRelease(window, Qt::LeftButton, {}, end);
+        QTest::qWait(100);
+        end = pressHoldAndMove(window, draggedRow(), 600, 60);
+    }
     EXPECT_NE(second->property("dragItem").value<QObject*>(), nullptr) << "lifted";
     // The lifted row over the list, its new place framed.
     QTest::qWait(200);

@@ -23,6 +23,14 @@ bool StudioRun::serveUntil(const std::function<bool()>& done, int limitMs)
     return done();
 }
 
+StudioApplication::Options StudioRun::windowTestOptions() const
+{
+    StudioApplication::Options options;
+    options.instanceLockPath = m_folder.filePath(QStringLiteral("instance.lock"));
+    options.showSplash = false;
+    return options;
+}
+
 bool StudioRun::start(StudioApplication::Options options)
 {
     if (!m_studio.start(options) || !QTest::qWaitForWindowExposed(m_studio.window()))

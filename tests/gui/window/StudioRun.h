@@ -3,6 +3,7 @@
 #include "gui/startup/StudioApplication.h"
 
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariantMap>
 
 #include <functional>
@@ -21,6 +22,10 @@ public:
     StudioRun();
     ~StudioRun();
 
+    // The options a window test starts with: no splash, an instance lock of
+    // its own in a folder that lives as long as this run.
+    StudioApplication::Options windowTestOptions() const;
+
     // False when the program did not start or the disclaimer never came.
     bool start(StudioApplication::Options options = StudioApplication::Options());
 
@@ -37,5 +42,6 @@ public:
     static bool serveUntil(const std::function<bool()>& done, int limitMs = 20000);
 
 private:
+    QTemporaryDir m_folder;
     StudioApplication m_studio;
 };
