@@ -3,6 +3,7 @@
 // screenshot per step. Exit status 0 only when every step appeared.
 //
 //   kivo-walkthrough [--profile <chair profile .json>] [--screenshots <folder>]
+#include "tests/support/PointerPark.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/walkthrough/Walkthrough.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     AppIdentity::applyGraphicsSetting();
     QApplication app(argc, argv);
     KivoTest::prepareApplication();
+    KivoTest::parkPointer();
     QCoreApplication::setApplicationVersion(QLatin1String(AppIdentity::Version));
 
     QCommandLineParser parser;

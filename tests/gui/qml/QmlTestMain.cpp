@@ -4,6 +4,7 @@
 // ("qrc:/gui"), as the program loads them.
 #include "tests/gui/FakeKivoEngine.h"
 #include "tests/gui/qml/QmlTestProbe.h"
+#include "tests/support/PointerPark.h"
 #include "tests/support/TestEnvironment.h"
 
 #include "gui/bridge/GuiIO.h"
@@ -29,6 +30,7 @@ public slots:
     void applicationAvailable()
     {
         KivoTest::prepareApplication();
+        KivoTest::parkPointer();
         if (m_translator.load(QStringLiteral("kivostudiopc-en_NZ"), QStringLiteral(KIVO_I18N_DIR)))
             QCoreApplication::installTranslator(&m_translator);
         QmlRegistration::registerAll();

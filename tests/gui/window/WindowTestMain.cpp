@@ -1,5 +1,6 @@
 // The window tests' main: a QApplication on the display the wrapper gives
 // (Xvfb), isolated settings and paths, then GoogleTest.
+#include "tests/support/PointerPark.h"
 #include "tests/support/TestEnvironment.h"
 
 #include "gui/startup/AppIdentity.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     AppIdentity::setIdentity();
     QApplication app(argc, argv);
     KivoTest::prepareApplication();
+    KivoTest::parkPointer();
     QCoreApplication::setApplicationVersion(QLatin1String(AppIdentity::Version));
     return RUN_ALL_TESTS();
 }
