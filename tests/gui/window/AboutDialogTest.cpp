@@ -2,6 +2,7 @@
 #include "tests/gui/window/ShownTexts.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/StudioRun.h"
+#include "tests/gui/window/WindowTestSupport.h"
 
 #include "gui/bridge/GuiIO.h"
 
@@ -61,11 +62,11 @@ TEST(AboutDialog, ShowsTheSixFactsOfTheConnectedProgramAndTheLinkedLibrariesLice
     QueuedSignalSpy done(studio.io(), &GuiIO::success);
     QueuedSignalSpy read(studio.io(), &GuiIO::documentRead);
     studio.io()->connect(studio.radio()->chairAddress());
-    ASSERT_TRUE(StudioRun::serveUntil([&] { return !done.isEmpty(); }, 60000));
+    ASSERT_TRUE(serveUntil([&] { return !done.isEmpty(); }, 60000));
     ASSERT_TRUE(done.last().at(0).toBool()) << "error " << studio.io()->getErrorCode();
-    ASSERT_TRUE(StudioRun::serveUntil([&] { return !read.isEmpty() && studio.globalState()->connected(); }));
+    ASSERT_TRUE(serveUntil([&] { return !read.isEmpty() && studio.globalState()->connected(); }));
     // The read's progress goes with its task.
-    ASSERT_TRUE(StudioRun::serveUntil([&] { return !run.lightbox()->property("visible").toBool(); }));
+    ASSERT_TRUE(serveUntil([&] { return !run.lightbox()->property("visible").toBool(); }));
 
     QQuickItem* about = run.showItem(QStringLiteral("AboutDialog.qml"));
     ASSERT_NE(about, nullptr);
@@ -98,10 +99,10 @@ TEST(AboutDialog, ShowsTheSixFactsOfTheConnectedProgramAndTheLinkedLibrariesLice
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isVisible());
     click(window, button);
-    ASSERT_TRUE(StudioRun::serveUntil([&] { return run.top() && run.top() != about; }));
+    ASSERT_TRUE(serveUntil([&] { return run.top() && run.top() != about; }));
     QQuickItem* acknowledgements = run.top();
     EXPECT_EQ(acknowledgements->objectName(), QStringLiteral("acknowledgementsDialog"));
-    ASSERT_TRUE(StudioRun::serveUntil(
+    ASSERT_TRUE(serveUntil(
         [&] { return acknowledgements->property("entryCount").toInt() == listed.size(); }, 5000));
     const QStringList texts = shownTexts(acknowledgements);
     for (const QJsonValue& entry : listed) {

@@ -1,7 +1,7 @@
 // The system summary and the chair-configuration dialog on the real engine
 // with the simulated chair over the simulated radio: what a read of the
 // chair puts in them.
-#include "tests/support/QueuedSignalSpy.h"
+#include "tests/gui/window/StudioRun.h"
 #include "tests/gui/window/WindowTestSupport.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/ShownTexts.h"
@@ -20,29 +20,18 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QQuickItem* showItem(QObject* lightbox, const QString& file, const QVariantMap& properties)
-{
-    QVariant shown;
-    QMetaObject::invokeMethod(lightbox, "showItem", Q_RETURN_ARG(QVariant, shown), Q_ARG(QVariant, file),
-                              Q_ARG(QVariant, properties));
-    return qobject_cast<QQuickItem*>(shown.value<QObject*>());
-}
-
 } // namespace
 
 TEST(ChairViewsOnSimulatedChair, TheReadChairsModulesAndSlotsShow)
 {
-    QTemporaryDir dir;
-    StudioApplication::Options options;
-    options.instanceLockPath = dir.filePath(QStringLiteral("instance.lock"));
-    options.showSplash = false;
+    StudioRun run;
+    StudioApplication::Options options = run.windowTestOptions();
     // The sample chair with a main-group module that keeps chair
     // configurations, so the read fetches the slots.
     KivoChairSim::ChairProfile profile = KivoChairSim::ChairProfile::sample();
@@ -56,34 +45,20 @@ TEST(ChairViewsOnSimulatedChair, TheReadChairsModulesAndSlotsShow)
     main.features = {{1, 1}};
     profile.nodes.push_back(main);
     options.simProfile = profile;
-    StudioApplication studio;
-    ASSERT_TRUE(studio.start(options));
-    QQuickWindow* window = studio.window();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QObject* lightbox = window->findChild<QObject*>(QStringLiteral("lightbox"));
-    ASSERT_NE(lightbox, nullptr);
-
     // The disclaimer first, then the chair is connected and read.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return studio.io()->isQuestionPending(); }, 20000));
-    QTest::qWait(200);
-    QQuickItem* agree = itemWithText(window->contentItem(), qtTrId("gui.button.agree"));
-    ASSERT_NE(agree, nullptr);
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                      agree->mapToScene(QPointF(agree->width() / 2, agree->height() / 2)).toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lightbox->property("depth").toInt() == 0; }, 20000));
-    QueuedSignalSpy read(studio.io(), &GuiIO::documentRead);
-    studio.io()->connect(studio.radio()->chairAddress());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !read.isEmpty() && studio.globalState()->connected(); }, 60000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lightbox->property("depth").toInt() == 0; }, 20000));
+    ASSERT_TRUE(run.start(options));
+    StudioApplication& studio = run.studio();
+    QQuickWindow* window = studio.window();
+    ASSERT_TRUE(run.connectAndRead());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.lightbox()->property("depth").toInt() == 0; }, 20000));
     const int remote = studio.io()->remoteHandle();
     ASSERT_GT(remote, 0);
     const auto system = studio.engine()->getSystem(uint(remote));
     ASSERT_TRUE(system);
 
     // The summary lists every node the read found, and offers upgrades.
-    QQuickItem* summary = showItem(lightbox, QStringLiteral("NewSystemSummaryDialog.qml"),
-                                   {{"sysHandle", remote}, {"allowFUG", true}});
+    QQuickItem* summary = run.showItem(QStringLiteral("NewSystemSummaryDialog.qml"),
+                                       {{"sysHandle", remote}, {"allowFUG", true}});
     ASSERT_NE(summary, nullptr);
     auto* rows = qobject_cast<QAbstractItemModel*>(summary->property("listModel").value<QObject*>());
     ASSERT_NE(rows, nullptr);
@@ -100,10 +75,10 @@ TEST(ChairViewsOnSimulatedChair, TheReadChairsModulesAndSlotsShow)
     EXPECT_EQ(shot.size(), window->size() * window->devicePixelRatio());
     EXPECT_GE(distinctColours(shot), 16);
     expectNoRawIds(window);
-    QMetaObject::invokeMethod(lightbox, "clear");
+    run.clearLightbox();
 
     // The chair's configuration slots, with the one in use marked.
-    QQuickItem* configs = showItem(lightbox, QStringLiteral("ChairConfigurationDialog.qml"), {{"sysHandle", remote}});
+    QQuickItem* configs = run.showItem(QStringLiteral("ChairConfigurationDialog.qml"), {{"sysHandle", remote}});
     ASSERT_NE(configs, nullptr);
     auto* slotModel = qobject_cast<QAbstractItemModel*>(configs->property("slotsModel").value<QObject*>());
     ASSERT_NE(slotModel, nullptr);
@@ -115,6 +90,6 @@ TEST(ChairViewsOnSimulatedChair, TheReadChairsModulesAndSlotsShow)
     const QImage slotsShot = saveScreenshot(window, QStringLiteral("chair-configuration-simulated-chair"));
     EXPECT_GE(distinctColours(slotsShot), 16);
     expectNoRawIds(window);
-    QMetaObject::invokeMethod(lightbox, "clear");
+    run.clearLightbox();
     EXPECT_EQ(studio.shutdown(), 0);
 }

@@ -3,7 +3,7 @@
 // running program's own log: both in real windows, with screenshots. The
 // program runs in a child process of its own (the log service is made once
 // per process and cannot be started a second time there).
-#include "tests/support/QueuedSignalSpy.h"
+#include "tests/gui/window/StudioRun.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/ShownTexts.h"
 #include "tests/gui/window/WindowTestSupport.h"
@@ -32,7 +32,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -279,10 +278,8 @@ void logWindowFollowingTheLog(QQuickWindow* harness)
 
 TEST(DiagnosticsAndLogsOnTheRealEngine, DISABLED_InItsOwnProcess)
 {
-    QTemporaryDir dir;
-    StudioApplication::Options options;
-    options.instanceLockPath = dir.filePath(QStringLiteral("instance.lock"));
-    options.showSplash = false;
+    StudioRun run;
+    StudioApplication::Options options = run.windowTestOptions();
     // The sample chair with its event log shown (the records' state bit),
     // the second one from a first power-up.
     KivoChairSim::ChairProfile chair = KivoChairSim::ChairProfile::sample();
@@ -291,23 +288,10 @@ TEST(DiagnosticsAndLogsOnTheRealEngine, DISABLED_InItsOwnProcess)
     if (chair.logs[KivoComms::EventLog].size() > 1)
         chair.logs[KivoComms::EventLog][1].firstPower = true;
     options.simProfile = chair;
-    StudioApplication studio;
-    ASSERT_TRUE(studio.start(options));
-    QQuickWindow* main = studio.window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
     // The disclaimer first.
-    QObject* lightbox = main->findChild<QObject*>(QStringLiteral("lightbox"));
-    ASSERT_NE(lightbox, nullptr);
-    ASSERT_TRUE(serveUntil([&] { return studio.io()->isQuestionPending(); }));
-    QTest::qWait(200);
-    QQuickItem* agree = itemWithText(main->contentItem(), qtTrId("gui.button.agree"));
-    ASSERT_NE(agree, nullptr);
-    clickItem(main, agree);
-    ASSERT_TRUE(serveUntil([&] { return !studio.io()->isQuestionPending(); }));
-
-    QueuedSignalSpy read(studio.io(), &GuiIO::documentRead);
-    studio.io()->connect(studio.radio()->chairAddress());
-    ASSERT_TRUE(serveUntil([&] { return !read.isEmpty() && studio.globalState()->connected(); }, 60000));
+    ASSERT_TRUE(run.start(options));
+    StudioApplication& studio = run.studio();
+    ASSERT_TRUE(run.connectAndRead());
     const int handle = studio.io()->remoteHandle();
     ASSERT_NE(handle, 0);
     // Live lines reach the log window from the engineering level up.

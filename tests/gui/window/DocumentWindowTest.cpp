@@ -1,7 +1,7 @@
 // The document window of the simulated chair, read over the simulated radio
 // by the real engine, in the program's own main window: the left menu
 // header, the menu, the second menu and the pages they select.
-#include "tests/support/QueuedSignalSpy.h"
+#include "tests/gui/window/StudioRun.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/ShownTexts.h"
 #include "tests/gui/window/WindowTestSupport.h"
@@ -27,7 +27,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -177,26 +176,15 @@ void expectShot(QQuickWindow* window, const QString& name)
 
 TEST(DocumentWindowOnChair, WalksTheReadProgramFromMenuToPage)
 {
-    QTemporaryDir dir;
-    StudioApplication::Options options;
-    options.instanceLockPath = dir.filePath(QStringLiteral("instance.lock"));
-    options.showSplash = false;
-    options.exitLaunch = [](const QString&) { return true; };
-    StudioApplication studio;
-    ASSERT_TRUE(studio.start(options));
+    StudioRun run;
+    ASSERT_TRUE(run.start());
+    StudioApplication& studio = run.studio();
     QQuickWindow* window = studio.window();
-    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
     // The stored geometry of an earlier run may differ; the scene follows a
     // resize only once the display server has answered it.
     window->resize(1280, 800);
     ASSERT_TRUE(serveUntil([&] { return window->contentItem()->size() == QSizeF(1280, 800); }));
-    ASSERT_TRUE(serveUntil([&] { return findItem(window->contentItem(), QStringLiteral("dialogButton0")); }));
-    clickItem(window, findItem(window->contentItem(), QStringLiteral("dialogButton0")));
-    ASSERT_TRUE(serveUntil([&] { return !studio.io()->isQuestionPending(); }));
-
-    QueuedSignalSpy read(studio.io(), &GuiIO::documentRead);
-    studio.io()->connect(studio.radio()->chairAddress());
-    ASSERT_TRUE(serveUntil([&] { return !read.isEmpty() && studio.globalState()->connected(); }, 60000));
+    ASSERT_TRUE(run.connectAndRead());
 
     QQuickItem* root = window->contentItem();
     ASSERT_TRUE(serveUntil([&] { return findItem(root, QStringLiteral("documentWindow")); }, 10000));
@@ -346,14 +334,8 @@ TEST(DocumentWindowOnChair, WalksTheReadProgramFromMenuToPage)
     }
 
     // The engineering view of the chair's encoded tables.
-    QObject* lightbox = window->findChild<QObject*>(QStringLiteral("lightbox"));
-    ASSERT_TRUE(lightbox);
     const uint handle = uint(studio.io()->remoteHandle());
-    QVariant shown;
-    const QVariantMap properties{{QStringLiteral("sysHandle"), handle}};
-    QMetaObject::invokeMethod(lightbox, "showItem", Q_RETURN_ARG(QVariant, shown),
-                              Q_ARG(QVariant, QStringLiteral("ParameterValuesDialog.qml")), Q_ARG(QVariant, properties));
-    QQuickItem* values = shown.value<QQuickItem*>();
+    QQuickItem* values = run.showItem(QStringLiteral("ParameterValuesDialog.qml"), {{QStringLiteral("sysHandle"), handle}});
     ASSERT_TRUE(values);
     const QVariantList tables = studio.io()->getblobValuesAsHex(handle);
     ASSERT_FALSE(tables.isEmpty());

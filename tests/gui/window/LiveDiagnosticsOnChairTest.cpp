@@ -2,7 +2,7 @@
 // the simulated chair over the simulated radio with a key of the HVR
 // engineering level, the window opens on the chair's document and the
 // chair's drive values stream into its charts.
-#include "tests/support/QueuedSignalSpy.h"
+#include "tests/gui/window/StudioRun.h"
 #include "tests/gui/window/WindowTestSupport.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/ShownTexts.h"
@@ -25,38 +25,22 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 TEST(LiveDiagnosticsOnChair, TheSimulatedChairsDriveValuesStreamIntoTheCharts)
 {
-    QTemporaryDir dir;
     const KivoChairSim::ChairProfile& profile = KivoChairSim::ChairProfile::engineeringSample();
     ASSERT_EQ(profile.certificate.accessLevel, Enums::AccessLevel_HVREngineering);
-    StudioApplication::Options options;
+    StudioRun run;
+    StudioApplication::Options options = run.windowTestOptions();
     options.simProfile = profile;
-    options.instanceLockPath = dir.filePath(QStringLiteral("instance.lock"));
-    options.showSplash = false;
-    options.exitLaunch = [](const QString&) { return true; };
-    StudioApplication studio;
-    ASSERT_TRUE(studio.start(options));
-    QQuickWindow* main = studio.window();
-    ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-
     // The start gate's disclaimer, then the user's connect.
-    ASSERT_TRUE(serveUntil([&] { return studio.io()->isQuestionPending(); }));
-    QTest::qWait(200);
-    QQuickItem* agree = itemWithText(main->contentItem(), qtTrId("gui.button.agree"));
-    ASSERT_NE(agree, nullptr);
-    QTest::mouseClick(main, Qt::LeftButton, Qt::NoModifier,
-                      agree->mapToScene(QPointF(agree->width() / 2, agree->height() / 2)).toPoint());
-    ASSERT_TRUE(serveUntil([&] { return !studio.io()->isQuestionPending(); }));
-    QueuedSignalSpy read(studio.io(), &GuiIO::documentRead);
-    studio.io()->connect(studio.radio()->chairAddress());
-    ASSERT_TRUE(serveUntil([&] { return !read.isEmpty(); }, 60000));
+    ASSERT_TRUE(run.start(options));
+    StudioApplication& studio = run.studio();
+    QQuickWindow* main = studio.window();
+    ASSERT_TRUE(run.connectAndRead());
     const auto live = [&] {
         const int state = studio.globalState()->state();
         return state == CommonDefs::ConnectionState_LiveUpdate || state == CommonDefs::ConnectionState_BulkEdit;

@@ -3,7 +3,7 @@
 // edits reach the chair's parameter set on the engine thread, a live
 // diagnostics session blocks position updates, and the rule-term rows and
 // the add dialogs show the chair's own data (screenshots).
-#include "tests/support/QueuedSignalSpy.h"
+#include "tests/gui/window/StudioRun.h"
 #include "tests/gui/window/WindowTestSupport.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 
@@ -27,7 +27,6 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -98,26 +97,11 @@ struct Scene
 
 TEST(ParameterControllerOnChair, FollowsTheReadProgramEditsItAndShowsItsRuleTermsAndDialogs)
 {
-    QTemporaryDir dir;
-    StudioApplication::Options options;
-    options.instanceLockPath = dir.filePath(QStringLiteral("instance.lock"));
-    options.showSplash = false;
-    options.exitLaunch = [](const QString&) { return true; };
-    StudioApplication studio;
-    ASSERT_TRUE(studio.start(options));
-    QQuickWindow* window = studio.window();
-    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
-    // The user agrees to the disclaimer (its first button).
-    ASSERT_TRUE(serveUntil([&] { return itemNamed(window->contentItem(), QStringLiteral("dialogButton0")); }));
-    QQuickItem* agree = itemNamed(window->contentItem(), QStringLiteral("dialogButton0"));
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                      agree->mapToScene(QPointF(agree->width() / 2, agree->height() / 2)).toPoint());
-    ASSERT_TRUE(serveUntil([&] { return !studio.io()->isQuestionPending(); }));
-
-    // The chair is connected and read.
-    QueuedSignalSpy read(studio.io(), &GuiIO::documentRead);
-    studio.io()->connect(studio.radio()->chairAddress());
-    ASSERT_TRUE(serveUntil([&] { return !read.isEmpty() && studio.globalState()->connected(); }, 60000));
+    // The user agrees to the disclaimer; the chair is connected and read.
+    StudioRun run;
+    ASSERT_TRUE(run.start());
+    StudioApplication& studio = run.studio();
+    ASSERT_TRUE(run.connectAndRead());
     const int handle = studio.io()->remoteHandle();
     ASSERT_NE(handle, 0);
 

@@ -1,4 +1,5 @@
 #include "tests/gui/window/StudioRun.h"
+#include "tests/gui/window/WindowTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 #include <QQmlComponent>
@@ -32,14 +33,14 @@ TEST(ReloadAction, F5InTheProgramSaysWhyNothingReloadsAndUnloadsNoPage)
     auto* host = qobject_cast<QQuickItem*>(made.get());
     host->setParentItem(window->contentItem());
     QObject* loader = host->property("loader").value<QObject*>();
-    ASSERT_TRUE(StudioRun::serveUntil([loader] { return loader->property("item").value<QObject*>() != nullptr; }));
+    ASSERT_TRUE(serveUntil([loader] { return loader->property("item").value<QObject*>() != nullptr; }));
     QObject* page = loader->property("item").value<QObject*>();
 
     LogCapture log("qml");
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QTest::keyClick(window, Qt::Key_F5);
-    ASSERT_TRUE(StudioRun::serveUntil([&log] { return log.count(QStringLiteral("Can not reload")) > 0; }, 3000))
+    ASSERT_TRUE(serveUntil([&log] { return log.count(QStringLiteral("Can not reload")) > 0; }, 3000))
         << log.joined().toStdString();
     EXPECT_EQ(log.count(QStringLiteral("Auto reload triggered")), 1);
     const QStringList errors = log.messages(QtCriticalMsg);

@@ -1,4 +1,5 @@
 #include "tests/gui/window/StudioRun.h"
+#include "tests/gui/window/WindowTestSupport.h"
 
 #include "gui/instance/SingleInstance.h"
 #include "gui/reload/ComponentCache.h"
@@ -69,21 +70,21 @@ TEST(SecondStart, HandsItsRelativeFileToTheRunningProgramAndEndsWithoutAWindow)
     QProcess program;
     program.setWorkingDirectory(dir.path());
     program.start(QStringLiteral(KIVO_STUDIO_PROGRAM), {QStringLiteral("zweiter Start ü.kci")});
-    ASSERT_TRUE(StudioRun::serveUntil([&] { return program.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_TRUE(serveUntil([&] { return program.state() == QProcess::NotRunning; }, 30000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_TRUE(program.readAllStandardOutput().isEmpty()) << "no window, no first frame";
     QStringList seen;
-    ASSERT_TRUE(StudioRun::serveUntil([&] {
+    ASSERT_TRUE(serveUntil([&] {
         seen += tasks.take();
         return seen.contains(QStringLiteral("openWithLock"));
     })) << seen.join(QLatin1Char(' ')).toStdString();
 
     // An option hands over nothing.
     program.start(QStringLiteral(KIVO_STUDIO_PROGRAM), {QStringLiteral("-x")});
-    ASSERT_TRUE(StudioRun::serveUntil([&] { return program.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_TRUE(serveUntil([&] { return program.state() == QProcess::NotRunning; }, 30000));
     EXPECT_EQ(program.exitCode(), 0);
-    StudioRun::serveUntil([] { return false; }, 300);
+    serveUntil([] { return false; }, 300);
     EXPECT_FALSE(tasks.take().contains(QStringLiteral("openWithLock")));
 
     // Once the first has let go of the lock, a start is a first one again.

@@ -1,6 +1,7 @@
 #include "tests/gui/window/ShownTexts.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/StudioRun.h"
+#include "tests/gui/window/WindowTestSupport.h"
 
 #include "gui/bridge/GuiIO.h"
 
@@ -51,15 +52,15 @@ TEST(SetLanguageDialog, AChosenLanguageIsStoredByTheEngineAndTheDialogClosesAfte
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                       ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
     GuiIO* io = run.studio().io();
-    ASSERT_TRUE(StudioRun::serveUntil([io] { return io->isQuestionPending(); }));
+    ASSERT_TRUE(serveUntil([io] { return io->isQuestionPending(); }));
     EXPECT_EQ(QSettings().value(QStringLiteral("language")).toString(), QStringLiteral("de"));
-    ASSERT_TRUE(StudioRun::serveUntil([&] { return run.top() && run.top() != dialog; }));
+    ASSERT_TRUE(serveUntil([&] { return run.top() && run.top() != dialog; }));
     EXPECT_EQ(run.lightbox()->property("depth").toInt(), 2) << "the question over the dialog";
     QQuickItem* no = byName(run.top(), QStringLiteral("dialogButton1"));
     ASSERT_NE(no, nullptr);
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                       no->mapToScene(QPointF(no->width() / 2, no->height() / 2)).toPoint());
-    EXPECT_TRUE(StudioRun::serveUntil([&] { return !run.lightbox()->property("visible").toBool(); }))
+    EXPECT_TRUE(serveUntil([&] { return !run.lightbox()->property("visible").toBool(); }))
         << "the dialog closes once the question is gone";
     EXPECT_FALSE(io->isQuestionPending());
     QSettings().remove(QStringLiteral("language"));

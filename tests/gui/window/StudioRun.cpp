@@ -1,8 +1,11 @@
 #include "tests/gui/window/StudioRun.h"
 
+#include "engine/state/GlobalState.h"
 #include "gui/bridge/GuiIO.h"
+#include "simulator/ChairRadioSetup.h"
+#include "tests/gui/window/WindowTestSupport.h"
+#include "tests/support/QueuedSignalSpy.h"
 
-#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -14,20 +17,12 @@ StudioRun::~StudioRun()
     m_studio.shutdown();
 }
 
-bool StudioRun::serveUntil(const std::function<bool()>& done, int limitMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < limitMs)
-        QTest::qWait(5);
-    return done();
-}
-
 StudioApplication::Options StudioRun::windowTestOptions() const
 {
     StudioApplication::Options options;
     options.instanceLockPath = m_folder.filePath(QStringLiteral("instance.lock"));
     options.showSplash = false;
+    options.exitLaunch = [](const QString&) { return true; };
     return options;
 }
 
@@ -36,12 +31,26 @@ bool StudioRun::start(StudioApplication::Options options)
     if (!m_studio.start(options) || !QTest::qWaitForWindowExposed(m_studio.window()))
         return false;
     GuiIO* io = m_studio.io();
-    // The engine's first task asks the disclaimer: agreed (its first option).
-    if (!serveUntil([io] { return io->isQuestionPending(); }))
+    // The engine's first task asks the disclaimer: agreed with its first button.
+    QQuickItem* agree = nullptr;
+    QQuickItem* root = m_studio.window()->contentItem();
+    if (!serveUntil([&] {
+            return io->isQuestionPending() && (agree = findItem(root, QStringLiteral("dialogButton0")));
+        }))
         return false;
-    io->ansQuestion(0);
+    clickItem(m_studio.window(), agree);
+    if (!serveUntil([io] { return !io->isQuestionPending(); }))
+        return false;
     clearLightbox();
-    return serveUntil([io] { return !io->isQuestionPending(); });
+    return true;
+}
+
+bool StudioRun::connectAndRead(int limitMs)
+{
+    GuiIO* io = m_studio.io();
+    QueuedSignalSpy read(io, &GuiIO::documentRead);
+    io->connect(m_studio.radio()->chairAddress());
+    return serveUntil([&] { return !read.isEmpty() && m_studio.globalState()->connected(); }, limitMs);
 }
 
 QObject* StudioRun::lightbox() const

@@ -6,14 +6,12 @@
 #include <QTemporaryDir>
 #include <QVariantMap>
 
-#include <functional>
-
 class QObject;
 class QQuickItem;
 
 // The program on the real engine and the simulated chair, started as main
 // starts it (less the instance lock), with the start-up disclaimer agreed
-// to, for the views' window tests.
+// to by a click on its first button, for the views' window tests.
 //
 // Thread affinity: the test's (GUI) thread.
 class StudioRun
@@ -23,11 +21,16 @@ public:
     ~StudioRun();
 
     // The options a window test starts with: no splash, an instance lock of
-    // its own in a folder that lives as long as this run.
+    // its own in a folder that lives as long as this run, nothing started
+    // on exit.
     StudioApplication::Options windowTestOptions() const;
 
     // False when the program did not start or the disclaimer never came.
-    bool start(StudioApplication::Options options = StudioApplication::Options());
+    bool start(StudioApplication::Options options);
+    bool start() { return start(windowTestOptions()); }
+    // Connects the simulated chair as the user does and waits until its
+    // program is read and the chair connected; false after limitMs.
+    bool connectAndRead(int limitMs = 60000);
 
     StudioApplication& studio() { return m_studio; }
     QObject* lightbox() const;
@@ -37,9 +40,6 @@ public:
     QQuickItem* showItem(const QString& file, const QVariantMap& properties = QVariantMap());
     // Empties the light box.
     void clearLightbox();
-
-    // Serves events until done() holds, at most limitMs.
-    static bool serveUntil(const std::function<bool()>& done, int limitMs = 20000);
 
 private:
     QTemporaryDir m_folder;
