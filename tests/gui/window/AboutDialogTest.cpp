@@ -24,22 +24,6 @@
 
 namespace {
 
-QQuickItem* byName(QQuickItem* item, const QString& name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = byName(child, name))
-            return found;
-    return nullptr;
-}
-
-void click(QQuickWindow* window, QQuickItem* item)
-{
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-}
-
 void expectScreenshot(QQuickWindow* window, const QString& name)
 {
     QTest::qWait(200);
@@ -71,7 +55,7 @@ TEST(AboutDialog, ShowsTheSixFactsOfTheConnectedProgramAndTheLinkedLibrariesLice
     QQuickItem* about = run.showItem(QStringLiteral("AboutDialog.qml"));
     ASSERT_NE(about, nullptr);
     const GlobalState* state = studio.globalState();
-    const QString description = byName(about, QStringLiteral("aboutDescription"))->property("text").toString();
+    const QString description = findItem(about, QStringLiteral("aboutDescription"))->property("text").toString();
     // Without an OEM database its version is empty.
     for (const QString& fact : {state->nameAndVersion(), state->qdxVersion(), state->btStack(), state->appYear()})
         EXPECT_FALSE(fact.isEmpty());
@@ -83,7 +67,7 @@ TEST(AboutDialog, ShowsTheSixFactsOfTheConnectedProgramAndTheLinkedLibrariesLice
         QRegularExpression(QStringLiteral("Access level: (.+)")).match(description).captured(1).trimmed();
     EXPECT_FALSE(level.isEmpty()) << description.toStdString();
     EXPECT_FALSE(description.contains(QLatin1Char('%'))) << "every argument filled";
-    EXPECT_EQ(byName(about, QStringLiteral("dialogPanel"))->width(), 500);
+    EXPECT_EQ(findItem(about, QStringLiteral("dialogPanel"))->width(), 500);
     expectScreenshot(window, QStringLiteral("about-dialog"));
 
     // The acknowledgements, one level up, list what the build found linked.
@@ -95,10 +79,10 @@ TEST(AboutDialog, ShowsTheSixFactsOfTheConnectedProgramAndTheLinkedLibrariesLice
             }())
             .array();
     ASSERT_GT(listed.size(), 5);
-    QQuickItem* button = byName(about, QStringLiteral("acknowledgementsButton"));
+    QQuickItem* button = findItem(about, QStringLiteral("acknowledgementsButton"));
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isVisible());
-    click(window, button);
+    clickItem(window, button);
     ASSERT_TRUE(serveUntil([&] { return run.top() && run.top() != about; }));
     QQuickItem* acknowledgements = run.top();
     EXPECT_EQ(acknowledgements->objectName(), QStringLiteral("acknowledgementsDialog"));
@@ -109,7 +93,7 @@ TEST(AboutDialog, ShowsTheSixFactsOfTheConnectedProgramAndTheLinkedLibrariesLice
         EXPECT_TRUE(texts.contains(entry.toObject().value(QStringLiteral("title")).toString()));
         EXPECT_TRUE(texts.contains(entry.toObject().value(QStringLiteral("license")).toString()));
     }
-    EXPECT_EQ(byName(acknowledgements, QStringLiteral("acknowledgementsScroll"))->height(), 400);
+    EXPECT_EQ(findItem(acknowledgements, QStringLiteral("acknowledgementsScroll"))->height(), 400);
     expectScreenshot(window, QStringLiteral("acknowledgements"));
     run.clearLightbox();
 }
@@ -123,13 +107,13 @@ TEST(SupportRequestConfirmation, ShowsTheSavedFileAsTextAndNothingToSendOutsideE
         run.showItem(QStringLiteral("SupportRequestConfirmation.qml"), {{QStringLiteral("filename"), file}});
     ASSERT_NE(confirmation, nullptr);
     const QString instructions =
-        byName(confirmation, QStringLiteral("supportInstructions"))->property("text").toString();
+        findItem(confirmation, QStringLiteral("supportInstructions"))->property("text").toString();
     EXPECT_TRUE(instructions.contains(QStringLiteral("&lt;b&gt;Stuhl&lt;/b&gt; &amp;amp; co.kvo")) ||
                 instructions.contains(QStringLiteral("&lt;b&gt;Stuhl&lt;/b&gt; &amp; co.kvo")))
         << instructions.toStdString();
     for (const char* name : {"supportNote", "supportSend", "supportEmail", "supportPrivacy"})
-        EXPECT_FALSE(byName(confirmation, QLatin1String(name))->isVisible()) << name;
-    EXPECT_TRUE(byName(confirmation, QStringLiteral("supportDisclaimer"))->isVisible());
+        EXPECT_FALSE(findItem(confirmation, QLatin1String(name))->isVisible()) << name;
+    EXPECT_TRUE(findItem(confirmation, QStringLiteral("supportDisclaimer"))->isVisible());
     expectScreenshot(run.studio().window(), QStringLiteral("support-request-confirmation"));
     run.clearLightbox();
 }

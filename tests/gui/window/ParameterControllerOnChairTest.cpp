@@ -37,16 +37,6 @@ namespace {
 
 using Role = Kivo::ParameterPropertyRole;
 
-QQuickItem* itemNamed(QQuickItem* item, const QString& name)
-{
-    if (item->isVisible() && item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = itemNamed(child, name))
-            return found;
-    return nullptr;
-}
-
 const TreeNodeSink* find(const TreeNodeSink& node, const std::function<bool(const TreeNodeSink&)>& pred)
 {
     if (pred(node))

@@ -25,6 +25,18 @@ QQuickItem* findItem(QQuickItem* item, const QString& name)
     return nullptr;
 }
 
+QQuickItem* findVisibleItem(QQuickItem* item, const QString& name)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findVisibleItem(child, name))
+            return found;
+    return nullptr;
+}
+
 void clickItem(QQuickWindow* window, QQuickItem* item)
 {
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,

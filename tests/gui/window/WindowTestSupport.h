@@ -25,5 +25,7 @@ bool serveUntil(Done done, int limitMs = 20000)
 QQuickItem* itemWithText(QQuickItem* item, const QString& text);
 // The first item of that object name below item (delegates included), or null.
 QQuickItem* findItem(QQuickItem* item, const QString& name);
+// The same among the visible items only.
+QQuickItem* findVisibleItem(QQuickItem* item, const QString& name);
 // Clicks the middle of the item.
 void clickItem(QQuickWindow* window, QQuickItem* item);
