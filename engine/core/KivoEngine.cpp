@@ -241,6 +241,9 @@ void KivoEngine::quit()
     }
     if (m_link.transportManager)
         m_link.transportManager->shutdown();
+    // A pending retry's timer belongs to this thread, which ends after the
+    // quit; destroyed later from another thread it could not be stopped.
+    m_ladder.angleSensorRetry.reset();
     if (const auto record = connectionRecord()) {
         const auto heartbeat = record->lockedHeartbeatTransaction();
         if (*heartbeat)

@@ -266,6 +266,14 @@ int StudioApplication::shutdown()
         log->stop();
         m_logStopConfirmed = log->readyFlag().wait(std::chrono::milliseconds(HandshakeLimitMs));
     }
+    // The log is a process-wide object: back to this thread before its
+    // thread ends (only its own thread can move it), so that a later start
+    // can take it into a new one.
+    if (m_loggingThread.isRunning()) {
+        Kivo::Logging* log = Kivo::Logging::instance();
+        QThread* home = QThread::currentThread();
+        QMetaObject::invokeMethod(log, [log, home] { log->moveToThread(home); }, Qt::BlockingQueuedConnection);
+    }
     // Joined before anything is taken down, so no log work runs on a
     // half-destroyed program.
     m_loggingThread.quit();

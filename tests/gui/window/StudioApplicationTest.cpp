@@ -1,6 +1,5 @@
 #include "tests/support/QueuedSignalSpy.h"
 #include "tests/gui/window/WindowTestSupport.h"
-#include "tests/gui/window/ShownTexts.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/ShownTexts.h"
 
@@ -13,6 +12,7 @@
 #include "simulator/SimulatedChair.h"
 
 #include "KivoCommon/ExitLauncher.h"
+#include "KivoCommon/logging/Logging.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -197,4 +197,25 @@ TEST(StudioApplication, StartsOpensTheCommandLineFileAfterTheGateAndExitsInOrder
     EXPECT_TRUE(studio.engineJoinedBeforeDeletion());
     EXPECT_EQ(launched, QStringList{QCoreApplication::applicationFilePath()});
     EXPECT_FALSE(QSettings().contains(QLatin1String(kExecuteOnExitKey)));
+}
+
+TEST(StudioApplication, EachStartInOneProcessTakesTheLogIntoItsOwnThreadAndBackAtItsEnd)
+{
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        QTemporaryDir dir;
+        StudioApplication::Options options;
+        options.instanceLockPath = dir.filePath(QStringLiteral("instance.lock"));
+        options.showSplash = false;
+        options.exitLaunch = [](const QString&) { return true; };
+        StudioApplication studio;
+        ASSERT_TRUE(studio.start(options));
+        Kivo::Logging* log = Kivo::Logging::instance();
+        EXPECT_EQ(log->thread(), studio.loggingThread());
+        EXPECT_GE(studio.logHandshakeMs(), 0);
+        EXPECT_LT(studio.logHandshakeMs(), 1000) << "the log's start never ran in its thread";
+        EXPECT_EQ(studio.shutdown(), 0);
+        EXPECT_TRUE(studio.logStopConfirmed());
+        EXPECT_EQ(log->thread(), QThread::currentThread());
+    }
 }
