@@ -16,6 +16,7 @@
 #include "KivoCommon/qdx/KivoQDX.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace Kivo {
@@ -111,6 +112,17 @@ bool ParameterSet::populate(const std::vector<KivoComms::ScalarParameter>& scala
         replaceParameters(Parameters());
     }
     m_populated = false;
+    struct AddingForFill
+    {
+        bool& flag;
+        explicit AddingForFill(bool& f)
+            : flag(f)
+        {
+            flag = true;
+        }
+        ~AddingForFill() { flag = false; }
+    };
+    std::optional<AddingForFill> adding(std::in_place, m_addingForFill);
     const bool hasNameBlob = std::any_of(blobs.begin(), blobs.end(), [](const KivoComms::BlobParameter& blob) {
         return blob.id == programNameBlobFullId;
     });
@@ -164,6 +176,7 @@ bool ParameterSet::populate(const std::vector<KivoComms::ScalarParameter>& scala
     addDerivedChannelParameters(qdx);
     if (!addDerivedParameters(warn))
         ok = false;
+    adding.reset();
 
     for (const std::shared_ptr<Store::MetaParameter>& meta : std::vector(store().metaParameters)) {
         if (meta->definition.profiled || isManuallyCreated(meta->definition) || hasLiveInstance(meta->instances))
