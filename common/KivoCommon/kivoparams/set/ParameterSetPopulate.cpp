@@ -195,8 +195,13 @@ bool ParameterSet::populate(const std::vector<KivoComms::ScalarParameter>& scala
             ok = false;
     }
 
-    if (!parseUserProfileTable(logLevel))
+    if (!parseUserProfileTable(logLevel)) {
+        // No finalise follows: the parameters get the properties they were
+        // added without.
+        for (const std::shared_ptr<Parameter>& parameter : Parameters(m_parameters))
+            parameter->updateStaticProperties();
         return false;
+    }
     // The functions the table names must have come with their parameters.
     if (hasNameBlob
         && missingFunctionParameters(store(), m_userNavManager->userProfileTable(), !needsFunctionNameParameters(),
