@@ -54,6 +54,23 @@ std::vector<uint8_t> livePrefixes(const InstanceList& instances)
     return prefixes;
 }
 
+// Holds a flag raised while it lives, however the scope ends.
+class RaisedFlag
+{
+public:
+    explicit RaisedFlag(bool& flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
+    ~RaisedFlag() { m_flag = false; }
+    RaisedFlag(const RaisedFlag&) = delete;
+    RaisedFlag& operator=(const RaisedFlag&) = delete;
+
+private:
+    bool& m_flag;
+};
+
 bool hasLiveInstance(const InstanceList& instances)
 {
     return std::any_of(instances.begin(), instances.end(), [](const auto& p) { return !p.expired(); });
@@ -112,17 +129,7 @@ bool ParameterSet::populate(const std::vector<KivoComms::ScalarParameter>& scala
         replaceParameters(Parameters());
     }
     m_populated = false;
-    struct AddingForFill
-    {
-        bool& flag;
-        explicit AddingForFill(bool& f)
-            : flag(f)
-        {
-            flag = true;
-        }
-        ~AddingForFill() { flag = false; }
-    };
-    std::optional<AddingForFill> adding(std::in_place, m_addingForFill);
+    std::optional<RaisedFlag> adding(std::in_place, m_addingForFill);
     const bool hasNameBlob = std::any_of(blobs.begin(), blobs.end(), [](const KivoComms::BlobParameter& blob) {
         return blob.id == programNameBlobFullId;
     });
@@ -212,16 +219,7 @@ bool ParameterSet::populate(const std::vector<KivoComms::ScalarParameter>& scala
     bool treeBuilt = false;
     {
         // Cleared however the finalise ends.
-        struct Filling
-        {
-            bool& flag;
-            explicit Filling(bool& f)
-                : flag(f)
-            {
-                flag = true;
-            }
-            ~Filling() { flag = false; }
-        } filling(m_filling);
+        const RaisedFlag filling(m_filling);
         const Util::UniqueUpdater finaliser = uniqueFinaliser();
         treeBuilt = buildTree(ok);
     }
