@@ -101,8 +101,8 @@ std::optional<QString> channelNameAtPrefix(const std::vector<std::shared_ptr<Par
 
 bool actuatorFunctionInProfile255(const Parameter& parameter, const ParameterSet_ParameterInterface& set)
 {
-    const KivoSql::UserNavigationTable table = userNavigationOf(set);
-    for (const KivoSql::UserNavigationProfile& profile : table.profiles) {
+    const std::shared_ptr<const KivoSql::UserNavigationTable> table = userNavigationOf(set);
+    for (const KivoSql::UserNavigationProfile& profile : table->profiles) {
         if (profile.id != allFunctionsProfile)
             continue;
         for (const KivoSql::UserNavigationFunction& function : profile.functions) {

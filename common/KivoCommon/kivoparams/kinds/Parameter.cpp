@@ -103,12 +103,12 @@ Validity Parameter::doValidate(const ParameterSet_ParameterInterface*) const
 
 // --- identity and static properties -------------------------------------
 
-bool Parameter::setPId(uint32_t baseId, uint8_t prefix)
+bool Parameter::setPId(uint32_t baseId, uint8_t prefix, bool withProperties)
 {
     if (m_metaParameter->isEmpty())
         return false;
     m_pid = PId(baseId, prefix, m_metaParameter->isVirtual());
-    return updateStaticProperties();
+    return updateStaticProperties(withProperties);
 }
 
 bool Parameter::setPrefix(uint8_t prefix)
@@ -116,7 +116,7 @@ bool Parameter::setPrefix(uint8_t prefix)
     return setPId(m_metaParameter->baseId(), prefix);
 }
 
-bool Parameter::updateStaticProperties()
+bool Parameter::updateStaticProperties(bool withProperties)
 {
     const ParameterDefinition& definition = metaData();
     const auto resolveConstraint = [this](uint32_t baseId, uint32_t& member) {
@@ -157,6 +157,8 @@ bool Parameter::updateStaticProperties()
     setAccessLevel(int(definition.editableAccessLevel));
     m_properties[Role::VisibleAccessLevel] = int(visibleAccessLevel());
     m_properties[Role::AdvancedParameterID] = uint(definition.advancedParamID);
+    if (!withProperties)
+        return true;
     for (const auto& [role, value] : properties())
         m_properties[role] = value;
     return true;

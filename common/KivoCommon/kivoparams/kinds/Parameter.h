@@ -103,9 +103,11 @@ public:
     void setParameterSet(const std::shared_ptr<ParameterSet_ParameterInterface>& set) { m_parameterSet = set; }
     PId pid() const { return m_pid; }
     // False (nothing changes) while the record is the empty one.
-    bool setPId(uint32_t baseId, uint8_t prefix);
+    // withProperties false: the static roles only, the hook's properties
+    // left to a later full refresh (a populate's finalise).
+    bool setPId(uint32_t baseId, uint8_t prefix, bool withProperties = true);
     bool setPrefix(uint8_t prefix);
-    bool updateStaticProperties();
+    bool updateStaticProperties(bool withProperties = true);
     // A parameter made to join a set next computes no properties until it
     // does (add ends the wait): the first computation that counts is the one
     // made inside the set, so those before it were thrown away.

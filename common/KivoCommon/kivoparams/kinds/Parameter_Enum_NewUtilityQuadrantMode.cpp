@@ -173,7 +173,8 @@ void Parameter_Enum_NewUtilityQuadrantMode::doEnumPropertiesHook(ParameterProper
 uint8_t utilityFunctionIdAtPrefix(const ParameterSet_ParameterInterface& set, uint8_t prefix)
 {
     uint8_t id = 0;
-    for (const KivoSql::UserNavigationProfile& profile : userNavigationOf(set).profiles) {
+    const std::shared_ptr<const KivoSql::UserNavigationTable> table = userNavigationOf(set);
+    for (const KivoSql::UserNavigationProfile& profile : table->profiles) {
         for (const KivoSql::UserNavigationFunction& function : profile.functions) {
             if (function.purpose == utilityPurpose && function.prefix == prefix)
                 id = function.id;

@@ -107,7 +107,7 @@ bool ParameterSet::add(const std::shared_ptr<Parameter>& parameter)
         m_parameters.push_back(parameter);
         selectionTrees().inputsChanged();
         parameter->setPropertiesDeferred(false);
-        stamped = parameter->setPId(parameter->pid().baseId(), parameter->pid().prefix());
+        stamped = parameter->setPId(parameter->pid().baseId(), parameter->pid().prefix(), !m_addingForFill);
     }
     // Not a structural step: no lock, so GUI-thread readers do not wait for it.
     updateLiveUpdatable(*parameter);

@@ -457,6 +457,9 @@ private:
     // populate is filling the set: its finalise computes each parameter's
     // properties once.
     bool m_filling = false;
+    // populate is adding the chair's parameters: their properties wait for
+    // its finalise.
+    bool m_addingForFill = false;
     // napiTableSnapshot's copy while a populate or a clone runs (only a
     // migration edits the table, never they); under the mutex.
     mutable std::shared_ptr<const KivoComms::Blobs::NapiTableData> m_fillingTable;

@@ -16,6 +16,7 @@
 #include "KivoCommon/qdx/KivoQDX.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace Kivo {
@@ -52,6 +53,23 @@ std::vector<uint8_t> livePrefixes(const InstanceList& instances)
     }
     return prefixes;
 }
+
+// Holds a flag raised while it lives, however the scope ends.
+class RaisedFlag
+{
+public:
+    explicit RaisedFlag(bool& flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
+    ~RaisedFlag() { m_flag = false; }
+    RaisedFlag(const RaisedFlag&) = delete;
+    RaisedFlag& operator=(const RaisedFlag&) = delete;
+
+private:
+    bool& m_flag;
+};
 
 bool hasLiveInstance(const InstanceList& instances)
 {
@@ -111,6 +129,7 @@ bool ParameterSet::populate(const std::vector<KivoComms::ScalarParameter>& scala
         replaceParameters(Parameters());
     }
     m_populated = false;
+    std::optional<RaisedFlag> adding(std::in_place, m_addingForFill);
     const bool hasNameBlob = std::any_of(blobs.begin(), blobs.end(), [](const KivoComms::BlobParameter& blob) {
         return blob.id == programNameBlobFullId;
     });
@@ -164,6 +183,7 @@ bool ParameterSet::populate(const std::vector<KivoComms::ScalarParameter>& scala
     addDerivedChannelParameters(qdx);
     if (!addDerivedParameters(warn))
         ok = false;
+    adding.reset();
 
     for (const std::shared_ptr<Store::MetaParameter>& meta : std::vector(store().metaParameters)) {
         if (meta->definition.profiled || isManuallyCreated(meta->definition) || hasLiveInstance(meta->instances))
@@ -182,8 +202,13 @@ bool ParameterSet::populate(const std::vector<KivoComms::ScalarParameter>& scala
             ok = false;
     }
 
-    if (!parseUserProfileTable(logLevel))
+    if (!parseUserProfileTable(logLevel)) {
+        // No finalise follows: the parameters get the properties they were
+        // added without.
+        for (const std::shared_ptr<Parameter>& parameter : Parameters(m_parameters))
+            parameter->updateStaticProperties();
         return false;
+    }
     // The functions the table names must have come with their parameters.
     if (hasNameBlob
         && missingFunctionParameters(store(), m_userNavManager->userProfileTable(), !needsFunctionNameParameters(),
@@ -194,16 +219,7 @@ bool ParameterSet::populate(const std::vector<KivoComms::ScalarParameter>& scala
     bool treeBuilt = false;
     {
         // Cleared however the finalise ends.
-        struct Filling
-        {
-            bool& flag;
-            explicit Filling(bool& f)
-                : flag(f)
-            {
-                flag = true;
-            }
-            ~Filling() { flag = false; }
-        } filling(m_filling);
+        const RaisedFlag filling(m_filling);
         const Util::UniqueUpdater finaliser = uniqueFinaliser();
         treeBuilt = buildTree(ok);
     }

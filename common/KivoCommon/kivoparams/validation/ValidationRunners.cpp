@@ -67,7 +67,7 @@ ValidationRuleResults validateUserProfiles(const Profiles& p, const ParameterSet
 
 ValidationRuleResults validateUserProfiles(const ParameterSet_ParameterInterface& set)
 {
-    return validateUserProfiles(userNavigationOf(set).profiles, set);
+    return validateUserProfiles(userNavigationOf(set)->profiles, set);
 }
 
 ValidationRuleResults validateSystem(const ParameterSet_ParameterInterface& set)

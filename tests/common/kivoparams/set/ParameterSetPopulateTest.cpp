@@ -514,3 +514,42 @@ TEST_F(Populate, TheTableCopyOfTheFillEndsWithTheFill)
     }
     EXPECT_EQ(clone->napiTableSnapshot()->vectors.size(), after.vectors.size() - 1);
 }
+
+// A populate leaves the properties of its own parameters to its finalise;
+// a parameter added afterwards, whether the populate succeeded or stopped
+// early, has its properties as soon as it is in the set.
+TEST_F(Populate, AParameterAddedAfterAPopulateHasItsPropertiesAtOnce)
+{
+    const struct
+    {
+        const char* name;
+        bool breakTable;
+        bool populates;
+    } cases[] = {{"populated", false, true}, {"stopped at the table", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        generate(1);
+        if (c.breakTable)
+            setBlob(userProfileTableFullId, QByteArray::fromHex("01 01 05"));
+        bool ok = false;
+        const std::shared_ptr<ParameterSet> set = populated(&ok);
+        ASSERT_TRUE(set);
+        EXPECT_EQ(set->isPopulated(), c.populates);
+        std::shared_ptr<Kivo::Parameter> target;
+        for (const auto& parameter : set->parameters()) {
+            if (!parameter->pid().isVirtual() && parameter->metaData().dataType == Enums::DataType_Enum) {
+                target = parameter;
+                break;
+            }
+        }
+        ASSERT_TRUE(target);
+        EXPECT_TRUE(target->property(Kivo::ParameterPropertyRole::AllEnumItems).isValid());
+        const PId id = target->pid();
+        set->removeAndForget(target);
+        ASSERT_FALSE(set->findParameter(id));
+        ASSERT_TRUE(set->addParameterById(id));
+        const std::shared_ptr<Kivo::Parameter> added = set->findParameter(id);
+        ASSERT_TRUE(added);
+        EXPECT_TRUE(added->property(Kivo::ParameterPropertyRole::AllEnumItems).isValid());
+    }
+}
