@@ -11,12 +11,6 @@
 // change and its rollback would make SQLite parse the schema and prepare
 // every statement again; the page format has fuzz_keyed_database of its
 // own, the writer's SQL its tests).
-// A table without a key takes every row, so its rows go in together, up to
-// kLargestChunk per statement, in the input's order: each step of an insert
-// opens and closes a cursor and builds its record buffer anew, which cost
-// more than the row. A keyed table's rows go one by one, each left out alone
-// when its key is taken or no integer. The image holds the same rows either
-// way: a table's row ids follow its own rows, not the other tables'.
 // Input: byte 0 the layout (bit 0 meta as (id, value), bit 1 without the
 // optional tables, bit 2 without error_state); then rows: a byte picking the
 // table (mod 11), then per column a kind byte (mod 5: NULL, 64-bit integer,
@@ -42,39 +36,33 @@ namespace {
 struct Table
 {
     const char* name;
-    bool keyed; // an integer primary key, which refuses a row
     std::vector<const char*> columns;
 };
 
 const Table tables[] = {
-    {"scalar", true, {"id", "value"}},
-    {"blob", true, {"id", "value"}},
-    {"meta", true, {"key", "value"}},
+    {"scalar", {"id", "value"}},
+    {"blob", {"id", "value"}},
+    {"meta", {"key", "value"}},
     {"node",
-     true,
      {"node_id", "name_hw_variant", "name_module_key", "manufacture_year", "manufacture_month", "serial",
       "module_type", "vi_module_key", "module_description", "vi_hw_variant", "hw_version_major", "hw_version_minor",
       "cpu_index", "app_slots_used", "current_running_app"}},
     {"firmware",
-     false,
      {"node_id", "slot", "fug_version", "supports_fug", "app_id", "sw_version_major", "sw_version_minor",
       "sw_version_rev", "sw_version_build", "uncommitted", "not_production_release", "time_stamp"}},
     {"assets",
-     false,
      {"node_id", "slot", "app_id", "sw_version_major", "sw_version_minor", "sw_version_rev", "sw_version_build",
       "uncommitted", "not_production_release", "time_stamp"}},
     {"angle_sensor",
-     false,
      {"node_id", "port_prefix", "protocol_version", "sw_version_major", "sw_version_minor", "sw_version_revision",
       "not_production_release", "hw_variant", "hw_version_major", "hw_version_minor", "manufacture_year",
       "manufacture_month", "serial"}},
-    {"error_state", false, {"node_address", "extra", "code", "subcode"}},
+    {"error_state", {"node_address", "extra", "code", "subcode"}},
     {"event_log",
-     false,
      {"log_type", "sort_order", "hw_variant", "module_key", "manufacture_year", "manufacture_month", "serial", "code",
       "subcode", "time_stamp", "state", "event_specific"}},
-    {"statistic", false, {"stat_id", "value"}},
-    {"hw_parameters", false, {"id", "node_id", "value"}},
+    {"statistic", {"stat_id", "value"}},
+    {"hw_parameters", {"id", "node_id", "value"}},
 };
 constexpr int kMaxRows = 4096;
 
@@ -95,69 +83,42 @@ struct Input
     }
 };
 
-enum Kind { Null, Integer, Real, Text, Blob };
-
-// One value of the input; the bytes of a text or blob stay in the input.
-struct Value
+// One value of the input, bound to the statement when there is one.
+void takeValue(Input& in, sqlite3_stmt* statement, int index)
 {
-    Kind kind = Null;
-    uint64_t bits = 0;
-    const char* bytes = nullptr;
-    int length = 0;
-};
-
-Value takeValue(Input& in)
-{
-    Value value;
-    value.kind = Kind(in.byte() % 5);
-    if (value.kind == Integer || value.kind == Real) {
-        value.bits = in.word();
-    } else if (value.kind == Text || value.kind == Blob) {
+    const int kind = in.byte() % 5;
+    if (kind == 1 || kind == 2) {
+        const uint64_t bits = in.word();
+        double real = 0;
+        std::memcpy(&real, &bits, sizeof real);
+        if (statement && kind == 1)
+            sqlite3_bind_int64(statement, index, sqlite3_int64(bits));
+        else if (statement)
+            sqlite3_bind_double(statement, index, real);
+        return;
+    }
+    if (kind == 3 || kind == 4) {
         const size_t wanted = in.byte(); // before the rest is measured
         const size_t length = std::min<size_t>(wanted, in.size - std::min(in.at, in.size));
-        value.bytes = reinterpret_cast<const char*>(in.data + std::min(in.at, in.size));
-        value.length = int(length);
+        const char* bytes = reinterpret_cast<const char*>(in.data + std::min(in.at, in.size));
         in.at += length;
+        // The input outlives the row's step, and every use of the insert clears its bindings first.
+        if (statement && kind == 3)
+            sqlite3_bind_text(statement, index, bytes, int(length), SQLITE_STATIC);
+        else if (statement)
+            sqlite3_bind_blob(statement, index, length ? bytes : "", int(length), SQLITE_STATIC);
+        return;
     }
-    return value;
-}
-
-// The input outlives the step, and every parameter is bound before each step.
-void bind(sqlite3_stmt* statement, int index, const Value& value)
-{
-    switch (value.kind) {
-    case Integer:
-        sqlite3_bind_int64(statement, index, sqlite3_int64(value.bits));
-        break;
-    case Real: {
-        double real = 0;
-        std::memcpy(&real, &value.bits, sizeof real);
-        sqlite3_bind_double(statement, index, real);
-        break;
-    }
-    case Text:
-        sqlite3_bind_text(statement, index, value.bytes, value.length, SQLITE_STATIC);
-        break;
-    case Blob:
-        sqlite3_bind_blob(statement, index, value.length ? value.bytes : "", value.length, SQLITE_STATIC);
-        break;
-    case Null:
+    if (statement)
         sqlite3_bind_null(statement, index);
-        break;
-    }
 }
 
 constexpr size_t kTableCount = sizeof tables / sizeof tables[0];
 constexpr int kLayoutCount = 8; // the three bits of byte 0
-// Inserts of 1, 2, 4 … kLargestChunk rows: any number of rows goes in with
-// a statement per set bit and per kLargestChunk.
-constexpr int kChunkSizes = 6;
-constexpr size_t kLargestChunk = size_t(1) << (kChunkSizes - 1);
 
 // The new image the inputs of one layout are written into, its schema
-// altered once for the layout, with the insert statements of each table kept
-// for the run (one row for a keyed table, 1 to kLargestChunk rows for the
-// others; none for a table the layout dropped: its values still pass).
+// altered once for the layout, with one insert statement per table kept for
+// the run (none for a table the layout dropped: its values still pass).
 // Thread affinity: the fuzzing thread.
 class ScratchImage : public KivoKCI
 {
@@ -175,59 +136,39 @@ public:
         if (layout & 4)
             exec("DROP TABLE error_state;");
         for (size_t table = 0; table < kTableCount; ++table) {
-            for (int chunk = 0; chunk < (tables[table].keyed ? 1 : kChunkSizes); ++chunk)
-                m_inserts[table][chunk] = prepareInsert(tables[table], size_t(1) << chunk);
+            // A row whose key is taken is left out either way; ignoring it
+            // spares the failed statement's error and its undo.
+            QByteArray sql = QByteArray("INSERT OR IGNORE INTO ") + tables[table].name + " VALUES (";
+            for (size_t c = 0; c < tables[table].columns.size(); ++c)
+                sql += c ? ",?" : "?";
+            sql += ")";
+            if (sqlite3_prepare_v3(db(), sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &m_inserts[table], nullptr)
+                != SQLITE_OK) {
+                sqlite3_finalize(m_inserts[table]);
+                m_inserts[table] = nullptr;
+            }
         }
     }
     ~ScratchImage() override
     {
-        for (auto& statements : m_inserts) {
-            for (sqlite3_stmt* statement : statements)
-                sqlite3_finalize(statement);
-        }
+        for (sqlite3_stmt* statement : m_inserts)
+            sqlite3_finalize(statement);
     }
     sqlite3* db() const { return connection(); }
     bool exec(const char* sql) const { return sqlite3_exec(db(), sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-    bool hasTable(size_t table) const { return m_inserts[table][0] != nullptr; }
-    // The insert of that many rows (1 for a keyed table, else a power of two
-    // up to kLargestChunk), reset; null when the layout has no such table.
-    sqlite3_stmt* insert(size_t table, size_t rows)
+    // The table's insert, reset; null when the layout has no such table.
+    sqlite3_stmt* insert(size_t table)
     {
-        int chunk = 0;
-        while ((size_t(1) << chunk) < rows)
-            ++chunk;
-        sqlite3_stmt* statement = m_inserts[table][chunk];
-        if (statement)
+        sqlite3_stmt* statement = m_inserts[table];
+        if (statement) {
             sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+        }
         return statement;
     }
-    // The values of the rows of an unkeyed table not written yet, kept for
-    // the run so that an input allocates none.
-    std::vector<Value>& pending(size_t table) { return m_pending[table]; }
 
 private:
-    sqlite3_stmt* prepareInsert(const Table& table, size_t rows) const
-    {
-        // A row whose key is taken is left out either way; ignoring it
-        // spares the failed statement's error and its undo.
-        QByteArray sql = QByteArray("INSERT OR IGNORE INTO ") + table.name + " VALUES ";
-        for (size_t r = 0; r < rows; ++r) {
-            sql += r ? ",(" : "(";
-            for (size_t c = 0; c < table.columns.size(); ++c)
-                sql += c ? ",?" : "?";
-            sql += ")";
-        }
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v3(db(), sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr)
-            != SQLITE_OK) {
-            sqlite3_finalize(statement);
-            return nullptr;
-        }
-        return statement;
-    }
-
-    sqlite3_stmt* m_inserts[kTableCount][kChunkSizes] = {};
-    std::vector<Value> m_pending[kTableCount];
+    sqlite3_stmt* m_inserts[kTableCount] = {};
 };
 
 // The image of an input's layout, made on first use.
@@ -240,51 +181,16 @@ ScratchImage& imageFor(uint8_t layout)
     return *image;
 }
 
-// The rows of an unkeyed table the input held, in its order.
-void writePending(ScratchImage& image, size_t table)
-{
-    std::vector<Value>& values = image.pending(table);
-    const size_t columns = tables[table].columns.size();
-    size_t at = 0;
-    for (size_t rows = values.size() / columns; rows > 0;) {
-        size_t chunk = kLargestChunk;
-        while (chunk > rows)
-            chunk /= 2;
-        sqlite3_stmt* statement = image.insert(table, chunk);
-        if (!statement)
-            std::abort(); // the one-row insert was prepared, so every size must be
-        for (size_t v = 0; v < chunk * columns; ++v)
-            bind(statement, int(v + 1), values[at + v]);
-        sqlite3_step(statement);
-        at += chunk * columns;
-        rows -= chunk;
-    }
-    values.clear();
-}
-
 // The input's rows, inside the transaction the caller opened.
 void writeRows(ScratchImage& image, Input& in)
 {
     for (int rows = 0; rows < kMaxRows && !in.atEnd(); ++rows) {
         const size_t table = in.byte() % kTableCount;
-        const size_t columns = tables[table].columns.size();
-        if (!image.hasTable(table)) {
-            for (size_t c = 0; c < columns; ++c)
-                (void)takeValue(in);
-        } else if (tables[table].keyed) {
-            sqlite3_stmt* statement = image.insert(table, 1);
-            for (size_t c = 0; c < columns; ++c)
-                bind(statement, int(c + 1), takeValue(in));
+        sqlite3_stmt* statement = image.insert(table);
+        for (size_t c = 0; c < tables[table].columns.size(); ++c)
+            takeValue(in, statement, int(c + 1));
+        if (statement)
             sqlite3_step(statement); // a key that is taken or no integer leaves the row out
-        } else {
-            std::vector<Value>& values = image.pending(table);
-            for (size_t c = 0; c < columns; ++c)
-                values.push_back(takeValue(in));
-        }
-    }
-    for (size_t table = 0; table < kTableCount; ++table) {
-        if (!tables[table].keyed && image.hasTable(table))
-            writePending(image, table);
     }
 }
 
