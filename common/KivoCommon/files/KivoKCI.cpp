@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <iterator>
+
 namespace {
 
 struct Query
@@ -116,7 +118,9 @@ bool KivoKCI::readTables(QueryTables& tables)
         }
         return true;
     };
-    for (const Query& query : queries) {
+    const QStringList& tableNames = digestTables(); // the queries' table names, made once
+    for (size_t index = 0; index < std::size(queries); ++index) {
+        const Query& query = queries[index];
         if (query.optional && lacks(query.table))
             continue;
         QueryRows rows;
@@ -137,7 +141,7 @@ bool KivoKCI::readTables(QueryTables& tables)
                 continue;
             return false;
         }
-        tables.insert(QString::fromLatin1(query.table), std::move(rows));
+        tables.insert(tableNames.at(int(index)), std::move(rows));
     }
     return true;
 }

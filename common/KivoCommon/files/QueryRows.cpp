@@ -17,6 +17,16 @@ int QueryRows::column(const QString& name) const
     return found == m_names.cend() ? -1 : found.value().toInt();
 }
 
+int QueryRows::column(QLatin1String name) const
+{
+    // A query has a few dozen columns at most: a walk over them costs less than a new string.
+    for (auto it = m_names.cbegin(); it != m_names.cend(); ++it) {
+        if (it.key() == name)
+            return it.value().toInt();
+    }
+    return -1;
+}
+
 const QVariant& QueryRows::value(int row, int column) const
 {
     static const QVariant none;

@@ -28,6 +28,9 @@ public:
     int columnCount() const { return m_columnCount; }
     // The index of the column of that name; -1 when the query has none.
     int column(const QString& name) const;
+    // The same without making a QString of the name (a reader asks for a
+    // dozen columns of every table it reads).
+    int column(QLatin1String name) const;
     // The value at (row, column); invalid for a column of -1.
     const QVariant& value(int row, int column) const;
 

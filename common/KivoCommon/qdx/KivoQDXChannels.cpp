@@ -306,8 +306,8 @@ bool KivoQDX::loadChannelAccessLevels()
                 continue;
             for (const auto& [prefix, name] : channels->second) {
                 std::vector<QVariant>& known = names[std::make_pair(parameterId, prefix)];
-                const bool seen = std::any_of(known.begin(), known.end(), [&name](const QVariant& other) {
-                    return other.isNull() == name.isNull() && other.toString() == name.toString();
+                const bool seen = std::any_of(known.begin(), known.end(), [&wanted = name](const QVariant& other) {
+                    return other.isNull() == wanted.isNull() && other.toString() == wanted.toString();
                 });
                 if (!seen)
                     known.push_back(name);

@@ -13,22 +13,22 @@ EventTextCache& EventTextCache::instance()
     return cache;
 }
 
-QString EventTextCache::scope(KivoQDX& qdx) const
+EventTextCache::Scope& EventTextCache::scope(KivoQDX& qdx)
 {
     // The texts are translated in the default locale's language.
     const QLocale locale;
-    return QStringLiteral("%1|%2|%3|")
-        .arg(quintptr(&qdx))
-        .arg(qdx.databasePath(), KivoQDX::languageCode(locale.language(), locale.script()));
+    return m_scopes[ScopeKey(&qdx, qdx.databasePath(), KivoQDX::languageCode(locale.language(), locale.script()))];
 }
 
 EventTextCache::EventText EventTextCache::event(KivoQDX& qdx, int code, int subcode)
 {
-    const QString key = scope(qdx) + QStringLiteral("%1.%2").arg(code).arg(subcode);
+    const quint64 key = quint64(uint32_t(code)) << 32 | uint32_t(subcode);
+    Scope* entries = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        const auto found = m_events.constFind(key);
-        if (found != m_events.constEnd())
+        entries = &scope(qdx);
+        const auto found = entries->events.constFind(key);
+        if (found != entries->events.constEnd())
             return found.value();
     }
     EventText text;
@@ -52,24 +52,25 @@ EventTextCache::EventText EventTextCache::event(KivoQDX& qdx, int code, int subc
     if (!qdx.isOpen())
         return text; // nothing to keep of a database that is not there
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_events.insert(key, text);
+    entries->events.insert(key, text);
     return text;
 }
 
 QString EventTextCache::variantShortName(KivoQDX& qdx, int variantIndex)
 {
-    const QString key = scope(qdx) + QString::number(variantIndex);
+    Scope* entries = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        const auto found = m_variants.constFind(key);
-        if (found != m_variants.constEnd())
+        entries = &scope(qdx);
+        const auto found = entries->variants.constFind(variantIndex);
+        if (found != entries->variants.constEnd())
             return found.value();
     }
     const QString name = qdx.variantShortName(variantIndex);
     if (!qdx.isOpen())
         return name;
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_variants.insert(key, name);
+    entries->variants.insert(variantIndex, name);
     return name;
 }
 

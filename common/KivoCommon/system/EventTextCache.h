@@ -5,7 +5,9 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <map>
 #include <mutex>
+#include <tuple>
 
 class KivoQDX;
 
@@ -38,12 +40,21 @@ public:
     QString variantShortName(KivoQDX& qdx, int variantIndex);
 
 private:
+    // The entries of one database file and language; a lookup builds no text.
+    struct Scope
+    {
+        QHash<quint64, EventText> events; // by code and subcode
+        QHash<int, QString> variants;
+    };
+    using ScopeKey = std::tuple<const KivoQDX*, QString, QString>; // database, its file, language
+
     EventTextCache() = default;
-    QString scope(KivoQDX& qdx) const;
+    // The scope of the database and the default locale's language now; the
+    // caller holds the mutex. Scopes are never removed: a reference stays valid.
+    Scope& scope(KivoQDX& qdx);
 
     std::mutex m_mutex;
-    QHash<QString, EventText> m_events;
-    QHash<QString, QString> m_variants;
+    std::map<ScopeKey, Scope> m_scopes;
 };
 
 } // namespace Kivo

@@ -28,12 +28,17 @@ constexpr size_t kMaxHardwareParametersPerNode = 256;
 // How stored programs (images, bundles) are populated.
 constexpr int kStoredProgramLogLevel = 3;
 
-// A table of the image, empty when the image lacks it.
+// A table of the image, empty when the image lacks it. The image has a
+// dozen tables: a walk over them costs less than a string made of the name.
 const QueryRows& rowsOf(const QueryTables& tables, const char* table)
 {
     static const QueryRows none;
-    const auto found = tables.constFind(QLatin1String(table));
-    return found == tables.cend() ? none : found.value();
+    const QLatin1String name(table);
+    for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
+        if (it.key() == name)
+            return it.value();
+    }
+    return none;
 }
 
 // One row of a table; its fields are read by the column indexes its reader

@@ -110,8 +110,8 @@ void expectNamesOfTheRows(KivoQDX& qdx, const std::vector<QStringList>& rows)
         channelNames[{id, key}][{row.value(7).toInt(), row.value(9).toInt()}] = row.value(11); // the last row's
     }
     for (const auto& [module, names] : channelNames) {
-        const auto entry = std::find_if(catalogue.begin(), catalogue.end(), [&](const auto& m) {
-            return m.moduleDisplayNameId == module.first && m.moduleKey == module.second;
+        const auto entry = std::find_if(catalogue.begin(), catalogue.end(), [&wanted = module](const auto& m) {
+            return m.moduleDisplayNameId == wanted.first && m.moduleKey == wanted.second;
         });
         EXPECT_EQ(entry->channelNames, names) << module.first << "/" << module.second;
     }

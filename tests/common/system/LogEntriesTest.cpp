@@ -176,3 +176,22 @@ TEST_F(LogEntries, SetModuleSignalsOnlyAChange)
     EXPECT_TRUE(entry->setModule(QStringLiteral("Other")));
     EXPECT_EQ(spy.count(), 1);
 }
+
+TEST_F(LogEntries, EventTextsFollowTheLanguageAfterTheyWereReadInAnother)
+{
+    // Each language is read twice: the second read of each comes from the cache.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto english = [] { return logEntry(record(1, 0, 0, true))->name(); };
+    const auto german = [] {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        const QString name = logEntry(record(1, 0, 0, true))->name();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        return name;
+    };
+    EXPECT_EQ(english(), QStringLiteral("Power on"));
+    EXPECT_EQ(german(), QStringLiteral("Eingeschaltet"));
+    EXPECT_EQ(english(), QStringLiteral("Power on"));
+    EXPECT_EQ(german(), QStringLiteral("Eingeschaltet"));
+    // The module names share the cache's scopes.
+    EXPECT_EQ(logEntry(record(1, 0, 0, true))->module(), QStringLiteral("IOA"));
+}
