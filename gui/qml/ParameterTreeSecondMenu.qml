@@ -257,7 +257,16 @@ Item {
             color: Colours.secondMenu.itemUnselected
         }
 
-        NumberAnimation { id: scrollAnimation; target: list; property: "contentY"; duration: 100; easing.type: Easing.OutQuad }
+        // Its target was worked out for the rows of its start: rows that
+        // changed meanwhile (fewer of them) can leave it past the list's end.
+        NumberAnimation {
+            id: scrollAnimation
+            target: list
+            property: "contentY"
+            duration: 100
+            easing.type: Easing.OutQuad
+            onStopped: list.returnToBounds()
+        }
         // Scrolls one row per tick while a dragged row is near an end.
         Timer {
             id: edgeScroll

@@ -189,6 +189,16 @@ Item {
             tryCompare(menu, "hasContents", true)
             waitForRendering(menu)
             compare(order(), [10, 11, 12, 20, 21])
+            // A test that scrolled the list may have left its scroll running
+            // (a loaded machine runs it late): a drag over a list still
+            // scrolling aims at rows that move under the pointer.
+            var list = findByName(menu, "secondMenuList")
+            var lastY = NaN
+            tryVerify(function () {
+                var still = list.contentY === lastY && !list.moving
+                lastY = list.contentY
+                return still && list.contentY === list.originY
+            }, 3000, "the list at rest at its top: contentY " + list.contentY + " originY " + list.originY)
             parameterController.asked = []
             parameterController.executed = []
         }
@@ -287,6 +297,30 @@ Item {
             end = moveBy(end, list.height - 20 - (end.y - list.y))
             tryVerify(function () { return list.contentY >= top + menu.rowNormalHeight }, 2000, "scrolled")
             mouseRelease(menu, end.x, end.y)
+        }
+
+        // Rows that change while the edge scroll is under way (a refresh, a
+        // shorter menu) leave the list within its bounds, its first row shown.
+        function test_rowsRefilledDuringAnEdgeScrollLeaveTheListAtItsTop() {
+            functionRows.fillLong(20)
+            wait(0)
+            var list = findByName(menu, "secondMenuList")
+            tryVerify(function () { return list.contentHeight > list.height + 200 }, 1000)
+            list.positionViewAtBeginning()
+            var top = list.originY
+            var at = centreOf(35)
+            pressAt(at)
+            tryVerify(function () { return menu.dragItem !== null }, 2000, "lifted")
+            var end = moveBy(at, list.height - 20 - (at.y - list.y))
+            tryVerify(function () { return list.contentY > top }, 2000, "scrolling")
+            functionRows.fill()
+            mouseRelease(menu, end.x, end.y)
+            navigation.menuUID = 0
+            navigation.menuUID = 1
+            tryCompare(menu, "hasContents", true)
+            wait(400)
+            tryCompare(list, "contentY", list.originY, 2000)
+            verify(list.contentHeight < list.height, "five rows fit")
         }
 
         function test_aDialogOpeningDuringADragReturnsTheRow() {
