@@ -1,5 +1,6 @@
 #include "tests/gui/FakeKivoEngine.h"
 #include "tests/gui/window/ScreenshotCheck.h"
+#include "tests/gui/window/WindowTestSupport.h"
 #include "tests/gui/window/WindowGlobalState.h"
 #include "tests/support/LogCapture.h"
 
@@ -61,17 +62,7 @@ struct MainWindow
     QQuickItem* top() const { return lightbox->property("currentItem").value<QQuickItem*>(); }
     QQuickItem* inTop(const char* name) const { return find(top(), QLatin1String(name)); }
     // By the item tree: what Repeaters and Loaders make is not a QObject child.
-    static QQuickItem* find(QQuickItem* item, QLatin1String name)
-    {
-        if (!item)
-            return nullptr;
-        if (item->objectName() == name)
-            return item;
-        for (QQuickItem* child : item->childItems())
-            if (QQuickItem* found = find(child, name))
-                return found;
-        return nullptr;
-    }
+    static QQuickItem* find(QQuickItem* item, QLatin1String name) { return findItem(item, name); }
     void settle() { QTest::qWait(300); }
 
     FakeKivoEngine engine;

@@ -1,4 +1,5 @@
 #include "tests/gui/window/MainWindowHarness.h"
+#include "tests/gui/window/WindowTestSupport.h"
 
 #include "gui/bridge/EngineWiring.h"
 #include "gui/registration/QmlRegistration.h"
@@ -62,14 +63,7 @@ QObject* MainWindowHarness::object(const char* name) const
 
 QQuickItem* MainWindowHarness::item(QQuickItem* root, const QString& name)
 {
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = item(child, name))
-            return found;
-    return nullptr;
+    return findItem(root, name);
 }
 
 QVariant MainWindowHarness::call(QObject* obj, const char* method, const QVariantList& a)

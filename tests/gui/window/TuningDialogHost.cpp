@@ -1,4 +1,5 @@
 #include "tests/gui/window/TuningDialogHost.h"
+#include "tests/gui/window/WindowTestSupport.h"
 
 #include "gui/bridge/EngineWiring.h"
 #include "gui/registration/QmlRegistration.h"
@@ -33,18 +34,6 @@ Window {
     }
 }
 )";
-
-QQuickItem* findIn(QQuickItem* item, const QString& name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findIn(child, name))
-            return found;
-    return nullptr;
-}
 
 } // namespace
 
@@ -111,7 +100,7 @@ QQuickItem* TuningDialogHost::top() const
 
 QQuickItem* TuningDialogHost::find(const QString& name) const
 {
-    return findIn(m_window->contentItem(), name);
+    return findItem(m_window->contentItem(), name);
 }
 
 void TuningDialogHost::settle(int ms)

@@ -13,28 +13,30 @@ QQuickItem* itemWithText(QQuickItem* item, const QString& text)
     return nullptr;
 }
 
-QQuickItem* findItem(QQuickItem* item, const QString& name)
+namespace {
+
+QQuickItem* findBelow(QQuickItem* item, const QString& name, bool visibleOnly)
 {
-    if (!item)
+    if (!item || (visibleOnly && !item->isVisible()))
         return nullptr;
     if (item->objectName() == name)
         return item;
     for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findItem(child, name))
+        if (QQuickItem* found = findBelow(child, name, visibleOnly))
             return found;
     return nullptr;
 }
 
+} // namespace
+
+QQuickItem* findItem(QQuickItem* item, const QString& name)
+{
+    return findBelow(item, name, false);
+}
+
 QQuickItem* findVisibleItem(QQuickItem* item, const QString& name)
 {
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findVisibleItem(child, name))
-            return found;
-    return nullptr;
+    return findBelow(item, name, true);
 }
 
 void clickItem(QQuickWindow* window, QQuickItem* item)
