@@ -123,12 +123,19 @@ int KivoQDX::preparedQuery(PreparedStatement which, const std::function<bool(sql
 
 QString KivoQDX::preparedText(PreparedStatement which, int64_t key, const QString& column)
 {
+    const QString language = currentLanguage();
     QMutexLocker locker(&m_lock);
+    m_texts.follow(language);
+    const QPair<int, int64_t> cacheKey(int(which), key);
+    const auto kept = m_texts.lookups.constFind(cacheKey);
+    if (kept != m_texts.lookups.constEnd())
+        return kept.value();
     Rows rows;
-    if (preparedQuery(which, [key](sqlite3_stmt* s) { return KivoQdxSql::bindInts(s, 1, {key}); }, rows) != OK
-        || rows.isEmpty())
+    if (preparedQuery(which, [key](sqlite3_stmt* s) { return KivoQdxSql::bindInts(s, 1, {key}); }, rows) != OK)
         return QString();
-    return rows.first().value(column).toString();
+    const QString text = rows.isEmpty() ? QString() : rows.first().value(column).toString();
+    m_texts.lookups.insert(cacheKey, text);
+    return text;
 }
 
 int KivoQDX::sqlQuery(const QString& sql, Rows& rows, StepErrors stepErrors)

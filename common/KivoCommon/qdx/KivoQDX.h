@@ -282,7 +282,8 @@ public:
     std::vector<uint8_t> moduleCioDerivedChannels(int32_t moduleDisplayNameId, int32_t moduleKey,
                                                   const QByteArray& napiTable);
     // Metaprofile id -> sort order, with the program's own pages 1, 2 and 3;
-    // empty when the table is empty or cannot be read.
+    // empty when the table is empty or cannot be read. Read once (every
+    // tree build sorts by it).
     QHash<uint32_t, uint32_t> metaProfileSortOrders();
     // The translated name; empty when none. Kept like translate's answers.
     QString metaProfileName(uint32_t metaProfileId);
@@ -328,7 +329,8 @@ private:
     // prepared gives OK and no rows.
     int preparedQuery(PreparedStatement which, const std::function<bool(sqlite3_stmt*)>& bind, Rows& rows);
     // The text column of the first row of a prepared lookup by one integer
-    // key; empty when there is none. Takes the metadata lock.
+    // key; empty when there is none. Takes the metadata lock; kept like
+    // translate's answers (a failed query is asked again).
     QString preparedText(PreparedStatement which, int64_t key, const QString& column);
     struct DefinitionReader
     {

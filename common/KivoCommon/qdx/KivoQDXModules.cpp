@@ -341,6 +341,11 @@ std::vector<uint8_t> KivoQDX::moduleCioDerivedChannels(int32_t moduleDisplayName
 
 QHash<uint32_t, uint32_t> KivoQDX::metaProfileSortOrders()
 {
+    {
+        QMutexLocker locker(&m_lock);
+        if (!m_modules.metaProfileSortOrders.isEmpty())
+            return m_modules.metaProfileSortOrders;
+    }
     Rows rows;
     if (sqlQuery(QStringLiteral("SELECT id, sort_order FROM metaprofile order by sort_order"), rows) != OK
         || rows.isEmpty())
@@ -352,6 +357,8 @@ QHash<uint32_t, uint32_t> KivoQDX::metaProfileSortOrders()
     orders.insert(CommonDefs::MetaProfileId_Custom_Functions, 5);
     orders.insert(CommonDefs::MetaProfileId_Custom_ChairLogs, 12);
     orders.insert(CommonDefs::MetaProfileId_Custom_Modules, 13);
+    QMutexLocker locker(&m_lock);
+    m_modules.metaProfileSortOrders = orders;
     return orders;
 }
 

@@ -187,7 +187,11 @@ bool KivoQDX::openDatabase()
         return false;
     sqlite3_extended_result_codes(m_db, 1);
     distrustSchema(m_db);
-    if (!execute(m_db, probeQuery))
+    // The file is only ever replaced whole (a rename), never written in
+    // place, so the connection may keep its read lock and its page cache:
+    // otherwise every statement rereads and decodes page 1 to see whether
+    // the file changed.
+    if (!execute(m_db, "PRAGMA locking_mode = EXCLUSIVE;") || !execute(m_db, probeQuery))
         return false;
     sqlite3_create_function_v2(m_db, "preferredLanguage", 0, SQLITE_UTF8, nullptr, &preferredLanguage, nullptr,
                                nullptr, nullptr);

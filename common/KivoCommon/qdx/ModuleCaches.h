@@ -3,6 +3,7 @@
 #include "KivoCommon/qdx/ModuleCatalogue.h"
 
 #include <QByteArray>
+#include <QHash>
 
 #include <cstdint>
 #include <map>
@@ -30,6 +31,9 @@ struct ModuleCaches
     // them afresh.
     QByteArray lastCioDerivedTable;
     std::map<std::pair<int32_t, int32_t>, std::vector<uint8_t>> cioDerivedChannels;
+
+    // metaProfileSortOrders' first non-empty answer.
+    QHash<uint32_t, uint32_t> metaProfileSortOrders;
 
     // Parameter ids by (NAPI type, version), answers of failed queries not
     // kept. Both are one byte, so a table of any content cannot grow them

@@ -29,4 +29,7 @@ struct TextCaches
     QHash<QPair<int32_t, uint8_t>, QString> channelNames;    // by (channel reason, prefix)
     bool channelNamesLoaded = false;                         // every channel's name is in channelNames
     QHash<uint32_t, QString> metaProfileNames;               // by metaprofile id
+    // Answers of the prepared one-key lookups (variant and application
+    // names), the empty ones of a missing row included.
+    QHash<QPair<int, int64_t>, QString> lookups;             // by (statement, key)
 };

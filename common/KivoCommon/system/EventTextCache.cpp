@@ -56,22 +56,4 @@ EventTextCache::EventText EventTextCache::event(KivoQDX& qdx, int code, int subc
     return text;
 }
 
-QString EventTextCache::variantShortName(KivoQDX& qdx, int variantIndex)
-{
-    Scope* entries = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        entries = &scope(qdx);
-        const auto found = entries->variants.constFind(variantIndex);
-        if (found != entries->variants.constEnd())
-            return found.value();
-    }
-    const QString name = qdx.variantShortName(variantIndex);
-    if (!qdx.isOpen())
-        return name;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    entries->variants.insert(variantIndex, name);
-    return name;
-}
-
 } // namespace Kivo

@@ -13,9 +13,9 @@ class KivoQDX;
 
 namespace Kivo {
 
-// The metadata texts a chair log needs per event and per hardware variant,
-// asked of the database once: a log of thousands of records names a few
-// dozen events and modules, and every lookup is a query. Entries are kept
+// The metadata texts a chair log needs per event, asked of the database
+// once: a log of thousands of records names a few dozen events, and every
+// lookup is two queries. Entries are kept
 // per database file and language, so a newer database or another language
 // is read afresh.
 //
@@ -37,14 +37,12 @@ public:
     static EventTextCache& instance();
 
     EventText event(KivoQDX& qdx, int code, int subcode);
-    QString variantShortName(KivoQDX& qdx, int variantIndex);
 
 private:
     // The entries of one database file and language; a lookup builds no text.
     struct Scope
     {
         QHash<quint64, EventText> events; // by code and subcode
-        QHash<int, QString> variants;
     };
     using ScopeKey = std::tuple<const KivoQDX*, QString, QString>; // database, its file, language
 

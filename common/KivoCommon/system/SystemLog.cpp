@@ -4,7 +4,6 @@
 #include "KivoCommon/FuzzyTimestamp.h"
 #include "KivoCommon/PackedTimestamp.h"
 #include "KivoCommon/qdx/KivoQDX.h"
-#include "KivoCommon/system/EventTextCache.h"
 #include "KivoCommon/system/TranslatedText.h"
 
 #include <QHash>
@@ -93,7 +92,7 @@ QDateTime SystemLog::dateTime() const
 void SystemLog::fillTexts(const QDateTime& now)
 {
     KivoQDX& qdx = KivoQDX::instance();
-    setModule(EventTextCache::instance().variantShortName(qdx, m_record.hardwareVariant));
+    setModule(qdx.variantShortName(m_record.hardwareVariant));
     const QByteArray bytes = dataBytes();
     setEventData(QStringLiteral("0x") + QString::fromLatin1(bytes.toHex().toUpper()));
     if (hasPayloadQuery()) // without one the database's answer is the empty text
