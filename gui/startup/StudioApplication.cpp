@@ -285,6 +285,9 @@ int StudioApplication::shutdown()
     }
     runExecuteOnExit();
     m_qml.reset();
+    // Items the views released with deleteLater (a chart grid's cells) go
+    // now, while this thread's event dispatcher still exists.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_componentCache.reset();
     m_window = nullptr;
     stopEngine();

@@ -82,4 +82,9 @@ TEST(LiveDiagnosticsOnChair, TheSimulatedChairsDriveValuesStreamIntoTheCharts)
     EXPECT_TRUE(serveUntil([&] { return !studio.engine()->isLiveDiagnosticsSessionActive(); }));
     delete window.data();
     EXPECT_EQ(studio.shutdown(), 0);
+    // The charts the grid let go of late go with the program, not with the
+    // application object after its event dispatcher (a chart's scene then
+    // warns that it cannot start its timers).
+    for (QObject* child : QCoreApplication::instance()->children())
+        EXPECT_EQ(qobject_cast<QQuickItem*>(child), nullptr) << child->metaObject()->className();
 }
