@@ -1,5 +1,7 @@
 #include "tests/walkthrough/WindowUser.h"
 
+#include "tests/gui/window/WindowTestSupport.h"
+
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -29,18 +31,6 @@ void collect(QQuickItem* item, const QString& prefix, const QRectF& visibleArea,
         collect(child, prefix, visibleArea, found);
 }
 
-QQuickItem* firstNamed(QQuickItem* item, const QString& name)
-{
-    if (!item->isVisible())
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = firstNamed(child, name))
-            return found;
-    return nullptr;
-}
-
 } // namespace
 
 QQuickItem* WindowUser::root() const
@@ -68,7 +58,7 @@ void WindowUser::pause(int ms)
 QQuickItem* WindowUser::item(const QString& name, QQuickItem* from) const
 {
     QQuickItem* start = from ? from : root();
-    return start ? firstNamed(start, name) : nullptr;
+    return findVisibleItem(start, name);
 }
 
 QList<QQuickItem*> WindowUser::itemsStartingWith(QQuickItem* from, const QString& prefix) const
@@ -84,7 +74,7 @@ QList<QQuickItem*> WindowUser::itemsStartingWith(QQuickItem* from, const QString
 
 void WindowUser::click(QQuickItem* target)
 {
-    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(target));
+    clickItem(m_window, target);
 }
 
 void WindowUser::doubleClick(QQuickItem* target)
