@@ -162,7 +162,8 @@ TEST(EngineTool, StatePrintsWhatTheViewsShowOfTheChairAfterARead)
     const ToolResult unknown = runKivoTool({"engine", "state", "0A:0B:0C:0D:0E:99"}, 120000);
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_TRUE(unknown.out.isEmpty()) << unknown.out.toStdString();
-    EXPECT_TRUE(unknown.err.contains(QLatin1String("kivo-tool engine: cannot read the chair at 0A:0B:0C:0D:0E:99")))
+    EXPECT_TRUE(unknown.err.contains(QLatin1String(
+        "kivo-tool engine: cannot read the chair at 0A:0B:0C:0D:0E:99: no chair with that address is in range (0)")))
         << unknown.err.toStdString();
     expectUsageError(runKivoTool({"engine", "state", chair, "--values"}), QStringLiteral("--values"));
 }

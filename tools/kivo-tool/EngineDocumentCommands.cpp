@@ -121,6 +121,9 @@ int runDocumentTask(EngineMachine& machine, const QString& task, const QVariantL
                          if (name != task)
                              return;
                          progress.end();
+                         // The engine connects only to a chair its radio has found.
+                         if (!ok && code == 0 && text.isEmpty() && task == QLatin1String("connect"))
+                             text = QStringLiteral("no chair with that address is in range");
                          if (!ok)
                              printEngineFailure(failing, code, data, text);
                          const uint made = handle;

@@ -96,7 +96,7 @@ QString engineFailureSentence(const QString& what, int code, const QVariant& dat
 {
     QString meaning = engineErrorText(code, data);
     if (meaning.isEmpty())
-        meaning = QStringLiteral("the task gave no reason");
+        meaning = taskText.isEmpty() ? QStringLiteral("the task gave no reason") : taskText;
     QString sentence = QStringLiteral("%1: %2 (%3)").arg(what, meaning).arg(code);
     if (!taskText.isEmpty() && taskText != meaning)
         sentence += QStringLiteral("; ") + taskText;
