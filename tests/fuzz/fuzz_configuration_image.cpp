@@ -109,8 +109,7 @@ void takeValue(Input& in, sqlite3_stmt* statement, int index)
             sqlite3_bind_blob(statement, index, length ? bytes : "", int(length), SQLITE_STATIC);
         return;
     }
-    if (statement)
-        sqlite3_bind_null(statement, index);
+    // NULL: what clearing the bindings left there.
 }
 
 constexpr size_t kTableCount = sizeof tables / sizeof tables[0];
@@ -148,14 +147,21 @@ public:
                 m_inserts[table] = nullptr;
             }
         }
+        // Kept too: exec would parse them again for every input.
+        sqlite3_prepare_v3(db(), "BEGIN", -1, SQLITE_PREPARE_PERSISTENT, &m_begin, nullptr);
+        sqlite3_prepare_v3(db(), "ROLLBACK", -1, SQLITE_PREPARE_PERSISTENT, &m_rollback, nullptr);
     }
     ~ScratchImage() override
     {
         for (sqlite3_stmt* statement : m_inserts)
             sqlite3_finalize(statement);
+        sqlite3_finalize(m_begin);
+        sqlite3_finalize(m_rollback);
     }
     sqlite3* db() const { return connection(); }
     bool exec(const char* sql) const { return sqlite3_exec(db(), sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool begin() { return run(m_begin); }
+    bool rollback() { return run(m_rollback); }
     // The table's insert, reset; null when the layout has no such table.
     sqlite3_stmt* insert(size_t table)
     {
@@ -168,7 +174,16 @@ public:
     }
 
 private:
+    static bool run(sqlite3_stmt* statement)
+    {
+        const bool done = statement && sqlite3_step(statement) == SQLITE_DONE;
+        sqlite3_reset(statement);
+        return done;
+    }
+
     sqlite3_stmt* m_inserts[kTableCount] = {};
+    sqlite3_stmt* m_begin = nullptr;
+    sqlite3_stmt* m_rollback = nullptr;
 };
 
 // The image of an input's layout, made on first use.
@@ -201,7 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     KivoFuzz::prepareProcess();
     Input in{data, size};
     ScratchImage& image = imageFor(in.byte());
-    if (!image.isValid() || !image.exec("BEGIN;"))
+    if (!image.isValid() || !image.begin())
         std::abort();
     writeRows(image, in);
     {
@@ -210,7 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             (void)system->toDict();
     }
     // The rows go again, the layout's schema stays for its next input.
-    if (!image.exec("ROLLBACK;"))
+    if (!image.rollback())
         std::abort();
     return 0;
 }
