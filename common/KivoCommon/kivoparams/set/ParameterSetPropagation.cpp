@@ -156,6 +156,11 @@ void ParameterSet::updateDeferredDependents()
 ParameterSet::Parameters ParameterSet::parametersMatching(PId pattern) const
 {
     std::lock_guard<std::recursive_mutex> locker(mutex());
+    // A pattern with a prefix names one parameter: the index, not a scan.
+    if (pattern.prefix() != 0) {
+        std::shared_ptr<Parameter> parameter = findParameter(pattern);
+        return parameter ? Parameters{std::move(parameter)} : Parameters{};
+    }
     Parameters matching;
     for (const std::shared_ptr<Parameter>& parameter : m_parameters) {
         if (parameter && parameter->pid().matches(pattern))
