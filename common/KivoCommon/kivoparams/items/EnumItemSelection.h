@@ -16,11 +16,16 @@ namespace Kivo {
 template<typename Keep>
 EnumItems keepItems(const EnumItems& items, Keep keep)
 {
+    // One allocation for the list, not one per doubling; a list that kept
+    // few of many is trimmed, as it may be cached.
     EnumItems kept;
+    kept.reserve(items.size());
     for (const EnumItem& item : items) {
         if (keep(item))
             kept.push_back(item);
     }
+    if (kept.size() < kept.capacity() / 2)
+        kept.shrink_to_fit();
     return kept;
 }
 

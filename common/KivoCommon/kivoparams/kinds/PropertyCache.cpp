@@ -19,6 +19,9 @@ QVariant& PropertyCache::operator[](ParameterPropertyRole role)
 {
     if (const QVariant* found = find(role))
         return const_cast<QVariant&>(*found);
+    // Most parameters publish 9 to 16 roles: one allocation instead of five.
+    if (m_entries.capacity() == 0)
+        m_entries.reserve(16);
     m_entries.emplace_back(role, QVariant());
     if (indexed(role))
         m_slot[std::size_t(role)] = uint16_t(m_entries.size());

@@ -396,6 +396,7 @@ public slots:
 private:
     // Propagation and navigation transactions (their own files).
     void updateDependents(const std::vector<PId>& ids, Parameter* changed, const ParameterPropertyRoles& roles);
+    void updateDependent(PId dependentId, Parameter* changed, const ParameterPropertyRoles& roles);
     std::shared_ptr<Parameter> createEntityParameter(const std::shared_ptr<Store::MetaParameter>& meta,
                                                      uint8_t prefix);
     void registerEntityDependencies(const Parameters& created, uint8_t prefix, const UserProfileTable::Function& function,

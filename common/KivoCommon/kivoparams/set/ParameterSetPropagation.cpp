@@ -113,12 +113,16 @@ void ParameterSet::parameterDataChanged(Parameter& changed, const Kivo::Paramete
 
 void ParameterSet::updateDependents(const std::vector<PId>& ids, Parameter* changed, const ParameterPropertyRoles& roles)
 {
-    for (PId dependentId : ids) {
-        const std::shared_ptr<Parameter> dependent = findParameter(dependentId);
-        if (!dependent || dependent->isUnvalidated() || dependent->parameterSet().get() != this)
-            continue;
-        dependent->update(changed, &roles);
-    }
+    for (PId dependentId : ids)
+        updateDependent(dependentId, changed, roles);
+}
+
+void ParameterSet::updateDependent(PId dependentId, Parameter* changed, const ParameterPropertyRoles& roles)
+{
+    const std::shared_ptr<Parameter> dependent = findParameter(dependentId);
+    if (!dependent || dependent->isUnvalidated() || dependent->parameterSet().get() != this)
+        return;
+    dependent->update(changed, &roles);
 }
 
 void ParameterSet::deferDependents(const std::vector<PId>& ids, const std::shared_ptr<Parameter>& changed,
@@ -126,7 +130,8 @@ void ParameterSet::deferDependents(const std::vector<PId>& ids, const std::share
 {
     for (PId dependentId : ids) {
         const uint64_t key = uint64_t(dependentId.fullId()) | uint64_t(dependentId.isVirtual()) << 32;
-        const auto [it, added] = m_deferredIndex.emplace(key, m_deferredUpdates.size());
+        // try_emplace: a dependent already noted costs no node.
+        const auto [it, added] = m_deferredIndex.try_emplace(key, m_deferredUpdates.size());
         if (added) {
             m_deferredUpdates.push_back({dependentId, changed, roles});
             continue;
@@ -135,7 +140,7 @@ void ParameterSet::deferDependents(const std::vector<PId>& ids, const std::share
         pending.changed = changed;
         // Most changes of a marking carry the same roles: nothing to merge.
         if (pending.roles != roles)
-            pending.roles.insert(roles.begin(), roles.end());
+            pending.roles.insert(roles);
     }
 }
 
@@ -145,12 +150,17 @@ void ParameterSet::updateDeferredDependents()
     pending.swap(m_deferredUpdates);
     m_deferredIndex.clear();
     for (const DeferredUpdate& update : pending)
-        updateDependents({update.dependent}, update.changed.get(), update.roles);
+        updateDependent(update.dependent, update.changed.get(), update.roles);
 }
 
 ParameterSet::Parameters ParameterSet::parametersMatching(PId pattern) const
 {
     std::lock_guard<std::recursive_mutex> locker(mutex());
+    // A pattern with a prefix names one parameter: the index, not a scan.
+    if (pattern.prefix() != 0) {
+        std::shared_ptr<Parameter> parameter = findParameter(pattern);
+        return parameter ? Parameters{std::move(parameter)} : Parameters{};
+    }
     Parameters matching;
     for (const std::shared_ptr<Parameter>& parameter : m_parameters) {
         if (parameter && parameter->pid().matches(pattern))
