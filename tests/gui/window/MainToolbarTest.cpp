@@ -7,6 +7,7 @@
 #include "tests/gui/window/ShownTexts.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/WindowGlobalState.h"
+#include "tests/gui/window/WindowTestSupport.h"
 
 #include "gui/bridge/GuiIO.h"
 #include "gui/registration/QmlRegistration.h"
@@ -228,14 +229,13 @@ TEST_F(MainToolbar, RestoreAndManageNeedDealerAnEditAreaAndShrinkToIconsWhenNarr
     ASSERT_NE(loader, nullptr);
     loader->setProperty("active", true);
     view->resize(800, 50);
-    QTest::qWait(50);
-    EXPECT_EQ(restore->property("text").toString(), QString()) << "icons only";
+    // The resize reaches the toolbar when the window system has done it.
+    EXPECT_TRUE(serveUntil([&] { return restore->property("text").toString().isEmpty(); }, 5000)) << "icons only";
     EXPECT_EQ(restore->property("description").toString(), qtTrId("gui.button.restore"));
     const QImage shot = saveScreenshot(view.get(), QStringLiteral("toolbar-narrow"));
     EXPECT_GE(distinctColours(shot), 16);
     view->resize(900, 50);
-    QTest::qWait(50);
-    EXPECT_EQ(restore->property("text").toString(), qtTrId("gui.button.restore"));
+    EXPECT_TRUE(serveUntil([&] { return restore->property("text").toString() == qtTrId("gui.button.restore"); }, 5000));
 
     click(shown("manageButton"));
     EXPECT_EQ(view->rootObject()->property("lightbox").value<QObject*>()->property("shown").toStringList(),
