@@ -20,6 +20,7 @@ public:
     // A bool, or a ScalarValue read as value != 0; anything else is declined.
     ScalarData doSetWordValueHook(const QVariant& value) override;
     void doPropertiesHook(Kivo::ParameterProperties& properties) const override;
+    bool propertiesFollowWrittenState() const override { return false; }
     // Shows or hides the settle time (163) and marks the switch written.
     void doValueChangedHook() override;
     // "true" or "false".

@@ -20,6 +20,8 @@ public:
 
     BlobData doSetBlobValueHook(const QVariant& value) override;
     void doPropertiesHook(ParameterProperties& properties) const override;
+    // The texts are made from the current bytes and the set, never the written ones.
+    bool propertiesFollowWrittenState() const override { return false; }
     void doUpdateBlobValueHook(BlobData& data, Parameter* changed, const ParameterPropertyRoles* roles) override;
     // The display value, or the placeholder while it is empty.
     QString displayValue() const override;

@@ -22,6 +22,8 @@ public:
 
     ScalarData doSetWordValueHook(const QVariant& value) override;
     void doPropertiesHook(Kivo::ParameterProperties& properties) const override;
+    // On/off texts and the kinds' extras follow values, never the written state.
+    bool propertiesFollowWrittenState() const override { return false; }
     // The translated on or off text.
     QString displayValue() const override;
     QString debugString() const override;

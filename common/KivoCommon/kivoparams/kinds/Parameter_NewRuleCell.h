@@ -41,6 +41,8 @@ public:
     void doUpdateHook(Parameter* changed, const ParameterPropertyRoles* roles) override;
     ScalarData doSetWordValueHook(const QVariant& value) override;
     void doPropertiesHook(Kivo::ParameterProperties& properties) const override;
+    // The terms follow the cell's value and the rules, never the written state.
+    bool propertiesFollowWrittenState() const override { return false; }
     void doUpdateBlobValueHook(BlobData& data, Parameter* changed, const ParameterPropertyRoles* roles) override;
     void doUpdateWordValueHook(ScalarData& data, Parameter* changed, const ParameterPropertyRoles* roles) override;
     void doValueChangedHook() override;
