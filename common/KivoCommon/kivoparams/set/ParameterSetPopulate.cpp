@@ -220,10 +220,9 @@ bool ParameterSet::populate(const std::vector<KivoComms::ScalarParameter>& scala
     {
         // Cleared however the finalise ends.
         const RaisedFlag filling(m_filling);
-        finalise();
+        const Util::UniqueUpdater finaliser = uniqueFinaliser();
+        treeBuilt = buildTree(ok);
     }
-    // Built from the finalised parameters: no tree node hears each of their first properties.
-    treeBuilt = buildTree(ok);
     removeFunctionNameParameterIfUnnecessary();
     markAllSaved();
     m_populated = true;
