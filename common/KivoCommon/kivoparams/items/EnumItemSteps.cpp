@@ -1,23 +1,74 @@
 #include "KivoCommon/kivoparams/items/EnumItemSteps.h"
 
+#include "KivoCommon/kivoparams/items/EnumItemLists.h"
+
+#include <algorithm>
+#include <unordered_map>
+
 namespace Kivo {
 
 namespace {
 
+using Items = EnumItemSteps::Items;
+using KivoComms::Blobs::NapiData;
+
 // The filtered list, or the input itself when the filter kept every item.
-EnumItemSteps::Items shareWhenUnchanged(EnumItems filtered, const EnumItemSteps::Items& input)
+Items shareWhenUnchanged(EnumItems filtered, const Items& input)
 {
     if (filtered.size() == input->size())
         return input;
-    return std::make_shared<const EnumItems>(std::move(filtered));
+    return EnumItemLists::shared(std::move(filtered));
 }
+
+// The NAPI filter's results on this thread, by input list: the parameters
+// whose providers gave one shared list (EnumItemLists) filter it once per
+// table. Only weak links, so a result lives no longer than its lists.
+class NapiResults
+{
+public:
+    Items find(const Items& input, const std::shared_ptr<const NapiVersionIndex>& table,
+               const std::vector<NapiData>& own) const
+    {
+        const auto [first, last] = m_results.equal_range(input.get());
+        for (auto it = first; it != last; ++it) {
+            const Result& result = it->second;
+            if (result.input.lock() == input && result.table.lock() == table && result.own == own) {
+                if (Items output = result.output.lock())
+                    return output;
+            }
+        }
+        return nullptr;
+    }
+
+    void add(const Items& input, const std::shared_ptr<const NapiVersionIndex>& table,
+             const std::vector<NapiData>& own, const Items& output)
+    {
+        if (m_results.size() >= m_pruneAt) {
+            for (auto it = m_results.begin(); it != m_results.end();)
+                it = it->second.output.expired() || it->second.input.expired() ? m_results.erase(it) : std::next(it);
+            m_pruneAt = std::max<std::size_t>(256, 2 * m_results.size());
+        }
+        m_results.emplace(input.get(), Result{input, table, own, output});
+    }
+
+private:
+    struct Result
+    {
+        std::weak_ptr<const EnumItems> input;
+        std::weak_ptr<const NapiVersionIndex> table;
+        std::vector<NapiData> own;
+        std::weak_ptr<const EnumItems> output;
+    };
+    std::unordered_multimap<const EnumItems*, Result> m_results;
+    std::size_t m_pruneAt = 256;
+};
 
 } // namespace
 
 EnumItemSteps::Items EnumItemSteps::hookOutput(EnumItems fresh)
 {
     if (!m_hookOutput || !identicalItems(*m_hookOutput, fresh))
-        m_hookOutput = std::make_shared<const EnumItems>(std::move(fresh));
+        m_hookOutput = EnumItemLists::shared(std::move(fresh));
     return m_hookOutput;
 }
 
@@ -27,7 +78,12 @@ EnumItemSteps::Items EnumItemSteps::napiFiltered(const std::shared_ptr<const Nap
 {
     if (m_napiOutput && items == m_napiInput && table == m_napiTable && own == m_napiOwn)
         return m_napiOutput;
-    m_napiOutput = shareWhenUnchanged(filterItemsByNapi(*table, own, *items), items);
+    thread_local NapiResults results;
+    m_napiOutput = results.find(items, table, own);
+    if (!m_napiOutput) {
+        m_napiOutput = shareWhenUnchanged(filterItemsByNapi(*table, own, *items), items);
+        results.add(items, table, own, m_napiOutput);
+    }
     m_napiTable = table;
     m_napiOwn = own;
     m_napiInput = items;
@@ -52,7 +108,7 @@ EnumItemSteps::Items EnumItemSteps::merged(const Items& all, const Items& select
     // list is all itself, shared (its view value too), not a copy.
     m_mergeOutput = selectable == all || mergeKeepsAll(*all, *selectable)
                         ? all
-                        : std::make_shared<const EnumItems>(mergeDisplayItems(*all, *selectable));
+                        : EnumItemLists::shared(mergeDisplayItems(*all, *selectable));
     m_mergeAll = all;
     m_mergeSelectable = selectable;
     return m_mergeOutput;
