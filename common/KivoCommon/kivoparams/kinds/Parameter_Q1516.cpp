@@ -1,6 +1,7 @@
 #include "KivoCommon/kivoparams/kinds/Parameter_Q1516.h"
 
 #include "KivoCommon/kivoparams/kinds/ParameterDebugLine.h"
+#include "KivoCommon/kivoparams/kinds/Parameter_Q1516Texts.h"
 #include "KivoCommon/kivoparams/set/ParameterSet_ParameterInterface.h"
 
 #include <QLocale>
@@ -203,8 +204,7 @@ QString Parameter_Q1516::formatValue(ScalarValue value) const
 
 QString Parameter_Q1516::formatValue(ScalarValue value, const QLocale& locale) const
 {
-    const int32_t places = decimals();
-    return locale.toString(scaledDisplay(value) / powerOfTen(places), 'f', places);
+    return Parameter_Q1516Texts::number(scaledDisplay(value), decimals(), locale);
 }
 
 const QString& Parameter_Q1516::formatted(FormattedText& slot, ScalarValue value, const QLocale& locale) const
@@ -213,7 +213,7 @@ const QString& Parameter_Q1516::formatted(FormattedText& slot, ScalarValue value
     const double scaled = scaledDisplay(value);
     const int32_t places = decimals();
     if (slot.places != places || slot.scaled != scaled || slot.locale != locale) {
-        slot.text = locale.toString(scaled / powerOfTen(places), 'f', places);
+        slot.text = Parameter_Q1516Texts::number(scaled, places, locale);
         slot.scaled = scaled;
         slot.places = places;
         slot.locale = locale;
@@ -224,9 +224,7 @@ const QString& Parameter_Q1516::formatted(FormattedText& slot, ScalarValue value
 const QString& Parameter_Q1516::rawText(ScalarValue value, ScalarValue written) const
 {
     if (!m_rawText.made || m_rawText.value != value || m_rawText.written != written) {
-        m_rawText.text = QStringLiteral("%1 (%2)").arg(QString::number(value.raw()),
-                                                       written.isNull() ? QStringLiteral("---")
-                                                                        : QString::number(written.raw()));
+        m_rawText.text = Parameter_Q1516Texts::rawWords(value, written);
         m_rawText.value = value;
         m_rawText.written = written;
         m_rawText.made = true;
