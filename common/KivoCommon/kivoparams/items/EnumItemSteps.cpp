@@ -20,19 +20,21 @@ Items shareWhenUnchanged(EnumItems filtered, const Items& input)
     return EnumItemLists::shared(std::move(filtered));
 }
 
-// The NAPI filter's results on this thread, by input list: the parameters
-// whose providers gave one shared list (EnumItemLists) filter it once per
-// table. Only weak links, so a result lives no longer than its lists.
-class NapiResults
+// One step's results on this thread, by the step's first input list: the
+// parameters whose providers gave one shared list (EnumItemLists) filter or
+// merge it once for all. Only weak links, so a result lives no longer than
+// its lists; Inputs holds the step's other inputs (expired() when one went).
+template<typename Inputs>
+class StepResults
 {
 public:
-    Items find(const Items& input, const std::shared_ptr<const NapiVersionIndex>& table,
-               const std::vector<NapiData>& own) const
+    template<typename Matches>
+    Items find(const Items& input, Matches matches) const
     {
         const auto [first, last] = m_results.equal_range(input.get());
         for (auto it = first; it != last; ++it) {
             const Result& result = it->second;
-            if (result.input.lock() == input && result.table.lock() == table && result.own == own) {
+            if (result.input.lock() == input && matches(result.inputs)) {
                 if (Items output = result.output.lock())
                     return output;
             }
@@ -40,27 +42,41 @@ public:
         return nullptr;
     }
 
-    void add(const Items& input, const std::shared_ptr<const NapiVersionIndex>& table,
-             const std::vector<NapiData>& own, const Items& output)
+    void add(const Items& input, Inputs inputs, const Items& output)
     {
         if (m_results.size() >= m_pruneAt) {
-            for (auto it = m_results.begin(); it != m_results.end();)
-                it = it->second.output.expired() || it->second.input.expired() ? m_results.erase(it) : std::next(it);
+            for (auto it = m_results.begin(); it != m_results.end();) {
+                const Result& result = it->second;
+                const bool gone = result.output.expired() || result.input.expired() || result.inputs.expired();
+                it = gone ? m_results.erase(it) : std::next(it);
+            }
             m_pruneAt = std::max<std::size_t>(256, 2 * m_results.size());
         }
-        m_results.emplace(input.get(), Result{input, table, own, output});
+        m_results.emplace(input.get(), Result{input, std::move(inputs), output});
     }
 
 private:
     struct Result
     {
         std::weak_ptr<const EnumItems> input;
-        std::weak_ptr<const NapiVersionIndex> table;
-        std::vector<NapiData> own;
+        Inputs inputs;
         std::weak_ptr<const EnumItems> output;
     };
     std::unordered_multimap<const EnumItems*, Result> m_results;
     std::size_t m_pruneAt = 256;
+};
+
+struct NapiInputs
+{
+    std::weak_ptr<const NapiVersionIndex> table;
+    std::vector<NapiData> own;
+    bool expired() const { return table.expired(); }
+};
+
+struct MergeInputs
+{
+    std::weak_ptr<const EnumItems> selectable;
+    bool expired() const { return selectable.expired(); }
 };
 
 } // namespace
@@ -78,11 +94,12 @@ EnumItemSteps::Items EnumItemSteps::napiFiltered(const std::shared_ptr<const Nap
 {
     if (m_napiOutput && items == m_napiInput && table == m_napiTable && own == m_napiOwn)
         return m_napiOutput;
-    thread_local NapiResults results;
-    m_napiOutput = results.find(items, table, own);
+    thread_local StepResults<NapiInputs> results;
+    m_napiOutput = results.find(
+        items, [&](const NapiInputs& held) { return held.table.lock() == table && held.own == own; });
     if (!m_napiOutput) {
         m_napiOutput = shareWhenUnchanged(filterItemsByNapi(*table, own, *items), items);
-        results.add(items, table, own, m_napiOutput);
+        results.add(items, NapiInputs{table, own}, m_napiOutput);
     }
     m_napiTable = table;
     m_napiOwn = own;
@@ -104,11 +121,17 @@ EnumItemSteps::Items EnumItemSteps::merged(const Items& all, const Items& select
 {
     if (m_mergeOutput && all == m_mergeAll && selectable == m_mergeSelectable)
         return m_mergeOutput;
-    // Mostly the selectable items are some of all's, unchanged: the shown
-    // list is all itself, shared (its view value too), not a copy.
-    m_mergeOutput = selectable == all || mergeKeepsAll(*all, *selectable)
-                        ? all
-                        : EnumItemLists::shared(mergeDisplayItems(*all, *selectable));
+    thread_local StepResults<MergeInputs> results;
+    m_mergeOutput =
+        results.find(all, [&](const MergeInputs& held) { return held.selectable.lock() == selectable; });
+    if (!m_mergeOutput) {
+        // Mostly the selectable items are some of all's, unchanged: the shown
+        // list is all itself, shared (its view value too), not a copy.
+        m_mergeOutput = selectable == all || mergeKeepsAll(*all, *selectable)
+                            ? all
+                            : EnumItemLists::shared(mergeDisplayItems(*all, *selectable));
+        results.add(all, MergeInputs{selectable}, m_mergeOutput);
+    }
     m_mergeAll = all;
     m_mergeSelectable = selectable;
     return m_mergeOutput;

@@ -119,3 +119,26 @@ TEST(EnumItemLists, StepsOfDifferentParametersShareTheFilterResultOfOneTable)
     EXPECT_EQ(values(*first.napiFiltered(both, {napi(5, 2)}, input)), (std::vector<uint32_t>{2, 3}));
     EXPECT_EQ(values(*second.napiFiltered(both, {}, input)), (std::vector<uint32_t>{1, 2, 3}));
 }
+
+// The shown list of one (all, selectable) pair is merged once for every
+// parameter; another selectable list is merged on its own.
+TEST(EnumItemLists, StepsOfDifferentParametersShareTheMergeOfOnePair)
+{
+    const auto all = EnumItemLists::shared(options());
+    EnumItems extra = options();
+    extra[0].value = 9; // an item before a shared one keeps its place
+    extra.erase(extra.begin() + 2);
+    const auto selectable = EnumItemLists::shared(extra);
+    EnumItemSteps first;
+    EnumItemSteps second;
+    const auto shown = first.merged(all, selectable);
+    EXPECT_EQ(values(*shown), (std::vector<uint32_t>{1, 9, 2, 3}));
+    EXPECT_EQ(second.merged(all, selectable), shown);
+
+    EnumItems some = options();
+    some.erase(some.begin());
+    const auto subset = EnumItemLists::shared(some);
+    EXPECT_EQ(second.merged(all, subset), all);
+    EXPECT_EQ(values(*first.merged(all, EnumItemLists::shared({}))), (std::vector<uint32_t>{1, 2, 3}));
+    EXPECT_EQ(first.merged(all, selectable), shown);
+}
