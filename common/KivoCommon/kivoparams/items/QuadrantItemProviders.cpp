@@ -78,8 +78,9 @@ public:
     template<typename Keep>
     void addWhere(Keep keep)
     {
+        // A value already held is not asked about again.
         for (const EnumItem& item : m_items) {
-            if (keep(item) && !holds(item.value))
+            if (!holds(item.value) && keep(item))
                 m_picked.push_back(&item);
         }
     }
