@@ -199,12 +199,7 @@ void Parameter_Q1516::decrement()
 
 QString Parameter_Q1516::formatValue(ScalarValue value) const
 {
-    return formatValue(value, QLocale());
-}
-
-QString Parameter_Q1516::formatValue(ScalarValue value, const QLocale& locale) const
-{
-    return Parameter_Q1516Texts::number(scaledDisplay(value), decimals(), locale);
+    return Parameter_Q1516Texts::number(scaledDisplay(value), decimals(), QLocale());
 }
 
 const QString& Parameter_Q1516::formatted(FormattedText& slot, ScalarValue value, const QLocale& locale) const

@@ -49,7 +49,6 @@ public:
     bool isInEffectiveRange(ScalarValue value) const;
     // The display number in the default locale, fixed, with the decimals.
     QString formatValue(ScalarValue value) const;
-    QString formatValue(ScalarValue value, const QLocale& locale) const;
     // A value that shows as the written value, the minimum or the maximum
     // becomes exactly that word.
     void snapValue(ScalarValue& value) const;
