@@ -58,24 +58,74 @@ bool isSelectable(uint32_t value)
     return ControlIO::isSelectableQuadrantOutput(uint16_t(value));
 }
 
+// Collects items of one list and copies them once at the end: an output
+// list is assembled from several pieces, and a piece copied first and
+// appended after is copied twice. It starts with every item of the given
+// values; what is added after comes each value once, at its first place.
+class Picked
+{
+public:
+    Picked(const EnumItems& items, std::initializer_list<uint32_t> first)
+        : m_items(items)
+    {
+        m_picked.reserve(items.size());
+        for (const EnumItem& item : m_items) {
+            if (valueIsOneOf(item, first))
+                m_picked.push_back(&item);
+        }
+    }
+
+    template<typename Keep>
+    void addWhere(Keep keep)
+    {
+        // A value already held is not asked about again.
+        for (const EnumItem& item : m_items) {
+            if (!holds(item.value) && keep(item))
+                m_picked.push_back(&item);
+        }
+    }
+    void addValues(std::initializer_list<uint32_t> values)
+    {
+        addWhere([values](const EnumItem& item) { return valueIsOneOf(item, values); });
+    }
+
+    EnumItems take() const
+    {
+        EnumItems list;
+        list.reserve(m_picked.size());
+        for (const EnumItem* item : m_picked)
+            list.push_back(*item);
+        return list;
+    }
+
+private:
+    bool holds(uint32_t value) const
+    {
+        return std::any_of(m_picked.begin(), m_picked.end(), [value](const EnumItem* held) { return held->value == value; });
+    }
+
+    const EnumItems& m_items;
+    std::vector<const EnumItem*> m_picked;
+};
+
 // The switched outputs, offered with NAPI 13.
-void appendSwitchedOutputs(EnumItems& result, const ParameterSet_ParameterInterface& set, const EnumItems& items)
+void addSwitchedOutputs(Picked& picked, const ParameterSet_ParameterInterface& set)
 {
     if (set.supportsNapi13())
-        appendNewValues(result, itemsWithValues(items, {65552, 65553, 65554, 65555}));
+        picked.addValues({65552, 65553, 65554, 65555});
 }
 
 // The outputs (the value's low 16 bits) of the control-I/O channels that
 // have an input type in the set.
-void appendChannelOutputs(EnumItems& result, const ParameterSet_ParameterInterface& set, const EnumItems& items)
+void addChannelOutputs(Picked& picked, const ParameterSet_ParameterInterface& set)
 {
     const std::vector<uint8_t> prefixes = inputTypePrefixes(set);
     KivoQDX& qdx = KivoQDX::instance();
-    appendNewValues(result, keepItems(items, [&](const EnumItem& item) {
-                        const std::optional<KivoQDX::ChannelInstance> channel =
-                            qdx.virtualOutputCioChannel(uint16_t(item.value & 0xFFFFu));
-                        return channel && std::binary_search(prefixes.begin(), prefixes.end(), channel->prefix);
-                    }));
+    picked.addWhere([&](const EnumItem& item) {
+        const std::optional<KivoQDX::ChannelInstance> channel =
+            qdx.virtualOutputCioChannel(uint16_t(item.value & 0xFFFFu));
+        return channel && std::binary_search(prefixes.begin(), prefixes.end(), channel->prefix);
+    });
 }
 
 } // namespace
@@ -121,12 +171,12 @@ EnumItems enumItemsForFirstQuadrantOutput(const Parameter_Enum* parameter, const
     const std::optional<Pair> pair = pairOf(parameter, set);
     if (!pair || !pair->secondOutput)
         return {};
-    EnumItems result = itemsWithValues(items, {0});
-    appendSwitchedOutputs(result, *pair->set, items);
+    Picked picked(items, {0});
+    addSwitchedOutputs(picked, *pair->set);
     if (*pair->secondOutput == 0)
-        appendNewValues(result, itemsWithValues(items, {65536, 65537}));
-    appendChannelOutputs(result, *pair->set, items);
-    return result;
+        picked.addValues({65536, 65537});
+    addChannelOutputs(picked, *pair->set);
+    return picked.take();
 }
 
 EnumItems enumItemsForSecondQuadrantOutput(const Parameter_Enum* parameter, const Set& set, const EnumItems& items)
@@ -134,12 +184,12 @@ EnumItems enumItemsForSecondQuadrantOutput(const Parameter_Enum* parameter, cons
     const std::optional<Pair> pair = pairOf(parameter, set);
     if (!pair || !pair->firstOutput || !pair->firstMode)
         return {};
-    EnumItems result = itemsWithValues(items, {0});
-    if (ControlIO::usesAlternateQuadrantInput(int32_t(*pair->firstOutput), int32_t(*pair->firstMode)))
-        return result;
-    appendSwitchedOutputs(result, *pair->set, items);
-    appendChannelOutputs(result, *pair->set, items);
-    return result;
+    Picked picked(items, {0});
+    if (!ControlIO::usesAlternateQuadrantInput(int32_t(*pair->firstOutput), int32_t(*pair->firstMode))) {
+        addSwitchedOutputs(picked, *pair->set);
+        addChannelOutputs(picked, *pair->set);
+    }
+    return picked.take();
 }
 
 } // namespace Kivo

@@ -1,6 +1,7 @@
 #include "KivoCommon/kivoparams/kinds/Parameter_Q1516.h"
 
 #include "KivoCommon/kivoparams/kinds/ParameterDebugLine.h"
+#include "KivoCommon/kivoparams/kinds/Parameter_Q1516Texts.h"
 #include "KivoCommon/kivoparams/set/ParameterSet_ParameterInterface.h"
 
 #include <QLocale>
@@ -18,6 +19,21 @@ double powerOfTen(int32_t decimals)
 {
     static constexpr double powers[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
     return powers[decimals < 0 ? 0 : (decimals > 8 ? 8 : decimals)];
+}
+
+// updatePropertyIfChanged for a text that is mostly the very string the cache
+// already holds (a kept text published before): the shared data is compared
+// first, the characters only when it differs.
+void putKeptText(const Parameter& parameter, ParameterProperties& changes, ParameterPropertyRole role,
+                 const QString& text)
+{
+    const QVariant* cached = parameter.findProperty(role);
+    if (cached && cached->userType() == QMetaType::QString) {
+        const QString& held = *static_cast<const QString*>(cached->constData());
+        if ((held.constData() == text.constData() && held.size() == text.size()) || held == text)
+            return;
+    }
+    parameter.updatePropertyIfChanged(changes, role, text);
 }
 
 } // namespace
@@ -183,29 +199,55 @@ void Parameter_Q1516::decrement()
 
 QString Parameter_Q1516::formatValue(ScalarValue value) const
 {
+    return Parameter_Q1516Texts::number(scaledDisplay(value), decimals(), QLocale());
+}
+
+const QString& Parameter_Q1516::formatted(FormattedText& slot, ScalarValue value, const QLocale& locale) const
+{
+    // The text is a function of the rounded number, the decimals and the locale alone.
+    const double scaled = scaledDisplay(value);
     const int32_t places = decimals();
-    return QLocale().toString(scaledDisplay(value) / powerOfTen(places), 'f', places);
+    if (slot.places != places || slot.scaled != scaled || slot.locale != locale) {
+        slot.text = Parameter_Q1516Texts::number(scaled, places, locale);
+        slot.scaled = scaled;
+        slot.places = places;
+        slot.locale = locale;
+    }
+    return slot.text;
+}
+
+const QString& Parameter_Q1516::rawText(ScalarValue value, ScalarValue written) const
+{
+    if (!m_rawText.made || m_rawText.value != value || m_rawText.written != written) {
+        m_rawText.text = Parameter_Q1516Texts::rawWords(value, written);
+        m_rawText.value = value;
+        m_rawText.written = written;
+        m_rawText.made = true;
+    }
+    return m_rawText.text;
 }
 
 void Parameter_Q1516::fillValueProperties(Kivo::ParameterProperties& properties, ScalarValue minimum,
                                           ScalarValue maximum) const
 {
     const double power = powerOfTen(decimals());
+    const ScalarValue value = wordValue();
     const ScalarValue defaultValue = metaData().defaultValue;
     const double lowest = scaledDisplay(minimum);
     const double highest = scaledDisplay(maximum);
-    const double current = scaledDisplay(wordValue());
+    const double current = scaledDisplay(value);
     const double fallback = scaledDisplay(defaultValue);
     updatePropertyIfChanged(properties, Role::MinValue, lowest / power);
     updatePropertyIfChanged(properties, Role::MaxValue, highest / power);
     updatePropertyIfChanged(properties, Role::CanBeDecremented, lowest < current);
     updatePropertyIfChanged(properties, Role::CanBeIncremented, current < highest);
     updatePropertyIfChanged(properties, Role::CanBeDefaulted, lowest <= fallback && fallback <= highest);
-    updatePropertyIfChanged(properties, Role::DisplayValue, formatValue(wordValue()));
+    const QLocale locale;
+    putKeptText(*this, properties, Role::DisplayValue, formatted(m_valueText, value, locale));
     const ScalarValue written = writtenWordValue();
-    updatePropertyIfChanged(properties, Role::WrittenDisplayValue,
-                            written.isNull() ? QString() : formatValue(written));
-    updatePropertyIfChanged(properties, Role::DefaultValue, formatValue(defaultValue));
+    putKeptText(*this, properties, Role::WrittenDisplayValue,
+                written.isNull() ? QString() : formatted(m_writtenText, written, locale));
+    putKeptText(*this, properties, Role::DefaultValue, formatted(m_defaultText, defaultValue, locale));
 }
 
 void Parameter_Q1516::doPropertiesHook(Kivo::ParameterProperties& properties) const
@@ -215,11 +257,7 @@ void Parameter_Q1516::doPropertiesHook(Kivo::ParameterProperties& properties) co
     if (parameterSet() && !limits.determined)
         updatePropertyIfChanged(properties, Role::Valid, false);
     fillValueProperties(properties, limits.minimum, limits.maximum);
-    const ScalarValue written = writtenWordValue();
-    updatePropertyIfChanged(properties, Role::RawValue,
-                            QStringLiteral("%1 (%2)").arg(QString::number(wordValue().raw()),
-                                                          written.isNull() ? QStringLiteral("---")
-                                                                           : QString::number(written.raw())));
+    putKeptText(*this, properties, Role::RawValue, rawText(wordValue(), writtenWordValue()));
 }
 
 QString Parameter_Q1516::displayValue() const

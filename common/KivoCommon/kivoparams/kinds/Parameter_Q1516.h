@@ -2,6 +2,9 @@
 
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 
+#include <QLocale>
+#include <QString>
+
 #include <utility>
 
 namespace Kivo {
@@ -65,6 +68,33 @@ private:
     // round half up (display number × 10^decimals).
     double scaledDisplay(ScalarValue value) const;
     double scaledDisplay(double displayNumber) const;
+
+    // A text kept with what it was made from: the rounded display number,
+    // the decimals and the locale. Refreshes mostly show unchanged numbers,
+    // so the text is made again only when one of them changed.
+    struct FormattedText
+    {
+        double scaled = 0.0;
+        int32_t places = -1;
+        QLocale locale;
+        QString text;
+    };
+    const QString& formatted(FormattedText& slot, ScalarValue value, const QLocale& locale) const;
+    // The raw word and the written raw word ("---" when none), kept with both words.
+    struct RawText
+    {
+        ScalarValue value;
+        ScalarValue written;
+        QString text;
+        bool made = false;
+    };
+    const QString& rawText(ScalarValue value, ScalarValue written) const;
+
+    // Kept by the property computation (const for callers); owner thread only.
+    mutable FormattedText m_valueText;
+    mutable FormattedText m_writtenText;
+    mutable FormattedText m_defaultText;
+    mutable RawText m_rawText;
 };
 
 } // namespace Kivo

@@ -180,6 +180,43 @@ TEST(Parameter_Enum, AHookItemAfterTheLastSharedOneIsSelectableButNotShown)
     EXPECT_EQ(p.parameter->property(ParameterPropertyRole::DisplayValue), QVariant(-1));
 }
 
+// Parameters whose hooks give the same items share one list: after a
+// change of language each must show its own new labels, and the old ones
+// again after the change back.
+TEST(Parameter_Enum, HookLabelsFollowALanguageChangeInParametersThatSharedTheirList)
+{
+    QString language = QStringLiteral("en");
+    const auto hook = [&language](const Parameter_Enum*, const std::weak_ptr<Kivo::ParameterSet_ParameterInterface>&,
+                                  const EnumItems& all) {
+        EnumItems items{all.at(1), all.at(2)};
+        for (EnumItem& item : items) {
+            item.label = language + QLatin1Char(':') + item.label;
+            item.exemptFromNapiFilter = true;
+        }
+        return items;
+    };
+    EnumInSet p(sampleDefinition(209));
+    EnumInSet q(sampleDefinition(209));
+    for (EnumInSet* each : {&p, &q}) {
+        each->parameter->setEnumItemsHook(hook);
+        useChair(*each, {{napi(1, 1)}}, {napi(1, 1)});
+        each->parameter->setValue(2);
+    }
+    const QString plain = p.parameter->allItems().at(2).label;
+    for (const char* name : {"en", "de", "en"}) {
+        SCOPED_TRACE(name);
+        language = QString::fromLatin1(name);
+        for (EnumInSet* each : {&p, &q}) {
+            each->parameter->refreshProperties();
+            const EnumItems selectable =
+                each->parameter->property(ParameterPropertyRole::SelectableEnumItems).value<EnumItems>();
+            ASSERT_EQ(values(selectable), (std::vector<uint32_t>{1, 2}));
+            EXPECT_EQ(selectable.at(1).label, language + QLatin1Char(':') + plain);
+            EXPECT_EQ(each->parameter->displayValue(), language + QLatin1Char(':') + plain);
+        }
+    }
+}
+
 TEST(Parameter_Enum, OnlyIntsAndScalarValuesSetAValue)
 {
     EnumInSet p(sampleDefinition(209));

@@ -269,6 +269,33 @@ TEST(Parameter_Q1516, PropertiesFollowTheShownLimitsValueAndWrittenValue)
     EXPECT_EQ(p.parameter->property(Role::WrittenDisplayValue).toString(), QString());
 }
 
+TEST(Parameter_Q1516, ShownTextsFollowAChangeOfTheLocale)
+{
+    NumberInSet p(sampleDefinition(oddLimits));
+    ASSERT_TRUE(p.parameter->setReadWordValue(word(raw(1.25))));
+    p.parameter->setValue(QVariant(2.5));
+    const struct
+    {
+        QLocale locale;
+        const char* value;
+        const char* written;
+        const char* fallback;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "2.5", "1.3", "5.0"},
+        {QLocale(QLocale::German, QLocale::Germany), "2,5", "1,3", "5,0"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "2.5", "1.3", "5.0"}, // and back
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        p.parameter->refreshProperties();
+        EXPECT_EQ(shown(*p.parameter), QString::fromUtf8(c.value));
+        EXPECT_EQ(p.parameter->property(Role::WrittenDisplayValue).toString(), QString::fromUtf8(c.written));
+        EXPECT_EQ(p.parameter->property(Role::DefaultValue).toString(), QString::fromUtf8(c.fallback));
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
 TEST(Parameter_Q1516, SteppingClampsOnlyAValidValue)
 {
     const int32_t minimum = raw(-50.0);
