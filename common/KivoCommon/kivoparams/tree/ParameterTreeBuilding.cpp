@@ -158,6 +158,8 @@ bool ParameterTreeBuilding::build(TreeSource& tree, const Parameters& parameters
 {
     const std::shared_ptr<TreeSource> owned = tree.shared_from_this();
     const TreeNodeMaker maker(owned, qdx(), templateProfileShown());
+    // A node per parameter, and about one group per eight of them.
+    tree.reserveIndex(tree.indexedNodeCount() + parameters.size() + parameters.size() / 8 + 16);
 
     std::map<int32_t, Parameters> menus;
     bool otherFamily = false;

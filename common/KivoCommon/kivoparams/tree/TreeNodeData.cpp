@@ -104,27 +104,28 @@ TreeNodeData_Group::TreeNodeData_Group(int32_t displayType, const QString& name,
     // Made once: every group shares them.
     static const QVariant noValidChildren(0);
     static const QVariant validStatus = Validation().toVariant();
-    m_propertyMap = {
-        {Role::ValidChildren, noValidChildren},
-        {Role::VisibleAccessLevel, QVariant()},
-        {Role::ValidationStatus, validStatus},
-        {Role::HasHeaderIcon, hasHeaderIcon},
-        {Role::TreeDisplayType, int(displayType)},
-        {Role::Hidden, QVariant()},
-        {Role::IconSource, iconSource},
-        {Role::Identifier, int(identifier)},
-        {Role::Valid, true},
-        {Role::Name, name},
-    };
-    if (displayType == CommonDefs::TreeNodeDisplayType_CustomType) {
-        m_propertyMap[Role::VisibleAccessLevel] = 0;
-        m_propertyMap[Role::Hidden] = false;
-    }
-    if (displayType == CommonDefs::TreeNodeDisplayType_Menu || displayType == CommonDefs::TreeNodeDisplayType_CustomType) {
+    static const QVariant valid(true);
+    static const QVariant visibleToAll(0);
+    static const QVariant shown(false);
+    const bool customType = displayType == CommonDefs::TreeNodeDisplayType_CustomType;
+    QVariant icon(iconSource);
+    if (displayType == CommonDefs::TreeNodeDisplayType_Menu || customType) {
         const auto page = navigationPageIds().constFind(identifier);
         if (page != navigationPageIds().constEnd())
-            m_propertyMap[Role::IconSource] = QStringLiteral("nav-%1").arg(*page);
+            icon = QStringLiteral("nav-%1").arg(*page);
     }
+    // Each role placed once, into buckets sized for them.
+    m_propertyMap.reserve(10);
+    m_propertyMap.emplace(Role::ValidChildren, noValidChildren);
+    m_propertyMap.emplace(Role::VisibleAccessLevel, customType ? visibleToAll : QVariant());
+    m_propertyMap.emplace(Role::ValidationStatus, validStatus);
+    m_propertyMap.emplace(Role::HasHeaderIcon, hasHeaderIcon);
+    m_propertyMap.emplace(Role::TreeDisplayType, int(displayType));
+    m_propertyMap.emplace(Role::Hidden, customType ? shown : QVariant());
+    m_propertyMap.emplace(Role::IconSource, std::move(icon));
+    m_propertyMap.emplace(Role::Identifier, int(identifier));
+    m_propertyMap.emplace(Role::Valid, valid);
+    m_propertyMap.emplace(Role::Name, name);
 }
 
 void TreeNodeData_Group::applyProperties(const ParameterProperties& changes)

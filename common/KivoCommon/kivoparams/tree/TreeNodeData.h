@@ -11,6 +11,8 @@
 namespace Kivo {
 
 class Parameter;
+class TreeNodeData_NavEntity;
+class TreeNodeData_Parameter;
 
 // The payload of one node of the engine-side parameter tree: what the node
 // is (a group, a profile or function entry, a parameter) and the properties
@@ -35,6 +37,12 @@ public:
 
     // CommonDefs::TreeNodeDisplayType.
     int32_t displayType() const { return m_displayType; }
+
+    // This payload as that kind; null for any other. Asked for every node of
+    // a search or teardown, hence no dynamic_cast.
+    virtual TreeNodeData_Parameter* asParameter() { return nullptr; }
+    const TreeNodeData_Parameter* asParameter() const { return const_cast<TreeNodeData*>(this)->asParameter(); }
+    virtual const TreeNodeData_NavEntity* asNavEntity() const { return nullptr; }
 
     // The entries of changes whose role the node does not show yet or whose
     // value differs from the one it shows.
@@ -78,6 +86,7 @@ public:
     TreeNodeData_NavEntity(int32_t metaProfileId, const QString& name, uint8_t entityId, const QString& iconSource);
 
     uint8_t entityId() const { return m_entityId; }
+    const TreeNodeData_NavEntity* asNavEntity() const override { return this; }
 
 private:
     uint8_t m_entityId;
@@ -99,6 +108,7 @@ public:
     int32_t uid() const override;
 
     const std::shared_ptr<Parameter>& parameter() const { return m_parameter; }
+    TreeNodeData_Parameter* asParameter() override { return this; }
 
 private:
     std::shared_ptr<Parameter> m_parameter;

@@ -22,7 +22,7 @@ TreeNodeSource::UID takeNextUid()
 
 const TreeNodeData_Parameter* parameterData(const TreeNodeSource& node)
 {
-    return dynamic_cast<const TreeNodeData_Parameter*>(node.data());
+    return node.data() ? node.data()->asParameter() : nullptr;
 }
 
 } // namespace
@@ -52,21 +52,24 @@ TreeNodeSource::TreeNodeSource(const std::shared_ptr<TreeSource>& treeSource)
 TreeNodeSource::TreeNodeSource(const std::shared_ptr<TreeSource>& treeSource, std::shared_ptr<Parameter> parameter)
     : TreeNodeSource(treeSource)
 {
-    m_data = std::make_unique<TreeNodeData_Parameter>(std::move(parameter));
+    m_data = &m_parameterData.emplace(std::move(parameter));
     linkParameter();
 }
 
 TreeNodeSource::TreeNodeSource(const std::shared_ptr<TreeSource>& treeSource, std::unique_ptr<TreeNodeData> data)
     : TreeNodeSource(treeSource)
 {
-    m_data = std::move(data);
+    m_ownData = std::move(data);
+    m_data = m_ownData.get();
     linkParameter();
 }
 
 TreeNodeSource::~TreeNodeSource()
 {
-    if (const std::shared_ptr<Parameter> own = parameter())
-        own->setTreeUid(0);
+    if (const TreeNodeData_Parameter* own = parameterData(*this); own && own->parameter()) {
+        QObject::disconnect(m_parameterLink);
+        own->parameter()->setTreeUid(0);
+    }
     // A node can end without a removal (refused by insertChild, dropped
     // before insertion): the index and the records must not name it.
     if (const std::shared_ptr<TreeSource> tree = m_treeSource.lock())
@@ -75,11 +78,16 @@ TreeNodeSource::~TreeNodeSource()
 
 void TreeNodeSource::linkParameter()
 {
-    const std::shared_ptr<Parameter> own = parameter();
-    if (!own)
+    const TreeNodeData_Parameter* own = parameterData(*this);
+    Parameter* parameter = own ? own->parameter().get() : nullptr;
+    if (!parameter)
         return;
-    own->setTreeUid(m_uid);
-    connect(own.get(), &Parameter::dataChanged, this, &TreeNodeSource::dataChanged);
+    parameter->setTreeUid(m_uid);
+    // The parameter is the context: the link ends with it, or with this node,
+    // which drops it first. Both live on the tree's thread.
+    m_parameterLink = QObject::connect(
+        parameter, &Parameter::dataChanged, parameter,
+        [this](const ParameterProperties& changes) { dataChanged(changes); }, Qt::DirectConnection);
 }
 
 std::shared_ptr<Parameter> TreeNodeSource::parameter() const
@@ -165,7 +173,7 @@ std::optional<PId> TreeNodeSource::parameterPId(const TreeNodeSource* node, uint
 TreeNodeSource* TreeNodeSource::findNavEntity(const TreeNodeSource* node, uint8_t entityId, bool isFunction)
 {
     for (const std::shared_ptr<TreeNodeSource>& child : notNull(node, "TreeNodeSource::findNavEntity node")->children()) {
-        const auto* entity = dynamic_cast<const TreeNodeData_NavEntity*>(child->data());
+        const TreeNodeData_NavEntity* entity = child->data() ? child->data()->asNavEntity() : nullptr;
         if (entity && entity->entityId() == entityId && entity->isFunction() == isFunction)
             return child.get();
         if (TreeNodeSource* found = findNavEntity(child.get(), entityId, isFunction))
@@ -177,7 +185,7 @@ TreeNodeSource* TreeNodeSource::findNavEntity(const TreeNodeSource* node, uint8_
 TreeNodeData_Parameter* TreeNodeSource::firstParameterData(const TreeNodeSource* node)
 {
     notNull(node, "TreeNodeSource::firstParameterData node");
-    if (auto* own = dynamic_cast<TreeNodeData_Parameter*>(node->data()); own && own->parameter())
+    if (TreeNodeData_Parameter* own = node->data() ? node->data()->asParameter() : nullptr; own && own->parameter())
         return own;
     for (const std::shared_ptr<TreeNodeSource>& child : node->children())
         if (TreeNodeData_Parameter* found = firstParameterData(child.get()))
@@ -229,7 +237,7 @@ void TreeNodeSource::childRemoved(TreeNodeSource* parent, TreeNodeSource* node, 
 
 bool isFunctionNode(const std::shared_ptr<TreeNodeSource>& node)
 {
-    const auto* entity = node ? dynamic_cast<const TreeNodeData_NavEntity*>(node->data()) : nullptr;
+    const TreeNodeData_NavEntity* entity = node && node->data() ? node->data()->asNavEntity() : nullptr;
     return entity && entity->isFunction();
 }
 

@@ -5,7 +5,7 @@
 #include "KivoCommon/kivoparams/tree/TreeNodeDataMap.h"
 #include "KivoCommon/kivoparams/values/PId.h"
 
-#include <QObject>
+#include <QMetaObject>
 
 #include <functional>
 #include <memory>
@@ -24,14 +24,16 @@ class TreeSource;
 // A parameter node writes its UID into the parameter's tree UID and resets it
 // when it ends, so a parameter finds its node through the tree's index.
 //
+// A tree holds thousands of nodes and is rebuilt on every populate and
+// clone, so a node is no QObject: it follows its parameter through one
+// direct connection, which it drops when it ends.
+//
 // Ownership: a node is owned by its parent's children, the root by its tree
 // source; a node never owns its tree source.
-// Thread affinity: the thread of its tree (its set's thread); the UID counter
-// alone is safe from any thread.
-class TreeNodeSource : public QObject, public TreeNode<TreeNodeSource>
+// Thread affinity: the thread of its tree (its set's thread), on which its
+// parameter reports; the UID counter alone is safe from any thread.
+class TreeNodeSource : public TreeNode<TreeNodeSource>
 {
-    Q_OBJECT
-
 public:
     using UID = TreeNodeDataMap::UID;
     using DataMap = TreeNodeDataMap;
@@ -45,14 +47,10 @@ public:
     explicit TreeNodeSource(const std::shared_ptr<TreeSource>& treeSource);
     TreeNodeSource(const std::shared_ptr<TreeSource>& treeSource, std::shared_ptr<Parameter> parameter);
     TreeNodeSource(const std::shared_ptr<TreeSource>& treeSource, std::unique_ptr<TreeNodeData> data);
-    ~TreeNodeSource() override;
-
-    // The tree's parent and children, not QObject's.
-    using TreeNode<TreeNodeSource>::children;
-    using TreeNode<TreeNodeSource>::parent;
+    ~TreeNodeSource();
 
     UID uid() const { return m_uid; }
-    TreeNodeData* data() const { return m_data.get(); }
+    TreeNodeData* data() const { return m_data; }
     // The parameter of a parameter node; null for every other node.
     std::shared_ptr<Parameter> parameter() const;
 
@@ -90,7 +88,6 @@ public:
     // Empty without a hook; a null changed node is a FailFast.
     ParameterProperties evaluatePropertyHook(const TreeNodeSource* changed, const ParameterProperties& changes) const;
 
-public slots:
     // A change of this node's own properties; announced only when it is in a tree.
     void dataChanged(const Kivo::ParameterProperties& changes);
     // These pass the report on to the tree source while it exists.
@@ -99,14 +96,23 @@ public slots:
     void childRemoved(Kivo::TreeNodeSource* parent, Kivo::TreeNodeSource* node, uint position);
 
 private:
-    // The tree source moves children without removal and insertion reports.
+    // The tree source moves children without removal and insertion reports,
+    // and keeps m_indexedIn.
     friend class TreeSource;
 
     void linkParameter();
 
-    std::unique_ptr<TreeNodeData> m_data;
+    // A parameter node, by far the most common, keeps its payload inline:
+    // one allocation less per node to make and to free.
+    std::optional<TreeNodeData_Parameter> m_parameterData;
+    std::unique_ptr<TreeNodeData> m_ownData;
+    TreeNodeData* m_data = nullptr; // one of the two, or none
     std::weak_ptr<TreeSource> m_treeSource;
     PropertyHook m_propertyHook;
+    QMetaObject::Connection m_parameterLink;
+    // The serial of the tree source whose index holds this node (0: none),
+    // so that attaching a subtree does not index its nodes again.
+    uint64_t m_indexedIn = 0;
     UID m_uid;
 };
 

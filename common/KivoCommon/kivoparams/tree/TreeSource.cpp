@@ -8,6 +8,7 @@
 #include <QMetaMethod>
 
 #include <algorithm>
+#include <atomic>
 
 namespace Kivo {
 
@@ -18,6 +19,12 @@ bool parameterNodeLess(const std::shared_ptr<TreeNodeSource>& child, const std::
 {
     const std::shared_ptr<Parameter> own = child->parameter();
     return !own || parameterDisplayLess(own, added);
+}
+
+uint64_t takeNextSerial()
+{
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 } // namespace
@@ -37,6 +44,7 @@ TreeSource::BatchScope::~BatchScope()
 
 TreeSource::TreeSource(std::weak_ptr<ParameterSet_ParameterInterface> parameterSet)
     : m_parameterSet(std::move(parameterSet))
+    , m_serial(takeNextSerial())
 {
     registerTreeMetaTypes();
 }
@@ -80,12 +88,18 @@ TreeNodeSource* TreeSource::findNode(const TreeNodeSource* node, int kind, uint8
 
 void TreeSource::registerNode(TreeNodeSource* node)
 {
-    if (node)
-        m_nodeIndex.insert(node->uid(), node);
+    if (!node)
+        return;
+    m_nodeIndex.insert(node->uid(), node);
+    node->m_indexedIn = m_serial;
 }
 
 void TreeSource::registerSubtree(TreeNodeSource* node)
 {
+    // A node made with this tree source is indexed already, and so is all
+    // of its subtree: only a subtree that comes back has to be walked.
+    if (node->m_indexedIn == m_serial)
+        return;
     registerNode(node);
     for (const std::shared_ptr<TreeNodeSource>& child : node->children())
         registerSubtree(child.get());
@@ -97,9 +111,10 @@ void TreeSource::forgetNode(UID uid)
     forgetDependencies(uid);
 }
 
-void TreeSource::forgetSubtree(const TreeNodeSource& node)
+void TreeSource::forgetSubtree(TreeNodeSource& node)
 {
     forgetNode(node.uid());
+    node.m_indexedIn = 0;
     for (const std::shared_ptr<TreeNodeSource>& child : node.children())
         forgetSubtree(*child);
 }

@@ -85,6 +85,8 @@ public:
     // is a FailFast.
     static TreeNodeSource* findNode(const TreeNodeSource* node, int kind, uint8_t entityId);
 
+    // Room in the index for that many nodes, for a builder that knows.
+    void reserveIndex(size_t nodeCount) { m_nodeIndex.reserve(int(nodeCount)); }
     // Called by a node made with this tree source, and for every attachment.
     void registerNode(TreeNodeSource* node);
     // A node that ends leaves the index and the records.
@@ -144,7 +146,7 @@ public slots:
     virtual void requestRoot();
 
 private:
-    void forgetSubtree(const TreeNodeSource& node);
+    void forgetSubtree(TreeNodeSource& node);
     void forgetDependencies(UID uid);
     void registerSubtree(TreeNodeSource* node);
     void announceChange(TreeNodeSource* node, const ParameterProperties& changes);
@@ -155,6 +157,7 @@ private:
     QHash<UID, TreeNodeSource*> m_nodeIndex;
     std::vector<Dependency> m_dependencies;
     std::vector<UID> m_changing; // the chain of nodes whose dependants are being evaluated
+    const uint64_t m_serial; // process-wide, never 0: which tree a node is indexed in
     bool m_batchInProgress = false;
 };
 

@@ -127,6 +127,36 @@ TEST(TreeSource, RemovingASubtreeForgetsItsIndexAndRecords)
     EXPECT_EQ(records(*tree), (Records{{watched->uid(), {keep->uid()}}}));
 }
 
+TEST(TreeSource, ASubtreeFromElsewhereIsIndexedWhereItIsInserted)
+{
+    auto tree = treeWithRoot();
+    // Made with another tree source, or with none, and filled before it is
+    // inserted: each node must still be found through this tree.
+    auto other = treeWithRoot();
+    auto branch = groupNode(other);
+    auto leaf = groupNode(other);
+    auto loose = std::make_shared<TreeNodeSource>(std::shared_ptr<TreeSource>());
+    auto deep = groupNode(tree);
+    branch->appendChild(leaf);
+    leaf->appendChild(loose);
+    loose->appendChild(deep);
+    other.reset(); // the nodes outlive the tree source they were made with
+    tree->root()->appendChild(branch);
+    for (const TreeNodeSource* node : {branch.get(), leaf.get(), loose.get(), deep.get()})
+        EXPECT_EQ(tree->nodeByUid(node->uid()), node);
+
+    // Taken out, grown while out, and put back elsewhere: found again, all of it.
+    auto section = groupNode(tree);
+    tree->root()->appendChild(section);
+    auto moved = TreeNodeSource::detach(branch.get());
+    auto grown = groupNode(tree);
+    loose->appendChild(grown);
+    EXPECT_EQ(tree->nodeByUid(deep->uid()), nullptr);
+    section->appendChild(moved);
+    for (const TreeNodeSource* node : {branch.get(), leaf.get(), loose.get(), deep.get(), grown.get()})
+        EXPECT_EQ(tree->nodeByUid(node->uid()), node);
+}
+
 TEST(TreeSource, ChangesReachTheDependantsThroughTheirHooks)
 {
     auto tree = treeWithRoot();
