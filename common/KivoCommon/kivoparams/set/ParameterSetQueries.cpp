@@ -161,17 +161,19 @@ std::vector<uint8_t> ParameterSet::napiVersions(KivoComms::Blobs::NapiName name)
 
 bool ParameterSet::supportsNAPI(KivoComms::Blobs::NapiData napi) const
 {
-    return Napis::anyNapiMatches(napiTable(), [napi](const KivoComms::Blobs::NapiData& n) { return n == napi; });
+    return Napis::anyNapiMatches(*napiTableSnapshot(), [napi](const KivoComms::Blobs::NapiData& n) { return n == napi; });
 }
 
 bool ParameterSet::supportsNAPI(KivoComms::Blobs::NapiName name) const
 {
-    return Napis::anyNapiMatches(napiTable(), [name](const KivoComms::Blobs::NapiData& n) { return n.name == name; });
+    // During a fill every question reads the one table copy the fill holds.
+    return Napis::anyNapiMatches(*napiTableSnapshot(),
+                                 [name](const KivoComms::Blobs::NapiData& n) { return n.name == name; });
 }
 
 bool ParameterSet::supportsMinimumNAPI(KivoComms::Blobs::NapiName name, uint8_t version) const
 {
-    return Napis::anyNapiMatches(napiTable(), [name, version](const KivoComms::Blobs::NapiData& n) {
+    return Napis::anyNapiMatches(*napiTableSnapshot(), [name, version](const KivoComms::Blobs::NapiData& n) {
         return n.name == name && n.version >= version;
     });
 }
