@@ -1,4 +1,5 @@
 #include "KivoCommon/NapiData.h"
+#include "tests/common/qdx/QdxTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,7 @@ void PrintTo(const NapiData& entry, std::ostream* os)
 
 using KivoComms::Blobs::NapiData;
 using KivoComms::Blobs::NapiName;
-
-namespace {
-NapiData napi(uint32_t name, uint8_t version)
-{
-    return NapiData{NapiName(name), version};
-}
-} // namespace
+using KivoTest::napi;
 
 TEST(NapiData, EqualityNeedsNameAndVersion)
 {

@@ -1,17 +1,14 @@
 #include "KivoCommon/NapiTableData.h"
 
 #include "tests/sqlext/NapiTableEdgeCases.h"
+#include "tests/common/qdx/QdxTestSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace KivoComms::Blobs;
+using KivoTest::napi;
 
 namespace {
-
-NapiData napi(uint32_t name, uint8_t version)
-{
-    return NapiData{NapiName(name), version};
-}
 
 NapiVector vectorOf(const std::vector<KivoSql::NapiEntry>& entries)
 {

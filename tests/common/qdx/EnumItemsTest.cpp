@@ -1,5 +1,6 @@
 #include "KivoCommon/qdx/KivoQDX.h"
 #include "tests/support/SampleQdx.h"
+#include "tests/common/qdx/QdxTestSupport.h"
 
 #include <QLocale>
 #include <QVariant>
@@ -10,16 +11,9 @@
 
 using KivoComms::Blobs::NapiData;
 using KivoComms::Blobs::NapiName;
+using KivoTest::napi;
 
 namespace {
-
-NapiData napi(uint32_t name, uint8_t version)
-{
-    NapiData data;
-    data.name = NapiName(name);
-    data.version = version;
-    return data;
-}
 
 std::vector<uint32_t> values(const Kivo::EnumItems& items)
 {

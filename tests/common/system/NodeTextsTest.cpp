@@ -5,6 +5,7 @@
 #include "tests/common/kivoparams/ParameterTestSupport.h"
 #include "tests/common/system/SystemTestSupport.h"
 #include "tests/support/SampleQdx.h"
+#include "tests/common/qdx/QdxTestSupport.h"
 
 #include <QTemporaryDir>
 
@@ -15,6 +16,7 @@ using KivoComms::Blobs::NapiData;
 using KivoComms::Blobs::NapiName;
 using KivoComms::Blobs::NapiTableData;
 using KivoTest::appSlot;
+using KivoTest::napi;
 
 namespace {
 
@@ -32,11 +34,6 @@ std::shared_ptr<Node> upgradableNode()
     n->setAvailableUpgrade(0, 40, true, QStringLiteral("3.2.0"));
     n->setAvailableUpgrade(1, 41, true, QStringLiteral("1.1.0"));
     return n;
-}
-
-NapiData napi(uint32_t name, uint8_t version)
-{
-    return NapiData{NapiName(name), version};
 }
 
 NapiTableData table(std::vector<std::vector<NapiData>> vectors)

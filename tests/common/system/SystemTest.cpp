@@ -8,6 +8,7 @@
 #include "tests/common/kivoparams/set/SetTestSupport.h"
 #include "tests/common/system/SystemTestSupport.h"
 #include "tests/support/SampleQdx.h"
+#include "tests/common/qdx/QdxTestSupport.h"
 
 #include <QSignalSpy>
 
@@ -24,13 +25,9 @@ using Kivo::System;
 using Kivo::WriteCompatibility;
 using KivoComms::Blobs::NapiData;
 using KivoComms::Blobs::NapiName;
+using KivoTest::napi;
 
 namespace {
-
-NapiData napi(uint32_t name, uint8_t version)
-{
-    return NapiData{NapiName(name), version};
-}
 
 std::shared_ptr<Node> nodeWithNapis(uint8_t id, uint16_t variant, std::vector<NapiData> napis)
 {

@@ -1,4 +1,5 @@
 #include "KivoCommon/kivoparams/items/EnumItemFilters.h"
+#include "tests/common/qdx/QdxTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,9 @@ using Kivo::EnumItems;
 using KivoComms::Blobs::NapiData;
 using KivoComms::Blobs::NapiName;
 using KivoComms::Blobs::NapiTableData;
+using KivoTest::napi;
 
 namespace {
-
-NapiData napi(uint32_t name, uint8_t version)
-{
-    return NapiData{NapiName(name), version};
-}
 
 EnumItem item(uint32_t value, std::vector<NapiData> napis = {}, int32_t accessLevel = 0)
 {

@@ -1,5 +1,6 @@
 #include "KivoCommon/kivoparams/items/EnumItemLists.h"
 #include "KivoCommon/kivoparams/items/EnumItemSteps.h"
+#include "tests/common/qdx/QdxTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,9 @@ using Kivo::EnumItemSteps;
 using KivoComms::Blobs::NapiData;
 using KivoComms::Blobs::NapiName;
 using KivoComms::Blobs::NapiTableData;
+using KivoTest::napi;
 
 namespace {
-
-NapiData napi(uint32_t name, uint8_t version)
-{
-    return NapiData{NapiName(name), version};
-}
 
 // Three options offered by NAPI 5: option 1 in version 1, options 2 and 3 in
 // version 2.

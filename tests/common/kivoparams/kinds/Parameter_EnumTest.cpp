@@ -4,6 +4,7 @@
 #include "KivoCommon/kivoparams/items/EnumItemProviders.h"
 #include "KivoCommon/kivoparams/set/StoreNapi.h"
 #include "tests/common/kivoparams/ParameterTestSupport.h"
+#include "tests/common/qdx/QdxTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,9 @@ using KivoComms::Blobs::NapiName;
 using KivoTest::ChangeSpy;
 using KivoTest::sampleDefinition;
 using EnumInSet = KivoTest::InSet<Parameter_Enum>;
+using KivoTest::napi;
 
 namespace {
-
-NapiData napi(uint32_t name, uint8_t version)
-{
-    return NapiData{NapiName(name), version};
-}
 
 std::vector<uint32_t> values(const EnumItems& items)
 {

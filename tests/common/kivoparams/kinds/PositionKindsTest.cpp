@@ -10,21 +10,18 @@
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "tests/common/kivoparams/set/SetTestSupport.h"
 #include "tests/support/SampleQdx.h"
+#include "tests/common/qdx/QdxTestSupport.h"
 
 #include <gtest/gtest.h>
 
 using Kivo::PId;
 using Kivo::ScalarValue;
 using Kivo::Validity;
+using KivoTest::napi;
 
 namespace {
 
 constexpr uint8_t position = 40; // the prefix of a position channel
-
-KivoComms::Blobs::NapiData napi(uint32_t name, uint8_t version)
-{
-    return {KivoComms::Blobs::NapiName(name), version};
-}
 
 // Words as the chair packs them: order in bits 24-31, kind 16-23, target 0-15.
 uint32_t word(int32_t order, uint8_t kind, int32_t target)
