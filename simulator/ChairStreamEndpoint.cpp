@@ -16,9 +16,6 @@ using KivoComms::ByteVector;
 
 namespace {
 
-// The longest the own thread sleeps without looking at the socket.
-constexpr std::chrono::microseconds MaxWait = std::chrono::milliseconds(20);
-
 timespec asTimespec(std::chrono::microseconds duration)
 {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
@@ -70,6 +67,8 @@ void ChairStreamEndpoint::serve(int socket)
     makeNonBlocking(socket);
     m_socket = socket;
     m_chair->linkOpened();
+    // The tool's first request follows at once: no idle wait may delay it.
+    m_linkOpened.notify_all();
 }
 
 void ChairStreamEndpoint::closeLink()
@@ -151,15 +150,16 @@ std::chrono::microseconds ChairStreamEndpoint::waitTime() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_due.empty())
-        return MaxWait;
+        return m_idleWait;
     const auto wait = std::chrono::ceil<std::chrono::microseconds>(m_due.front().at - m_clock->now());
-    return std::clamp(wait, std::chrono::microseconds(0), MaxWait);
+    return std::clamp(wait, std::chrono::microseconds(0), m_idleWait);
 }
 
-void ChairStreamEndpoint::runOnOwnThread()
+void ChairStreamEndpoint::runOnOwnThread(std::chrono::microseconds idleWait)
 {
     if (m_thread.joinable())
         return;
+    m_idleWait = idleWait;
     m_stop.store(false);
     m_thread = std::thread([this]() {
         while (!m_stop.load()) {
@@ -177,7 +177,9 @@ void ChairStreamEndpoint::runOnOwnThread()
                 const timespec timeout = asTimespec(wait.count() == 0 ? std::chrono::milliseconds(1) : wait);
                 ::ppoll(&entry, 1, &timeout, nullptr);
             } else {
-                std::this_thread::sleep_for(std::max<std::chrono::microseconds>(wait, std::chrono::milliseconds(1)));
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_linkOpened.wait_for(lock, std::max<std::chrono::microseconds>(wait, std::chrono::milliseconds(1)),
+                                      [this] { return m_socket >= 0 || m_stop.load(); });
             }
             pump();
         }
@@ -186,7 +188,12 @@ void ChairStreamEndpoint::runOnOwnThread()
 
 void ChairStreamEndpoint::stop()
 {
-    m_stop.store(true);
+    {
+        // Under the lock: the own thread sees the flag or gets the wake-up.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop.store(true);
+    }
+    m_linkOpened.notify_all();
     if (m_thread.joinable())
         m_thread.join();
 }

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -49,7 +50,9 @@ public:
     void closeLink();
 
     void pump();
-    void runOnOwnThread();
+    // idleWait: the longest the own thread sleeps without looking at the
+    // socket (a link that opens or a stop ends it at once).
+    void runOnOwnThread(std::chrono::microseconds idleWait = std::chrono::milliseconds(20));
     void stop();
 
     // False while the chair is away after a reboot.
@@ -79,6 +82,9 @@ private:
     Clock::TimePoint m_awayUntil{};
 
     std::atomic<bool> m_stop{false};
+    std::chrono::microseconds m_idleWait{std::chrono::milliseconds(20)};
+    // Ends the own thread's wait for a link when one opens or the thread stops.
+    std::condition_variable m_linkOpened;
     std::thread m_thread;
 };
 
