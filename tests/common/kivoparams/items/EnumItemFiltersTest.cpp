@@ -1,4 +1,5 @@
 #include "KivoCommon/kivoparams/items/EnumItemFilters.h"
+#include "tests/common/kivoparams/ChairSetSupport.h"
 #include "tests/common/qdx/QdxTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,14 +31,6 @@ NapiTableData table(std::vector<std::vector<NapiData>> vectors)
     made.version = 1;
     made.vectors = std::move(vectors);
     return made;
-}
-
-std::vector<uint32_t> values(const EnumItems& items)
-{
-    std::vector<uint32_t> out;
-    for (const EnumItem& each : items)
-        out.push_back(each.value);
-    return out;
 }
 
 } // namespace
@@ -77,7 +70,7 @@ TEST(EnumItemFilters, NapiFilterAsksEachNameOfAnItem)
 TEST(EnumItemFilters, NapiFilterKeepsTheOrderOfTheList)
 {
     const EnumItems items = {item(4, {napi(9, 1)}), item(0), item(2, {napi(9, 1)}), item(7, {napi(9, 2)})};
-    EXPECT_EQ(values(Kivo::filterItemsByNapi(table({{napi(9, 1)}}), {}, items)), (std::vector<uint32_t>{4, 2}));
+    EXPECT_EQ(KivoTest::valuesOf(Kivo::filterItemsByNapi(table({{napi(9, 1)}}), {}, items)), (std::vector<uint32_t>{4, 2}));
 }
 
 TEST(EnumItemFilters, VersionIndexListsEachNameOnceAscending)
@@ -92,8 +85,8 @@ TEST(EnumItemFilters, VersionIndexListsEachNameOnceAscending)
 TEST(EnumItemFilters, AccessFilterKeepsItemsForAnyoneAndUpToTheUsersLevel)
 {
     const EnumItems items = {item(0, {}, 0), item(1, {}, 8), item(2, {}, 16), item(3, {}, 32), item(4, {}, 64)};
-    EXPECT_EQ(values(Kivo::filterItemsByAccessLevel(items, 16)), (std::vector<uint32_t>{0, 1, 2}));
-    EXPECT_EQ(values(Kivo::filterItemsByAccessLevel(items, 0)), (std::vector<uint32_t>{0}));
+    EXPECT_EQ(KivoTest::valuesOf(Kivo::filterItemsByAccessLevel(items, 16)), (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(KivoTest::valuesOf(Kivo::filterItemsByAccessLevel(items, 0)), (std::vector<uint32_t>{0}));
 }
 
 TEST(EnumItemFilters, MergeKeepsHookItemsBeforeSharedOnesAndDropsTrailingOnes)
@@ -118,7 +111,7 @@ TEST(EnumItemFilters, MergeKeepsHookItemsBeforeSharedOnesAndDropsTrailingOnes)
         EnumItems selectable;
         for (uint32_t value : c.selectable)
             selectable.push_back(item(value));
-        EXPECT_EQ(values(Kivo::mergeDisplayItems(all, selectable)), c.shown);
+        EXPECT_EQ(KivoTest::valuesOf(Kivo::mergeDisplayItems(all, selectable)), c.shown);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "KivoCommon/kivoparams/items/EnumItemLists.h"
 #include "KivoCommon/kivoparams/items/EnumItemSteps.h"
+#include "tests/common/kivoparams/ChairSetSupport.h"
 #include "tests/common/qdx/QdxTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -39,14 +40,6 @@ std::shared_ptr<const Kivo::NapiVersionIndex> index(std::vector<NapiData> napis)
     NapiTableData table;
     table.vectors = {std::move(napis)};
     return std::make_shared<const Kivo::NapiVersionIndex>(table);
-}
-
-std::vector<uint32_t> values(const EnumItems& items)
-{
-    std::vector<uint32_t> out;
-    for (const EnumItem& item : items)
-        out.push_back(item.value);
-    return out;
 }
 
 } // namespace
@@ -91,7 +84,7 @@ TEST(EnumItemLists, AListThatWentIsNotHandedOutAgain)
         const std::weak_ptr<const EnumItems> gone = EnumItemLists::shared(items);
         ASSERT_TRUE(gone.expired());
         const auto again = EnumItemLists::shared(items);
-        ASSERT_EQ(values(*again), (std::vector<uint32_t>{round, 2, 3}));
+        ASSERT_EQ(KivoTest::valuesOf(*again), (std::vector<uint32_t>{round, 2, 3}));
     }
 }
 
@@ -104,17 +97,17 @@ TEST(EnumItemLists, StepsOfDifferentParametersShareTheFilterResultOfOneTable)
     const auto version1 = index({napi(5, 1)});
     const auto version2 = index({napi(5, 2)});
     const auto firstOutput = first.napiFiltered(version2, {}, first.hookOutput(options()));
-    EXPECT_EQ(values(*firstOutput), (std::vector<uint32_t>{2, 3}));
+    EXPECT_EQ(KivoTest::valuesOf(*firstOutput), (std::vector<uint32_t>{2, 3}));
 
     const auto input = second.hookOutput(options());
     EXPECT_EQ(second.napiFiltered(version2, {}, input), firstOutput);
-    EXPECT_EQ(values(*second.napiFiltered(version1, {}, input)), (std::vector<uint32_t>{1}));
+    EXPECT_EQ(KivoTest::valuesOf(*second.napiFiltered(version1, {}, input)), (std::vector<uint32_t>{1}));
 
     const auto both = index({napi(5, 1), napi(5, 2)});
-    EXPECT_EQ(values(*second.napiFiltered(both, {}, input)), (std::vector<uint32_t>{1, 2, 3}));
+    EXPECT_EQ(KivoTest::valuesOf(*second.napiFiltered(both, {}, input)), (std::vector<uint32_t>{1, 2, 3}));
     // The parameter itself requires version 2, which option 1 does not list.
-    EXPECT_EQ(values(*first.napiFiltered(both, {napi(5, 2)}, input)), (std::vector<uint32_t>{2, 3}));
-    EXPECT_EQ(values(*second.napiFiltered(both, {}, input)), (std::vector<uint32_t>{1, 2, 3}));
+    EXPECT_EQ(KivoTest::valuesOf(*first.napiFiltered(both, {napi(5, 2)}, input)), (std::vector<uint32_t>{2, 3}));
+    EXPECT_EQ(KivoTest::valuesOf(*second.napiFiltered(both, {}, input)), (std::vector<uint32_t>{1, 2, 3}));
 }
 
 // The shown list of one (all, selectable) pair is merged once for every
@@ -129,13 +122,13 @@ TEST(EnumItemLists, StepsOfDifferentParametersShareTheMergeOfOnePair)
     EnumItemSteps first;
     EnumItemSteps second;
     const auto shown = first.merged(all, selectable);
-    EXPECT_EQ(values(*shown), (std::vector<uint32_t>{1, 9, 2, 3}));
+    EXPECT_EQ(KivoTest::valuesOf(*shown), (std::vector<uint32_t>{1, 9, 2, 3}));
     EXPECT_EQ(second.merged(all, selectable), shown);
 
     EnumItems some = options();
     some.erase(some.begin());
     const auto subset = EnumItemLists::shared(some);
     EXPECT_EQ(second.merged(all, subset), all);
-    EXPECT_EQ(values(*first.merged(all, EnumItemLists::shared({}))), (std::vector<uint32_t>{1, 2, 3}));
+    EXPECT_EQ(KivoTest::valuesOf(*first.merged(all, EnumItemLists::shared({}))), (std::vector<uint32_t>{1, 2, 3}));
     EXPECT_EQ(first.merged(all, selectable), shown);
 }
