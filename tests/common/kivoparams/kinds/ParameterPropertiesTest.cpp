@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <vector>
+
 using ValidationStatus = Enums::ValidationStatus;
 using Kivo::ParameterPropertyRole;
 using Kivo::ScalarValue;
@@ -212,4 +215,66 @@ TEST(ParameterProperties, ViewRolesAndMetaType)
     EXPECT_EQ(QMetaType::type("Kivo::ParameterProperties"), id);
     const Kivo::ParameterProperties map{{ParameterPropertyRole::Dirty, true}};
     EXPECT_EQ(QVariant::fromValue(map).value<Kivo::ParameterProperties>(), map);
+}
+
+// The payload map itself: one entry per role, whatever the role's number.
+TEST(ParameterPropertiesMap, OneEntryPerRoleInTheOrderFirstPut)
+{
+    using Kivo::ParameterProperties;
+    const ParameterPropertyRole outside = ParameterPropertyRole(70); // beyond the flagged roles
+    const ParameterPropertyRole negative = ParameterPropertyRole(-3);
+    for (const ParameterPropertyRole role : {ParameterPropertyRole::Dirty, ParameterPropertyRole::AdvancedParameterID,
+                                             ParameterPropertyRole::Name, outside, negative}) {
+        SCOPED_TRACE(int(role));
+        ParameterProperties map{{ParameterPropertyRole::Valid, true}, {role, 1}, {role, 2}};
+        ASSERT_EQ(map.size(), 2u);
+        EXPECT_EQ(map.at(role), QVariant(1)) << "a role given twice keeps its first value";
+        EXPECT_FALSE(map.insert({role, 3}).second);
+        EXPECT_FALSE(map.emplace(role, 4).second);
+        EXPECT_EQ(map[role], QVariant(1));
+
+        EXPECT_EQ(map.erase(role), 1u);
+        EXPECT_EQ(map.count(role), 0u);
+        EXPECT_EQ(map.find(role), map.end());
+        EXPECT_THROW(map.at(role), std::out_of_range);
+        EXPECT_EQ(map.erase(role), 0u);
+
+        EXPECT_FALSE(map[role].isValid()) << "operator[] makes a missing role's entry";
+        EXPECT_EQ(map.count(role), 1u);
+        map[role] = 5;
+        std::vector<ParameterPropertyRole> order;
+        for (const auto& [key, value] : map)
+            order.push_back(key);
+        EXPECT_EQ(order, (std::vector<ParameterPropertyRole>{ParameterPropertyRole::Valid, role}));
+        EXPECT_EQ(map.at(role), QVariant(5));
+    }
+}
+
+TEST(ParameterPropertiesMap, EqualityIgnoresTheOrder)
+{
+    using Kivo::ParameterProperties;
+    const ParameterProperties a{{ParameterPropertyRole::Valid, true}, {ParameterPropertyRole(70), 1}};
+    const struct
+    {
+        ParameterProperties other;
+        bool equal;
+    } cases[] = {
+        {{{ParameterPropertyRole(70), 1}, {ParameterPropertyRole::Valid, true}}, true},
+        {{{ParameterPropertyRole::Valid, true}, {ParameterPropertyRole(70), 2}}, false},
+        {{{ParameterPropertyRole::Valid, true}}, false},
+        {{{ParameterPropertyRole::Valid, true}, {ParameterPropertyRole(71), 1}}, false},
+        {{{ParameterPropertyRole::Dirty, true}, {ParameterPropertyRole(70), 1}}, false},
+        {{}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.other.size());
+        EXPECT_EQ(a == c.other, c.equal);
+        EXPECT_EQ(c.other == a, c.equal);
+        EXPECT_EQ(a != c.other, !c.equal);
+    }
+    ParameterProperties cleared = a;
+    cleared.clear();
+    EXPECT_TRUE(cleared.empty());
+    EXPECT_EQ(cleared, ParameterProperties());
+    EXPECT_EQ(cleared.count(ParameterPropertyRole::Valid), 0u);
 }
