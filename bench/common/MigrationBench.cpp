@@ -37,7 +37,7 @@ std::shared_ptr<Kivo::ParameterSet> benchmarkProgram()
         return nullptr;
     std::vector<uint32_t> profiled;
     for (const auto& meta : set->store().metaParameters) {
-        if (!meta->isVirtual() && meta->definition.profiled)
+        if (!meta->isVirtual() && meta->definition().profiled)
             profiled.push_back(meta->id());
     }
     const auto unique = set->uniqueFinaliser();

@@ -35,8 +35,8 @@ struct Program
         std::vector<uint32_t> profiled;
         std::vector<uint32_t> chairWide;
         for (const auto& meta : set->store().metaParameters)
-            if (!meta->isVirtual() && meta->definition.dataType != Enums::DataType_Blob)
-                (meta->definition.profiled ? profiled : chairWide).push_back(meta->id());
+            if (!meta->isVirtual() && meta->definition().dataType != Enums::DataType_Blob)
+                (meta->definition().profiled ? profiled : chairWide).push_back(meta->id());
         const std::size_t perFunction = std::min(profiled.size(), storedCount * 2 / 3 / functions);
         for (std::size_t i = 0; i < perFunction; ++i)
             for (int prefix = 1; prefix <= functions; ++prefix)

@@ -74,7 +74,7 @@ std::vector<std::shared_ptr<Kivo::Parameter>> programWithScalars(KivoEngine* eng
         return {};
     std::vector<std::shared_ptr<Kivo::Parameter>> added;
     for (int i = 0; i < n; ++i) {
-        Kivo::ParameterDefinition definition = model->definition;
+        Kivo::ParameterDefinition definition = model->definition();
         definition.id = FirstAddedId + uint32_t(i);
         auto meta = std::make_shared<Kivo::Store::MetaParameter>(&set->store(), definition);
         set->store().appendMetaParameter(meta);

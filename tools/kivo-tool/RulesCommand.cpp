@@ -147,10 +147,10 @@ void addStoredParameters(Kivo::ParameterSet& set)
             if (!napi)
                 continue;
             for (const auto& meta : napi->metaParameters) {
-                if (!meta || meta->definition.isVirtual)
+                if (!meta || meta->definition().isVirtual)
                     continue;
-                for (uint8_t prefix = 1; prefix <= (meta->definition.profiled ? prefixes : 1); ++prefix)
-                    ids.emplace_back(meta->definition.id, prefix, false);
+                for (uint8_t prefix = 1; prefix <= (meta->definition().profiled ? prefixes : 1); ++prefix)
+                    ids.emplace_back(meta->definition().id, prefix, false);
             }
         }
     }

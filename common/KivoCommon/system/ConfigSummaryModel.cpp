@@ -141,7 +141,7 @@ std::vector<ConfigSummaryModel::SummaryRow> ConfigSummaryModel::summaryOf(const 
             continue;
         const auto profiled = std::find_if(napi->metaParameters.begin(), napi->metaParameters.end(),
                                            [](const std::shared_ptr<Store::MetaParameter>& meta) {
-                                               return meta && meta->definition.profiled;
+                                               return meta && meta->definition().profiled;
                                            });
         if (profiled == napi->metaParameters.end())
             continue;

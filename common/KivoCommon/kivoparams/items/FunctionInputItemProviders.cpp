@@ -49,7 +49,7 @@ std::optional<std::vector<uint8_t>> functionPrefixes(const ParameterSet_Paramete
         return std::nullopt;
     const auto profiled = std::find_if(chosen->metaParameters.begin(), chosen->metaParameters.end(),
                                        [](const std::shared_ptr<Store::MetaParameter>& meta) {
-                                           return meta && meta->definition.profiled;
+                                           return meta && meta->definition().profiled;
                                        });
     if (profiled == chosen->metaParameters.end())
         return std::nullopt;

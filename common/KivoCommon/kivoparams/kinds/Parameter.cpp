@@ -126,7 +126,7 @@ bool Parameter::updateStaticProperties(bool withProperties)
         const std::shared_ptr<Store::MetaParameter> found =
             Store::findMetaParameter(*m_metaParameter, PId(baseId, 0, isVirtual));
         if (found) {
-            const uint8_t prefix = found->definition.profiled ? m_pid.prefix() : 1;
+            const uint8_t prefix = found->definition().profiled ? m_pid.prefix() : 1;
             member = PId::fullId(baseId, prefix);
             return;
         }

@@ -88,7 +88,7 @@ public:
     virtual bool propertiesFollowWrittenState() const { return true; }
 
     // Identity and set-up.
-    const ParameterDefinition& metaData() const { return m_metaParameter->definition; }
+    const ParameterDefinition& metaData() const { return m_metaParameter->definition(); }
     const std::shared_ptr<Store::MetaParameter>& metaParameter() const { return m_metaParameter; }
     // The set's record when the parameter joins a set, the default one when
     // it leaves; null is ignored (a parameter always has a record).

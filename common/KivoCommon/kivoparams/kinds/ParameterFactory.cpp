@@ -154,7 +154,7 @@ std::shared_ptr<Parameter> createOrWarn(const MetaPointer& metaParameter)
         qCWarning(logKivoCommon()).noquote()
             << "Kivo::createParameter: the definition of" << metaParameter->baseId()
             << (metaParameter->isVirtual() ? "(virtual)" : "(stored)") << "has kind"
-            << int(metaParameter->definition.dataType) << ", which has no parameter class; it is skipped";
+            << int(metaParameter->definition().dataType) << ", which has no parameter class; it is skipped";
     return nullptr;
 }
 
@@ -164,8 +164,8 @@ std::shared_ptr<Parameter> createParameterObject(std::shared_ptr<Store::MetaPara
 {
     if (!metaParameter)
         return nullptr;
-    const int kind = int(metaParameter->definition.dataType);
-    const uint32_t id = metaParameter->definition.id;
+    const int kind = int(metaParameter->definition().dataType);
+    const uint32_t id = metaParameter->definition().id;
     switch (kind) {
     case Enums::DataType_Q15_16:
         return makeQ1516(id, std::move(metaParameter));

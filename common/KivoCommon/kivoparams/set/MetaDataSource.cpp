@@ -26,11 +26,18 @@ MetaDataSource::MetaDataSource(KivoQDX& qdx, const ParameterDefinitions& stored,
 
 void MetaDataSource::index()
 {
-    // emplace keeps the first of equal ids: lookups answer the first in list order.
-    for (std::size_t i = 0; i < m_stored->size(); ++i)
-        m_storedById.emplace((*m_stored)[i].id, i);
-    for (std::size_t i = 0; i < m_derived->size(); ++i)
-        m_derivedById.emplace((*m_derived)[i].virtualBaseId, i);
+    // emplace keeps the first of equal ids: lookups answer the first in list
+    // order. Each answer gets its shared copy once, here, while the source
+    // is still private to its maker.
+    const auto add = [](std::unordered_map<uint32_t, Indexed>& index, uint32_t id, const ParameterDefinition& definition) {
+        const auto [it, added] = index.emplace(id, Indexed{&definition, nullptr});
+        if (added)
+            it->second.shared = std::make_shared<const ParameterDefinition>(definition);
+    };
+    for (const ParameterDefinition& definition : *m_stored)
+        add(m_storedById, definition.id, definition);
+    for (const ParameterDefinition& definition : *m_derived)
+        add(m_derivedById, definition.virtualBaseId, definition);
 }
 
 std::vector<int32_t> MetaDataSource::storedParameterIds(uint8_t napiName, uint8_t version) const
@@ -46,13 +53,25 @@ std::vector<int32_t> MetaDataSource::derivedParameterIds(uint8_t napiName, uint8
 const ParameterDefinition* MetaDataSource::storedDefinition(uint32_t id) const
 {
     const auto it = m_storedById.find(id);
-    return it == m_storedById.end() ? nullptr : &(*m_stored)[it->second];
+    return it == m_storedById.end() ? nullptr : it->second.definition;
 }
 
 const ParameterDefinition* MetaDataSource::derivedDefinition(uint32_t virtualBaseId) const
 {
     const auto it = m_derivedById.find(virtualBaseId);
-    return it == m_derivedById.end() ? nullptr : &(*m_derived)[it->second];
+    return it == m_derivedById.end() ? nullptr : it->second.definition;
+}
+
+std::shared_ptr<const ParameterDefinition> MetaDataSource::sharedStoredDefinition(uint32_t id) const
+{
+    const auto it = m_storedById.find(id);
+    return it == m_storedById.end() ? nullptr : it->second.shared;
+}
+
+std::shared_ptr<const ParameterDefinition> MetaDataSource::sharedDerivedDefinition(uint32_t virtualBaseId) const
+{
+    const auto it = m_derivedById.find(virtualBaseId);
+    return it == m_derivedById.end() ? nullptr : it->second.shared;
 }
 
 const MetaDataSource& qdxSource()

@@ -3,6 +3,7 @@
 #include "KivoCommon/qdx/ParameterDefinition.h"
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
     // derived list); null when there is none.
     const ParameterDefinition* storedDefinition(uint32_t id) const;
     const ParameterDefinition* derivedDefinition(uint32_t virtualBaseId) const;
+    // The same definitions as immutable records that the stores' records
+    // share instead of copying (they may outlive the source).
+    std::shared_ptr<const ParameterDefinition> sharedStoredDefinition(uint32_t id) const;
+    std::shared_ptr<const ParameterDefinition> sharedDerivedDefinition(uint32_t virtualBaseId) const;
     // The reader behind the lists, for the queries a set runs on its metadata.
     KivoQDX& qdx() const { return m_qdx; }
 
@@ -45,8 +50,13 @@ private:
     ParameterDefinitions m_ownDerived;
     const ParameterDefinitions* m_stored = nullptr;
     const ParameterDefinitions* m_derived = nullptr;
-    std::unordered_map<uint32_t, std::size_t> m_storedById;
-    std::unordered_map<uint32_t, std::size_t> m_derivedById;
+    struct Indexed
+    {
+        const ParameterDefinition* definition;
+        std::shared_ptr<const ParameterDefinition> shared;
+    };
+    std::unordered_map<uint32_t, Indexed> m_storedById;
+    std::unordered_map<uint32_t, Indexed> m_derivedById;
 };
 
 // The program's source: KivoQDX::instance() and its cached definition lists,

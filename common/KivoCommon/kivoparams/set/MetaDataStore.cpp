@@ -107,7 +107,7 @@ std::unique_ptr<MetaDataStore> MetaDataStore::clone() const
             continue;
         const PId key(meta->baseId(), 0, meta->isVirtual());
         if (!copy->findMetaParameter(key))
-            copy->appendMetaParameter(std::make_shared<MetaParameter>(copy.get(), meta->definition));
+            copy->appendMetaParameter(std::make_shared<MetaParameter>(copy.get(), meta->definition()));
     }
     return copy;
 }

@@ -6,6 +6,7 @@
 #include "KivoCommon/kivoparams/set/MetaDataNotFoundException.h"
 #include "KivoCommon/kivoparams/set/MetaDataSource.h"
 #include "KivoCommon/kivoparams/set/MetaDataStore.h"
+#include "KivoCommon/kivoparams/values/FailFast.h"
 
 #include <algorithm>
 #include <mutex>
@@ -20,11 +21,12 @@ std::shared_ptr<MetaParameter> forId(MetaDataStore& store, int32_t id, bool isVi
     const PId key(uint32_t(id), 0, isVirtual);
     if (std::shared_ptr<MetaParameter> known = store.findMetaParameter(key))
         return known;
-    const ParameterDefinition* definition = isVirtual ? store.source().derivedDefinition(uint32_t(id))
-                                                      : store.source().storedDefinition(uint32_t(id));
+    std::shared_ptr<const ParameterDefinition> definition = isVirtual
+                                                                ? store.source().sharedDerivedDefinition(uint32_t(id))
+                                                                : store.source().sharedStoredDefinition(uint32_t(id));
     if (!definition)
         throw MetaDataNotFoundException(id, isVirtual);
-    auto made = std::make_shared<MetaParameter>(&store, *definition);
+    auto made = std::make_shared<MetaParameter>(&store, std::move(definition));
     store.appendMetaParameter(made);
     return made;
 }
@@ -56,10 +58,34 @@ std::shared_ptr<const EnumItems> sharedDefinitionItems(const ParameterDefinition
 
 } // namespace
 
+MetaParameter::MetaParameter()
+{
+    // The record of no metadata, on any thread: one empty definition for all.
+    static const std::shared_ptr<const ParameterDefinition> empty = std::make_shared<const ParameterDefinition>();
+    m_definition = empty;
+}
+
 MetaParameter::MetaParameter(MetaDataStore* owner, ParameterDefinition definitionRecord)
     : store(owner)
-    , definition(std::move(definitionRecord))
+    , m_ownDefinition(std::make_shared<ParameterDefinition>(std::move(definitionRecord)))
 {
+    m_definition = m_ownDefinition;
+}
+
+MetaParameter::MetaParameter(MetaDataStore* owner, std::shared_ptr<const ParameterDefinition> definitionRecord)
+    : store(owner)
+    , m_definition(std::move(definitionRecord))
+{
+    notNull(m_definition, "MetaParameter: definition");
+}
+
+ParameterDefinition& MetaParameter::editDefinition()
+{
+    if (!m_ownDefinition) {
+        m_ownDefinition = std::make_shared<ParameterDefinition>(*m_definition);
+        m_definition = m_ownDefinition;
+    }
+    return *m_ownDefinition;
 }
 
 std::shared_ptr<MetaParameter> MetaParameter::forBaseId(MetaDataStore& store, int32_t baseId)
@@ -76,16 +102,18 @@ std::shared_ptr<const EnumItems> MetaParameter::sharedEnumItems() const
 {
     // Records without items (the default one, used on any thread) share one empty list.
     static const std::shared_ptr<const EnumItems> none = std::make_shared<const EnumItems>();
-    if (definition.enumItems.empty())
+    const ParameterDefinition& current = definition();
+    if (current.enumItems.empty())
         return none;
-    if (!m_sharedEnumItems || !identicalItems(*m_sharedEnumItems, definition.enumItems))
-        m_sharedEnumItems = sharedDefinitionItems(definition);
+    // A shared definition never changes; one the record edits may have.
+    if (!m_sharedEnumItems || (m_ownDefinition && !identicalItems(*m_sharedEnumItems, current.enumItems)))
+        m_sharedEnumItems = sharedDefinitionItems(current);
     return m_sharedEnumItems;
 }
 
-std::shared_ptr<MetaParameter> MetaParameter::fromDefinition(const ParameterDefinition& definition)
+std::shared_ptr<MetaParameter> MetaParameter::fromDefinition(const ParameterDefinition& definitionRecord)
 {
-    return std::make_shared<MetaParameter>(nullptr, definition);
+    return std::make_shared<MetaParameter>(nullptr, definitionRecord);
 }
 
 std::shared_ptr<MetaParameter> MetaParameter::findMetaParameter(PId pid) const
@@ -125,8 +153,8 @@ void MetaParameter::removeNapi(const Napi* napi)
 
 void MetaParameter::remove_all()
 {
-    qCDebug(logKivoCommon()).noquote() << kivoTag("Kivo::Store::MetaParameter::remove_all", 482) << definition.id
-                                       << definition.virtualBaseId;
+    qCDebug(logKivoCommon()).noquote() << kivoTag("Kivo::Store::MetaParameter::remove_all", 482) << id()
+                                       << virtualBaseId();
     const InstanceList current = instances;
     for (const std::weak_ptr<Parameter>& entry : current) {
         if (const std::shared_ptr<Parameter> alive = entry.lock())

@@ -28,8 +28,10 @@ class Napi;
 class MetaParameter : public std::enable_shared_from_this<MetaParameter>
 {
 public:
-    MetaParameter() = default;
+    MetaParameter();
     MetaParameter(MetaDataStore* owner, ParameterDefinition definition);
+    // Over a definition that other records may share (the source's own).
+    MetaParameter(MetaDataStore* owner, std::shared_ptr<const ParameterDefinition> definition);
 
     // The store's record of the stored id, else a new one from the source's
     // stored definition; MetaDataNotFoundException when there is none.
@@ -40,14 +42,18 @@ public:
     static std::shared_ptr<MetaParameter> fromDefinition(const ParameterDefinition& definition);
 
     MetaDataStore* store = nullptr; // null for an unowned record
-    ParameterDefinition definition;
     std::vector<std::weak_ptr<Napi>> napis;
     std::vector<std::weak_ptr<MetaParameter>> related;
     InstanceList instances;
 
-    uint32_t id() const { return definition.id; }
-    uint32_t virtualBaseId() const { return definition.virtualBaseId; }
-    bool isVirtual() const { return definition.isVirtual; }
+    const ParameterDefinition& definition() const { return *m_definition; }
+    // The definition to change: the record's own copy from then on, so the
+    // other records sharing the source's definition keep theirs.
+    ParameterDefinition& editDefinition();
+
+    uint32_t id() const { return m_definition->id; }
+    uint32_t virtualBaseId() const { return m_definition->virtualBaseId; }
+    bool isVirtual() const { return m_definition->isVirtual; }
     // The base id a parameter of this definition carries.
     uint32_t baseId() const { return isVirtual() ? virtualBaseId() : id(); }
     // The record that stands for "no metadata".
@@ -80,6 +86,9 @@ public:
     EnumItemSteps& definitionItemSteps() const { return m_definitionItemSteps; }
 
 private:
+    // Immutable while shared; m_ownDefinition is set once the record edits it.
+    std::shared_ptr<const ParameterDefinition> m_definition;
+    std::shared_ptr<ParameterDefinition> m_ownDefinition;
     mutable std::shared_ptr<const EnumItems> m_sharedEnumItems;
     mutable EnumItemSteps m_definitionItemSteps;
 };

@@ -271,7 +271,7 @@ unsigned ParameterSet::addChannel(int type, int moduleKey)
         else if (baseId == inputTypeId)
             parameter->setValue(QVariant(9));
         else if (!id.isVirtual() && baseId >= 1141 && baseId <= 1153)
-            parameter->setValue(QVariant(int(modeDependentDefault(parameter->pid(), meta->definition.defaultValue.raw()))));
+            parameter->setValue(QVariant(int(modeDependentDefault(parameter->pid(), meta->definition().defaultValue.raw()))));
         else
             parameter->setToDefault();
         if (!add(parameter))

@@ -48,9 +48,9 @@ std::shared_ptr<Parameter> ParameterSet::createEntityParameter(const std::shared
     if (!made)
         return nullptr;
     if (made->pid().isBlob())
-        made->setBlobValue(meta->definition.blobDefault);
+        made->setBlobValue(meta->definition().blobDefault);
     else
-        made->setWordValue(meta->definition.defaultValue);
+        made->setWordValue(meta->definition().defaultValue);
     return add(made) ? made : nullptr;
 }
 
@@ -81,7 +81,7 @@ bool ParameterSet::createNavEntityParameters(const UserProfileTable::Function& f
     const std::vector<std::shared_ptr<Store::MetaParameter>> metas = store().metaParameters;
     Parameters created;
     for (const std::shared_ptr<Store::MetaParameter>& meta : metas) {
-        if (!meta || int32_t(meta->definition.profileId) != *metaProfile)
+        if (!meta || int32_t(meta->definition().profileId) != *metaProfile)
             continue;
         if (const std::shared_ptr<Parameter> made = createEntityParameter(meta, function.prefix))
             created.push_back(made);
@@ -100,7 +100,7 @@ bool ParameterSet::createMetaProfile857440Parameters(const UserProfileTable::Pro
     const std::vector<std::shared_ptr<Store::MetaParameter>> metas = store().metaParameters;
     Parameters created;
     for (const std::shared_ptr<Store::MetaParameter>& meta : metas) {
-        if (!meta || meta->definition.profileId != uint32_t(CommonDefs::MetaProfileId_Profiles))
+        if (!meta || meta->definition().profileId != uint32_t(CommonDefs::MetaProfileId_Profiles))
             continue;
         if (const std::shared_ptr<Parameter> made = createEntityParameter(meta, profile.id)) {
             registerConstraintDependencies(made);

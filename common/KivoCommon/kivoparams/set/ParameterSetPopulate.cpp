@@ -86,7 +86,7 @@ int missingFunctionParameters(const Store::MetaDataStore& store, const UserProfi
 {
     int missing = 0;
     for (const std::shared_ptr<Store::MetaParameter>& meta : store.metaParameters) {
-        const ParameterDefinition& definition = meta->definition;
+        const ParameterDefinition& definition = meta->definition();
         if (!definition.profiled || meta->isVirtual() || isManuallyCreated(definition) || isStoreOwnBlob(meta->id()))
             continue;
         if (functionNamesDropped && meta->id() == functionNameBlobBaseId)
@@ -186,7 +186,7 @@ bool ParameterSet::populate(const std::vector<KivoComms::ScalarParameter>& scala
     adding.reset();
 
     for (const std::shared_ptr<Store::MetaParameter>& meta : std::vector(store().metaParameters)) {
-        if (meta->definition.profiled || isManuallyCreated(meta->definition) || hasLiveInstance(meta->instances))
+        if (meta->definition().profiled || isManuallyCreated(meta->definition()) || hasLiveInstance(meta->instances))
             continue;
         // Left out above on purpose: their absence is no gap in the set.
         if (!meta->isVirtual() && isStoreOwnBlob(meta->id()))
@@ -272,7 +272,7 @@ bool ParameterSet::addDerivedParameters(bool warn)
     bool ok = true;
     // A copy: adding parameters may append records to the store.
     for (const std::shared_ptr<Store::MetaParameter>& meta : std::vector(store().metaParameters)) {
-        if (!meta->isVirtual() || isManuallyCreated(meta->definition))
+        if (!meta->isVirtual() || isManuallyCreated(meta->definition()))
             continue;
         std::shared_ptr<Store::Napi> napi;
         if (!meta->napis.empty()) {
@@ -285,12 +285,12 @@ bool ParameterSet::addDerivedParameters(bool warn)
             }
         }
         std::vector<uint8_t> prefixes;
-        if (!meta->definition.profiled) {
+        if (!meta->definition().profiled) {
             prefixes.push_back(1);
         } else if (napi) {
             const auto& members = napi->metaParameters;
             const auto first = std::find_if(members.begin(), members.end(), [](const auto& member) {
-                return member && member->definition.profiled && !member->isVirtual();
+                return member && member->definition().profiled && !member->isVirtual();
             });
             if (first != members.end())
                 prefixes = livePrefixes((*first)->instances);

@@ -43,7 +43,7 @@ std::vector<std::shared_ptr<Parameter>> ParameterSet::parametersOfType(int32_t d
     std::lock_guard<std::recursive_mutex> locker(mutex());
     std::vector<std::shared_ptr<Parameter>> found;
     for (const std::shared_ptr<Store::MetaParameter>& meta : store().metaParameters) {
-        if (meta && int32_t(meta->definition.dataType) == dataType) {
+        if (meta && int32_t(meta->definition().dataType) == dataType) {
             std::vector<std::shared_ptr<Parameter>> alive = liveInstances(meta);
             found.insert(found.end(), alive.begin(), alive.end());
         }

@@ -286,7 +286,7 @@ bool channelOfTypeUsesPrefix(const ParameterSet_ParameterInterface& set, KivoCom
         if (!napi || napi->napi.name != napiName)
             continue;
         for (const std::shared_ptr<Store::MetaParameter>& meta : napi->metaParameters) {
-            if (!meta || !meta->definition.profiled)
+            if (!meta || !meta->definition().profiled)
                 continue;
             for (const std::weak_ptr<Parameter>& instance : meta->instances) {
                 const std::shared_ptr<Parameter> parameter = instance.lock();

@@ -133,7 +133,7 @@ CentralDirectory collectStoreObjects(const Store::MetaDataStore& store)
     for (const std::shared_ptr<Store::MetaParameter>& meta : store.metaParameters) {
         if (!meta)
             continue;
-        const ParameterDefinition& definition = meta->definition;
+        const ParameterDefinition& definition = meta->definition();
         std::vector<uint8_t> prefixes;
         for (const std::weak_ptr<Parameter>& instance : meta->instances)
             if (const std::shared_ptr<Parameter> alive = instance.lock())

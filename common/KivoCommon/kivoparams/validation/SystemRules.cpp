@@ -33,7 +33,7 @@ ValidationRuleResult notRecoverableWhen(RuleId id, bool finding)
 
 bool isSingleInstance(const Store::MetaParameter& meta)
 {
-    return !meta.definition.profiled && !meta.isVirtual();
+    return !meta.definition().profiled && !meta.isVirtual();
 }
 
 size_t liveInstances(const Store::MetaParameter& meta)
@@ -164,7 +164,7 @@ ValidationRuleResult noMissingMultiInstanceParameters(const MetaParameters& meta
     // Group members by NAPI name, ascending; members keep the list's order.
     std::map<uint32_t, std::vector<const Store::MetaParameter*>> groups;
     for (const auto& meta : metaParameters) {
-        if (!meta || !meta->definition.profiled || meta->isVirtual())
+        if (!meta || !meta->definition().profiled || meta->isVirtual())
             continue;
         std::vector<uint32_t> names;
         for (const std::weak_ptr<Store::Napi>& napi : meta->napis)

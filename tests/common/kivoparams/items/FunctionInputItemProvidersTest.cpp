@@ -24,7 +24,7 @@ std::shared_ptr<ChairParameterSet> chairWithFunctionChannels()
     auto set = std::make_shared<ChairParameterSet>();
     auto old = set->record(5001, false);
     auto flat = set->record(5002, false);
-    flat->definition.profiled = false;
+    flat->editDefinition().profiled = false;
     auto channels = set->record(5003, false);
     set->storeNapi(19, 1, {old});
     set->storeNapi(19, 2, {flat, channels});
@@ -105,7 +105,7 @@ TEST(FunctionInputItemProviders, CandidatesNeedTheNapiAndAProfiledDefinition)
     EXPECT_EQ(offered(none, 254, 0), Values{});
     auto flat = std::make_shared<ChairParameterSet>();
     auto record = flat->record(5002, false);
-    record->definition.profiled = false;
+    record->editDefinition().profiled = false;
     flat->storeNapi(19, 1, {record});
     flat->put(5002, false, 3);
     EXPECT_EQ(offered(flat, 254, 0), Values{});

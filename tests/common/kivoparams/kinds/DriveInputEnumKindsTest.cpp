@@ -204,7 +204,7 @@ protected:
         Kivo::ParameterSet& set = *nav->set;
         // The sample files 164 under the control inputs; on a chair it is a
         // drive-function parameter.
-        set.store().findMetaParameter(PId(164, 0, false))->definition.profileId = CommonDefs::MetaProfileId_Drive_Function;
+        set.store().findMetaParameter(PId(164, 0, false))->editDefinition().profileId = CommonDefs::MetaProfileId_Drive_Function;
         for (PId id : {PId(209, 3, false), PId(164, 1, false), PId(164, 2, false)}) {
             if (!set.findParameter(id)) {
                 ASSERT_TRUE(set.addParameterById(id));

@@ -195,12 +195,12 @@ TEST(MetaDataStore, MetaParametersAreSortedAndFoundByIdOrVirtualBaseId)
     }
     // A record appended behind the store's back is found too; the first of two wins.
     const std::shared_ptr<MetaParameter> front = store.metaParameters.front();
-    store.metaParameters.push_back(std::make_shared<MetaParameter>(&store, front->definition));
+    store.metaParameters.push_back(std::make_shared<MetaParameter>(&store, front->definition()));
     EXPECT_EQ(store.findMetaParameter(Kivo::PId(front->id(), 1, false)), front);
     store.eraseMetaParameter(front.get());
     EXPECT_EQ(store.findMetaParameter(Kivo::PId(front->id(), 1, false)), store.metaParameters.back());
     EXPECT_FALSE(store.findMetaParameter(Kivo::PId(0xFFFFF0, 1, false)));
-    EXPECT_FALSE(MetaParameter::fromDefinition(front->definition)->findMetaParameter(Kivo::PId(front->id(), 1, false)));
+    EXPECT_FALSE(MetaParameter::fromDefinition(front->definition())->findMetaParameter(Kivo::PId(front->id(), 1, false)));
 }
 
 TEST(MetaDataStore, ACloneIsEditedWithoutTouchingTheOriginal)
@@ -233,7 +233,7 @@ TEST(MetaDataStore, MetaProfilesGoWithTheirLastParameter)
     EXPECT_EQ(MetaProfile::forParameter(store, second), profile);
     profile->addInstance(second);
     EXPECT_NE(MetaProfile::forParameter(store, elsewhere), profile); // another prefix
-    EXPECT_EQ(profile->profileId, meta->definition.profileId);
+    EXPECT_EQ(profile->profileId, meta->definition().profileId);
     EXPECT_EQ(profile->prefix, 2);
     EXPECT_EQ(store.metaProfiles.size(), 2u);
 
@@ -270,9 +270,56 @@ TEST(MetaDataStore, RecordsOfOneDefinitionShareItsItemsAndOtherItemsAreNeverShar
     EXPECT_EQ(first->sharedEnumItems()->at(1).label, QStringLiteral("On"));
     EXPECT_EQ(MetaParameter::fromDefinition(definition)->sharedEnumItems()->at(1).label, QStringLiteral("On"));
 
-    second->definition.enumItems.push_back(option(2, "Auto"));
+    second->editDefinition().enumItems.push_back(option(2, "Auto"));
     EXPECT_EQ(second->sharedEnumItems()->size(), 3u);
     EXPECT_EQ(first->sharedEnumItems()->size(), 2u);
+}
+
+// The stores of one source share its definitions; a record that edits its
+// definition edits a copy of its own, seen by no other store, record or
+// later store, and its enum items follow its copy.
+TEST(MetaDataStore, AnEditedDefinitionStaysWithItsRecord)
+{
+    KivoTest::sampleQdx();
+    const NapiTableData table = Kivo::Napis::vosk2NapiTable();
+    MetaDataStore first;
+    MetaDataStore second;
+    ASSERT_TRUE(NapiTable::create(first, table));
+    ASSERT_TRUE(NapiTable::create(second, table));
+    const auto withItems = std::find_if(first.metaParameters.begin(), first.metaParameters.end(),
+                                        [](const auto& meta) { return meta->definition().enumItems.size() > 1; });
+    ASSERT_NE(withItems, first.metaParameters.end());
+    const std::shared_ptr<MetaParameter> edited = *withItems;
+    const Kivo::PId key(edited->baseId(), 0, edited->isVirtual());
+    const std::shared_ptr<MetaParameter> other = second.findMetaParameter(key);
+    ASSERT_TRUE(other);
+    ASSERT_NE(other, edited);
+    EXPECT_EQ(&other->definition(), &edited->definition()); // one definition, not a copy per store
+    const Kivo::ParameterDefinition before = other->definition();
+    const std::size_t items = before.enumItems.size();
+    EXPECT_EQ(edited->sharedEnumItems()->size(), items);
+
+    edited->editDefinition().profiled = !before.profiled;
+    edited->editDefinition().enumItems.pop_back();
+    edited->editDefinition().name = QStringLiteral("Edited here");
+
+    EXPECT_EQ(edited->definition().profiled, !before.profiled);
+    EXPECT_EQ(edited->sharedEnumItems()->size(), items - 1);
+    MetaDataStore later;
+    ASSERT_TRUE(NapiTable::create(later, table));
+    for (const std::shared_ptr<MetaParameter>& unchanged : {other, later.findMetaParameter(key)}) {
+        ASSERT_TRUE(unchanged);
+        EXPECT_EQ(unchanged->definition().profiled, before.profiled);
+        EXPECT_EQ(unchanged->definition().name, before.name);
+        EXPECT_EQ(unchanged->definition().enumItems.size(), items);
+        EXPECT_EQ(unchanged->sharedEnumItems()->size(), items);
+    }
+    const std::unique_ptr<MetaDataStore> copy = first.clone();
+    EXPECT_EQ(copy->findMetaParameter(key)->definition().name, before.name); // a clone reads the source again
+
+    const std::shared_ptr<MetaParameter> blank = defaultMetaParameter();
+    blank->editDefinition().id = 77;
+    EXPECT_TRUE(defaultMetaParameter()->isEmpty());
 }
 
 TEST(MetaDataStore, TheDefaultMetaParameterIsEmptyAndFresh)
@@ -280,9 +327,9 @@ TEST(MetaDataStore, TheDefaultMetaParameterIsEmptyAndFresh)
     const std::shared_ptr<MetaParameter> meta = defaultMetaParameter();
     EXPECT_TRUE(meta->isEmpty());
     EXPECT_EQ(meta->store, nullptr);
-    EXPECT_EQ(meta->definition.editableAccessLevel, 16);
-    EXPECT_DOUBLE_EQ(meta->definition.resolution, 1.0);
-    EXPECT_DOUBLE_EQ(meta->definition.scaler, 1.0);
+    EXPECT_EQ(meta->definition().editableAccessLevel, 16);
+    EXPECT_DOUBLE_EQ(meta->definition().resolution, 1.0);
+    EXPECT_DOUBLE_EQ(meta->definition().scaler, 1.0);
     EXPECT_NE(defaultMetaParameter(), meta);
 }
 

@@ -40,7 +40,7 @@ protected:
     {
         std::vector<std::shared_ptr<Kivo::Store::MetaParameter>> metas;
         for (const auto& meta : set.store().metaParameters)
-            if (int32_t(meta->definition.profileId) == drive)
+            if (int32_t(meta->definition().profileId) == drive)
                 metas.push_back(meta);
         return metas;
     }
@@ -56,15 +56,15 @@ TEST_F(NavEntityParameters, ANewDriveFunctionGetsEveryDriveParameterAtItsDefault
     const UserProfileTable::Function added = functionOf(9, Enums::Purpose_Drive, 7);
     EXPECT_TRUE(set.createNavEntityParameters(added, profile(1), {2, 1}));
     for (const auto& meta : driveDefinitions()) {
-        const PId id(meta->definition.isVirtual ? meta->definition.virtualBaseId : meta->definition.id, 7,
-                     meta->definition.isVirtual);
+        const PId id(meta->definition().isVirtual ? meta->definition().virtualBaseId : meta->definition().id, 7,
+                     meta->definition().isVirtual);
         SCOPED_TRACE(id.baseId());
         const std::shared_ptr<Kivo::Parameter> made = set.findParameter(id);
         ASSERT_TRUE(made);
         if (id.isBlob())
-            EXPECT_EQ(made->blobValue(), meta->definition.blobDefault);
+            EXPECT_EQ(made->blobValue(), meta->definition().blobDefault);
         else
-            EXPECT_EQ(made->wordValue(), meta->definition.defaultValue);
+            EXPECT_EQ(made->wordValue(), meta->definition().defaultValue);
         EXPECT_FALSE(made->isUnvalidated());
     }
     // Its primary input follows the input type of the profile that holds it.

@@ -174,7 +174,7 @@ TEST(ParameterLinks, ANewTableValueMovesTheFunctionInputLinkToTheNewInput)
     // drive-function parameter.
     const std::shared_ptr<Kivo::Store::MetaParameter> latch = set.store().findMetaParameter(stored(164, 0));
     ASSERT_TRUE(latch);
-    latch->definition.profileId = CommonDefs::MetaProfileId_Drive_Function;
+    latch->editDefinition().profileId = CommonDefs::MetaProfileId_Drive_Function;
     for (PId id : {stored(209, 3), stored(209, 4), stored(164, 1)}) {
         if (!set.findParameter(id)) {
             ASSERT_TRUE(set.addParameterById(id));

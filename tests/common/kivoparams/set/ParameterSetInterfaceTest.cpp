@@ -42,7 +42,7 @@ TEST(ParameterSetInterface, ChannelOfTypeUsesPrefixLooksAtLiveProfiledInstances)
     set.store().napis.push_back(positions);
 
     auto profiled = set.addMetaParameter(sampleDefinition(1110)); // not profiled in the sample
-    profiled->definition.profiled = true;
+    profiled->editDefinition().profiled = true;
     auto flat = set.addMetaParameter(sampleDefinition(1121));
     positions->metaParameters = {flat, profiled};
     auto onThree = makeTestParameter(profiled, 3);

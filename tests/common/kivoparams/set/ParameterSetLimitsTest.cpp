@@ -175,7 +175,7 @@ TEST(ParameterSetLimits, ConstraintParameterBoundsTheLimitAndItsAbsenceGivesNone
 {
     KivoTest::MeasuredSet m;
     const auto bounded = m.define(stored(500), 0.0, 100.0);
-    bounded->definition.constraintMax = 501;
+    bounded->editDefinition().constraintMax = 501;
     m.define(stored(501), 0.0, 100.0); // defined, no parameter yet
     const auto p500 = m.put(stored(500), 10.0);
     m.set->finalise();
@@ -193,7 +193,7 @@ TEST(ParameterSetLimits, ADerivedConstraintParameterBoundsTheLimitAndIsADependen
     // The metadata calls 100085 derived: the bound is the virtual parameter.
     KivoTest::MeasuredSet m;
     const auto bounded = m.define(stored(500), 0.0, 100.0);
-    bounded->definition.constraintMax = 100085;
+    bounded->editDefinition().constraintMax = 100085;
     m.define(PId(100085, 1, true), 0.0, 100.0);
     const auto p500 = m.put(stored(500), 10.0);
     m.put(PId(100085, 1, true), 40.0);

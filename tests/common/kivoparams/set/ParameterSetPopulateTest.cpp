@@ -236,12 +236,12 @@ TEST_F(Populate, DerivedParametersFollowTheirNapisChannels)
     // Profiled derived definitions: one per function prefix the generator filled.
     bool sawProfiled = false;
     for (const auto& meta : set->store().metaParameters) {
-        if (!meta->isVirtual() || Kivo::isManuallyCreated(meta->definition))
+        if (!meta->isVirtual() || Kivo::isManuallyCreated(meta->definition()))
             continue;
         std::set<uint8_t> prefixes;
         for (const auto& parameter : set->parametersForVirtualBaseId(meta->virtualBaseId()))
             prefixes.insert(parameter->pid().prefix());
-        if (!meta->definition.profiled) {
+        if (!meta->definition().profiled) {
             EXPECT_EQ(prefixes, std::set<uint8_t>{1}) << meta->virtualBaseId();
         } else if (!prefixes.empty()) {
             sawProfiled = true;

@@ -361,7 +361,7 @@ TEST(ParameterSet, ProfileAndNameLookupsWalkTheParameters)
     ASSERT_TRUE(set);
     const auto ofProfile = [&set](uint32_t profileId) -> std::shared_ptr<Kivo::Store::MetaParameter> {
         for (const auto& meta : set->store().metaParameters) {
-            if (meta->definition.profileId == profileId && !meta->isVirtual())
+            if (meta->definition().profileId == profileId && !meta->isVirtual())
                 return meta;
         }
         return nullptr;

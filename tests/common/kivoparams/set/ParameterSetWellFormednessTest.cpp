@@ -29,8 +29,8 @@ void defineProfiled(KivoTest::MeasuredSet& m, std::initializer_list<uint32_t> id
 {
     for (uint32_t id : ids) {
         const auto meta = m.define(stored(id), 0.0, 100.0);
-        meta->definition.profiled = true;
-        meta->definition.profileId = profileId;
+        meta->editDefinition().profiled = true;
+        meta->editDefinition().profileId = profileId;
         meta->napis = {m.set->store().napis.front()};
     }
 }
