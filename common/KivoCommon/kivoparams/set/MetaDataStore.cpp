@@ -39,16 +39,20 @@ void MetaDataStore::refreshIndex() const
     if (!m_indexValid || m_indexedCount > metaParameters.size()) {
         m_byId.clear();
         m_byVirtualBaseId.clear();
+        m_byId.reserve(metaParameters.size());
+        m_byVirtualBaseId.reserve(metaParameters.size());
         m_indexedCount = 0;
         m_indexValid = true;
     }
-    // emplace keeps the first position of an id: first-match order holds.
+    // try_emplace keeps the first position of an id (first-match order
+    // holds) and makes no entry for the ids already in, such as the 0 that
+    // every stored record has for a virtual base id.
     for (; m_indexedCount < metaParameters.size(); ++m_indexedCount) {
         const std::shared_ptr<MetaParameter>& meta = metaParameters[m_indexedCount];
         if (!meta)
             continue;
-        m_byId.emplace(meta->id(), m_indexedCount);
-        m_byVirtualBaseId.emplace(meta->virtualBaseId(), m_indexedCount);
+        m_byId.try_emplace(meta->id(), m_indexedCount);
+        m_byVirtualBaseId.try_emplace(meta->virtualBaseId(), m_indexedCount);
     }
 }
 
