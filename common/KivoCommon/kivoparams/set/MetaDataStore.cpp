@@ -44,26 +44,23 @@ void MetaDataStore::refreshIndex() const
         m_indexedCount = 0;
         m_indexValid = true;
     }
-    // try_emplace keeps the first position of an id (first-match order
-    // holds) and makes no entry for the ids already in, such as the 0 that
-    // every stored record has for a virtual base id.
+    // The first position of an id stays (first-match order holds).
     for (; m_indexedCount < metaParameters.size(); ++m_indexedCount) {
         const std::shared_ptr<MetaParameter>& meta = metaParameters[m_indexedCount];
         if (!meta)
             continue;
-        m_byId.try_emplace(meta->id(), m_indexedCount);
-        m_byVirtualBaseId.try_emplace(meta->virtualBaseId(), m_indexedCount);
+        m_byId.insertFirst(meta->id(), m_indexedCount);
+        m_byVirtualBaseId.insertFirst(meta->virtualBaseId(), m_indexedCount);
     }
 }
 
 std::shared_ptr<MetaParameter> MetaDataStore::findMetaParameter(PId id) const
 {
     refreshIndex();
-    const auto& index = id.isVirtual() ? m_byVirtualBaseId : m_byId;
-    const auto it = index.find(id.baseId());
-    if (it == index.end() || it->second >= metaParameters.size())
+    const std::size_t position = (id.isVirtual() ? m_byVirtualBaseId : m_byId).find(id.baseId());
+    if (position >= metaParameters.size())
         return nullptr;
-    const std::shared_ptr<MetaParameter>& meta = metaParameters[it->second];
+    const std::shared_ptr<MetaParameter>& meta = metaParameters[position];
     // An edit that bypassed the store's operations: fall back to the scan.
     if (!meta || !meta->matches(id)) {
         m_indexValid = false;

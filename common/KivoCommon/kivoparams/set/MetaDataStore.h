@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KivoCommon/kivoparams/set/IdPositions.h"
 #include "KivoCommon/kivoparams/set/MetaParameter.h"
 #include "KivoCommon/kivoparams/set/MetaProfile.h"
 #include "KivoCommon/kivoparams/set/NapiTable.h"
@@ -8,7 +9,6 @@
 #include "KivoCommon/kivoparams/values/PId.h"
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace Kivo::Store {
@@ -64,8 +64,8 @@ private:
     void refreshIndex() const;
 
     const MetaDataSource* m_source = nullptr;
-    mutable std::unordered_map<uint32_t, std::size_t> m_byId;
-    mutable std::unordered_map<uint32_t, std::size_t> m_byVirtualBaseId;
+    mutable IdPositions m_byId;
+    mutable IdPositions m_byVirtualBaseId;
     mutable std::size_t m_indexedCount = 0;
     mutable bool m_indexValid = false;
 };

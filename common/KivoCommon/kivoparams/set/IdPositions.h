@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Kivo::Store {
+
+// The position of the first record of each 32-bit id in a list: a flat hash
+// map (open addressing, linear probing) without erase, as a store indexes a
+// few thousand records each time a set is made and a node per entry made
+// that a tenth of making the store.
+//
+// Not thread-safe: that of its store.
+class IdPositions
+{
+public:
+    static constexpr std::size_t none = ~std::size_t(0);
+
+    void clear();
+    // Room for that many ids without growing.
+    void reserve(std::size_t count);
+    // Keeps the position already held for the id; false then.
+    bool insertFirst(uint32_t id, std::size_t position);
+    // The id's position, or none.
+    std::size_t find(uint32_t id) const;
+    std::size_t size() const { return m_size; }
+
+private:
+    struct Slot
+    {
+        uint32_t id = 0;
+        std::size_t position = none; // none: a free slot
+    };
+    std::size_t slotOf(uint32_t id) const;
+    void rehash(std::size_t capacity);
+
+    std::vector<Slot> m_slots;
+    std::size_t m_size = 0;
+};
+
+} // namespace Kivo::Store
