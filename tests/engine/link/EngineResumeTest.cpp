@@ -118,15 +118,21 @@ public:
     // On again: the heartbeat queues the resume; true once it ran.
     bool powerOnAndResume()
     {
+        const std::size_t handshakes = chair->requestCount(KivoComms::ToolVersion::Type);
         chair->setPowered(true);
-        if (!waitUntil([&] {
-                return rig.engine().pendingTaskNames().contains(Resume) || rig.engine().currentTaskName() == Resume;
-            }))
+        // Queued, running, or already over: a resume that gives up at once
+        // can come and go between two looks; its handshake stays counted.
+        if (!waitUntil([&] { return resumeAhead() || chair->requestCount(KivoComms::ToolVersion::Type) > handshakes; }))
             return false;
         // A task of the default priority runs after the queued resume.
         rig.runTask([](KivoEngine*) {});
         // Other work may follow the resume (a live-update packet, say).
-        return rig.engine().currentTaskName() != Resume && !rig.engine().pendingTaskNames().contains(Resume);
+        return waitUntil([&] { return !resumeAhead(); });
+    }
+
+    bool resumeAhead()
+    {
+        return rig.engine().pendingTaskNames().contains(Resume) || rig.engine().currentTaskName() == Resume;
     }
 
     int questions() const
