@@ -16,7 +16,10 @@ if(KIVO_TSAN)
 endif()
 if(KIVO_FUZZ)
   # Coverage for every library, so the fuzzers see into the decoders.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # UBSan's object-size check finds what ASan finds more precisely, and its
+  # code keeps the smallest standard-library calls (a vector's size, a shared
+  # pointer's dereference) from being inlined.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=object-size -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

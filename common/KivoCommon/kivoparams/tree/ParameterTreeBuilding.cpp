@@ -147,11 +147,12 @@ KivoQDX& ParameterTreeBuilding::qdx() const
 
 bool ParameterTreeBuilding::templateProfileShown() const
 {
-    if (!QSettings().value(QStringLiteral("ShowFunctionTemplateProfile"), false).toBool())
-        return false;
-    if (m_developerLevel)
-        return m_developerLevel();
-    return AccessLevels::instance()->currentAccessLevel() >= Enums::AccessLevel_ZaDDeveloper;
+    // The level first: it is a look at memory, the setting a settings store
+    // opened for every tree built.
+    const bool developer = m_developerLevel
+        ? m_developerLevel()
+        : AccessLevels::instance()->currentAccessLevel() >= Enums::AccessLevel_ZaDDeveloper;
+    return developer && QSettings().value(QStringLiteral("ShowFunctionTemplateProfile"), false).toBool();
 }
 
 bool ParameterTreeBuilding::build(TreeSource& tree, const Parameters& parameters)
