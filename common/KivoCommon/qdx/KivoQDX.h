@@ -242,6 +242,9 @@ public:
     QHash<int32_t, NapiVectorInfo> napiVectors();
     // The order of a market release; -1 for an unknown name.
     int32_t marketReleaseOrder(const QString& marketReleaseName);
+    // The (NAPI type, version) pairs of one vector by ascending type; empty
+    // when it has none or the query fails (other answers remembered).
+    KivoComms::Blobs::NapiVector napisOfVector(int32_t vectorId);
     // Ascending ids of the stored parameters of one NAPI version (remembered).
     std::vector<int32_t> storedParameterIds(uint8_t napiType, uint8_t napiVersion);
     // Ascending ids of the derived parameters of one NAPI version, with the

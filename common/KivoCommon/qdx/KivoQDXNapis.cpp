@@ -111,6 +111,33 @@ int32_t KivoQDX::marketReleaseOrder(const QString& marketReleaseName)
     return rows.first().value(QStringLiteral("releaseOrder")).toInt();
 }
 
+KivoComms::Blobs::NapiVector KivoQDX::napisOfVector(int32_t vectorId)
+{
+    {
+        QMutexLocker locker(&m_lock);
+        const auto cached = m_modules.vectorNapis.find(vectorId);
+        if (cached != m_modules.vectorNapis.end())
+            return cached->second;
+    }
+    Rows rows;
+    const QString sql = QStringLiteral("SELECT napi.type AS type, napi.version AS version FROM napivector_napi "
+                                       "JOIN napi ON napi.id = napivector_napi.napi_id "
+                                       "WHERE napivector_napi.napi_vector_id = %1 ORDER BY napi.type")
+                            .arg(QString::number(vectorId));
+    if (sqlQuery(sql, rows) != OK)
+        return {};
+    KivoComms::Blobs::NapiVector vector;
+    for (const QVariantHash& row : rows) {
+        vector.push_back({KivoComms::Blobs::NapiName(row.value(QStringLiteral("type")).toUInt()),
+                          uint8_t(row.value(QStringLiteral("version")).toUInt())});
+    }
+    if (!vector.empty()) {
+        QMutexLocker locker(&m_lock);
+        m_modules.vectorNapis.emplace(vectorId, vector);
+    }
+    return vector;
+}
+
 std::vector<int32_t> KivoQDX::storedParameterIds(uint8_t napiType, uint8_t napiVersion)
 {
     const ModuleCaches::NapiVersionKey key(napiType, napiVersion);

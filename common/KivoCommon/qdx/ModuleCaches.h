@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KivoCommon/NapiTableData.h"
 #include "KivoCommon/qdx/ModuleCatalogue.h"
 
 #include <QByteArray>
@@ -41,4 +42,7 @@ struct ModuleCaches
     using NapiVersionKey = std::pair<uint8_t, uint8_t>;
     std::map<NapiVersionKey, std::vector<int32_t>> storedParameterIds;
     std::map<NapiVersionKey, std::vector<int32_t>> derivedParameterIds;
+
+    // napisOfVector's non-empty answers by vector id (the program's own ids).
+    std::map<int32_t, KivoComms::Blobs::NapiVector> vectorNapis;
 };

@@ -49,18 +49,9 @@ std::optional<KivoComms::Blobs::NapiTableData> metadataTable(const std::vector<i
     KivoComms::Blobs::NapiTableData table;
     table.version = KivoComms::Blobs::NapiTableData::UsableVersion;
     for (const int32_t vectorId : vectorIds) {
-        KivoQDX::Rows rows;
-        const QString sql = QStringLiteral("SELECT napi.type AS type, napi.version AS version FROM napivector_napi "
-                                           "JOIN napi ON napi.id = napivector_napi.napi_id "
-                                           "WHERE napivector_napi.napi_vector_id = %1 ORDER BY napi.type")
-                                .arg(vectorId);
-        if (qdx.sqlQuery(sql, rows) != KivoQDX::OK || rows.isEmpty())
+        KivoComms::Blobs::NapiVector vector = qdx.napisOfVector(vectorId);
+        if (vector.empty())
             return std::nullopt;
-        KivoComms::Blobs::NapiVector vector;
-        for (const QVariantHash& row : rows) {
-            vector.push_back({KivoComms::Blobs::NapiName(row.value(QStringLiteral("type")).toUInt()),
-                              uint8_t(row.value(QStringLiteral("version")).toUInt())});
-        }
         table.vectors.push_back(std::move(vector));
     }
     return table;

@@ -61,6 +61,18 @@ TEST(KivoQDXNapiIds, AVectorWithoutAReadableNameIsNamedUnknown)
     EXPECT_EQ(unnamed.qdx->napiVectors().value(5).mrName, QStringLiteral("v ?"));
 }
 
+TEST(KivoQDXNapiIds, AVectorsPairsComeByType)
+{
+    SmallQdx small(QStringLiteral(
+        "INSERT INTO napi (id, type, version) VALUES (1, 9, 1), (2, 1, 3), (3, 7, 6);"
+        "INSERT INTO napivector_napi (napi_vector_id, napi_id) VALUES (5, 3), (5, 1), (5, 2);"));
+    const KivoComms::Blobs::NapiVector five = {
+        {KivoComms::Blobs::NapiName(1), 3}, {KivoComms::Blobs::NapiName(7), 6}, {KivoComms::Blobs::NapiName(9), 1}};
+    EXPECT_EQ(small.qdx->napisOfVector(5), five);
+    EXPECT_TRUE(small.qdx->napisOfVector(6).empty());
+    EXPECT_EQ(small.qdx->napisOfVector(5), five); // now from what the first answer kept
+}
+
 TEST(KivoQDXNapiIds, MarketReleaseOrderOfKnownAndUnknownNames)
 {
     KivoQDX& qdx = KivoTest::sampleQdx();
