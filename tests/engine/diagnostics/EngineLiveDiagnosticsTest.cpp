@@ -235,8 +235,10 @@ TEST_F(EngineLiveDiagnostics, WaitingRequestsAreServedWhileTheChairStreams)
     EXPECT_TRUE(outcome.result) << outcome.code;
     // Served between the stream's polls: a request held back until the
     // stream ends would time out and fail the read. The link's clock also
-    // moves with each poll, more of them on a slow machine.
-    EXPECT_LT(linkMs() - start, 5000);
+    // moves 10 ms with each poll, and the stream polls on while the engine
+    // thread waits for a core: 5 s went by on a machine running two builds
+    // beside the tests, against under one on a quiet one.
+    EXPECT_LT(linkMs() - start, 20000);
     EXPECT_EQ(requests(KivoComms::StatsRecorderRequestValues::Type).size(), 3u);
     EXPECT_TRUE(run([](KivoEngine* e) { return e->stopLDSession(); }).result);
 }
