@@ -231,8 +231,8 @@ public:
 
     // NAPI tables and parameter ids (KivoQDXNapis.cpp). A NAPI table is
     // passed as its blob; pairs the database does not know drop out. A failed
-    // query gives the empty answer (-1 for a release order); nothing here is
-    // cached.
+    // query gives the empty answer (-1 for a release order); only what says
+    // so is remembered.
     struct NapiVectorInfo
     {
         QByteArray rawVector; // pair count, then (NAPI type, version) bytes by ascending type
