@@ -137,10 +137,19 @@ void KivoWheelchairConnection::removeRegistration(int& key)
             broker->removeListener(removed);
 }
 
-bool KivoWheelchairConnection::connect(StateCallback callback)
+bool KivoWheelchairConnection::beginLink()
 {
+    std::lock_guard<std::mutex> lock(m_linkMutex);
     int expected = Disconnected;
     if (!m_state.compare_exchange_strong(expected, Connecting))
+        return false;
+    ++m_links;
+    return true;
+}
+
+bool KivoWheelchairConnection::connect(StateCallback callback)
+{
+    if (!beginLink())
         return false;
     if (callback)
         setStateCallback(std::move(callback));
@@ -208,7 +217,31 @@ bool KivoWheelchairConnection::disconnect()
         // Waits until the exchange in progress has seen the quit flag.
         std::lock_guard<std::mutex> ioLock(m_ioLock);
     }
-    const int previous = m_state.exchange(Disconnecting);
+    return endLink(m_state.exchange(Disconnecting));
+}
+
+bool KivoWheelchairConnection::disconnectLostLink()
+{
+    int previous = m_state.load();
+    {
+        std::lock_guard<std::mutex> lock(m_linkMutex);
+        if (m_exchangeLink.load() != m_links.load())
+            return false;
+        // Down or going down already: left as it is, so a chair calling
+        // back meanwhile finds the connection free to take it.
+        if ((previous != Connected && previous != Connecting)
+            || !m_state.compare_exchange_strong(previous, Disconnecting))
+            return false;
+        m_quit.store(true);
+    }
+    {
+        std::lock_guard<std::mutex> ioLock(m_ioLock);
+    }
+    return endLink(previous);
+}
+
+bool KivoWheelchairConnection::endLink(int previous)
+{
     switch (previous) {
     case Disconnected:
         m_state.store(Disconnected);
@@ -232,10 +265,7 @@ bool KivoWheelchairConnection::listen()
     if (!broker || !broker->isListening(m_chair.transport))
         return false;
     const int key = broker->addListener([this](const KivoWheelchair& incoming) {
-        if (!incoming.isSameChair(m_chair))
-            return;
-        int expected = Disconnected;
-        if (!m_state.compare_exchange_strong(expected, Connecting))
+        if (!incoming.isSameChair(m_chair) || !beginLink())
             return;
         const std::shared_ptr<IncomingLinkBroker> manager = m_broker.lock();
         std::shared_ptr<KivoWheelchairConnection> link
@@ -307,7 +337,11 @@ void KivoWheelchairConnection::takeOver(std::shared_ptr<KivoWheelchairConnection
         std::lock_guard<std::mutex> lock(other->ioLock());
         m_state.store(other->state());
     }
-    m_quit.store(false);
+    {
+        std::lock_guard<std::mutex> lock(m_linkMutex);
+        ++m_links;
+        m_quit.store(false);
+    }
     m_resume.set();
     setStateCallback(other->stateCallback());
     const State adopted = other->state();
@@ -349,6 +383,7 @@ ByteVector KivoWheelchairConnection::write_read(const ByteVector& request, uint3
     quit = true;
     if (m_quit.load() || m_state.load() != Connected)
         return {};
+    m_exchangeLink.store(m_links.load());
     ByteVector received = request.empty() ? doRead(timeoutMs) : doWriteRead(request, timeoutMs);
     if (m_quit.load())
         return {};

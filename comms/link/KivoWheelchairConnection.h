@@ -114,6 +114,10 @@ public:
     // time-out; quit is set, with nothing returned, when the link is going
     // away or not connected.
     ByteVector write_read(const ByteVector& request, uint32_t timeoutMs, bool& quit);
+    // The worker's disconnect after an exchange that lost the link: only the
+    // link that exchange ran on goes. When the link has since gone down and
+    // a new one come up (the chair called back), that one stays.
+    bool disconnectLostLink();
     // With the queue lock held: the next transaction to run, or null with the
     // time to wait in waitMs (0: until woken).
     std::shared_ptr<KivoTransaction> getFromQueue(int64_t& waitMs);
@@ -185,6 +189,9 @@ protected:
 
 private:
     void notifyState(State state);
+    // Disconnected to Connecting, as a new link: false from any other state.
+    bool beginLink();
+    bool endLink(int previous);
     bool takeOverIncoming();
     void removeRegistration(int& key);
     void waitForTransaction(const std::shared_ptr<KivoTransaction>& transaction);
@@ -193,6 +200,11 @@ private:
     KivoWheelchair m_chair;
     std::mutex m_ioLock;
     std::atomic<int> m_state{Constructed};
+    // Counts the links begun; a new one begins under m_linkMutex, which
+    // the worker's disconnect of a lost link holds while it checks the count.
+    std::mutex m_linkMutex;
+    std::atomic<uint64_t> m_links{0};
+    std::atomic<uint64_t> m_exchangeLink{0}; // the link of the worker's last exchange
     std::unique_ptr<ThreadClass> m_worker;
     std::deque<std::shared_ptr<KivoTransaction>> m_fifo;
     std::vector<std::shared_ptr<KivoTransaction>> m_periodic;

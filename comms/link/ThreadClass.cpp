@@ -183,7 +183,7 @@ ThreadClass::PacketOutcome ThreadClass::runPacket(KivoTransaction& transaction, 
         if (m_linkLost) {
             qCDebug(logComms()).noquote() << kivoTag(sendRecvName, 196)
                                           << "write_read returned quit flag, disconnecting...";
-            m_connection->disconnect();
+            m_connection->disconnectLostLink();
             transaction.setError(KivoTransaction::LinkLost);
             transaction.keepFailedPacket(std::move(packet));
             return PacketOutcome::Failed;

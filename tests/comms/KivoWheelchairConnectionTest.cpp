@@ -466,6 +466,60 @@ TEST(KivoWheelchairConnection, ListeningConnectionTakesOverAChairThatConnectsIn)
     EXPECT_EQ(broker->listenerCount(), 0u);
 }
 
+// The chair drops the link in the middle of an exchange and calls back at
+// once. The worker is slow to act on its lost exchange: before it does, the
+// link's own loss report has brought it down and the listening connection
+// has taken the chair's new link over. That loss was the old link's; the
+// new one must stay up and serve the next transaction.
+TEST(KivoWheelchairConnection, ALostExchangeSeenLateLeavesTheLinkThatCameBack)
+{
+    LinkRig incoming;
+    ASSERT_TRUE(incoming.connect());
+    incoming.peer->setDefaultAnswer({Step{0, ScriptedPeer::frame(ProbeReply::Type, {0x05})}});
+
+    ScriptedPeer goingDown(incoming.clock);
+    goingDown.answerNext({Step{0, {}, true}});
+    auto broker = std::make_shared<FakeBroker>();
+    auto connection = std::make_shared<StreamConnection>(broker, testChair, goingDown.connector());
+    connection->setClock(incoming.clock);
+    connection->startWorker();
+    ASSERT_TRUE(connection->connect({}));
+    ASSERT_TRUE(connection->listen());
+
+    LinkLogCapture logs;
+    bool cameBack = false;
+    logs.setOnMessage([&](const QString& message) {
+        if (cameBack || !message.contains(QStringLiteral("write_read return quit")))
+            return;
+        cameBack = true;
+        // What the link's loss report and the chair's call did meanwhile.
+        connection->disconnect();
+        broker->waiting = incoming.connection;
+        broker->chairConnectedIn();
+    });
+
+    auto lost = std::make_shared<KivoTransaction>(std::make_unique<ProbeRequest>());
+    auto lostEnded = std::make_shared<ReadyFlag>();
+    lost->setOnFinished([lostEnded](KivoTransaction&) { lostEnded->set(); });
+    connection->enqueue(lost);
+    ASSERT_TRUE(lostEnded->wait(std::chrono::seconds(20)));
+    ASSERT_TRUE(cameBack);
+    EXPECT_EQ(lost->error(), KivoTransaction::LinkLost);
+    ASSERT_EQ(connection->state(), KivoWheelchairConnection::Connected);
+
+    auto next = std::make_shared<KivoTransaction>(std::make_unique<ProbeRequest>());
+    auto nextEnded = std::make_shared<ReadyFlag>();
+    next->setOnFinished([nextEnded](KivoTransaction&) { nextEnded->set(); });
+    connection->enqueue(next);
+    ASSERT_TRUE(nextEnded->wait(std::chrono::seconds(20)));
+    EXPECT_EQ(next->error(), KivoTransaction::NoError);
+    // The adopted callback (the new link's) heard no loss.
+    EXPECT_EQ(incoming.states().back(), KivoWheelchairConnection::Connected);
+    logs.setOnMessage({});
+    connection->stopListen();
+    connection->teardown();
+}
+
 TEST(KivoWheelchairConnection, RegistrationsEndWithTheConnection)
 {
     auto broker = std::make_shared<FakeBroker>();

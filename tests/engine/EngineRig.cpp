@@ -73,11 +73,16 @@ void EngineRig::setStepAction(std::function<void()> action)
     m_stepAction = std::move(action);
 }
 
+bool EngineRig::isEngineThread() const
+{
+    return QThread::currentThread() == &m_thread;
+}
+
 void EngineRig::settleStep()
 {
     // Only the engine's own waits (the reboot wait): the links' steps settle
     // their threads themselves, and must not wait for what they do.
-    if (QThread::currentThread() != &m_thread)
+    if (!isEngineThread())
         return;
     const auto realWait = [](const std::function<bool()>& done) {
         QElapsedTimer elapsed;

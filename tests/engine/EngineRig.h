@@ -61,6 +61,8 @@ public:
     // waits (engine or link worker), before time moves: a test acts at an
     // exact point of the chair's conversation with it. Empty: nothing.
     void setStepAction(std::function<void()> action);
+    // The calling thread is the engine's.
+    bool isEngineThread() const;
 
     // Starts the thread and setup, waits until the loop has started; opens
     // the start gate unless told not to.

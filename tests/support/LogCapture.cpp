@@ -36,14 +36,27 @@ LogCapture::~LogCapture()
 
 void LogCapture::handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    std::lock_guard<std::mutex> lock(capturesMutex);
-    LogCapture* active = captures.empty() ? nullptr : captures.back();
-    if (active && context.category && active->m_categories.contains(QString::fromLatin1(context.category))) {
-        std::lock_guard<std::mutex> messagesLock(active->m_mutex);
-        active->m_messages.append({type, message});
-    } else if (original) {
-        original(type, context, message);
+    std::function<void(const QString&)> onMessage;
+    {
+        std::lock_guard<std::mutex> lock(capturesMutex);
+        LogCapture* active = captures.empty() ? nullptr : captures.back();
+        if (active && context.category && active->m_categories.contains(QString::fromLatin1(context.category))) {
+            std::lock_guard<std::mutex> messagesLock(active->m_mutex);
+            active->m_messages.append({type, message});
+            onMessage = active->m_onMessage;
+        } else if (original) {
+            original(type, context, message);
+        }
     }
+    // Unlocked: the callback may log, or wait for a thread that logs.
+    if (onMessage)
+        onMessage(message);
+}
+
+void LogCapture::setOnMessage(std::function<void(const QString&)> onMessage)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_onMessage = std::move(onMessage);
 }
 
 QStringList LogCapture::messages() const

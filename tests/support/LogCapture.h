@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
 #include <mutex>
 
 // Records, instead of printing, the messages of the given logging categories
@@ -26,6 +27,10 @@ public:
     // How many recorded messages contain text.
     int count(const QString& text) const;
     QString joined() const; // the messages, one per line
+    // Called with each recorded message on the thread that logged it, after
+    // it is recorded and outside every lock of the capture: a test acts at
+    // the exact point a thread reports something. Empty: nothing.
+    void setOnMessage(std::function<void(const QString&)> onMessage);
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
@@ -33,4 +38,5 @@ private:
     const QStringList m_categories;
     mutable std::mutex m_mutex;
     QList<QPair<QtMsgType, QString>> m_messages;
+    std::function<void(const QString&)> m_onMessage; // under m_mutex
 };

@@ -18,7 +18,9 @@
 #include "comms/messages/ParameterStoreMessages.h"
 #include "comms/messages/VersionInfoMessages.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -238,8 +240,29 @@ TEST_F(EngineLadder, AChairInFirmwareUpgradeModeIsSwitchedOnceAndTheLadderClimbe
         profile.staysInFirmwareUpgradeMode = c.staysInFirmwareUpgradeMode;
         EngineRig local(false);
         auto localChair = std::make_shared<SimulatedChair>(profile);
-        if (c.goingDownMs > 0)
+        const auto heartbeatCrossed = [localChair] {
+            const auto sent = localChair->requests();
+            const auto sw = std::find_if(sent.begin(), sent.end(), [](const SimulatedChair::Request& r) {
+                return r.type == KivoComms::RequestModeSwitch::Type;
+            });
+            return sw == sent.end() || std::any_of(sw, sent.end(), [](const SimulatedChair::Request& r) {
+                       return r.type == KivoComms::Heartbeat::Type;
+                   });
+        };
+        if (c.goingDownMs > 0) {
             localChair->addFault(ChairFault::slowReboot(KivoComms::RequestModeSwitch::Type, c.goingDownMs));
+            // The engine's wait moves time on only once the heartbeat due
+            // before the close has gone out: under load its steps could
+            // otherwise run past the close while the link thread sleeps.
+            local.setStepAction([&local, heartbeatCrossed] {
+                if (!local.isEngineThread())
+                    return;
+                QElapsedTimer waited;
+                waited.start();
+                while (!heartbeatCrossed() && waited.elapsed() < 5000)
+                    QThread::msleep(1);
+            });
+        }
         local.plugInChair(localChair);
         local.start();
         ASSERT_TRUE(local.connectChair());
@@ -272,12 +295,13 @@ TEST_F(EngineLadder, AChairInFirmwareUpgradeModeIsSwitchedOnceAndTheLadderClimbe
         EXPECT_EQ(localChair->requestCount(KivoComms::RequestNodeId::Type), c.handshakes);
         EXPECT_EQ(logs.count(QStringLiteral("waiting for reboot timed out")), c.timedOut ? 1 : 0)
             << logs.joined().toStdString();
-        // Virtual time: the wait's bound runs on the link's clock, which
-        // under load can run a few seconds past it before the engine looks;
-        // the failure still comes long before the chair would be back (60 s).
+        // Virtual time: the wait's bound runs on the link's clock, which the
+        // link's own waits move too, so under load it can run seconds past
+        // the bound before the engine looks; the failure still comes before
+        // the chair is back.
         if (c.timedOut) {
             EXPECT_GE(waitedMs, KivoEngine::RebootWaitMs);
-            EXPECT_LT(waitedMs, KivoEngine::RebootWaitMs + 10000);
+            EXPECT_LT(waitedMs, c.rebootMs);
         }
         if (c.goingDownMs > 0) {
             // The fault did what it stands for: a heartbeat between the
@@ -289,6 +313,7 @@ TEST_F(EngineLadder, AChairInFirmwareUpgradeModeIsSwitchedOnceAndTheLadderClimbe
             const auto sw = std::find_if(sent.begin(), sent.end(), isType(KivoComms::RequestModeSwitch::Type));
             const auto back = std::find_if(sw, sent.end(), isType(KivoComms::ToolVersion::Type));
             EXPECT_NE(std::find_if(sw, back, isType(KivoComms::Heartbeat::Type)), back);
+            local.setStepAction({});
         }
         if (!c.failed) {
             EXPECT_EQ(mode, 1);
