@@ -424,10 +424,14 @@ TEST(EngineFirmwareUpgrade, APowerLossDuringTheTransferFailsTheUpgrade)
     ASSERT_TRUE(session.begin());
     session.addFile(QStringLiteral("power.kfiz"), FirmwareSession::PowerModule, {ImageSpec{7, 2, {7, 3, 0, 1}, 0, 16000}});
     session.scan();
+    // The third transfer request answered late: the link clock steps while
+    // the chair has it, however fast the chair answered the ones before.
+    const std::size_t wanted = session.chair->requestCount(MemoryType) + 3;
+    session.chair->addFault(ChairFault::late(MemoryType, 3000).nth(3));
     std::atomic<bool> powerCut{false};
     const auto chair = session.chair;
-    session.rig.setStepAction([chair, &powerCut] {
-        if (!powerCut && chair->requestCount(MemoryType) >= 3) {
+    session.rig.setStepAction([chair, wanted, &powerCut] {
+        if (!powerCut && chair->requestCount(MemoryType) >= wanted) {
             chair->setPowered(false);
             chair->addFault(ChairFault::silence().times(100000));
             powerCut = true;

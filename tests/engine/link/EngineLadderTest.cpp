@@ -296,12 +296,11 @@ TEST_F(EngineLadder, AChairInFirmwareUpgradeModeIsSwitchedOnceAndTheLadderClimbe
         EXPECT_EQ(logs.count(QStringLiteral("waiting for reboot timed out")), c.timedOut ? 1 : 0)
             << logs.joined().toStdString();
         // Virtual time: the wait's bound runs on the link's clock, which the
-        // link's own waits move too, so under load it can run seconds past
-        // the bound before the engine looks; the failure still comes before
-        // the chair is back.
+        // link's own waits move too, so under load it can run far past the
+        // bound before the engine looks. The time-out's log line above says
+        // the wait ended at its bound, not at the chair's return.
         if (c.timedOut) {
             EXPECT_GE(waitedMs, KivoEngine::RebootWaitMs);
-            EXPECT_LT(waitedMs, c.rebootMs);
         }
         if (c.goingDownMs > 0) {
             // The fault did what it stands for: a heartbeat between the

@@ -259,6 +259,9 @@ TEST(EngineWholeWrite, APowerLossDuringTheWriteEndsItWithoutAReboot)
     WriteSession session;
     ASSERT_TRUE(session.begin());
     const std::size_t before = session.chair->requestCount(WriteV2Type);
+    // The third write answered late: the link clock steps while the chair
+    // has it, however fast the chair answered the ones before.
+    session.chair->addFault(ChairFault::late(WriteV2Type, 3000).nth(3));
     std::atomic<bool> powerCut{false};
     const auto chair = session.chair;
     session.rig.setStepAction([chair, before, &powerCut] {

@@ -47,9 +47,11 @@ TEST(TuningOnTheSimulatedChair, TheViewTypesFollowEachProcedureAndItsInterruptSt
 {
     TuningChair t;
     KivoChairSim::TuningBehaviour behaviour;
-    // Long gyro phases: a status exchange on the rig's radio takes up to a
-    // second of its time.
-    behaviour.gyroStateMs = 10000;
+    // Long phases: a status exchange on the rig's radio takes up to a
+    // second of its time, and the link's own waits move that time on while
+    // a loaded machine keeps the engine's polls or this thread waiting.
+    behaviour.gyroStateMs = 30000;
+    behaviour.alcProgressStepMs = 200;
     ASSERT_TRUE(t.begin(TuningChair::Fitting(), behaviour));
     t.engine().unsetCliMode();
     GuiIO io(&t.engine(), nullptr, nullptr, nullptr);
