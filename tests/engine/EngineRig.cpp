@@ -3,11 +3,13 @@
 #include "engine/core/EngineException.h"
 
 #include "bluetooth/stack/QtBluetoothWCLTask.h"
+#include "comms/link/KivoBluetoothConnection.h"
 #include "comms/link/KivoTransportManager.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <future>
 #include <memory>
 
 EngineRig::EngineRig(bool startNow)
@@ -73,6 +75,25 @@ void EngineRig::setStepAction(std::function<void()> action)
     m_stepAction = std::move(action);
 }
 
+void EngineRig::flushThreadWithin(QThread* thread, int boundMs)
+{
+    if (!thread)
+        return;
+    auto* context = new QObject;
+    context->moveToThread(thread);
+    // Shared: the marker may run after a wait that gave up.
+    auto ran = std::make_shared<std::promise<void>>();
+    std::future<void> done = ran->get_future();
+    QMetaObject::invokeMethod(
+        context,
+        [ran, context] {
+            ran->set_value();
+            context->deleteLater();
+        },
+        Qt::QueuedConnection);
+    done.wait_for(std::chrono::milliseconds(boundMs));
+}
+
 bool EngineRig::isEngineThread() const
 {
     return QThread::currentThread() == &m_thread;
@@ -97,6 +118,12 @@ void EngineRig::settleStep()
         realWait([this] { return !m_radio.kit->listeningServices().isEmpty(); });
     for (int round = 0; round < StackRoundsPerStep; ++round)
         flushThread(m_radio.task()->thread());
+    // A chair that left is seen to leave before time moves on: the link's
+    // thread has handled the socket's report, and with it the worker has
+    // ended its exchange. A slow thread would otherwise let the steps run
+    // the wait out while the old link still counts as up.
+    if (const auto* link = dynamic_cast<const KivoComms::KivoBluetoothConnection*>(m_engine->connection().get()))
+        flushThreadWithin(link->linkThread(), SettleBoundMs);
     if (m_device && m_device->callsIn() > m_callsTaken) {
         realWait([this] { return m_engine->connectionState() == KivoComms::KivoWheelchairConnection::Connected; });
         m_callsTaken = m_device->callsIn();

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using KivoChairSim::ChairProfile;
 using KivoChairSim::ChairRadioDevice;
 using KivoChairSim::SimulatedChair;
@@ -278,13 +280,32 @@ TEST_P(EngineReboot, TheChairComesBackInItsModeOrTheTaskFailsInBoundedTime)
     rig.runTask([&](KivoEngine* e) { connected = e->connectWithoutOpening(record); });
     ASSERT_TRUE(connected);
 
-    const qint64 startMs = rig.radio().clock->nowMs();
+    // The task's end on the radio's time, taken as it ends: afterwards the
+    // link's heartbeat waits move that time on as fast as the machine runs.
+    // They do so during the task too, whenever the engine thread is kept
+    // waiting, so the time-out shows in the engine's log, not in an upper
+    // bound on that time.
+    LogCapture log(QStringList{QStringLiteral("log.engine")});
+    const auto radio = rig.radio().clock;
+    std::atomic<qint64> endMs{-1};
+    QObject::connect(
+        &rig.engine(), &KivoEngine::taskFinished, &rig.engine(),
+        [&endMs, radio](bool, QVariant, int, QString, QVariant, QString name) {
+            // The connect task's own end may come after its wait returned.
+            qint64 unset = -1;
+            if (name == QLatin1String("reboot"))
+                endMs.compare_exchange_strong(unset, radio->nowMs());
+        },
+        Qt::DirectConnection);
+    const qint64 startMs = radio->nowMs();
     rig.engine().enqueue(QueueItem::make(QStringLiteral("reboot"), 0, QueueNotify::NOTIFY));
     ASSERT_TRUE(rig.waitFor(QStringLiteral("finished reboot %1 %2").arg(c.ok ? "ok" : "failed").arg(c.code), 60000));
-    const qint64 tookMs = rig.radio().clock->nowMs() - startMs;
+    // The rig's own receiver of the signal may have run first.
+    ASSERT_TRUE(RadioRig::waitUntil([&endMs] { return endMs.load() >= 0; }));
+    const qint64 tookMs = endMs.load() - startMs;
     EXPECT_EQ(chair->requestCount(KivoComms::RequestModeSwitch::Type), 1u);
     EXPECT_EQ(chair->mode(), c.mode);
-    EXPECT_LT(tookMs, 5000 + 10000);
+    EXPECT_EQ(log.count(QStringLiteral("waiting for reboot timed out")), c.ok ? 0 : 1);
     if (c.ok) {
         EXPECT_TRUE(rig.engine().isConnected());
         EXPECT_EQ(device->callsIn(), 1);
