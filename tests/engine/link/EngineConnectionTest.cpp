@@ -136,13 +136,16 @@ TEST_F(EngineConnection, StateWaitsAreBoundedEndAtLinkLossAndSignalsComeWithoutT
     EXPECT_LT(timer.elapsed(), 5000);
 
     // A receiver that waits for a state itself would hang on a held mutex.
-    std::atomic<int> heard{0};
-    QObject::connect(&engine, &KivoEngine::statusChanged, &engine,
-                     [&] {
-                         engine.waitForConnectionState(State::Connected, 1);
-                         ++heard;
-                     },
-                     Qt::DirectConnection);
+    // Its count is shared: the loss's queued clean-up signals again, on the
+    // engine thread, after this test has returned.
+    const auto heard = std::make_shared<std::atomic<int>>(0);
+    const QMetaObject::Connection receiver = QObject::connect(
+        &engine, &KivoEngine::statusChanged, &engine,
+        [&engine, heard] {
+            engine.waitForConnectionState(State::Connected, 1);
+            ++*heard;
+        },
+        Qt::DirectConnection);
     std::atomic<bool> ended{false};
     std::thread waiter([&] {
         engine.waitForConnectionState(State::Disconnecting, 20000);
@@ -153,7 +156,8 @@ TEST_F(EngineConnection, StateWaitsAreBoundedEndAtLinkLossAndSignalsComeWithoutT
     waiter.join();
     EXPECT_TRUE(ended);
     EXPECT_LT(timer.elapsed(), 5000);
-    EXPECT_GE(heard.load(), 1);
+    EXPECT_GE(heard->load(), 1);
+    QObject::disconnect(receiver);
 }
 
 TEST_F(EngineConnection, IncomingChairsAreDecidedOnTheEngineThread)

@@ -287,22 +287,23 @@ TEST_P(EngineReboot, TheChairComesBackInItsModeOrTheTaskFailsInBoundedTime)
     // bound on that time.
     LogCapture log(QStringList{QStringLiteral("log.engine")});
     const auto radio = rig.radio().clock;
-    std::atomic<qint64> endMs{-1};
+    // Shared: the engine may end a task after this test has returned.
+    const auto endMs = std::make_shared<std::atomic<qint64>>(-1);
     QObject::connect(
         &rig.engine(), &KivoEngine::taskFinished, &rig.engine(),
-        [&endMs, radio](bool, QVariant, int, QString, QVariant, QString name) {
+        [endMs, radio](bool, QVariant, int, QString, QVariant, QString name) {
             // The connect task's own end may come after its wait returned.
             qint64 unset = -1;
             if (name == QLatin1String("reboot"))
-                endMs.compare_exchange_strong(unset, radio->nowMs());
+                endMs->compare_exchange_strong(unset, radio->nowMs());
         },
         Qt::DirectConnection);
     const qint64 startMs = radio->nowMs();
     rig.engine().enqueue(QueueItem::make(QStringLiteral("reboot"), 0, QueueNotify::NOTIFY));
     ASSERT_TRUE(rig.waitFor(QStringLiteral("finished reboot %1 %2").arg(c.ok ? "ok" : "failed").arg(c.code), 60000));
     // The rig's own receiver of the signal may have run first.
-    ASSERT_TRUE(RadioRig::waitUntil([&endMs] { return endMs.load() >= 0; }));
-    const qint64 tookMs = endMs.load() - startMs;
+    ASSERT_TRUE(RadioRig::waitUntil([&endMs] { return endMs->load() >= 0; }));
+    const qint64 tookMs = endMs->load() - startMs;
     EXPECT_EQ(chair->requestCount(KivoComms::RequestModeSwitch::Type), 1u);
     EXPECT_EQ(chair->mode(), c.mode);
     EXPECT_EQ(log.count(QStringLiteral("waiting for reboot timed out")), c.ok ? 0 : 1);

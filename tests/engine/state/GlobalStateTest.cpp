@@ -276,11 +276,13 @@ TEST(GlobalState, SetChairPoweredReportsOnlyAChangeAndMarksTheCycleToResume)
         }
         engine.setPowerCycleState(c.cycleBefore);
         int reports = 0;
-        QObject::connect(&engine, &KivoEngine::statusChanged, [&reports] { ++reports; });
+        const QMetaObject::Connection counter
+            = QObject::connect(&engine, &KivoEngine::statusChanged, [&reports] { ++reports; });
         EXPECT_EQ(engine.setChairPowered(c.powered), c.changed);
         EXPECT_EQ(engine.chairPowered(), c.powered);
         EXPECT_EQ(engine.powerCycleState(), c.cycleAfter);
         EXPECT_EQ(reports, c.changed ? 1 : 0);
+        QObject::disconnect(counter); // the count goes with this case
     }
 }
 
