@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <future>
+#include <memory>
 
 RadioLinkClock::RadioLinkClock(std::shared_ptr<KivoBluetooth::ManualClock> radio)
     : m_radio(std::move(radio))
@@ -269,20 +270,24 @@ void RadioRig::addKey(const QBluetoothAddress& address, const QString& name, boo
     kit->addDevice(device);
 }
 
-void flushThread(QThread* thread)
+void flushThread(QThread* thread, int boundMs)
 {
     if (!thread)
         return;
     auto* context = new QObject;
     context->moveToThread(thread);
-    std::promise<void> ran;
-    std::future<void> done = ran.get_future();
+    // Shared: with a bound, the marker may run after the wait gave up.
+    auto ran = std::make_shared<std::promise<void>>();
+    std::future<void> done = ran->get_future();
     QMetaObject::invokeMethod(
         context,
-        [&ran, context] {
-            ran.set_value();
+        [ran, context] {
+            ran->set_value();
             context->deleteLater();
         },
         Qt::QueuedConnection);
-    done.wait();
+    if (boundMs < 0)
+        done.wait();
+    else
+        done.wait_for(std::chrono::milliseconds(boundMs));
 }

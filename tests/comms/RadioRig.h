@@ -20,8 +20,9 @@
 class QObject;
 class QThread;
 
-// Returns once the thread has handled every event queued for it before.
-void flushThread(QThread* thread);
+// Returns once the thread has handled every event queued for it before, or
+// once boundMs of real time have passed (a negative bound: no bound).
+void flushThread(QThread* thread, int boundMs = -1);
 
 // A link clock that is the radio's hand-moved clock: the link's waits move
 // the Bluetooth layer's time, whose timers (the simulated chair's delays, the

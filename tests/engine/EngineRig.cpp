@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include <future>
 #include <memory>
 
 EngineRig::EngineRig(bool startNow)
@@ -75,25 +74,6 @@ void EngineRig::setStepAction(std::function<void()> action)
     m_stepAction = std::move(action);
 }
 
-void EngineRig::flushThreadWithin(QThread* thread, int boundMs)
-{
-    if (!thread)
-        return;
-    auto* context = new QObject;
-    context->moveToThread(thread);
-    // Shared: the marker may run after a wait that gave up.
-    auto ran = std::make_shared<std::promise<void>>();
-    std::future<void> done = ran->get_future();
-    QMetaObject::invokeMethod(
-        context,
-        [ran, context] {
-            ran->set_value();
-            context->deleteLater();
-        },
-        Qt::QueuedConnection);
-    done.wait_for(std::chrono::milliseconds(boundMs));
-}
-
 bool EngineRig::isEngineThread() const
 {
     return QThread::currentThread() == &m_thread;
@@ -123,7 +103,7 @@ void EngineRig::settleStep()
     // ended its exchange. A slow thread would otherwise let the steps run
     // the wait out while the old link still counts as up.
     if (const auto* link = dynamic_cast<const KivoComms::KivoBluetoothConnection*>(m_engine->connection().get()))
-        flushThreadWithin(link->linkThread(), SettleBoundMs);
+        flushThread(link->linkThread(), SettleBoundMs);
     if (m_device && m_device->callsIn() > m_callsTaken) {
         realWait([this] { return m_engine->connectionState() == KivoComms::KivoWheelchairConnection::Connected; });
         m_callsTaken = m_device->callsIn();

@@ -108,8 +108,6 @@ private:
     // chair that called in to be taken over. Otherwise a wait of the
     // engine's own on the link clock would run past a chair's return.
     void settleStep();
-    // flushThread with a real-time bound.
-    static void flushThreadWithin(QThread* thread, int boundMs);
 
     RadioRig m_radio;
     std::shared_ptr<KivoChairSim::ChairRadioDevice> m_device;
