@@ -14,26 +14,26 @@ void ParameterIndex::refresh(const std::vector<std::shared_ptr<Parameter>>& list
     }
     for (; m_indexed < list.size(); ++m_indexed) {
         if (list[m_indexed])
-            m_first.emplace(keyOf(list[m_indexed]->pid()), m_indexed);
+            m_first.insertFirst(keyOf(list[m_indexed]->pid()), m_indexed);
     }
 }
 
 std::optional<std::size_t> ParameterIndex::find(const std::vector<std::shared_ptr<Parameter>>& list, PId id) const
 {
     refresh(list);
-    const auto it = m_first.find(keyOf(id));
-    if (it == m_first.end())
+    const std::size_t position = m_first.find(keyOf(id));
+    if (position == Store::IdPositions::none)
         return std::nullopt;
     // A parameter whose id changed after it was indexed: rebuild once.
-    if (it->second >= list.size() || !list[it->second] || list[it->second]->pid() != id) {
+    if (position >= list.size() || !list[position] || list[position]->pid() != id) {
         m_valid = false;
         refresh(list);
-        const auto again = m_first.find(keyOf(id));
-        if (again == m_first.end())
+        const std::size_t again = m_first.find(keyOf(id));
+        if (again == Store::IdPositions::none)
             return std::nullopt;
-        return again->second;
+        return again;
     }
-    return it->second;
+    return position;
 }
 
 } // namespace Kivo

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "KivoCommon/kivoparams/set/IdPositions.h"
 #include "KivoCommon/kivoparams/values/PId.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace Kivo {
@@ -36,7 +36,7 @@ private:
     static uint64_t keyOf(PId id) { return uint64_t(id.fullId()) | (uint64_t(id.isVirtual()) << 32); }
     void refresh(const std::vector<std::shared_ptr<Parameter>>& list) const;
 
-    mutable std::unordered_map<uint64_t, std::size_t> m_first;
+    mutable Store::IdPositions m_first;
     mutable std::size_t m_indexed = 0;
     mutable bool m_valid = false;
 };
