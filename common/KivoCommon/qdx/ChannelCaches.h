@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,8 +32,10 @@ struct ChannelCaches
     std::map<uint32_t, std::optional<int32_t>> channelAccessLevel[2]; // by full id: [0] stored, [1] virtual
     // parameterChannelAccessLevel's whole table, read once: the answer of
     // each (base id, prefix) that reaches a channel, no level where its
-    // channels disagree. Empty until loaded.
-    std::map<std::pair<uint32_t, uint8_t>, std::optional<int32_t>> channelAccessLevels;
+    // channels disagree. Empty until loaded. Hashed: it is asked for every
+    // parameter of every set.
+    static uint64_t accessLevelKey(uint32_t baseId, uint8_t prefix) { return uint64_t(baseId) << 8 | prefix; }
+    std::unordered_map<uint64_t, std::optional<int32_t>> channelAccessLevels;
     bool channelAccessLevelsLoaded = false;
     std::map<std::pair<int32_t, uint16_t>, std::vector<uint8_t>> prefixesOfVariant;
     std::map<std::tuple<int32_t, uint16_t, uint8_t>, std::vector<uint8_t>> prefixesOfVariantAndModuleKey;

@@ -315,9 +315,10 @@ bool KivoQDX::loadChannelAccessLevels()
         }
     }
     auto& table = m_channels.channelAccessLevels;
+    table.reserve(names.size());
     for (const auto& [key, levels] : names) {
         // Channels that disagree give no level.
-        table.emplace(key, levels.size() == 1 ? std::optional<int32_t>(accessLevelFromName(levels.front().toString()))
+        table.emplace(ChannelCaches::accessLevelKey(key.first, key.second), levels.size() == 1 ? std::optional<int32_t>(accessLevelFromName(levels.front().toString()))
                                               : std::nullopt);
     }
     m_channels.channelAccessLevelsLoaded = true;
@@ -330,7 +331,7 @@ std::optional<int32_t> KivoQDX::parameterChannelAccessLevel(Kivo::PId id)
     // Asked for every parameter of every set: the table is read once.
     if (loadChannelAccessLevels()) {
         const auto& table = m_channels.channelAccessLevels;
-        const auto it = table.find(std::make_pair(uint32_t(id.baseId()), id.prefix()));
+        const auto it = table.find(ChannelCaches::accessLevelKey(id.baseId(), id.prefix()));
         return it == table.end() ? std::nullopt : it->second;
     }
     locker.unlock();
