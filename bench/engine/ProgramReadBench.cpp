@@ -16,6 +16,8 @@
 // chair_directory (the chair's own entries), populated (1: the read ends
 // with a complete program), well_formed (1: it has no well-formedness
 // issue) and code (0 then).
+// With KIVO_SET_DUMP_DIR set, the whole observable state of the last set read
+// goes to read-at-the-limit.txt there: a speed change must leave it unchanged.
 #include "ChairStreamLink.h"
 
 #include "simulator/SimulatedChair.h"
@@ -27,8 +29,10 @@
 #include "KivoCommon/system/System.h"
 #include "comms/link/Connection.h"
 #include "comms/link/StreamConnection.h"
+#include "tests/common/kivoparams/set/SetStateDump.h"
 #include "tests/fixtures/chair/StoreAtTheLimit.h"
 
+#include <QFile>
 #include <QJsonObject>
 #include <QLoggingCategory>
 
@@ -45,6 +49,16 @@ KivoChairSim::ChairProfile chairAtTheLimit()
     KivoChairSim::ChairProfile profile = KivoChairSim::ChairProfile::sample();
     profile.store = KivoTest::storeAtTheLimit(profile.store);
     return profile;
+}
+
+void dumpState(const std::shared_ptr<Kivo::ParameterSet>& set)
+{
+    const QByteArray folder = qgetenv("KIVO_SET_DUMP_DIR");
+    if (folder.isEmpty() || !set)
+        return;
+    QFile file(QString::fromLocal8Bit(folder) + QStringLiteral("/read-at-the-limit.txt"));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(KivoTest::SetStateDump::of(*set).toUtf8());
 }
 
 void programReadAtTheLimit(benchmark::State& state)
@@ -70,6 +84,7 @@ void programReadAtTheLimit(benchmark::State& state)
     int code = 0;
     std::chrono::duration<double> total{0};
     std::chrono::duration<double> first{0};
+    std::shared_ptr<Kivo::ParameterSet> last;
     for (auto _ : state) {
         const std::size_t before = chair->requestCount();
         const auto start = std::chrono::steady_clock::now();
@@ -92,8 +107,10 @@ void programReadAtTheLimit(benchmark::State& state)
         wellFormed = set->firstWellFormednessIssue() == Kivo::ParameterSet::WellFormed::Ok;
         size = KivoQDX::instance().storeSize(set->napiTable().encode(), set->parameters());
         engine.clearTaskError();
+        last = set;
         state.ResumeTiming();
     }
+    dumpState(last);
     const double modelledMs = double(requests) * double(roundTrip.count());
     const double readMs = 1000.0 * total.count() / double(state.iterations());
     state.counters["requests"] = double(requests);

@@ -155,12 +155,12 @@ bool Parameter::updateStaticProperties(bool withProperties)
     setReadOnly(false);
     setVisible(true);
     setAccessLevel(int(definition.editableAccessLevel));
-    m_properties[Role::VisibleAccessLevel] = int(visibleAccessLevel());
-    m_properties[Role::AdvancedParameterID] = uint(definition.advancedParamID);
+    m_properties.set(Role::VisibleAccessLevel, int(visibleAccessLevel()));
+    m_properties.set(Role::AdvancedParameterID, uint(definition.advancedParamID));
     if (!withProperties)
         return true;
     for (const auto& [role, value] : properties())
-        m_properties[role] = value;
+        m_properties.set(role, value);
     return true;
 }
 

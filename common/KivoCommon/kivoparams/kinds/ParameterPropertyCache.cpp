@@ -26,7 +26,7 @@ ParameterProperties Parameter::properties() const
 void Parameter::emitDataChanged(const ParameterProperties& changes)
 {
     for (const auto& [role, value] : changes)
-        m_properties[role] = value;
+        m_properties.set(role, value);
     if (!changes.empty())
         emit dataChanged(changes);
 }
@@ -41,7 +41,7 @@ bool Parameter::updateProperty(ParameterPropertyRole role, const QVariant& value
     const QVariant* cached = m_properties.find(role);
     if (cached && *cached == value)
         return false;
-    m_properties[role] = value;
+    m_properties.set(role, value);
     return true;
 }
 

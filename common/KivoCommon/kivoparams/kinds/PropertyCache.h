@@ -25,6 +25,8 @@ public:
     const QVariant* find(ParameterPropertyRole role) const;
     // The role's slot, made (holding an invalid variant) when missing.
     QVariant& operator[](ParameterPropertyRole role);
+    // Stores the role's value; a missing role is made with it.
+    void set(ParameterPropertyRole role, const QVariant& value);
 
     const_iterator begin() const { return m_entries.begin(); }
     const_iterator end() const { return m_entries.end(); }
@@ -34,6 +36,7 @@ public:
 private:
     static constexpr int indexedRoles = 64;
     static bool indexed(ParameterPropertyRole role) { return int(role) >= 0 && int(role) < indexedRoles; }
+    QVariant& append(ParameterPropertyRole role, const QVariant& value);
 
     std::vector<Entry> m_entries;
     // Entry position + 1 by role; 0 for a role never published.
