@@ -84,6 +84,9 @@ void programReadAtTheLimit(benchmark::State& state)
     int code = 0;
     std::chrono::duration<double> total{0};
     std::chrono::duration<double> first{0};
+    // Only when dumping: a set kept past its iteration would move the old
+    // program's release out of the next read.
+    const bool dumping = !qgetenv("KIVO_SET_DUMP_DIR").isEmpty();
     std::shared_ptr<Kivo::ParameterSet> last;
     for (auto _ : state) {
         const std::size_t before = chair->requestCount();
@@ -107,7 +110,8 @@ void programReadAtTheLimit(benchmark::State& state)
         wellFormed = set->firstWellFormednessIssue() == Kivo::ParameterSet::WellFormed::Ok;
         size = KivoQDX::instance().storeSize(set->napiTable().encode(), set->parameters());
         engine.clearTaskError();
-        last = set;
+        if (dumping)
+            last = set;
         state.ResumeTiming();
     }
     dumpState(last);
