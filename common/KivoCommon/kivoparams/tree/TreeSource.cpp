@@ -53,6 +53,7 @@ TreeSource::~TreeSource()
 {
     // The nodes can no longer reach this tree source: nothing is announced.
     m_dependencies.clear();
+    m_watched.clear();
     m_nodeIndex.clear();
     m_root.reset();
 }
@@ -123,13 +124,20 @@ void TreeSource::forgetDependencies(UID uid)
 {
     const auto watched = std::find_if(m_dependencies.begin(), m_dependencies.end(),
                                       [uid](const Dependency& record) { return record.watched == uid; });
-    if (watched != m_dependencies.end())
+    if (watched != m_dependencies.end()) {
+        m_watched.erase(uid);
         m_dependencies.erase(watched);
+    }
     for (Dependency& record : m_dependencies)
         record.dependants.erase(std::remove(record.dependants.begin(), record.dependants.end(), uid),
                                 record.dependants.end());
     m_dependencies.erase(std::remove_if(m_dependencies.begin(), m_dependencies.end(),
-                                        [](const Dependency& record) { return record.dependants.empty(); }),
+                                        [this](const Dependency& record) {
+                                            if (!record.dependants.empty())
+                                                return false;
+                                            m_watched.erase(record.watched);
+                                            return true;
+                                        }),
                          m_dependencies.end());
 }
 
@@ -145,6 +153,7 @@ void TreeSource::addDependent(UID watched, UID dependant)
         return;
     }
     m_dependencies.push_back(Dependency{watched, {dependant}});
+    m_watched.insert(watched);
 }
 
 void TreeSource::attachPropertyHook(TreeNodeSource* node, const std::vector<TreeNodeSource*>& watched,
@@ -196,6 +205,9 @@ void TreeSource::onChildChanged(TreeNodeSource* node, const ParameterProperties&
 void TreeSource::announceChange(TreeNodeSource* node, const ParameterProperties& changes)
 {
     emit changed(node->uid(), changes);
+    // Most nodes have no dependants: a hash look, not a walk of the records.
+    if (m_watched.count(node->uid()) == 0)
+        return;
     const auto record = std::find_if(m_dependencies.begin(), m_dependencies.end(),
                                      [node](const Dependency& r) { return r.watched == node->uid(); });
     if (record == m_dependencies.end())

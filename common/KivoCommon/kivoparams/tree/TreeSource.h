@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace KivoQdxModules {
@@ -156,6 +157,7 @@ private:
     std::shared_ptr<TreeNodeSource> m_root;
     QHash<UID, TreeNodeSource*> m_nodeIndex;
     std::vector<Dependency> m_dependencies;
+    std::unordered_set<UID> m_watched; // the watched UIDs of m_dependencies
     std::vector<UID> m_changing; // the chain of nodes whose dependants are being evaluated
     const uint64_t m_serial; // process-wide, never 0: which tree a node is indexed in
     bool m_batchInProgress = false;

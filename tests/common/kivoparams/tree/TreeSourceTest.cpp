@@ -194,6 +194,23 @@ TEST(TreeSource, ChangesReachTheDependantsThroughTheirHooks)
     events.changed.clear();
     quiet->dataChanged(change);
     EXPECT_EQ(events.changed.size(), 1u);
+
+    // A record that went with its last dependant and was made again routes again.
+    auto source = groupNode(tree);
+    auto first = groupNode(tree);
+    auto again = groupNode(tree);
+    for (const auto& node : {source, first, again})
+        tree->root()->appendChild(node);
+    tree->attachPropertyHook(first.get(), {source.get()}, answering(answer));
+    ASSERT_EQ(TreeNodeSource::detach(first.get()), first);
+    events.changed.clear();
+    source->dataChanged(change);
+    EXPECT_EQ(events.changed.size(), 1u);
+    tree->attachPropertyHook(again.get(), {source.get()}, answering(answer));
+    events.changed.clear();
+    source->dataChanged(change);
+    ASSERT_EQ(events.changed.size(), 2u);
+    EXPECT_EQ(events.changed[1].node, again->uid());
 }
 
 TEST(TreeSource, ADependencyCycleIsCutWithOneWarning)
