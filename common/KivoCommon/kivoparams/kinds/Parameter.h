@@ -122,6 +122,11 @@ public:
     int32_t decimals() const { return m_decimals; }
     uint32_t treeUid() const { return m_treeUid; }
     void setTreeUid(uint32_t uid) { m_treeUid = uid; }
+    // The tree nodes that show the parameter hear each change first, in the
+    // order they came, by a direct call: a connection each cost a tenth of
+    // building a tree. A node keeps its parameter and leaves before it goes.
+    void addTreeNode(TreeNodeSource* node);
+    void removeTreeNode(TreeNodeSource* node);
     // Null when the set is gone or has no tree.
     TreeNodeSource* treeNodeSource() const;
 
@@ -250,6 +255,8 @@ protected:
     void emitChanges(const ChangeFlags& flags);
 
 private:
+    // To the tree nodes, then the signal's receivers.
+    void publish(const ParameterProperties& changes);
     // A change of the written value alone: the properties are computed only
     // for a kind whose properties follow the written state.
     void emitWrittenStateChanges(const ChangeFlags& flags);
@@ -279,6 +286,7 @@ private:
     uint32_t m_constraintMin = 0;
     uint32_t m_constraintMax = 0;
     uint32_t m_treeUid = 0;
+    std::vector<TreeNodeSource*> m_treeNodes;
     int32_t m_updateDepth = 0;
     ApplicabilityHook m_applicabilityHook;
     bool m_propertiesDeferred = false;

@@ -2,7 +2,11 @@
 // emission and the QML invokables that set limits and defaults.
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 
+#include "KivoCommon/kivoparams/tree/TreeNodeSource.h"
+
 #include <QMetaMethod>
+
+#include <algorithm>
 
 namespace Kivo {
 
@@ -28,7 +32,33 @@ void Parameter::emitDataChanged(const ParameterProperties& changes)
     for (const auto& [role, value] : changes)
         m_properties.set(role, value);
     if (!changes.empty())
-        emit dataChanged(changes);
+        publish(changes);
+}
+
+void Parameter::publish(const ParameterProperties& changes)
+{
+    if (m_treeNodes.size() == 1) {
+        m_treeNodes.front()->dataChanged(changes);
+    } else if (!m_treeNodes.empty()) {
+        // A copy: a node told may leave, or another come, meanwhile.
+        const std::vector<TreeNodeSource*> nodes = m_treeNodes;
+        for (TreeNodeSource* node : nodes) {
+            if (std::find(m_treeNodes.begin(), m_treeNodes.end(), node) != m_treeNodes.end())
+                node->dataChanged(changes);
+        }
+    }
+    emit dataChanged(changes);
+}
+
+void Parameter::addTreeNode(TreeNodeSource* node)
+{
+    if (node && std::find(m_treeNodes.begin(), m_treeNodes.end(), node) == m_treeNodes.end())
+        m_treeNodes.push_back(node);
+}
+
+void Parameter::removeTreeNode(TreeNodeSource* node)
+{
+    m_treeNodes.erase(std::remove(m_treeNodes.begin(), m_treeNodes.end(), node), m_treeNodes.end());
 }
 
 void Parameter::refreshProperties()
@@ -49,10 +79,11 @@ bool Parameter::setSingleRole(ParameterPropertyRole role, const QVariant& value)
 {
     if (!updateProperty(role, value))
         return false;
-    // A parameter not yet in a finalised set has no receiver: no payload to build.
+    // A parameter neither in a tree nor in a finalised set has no receiver: no
+    // payload to build.
     static const QMetaMethod signal = QMetaMethod::fromSignal(&Parameter::dataChanged);
-    if (isSignalConnected(signal))
-        emit dataChanged(ParameterProperties{{role, value}});
+    if (!m_treeNodes.empty() || isSignalConnected(signal))
+        publish(ParameterProperties{{role, value}});
     return true;
 }
 

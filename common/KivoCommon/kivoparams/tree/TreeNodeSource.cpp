@@ -67,7 +67,7 @@ TreeNodeSource::TreeNodeSource(const std::shared_ptr<TreeSource>& treeSource, st
 TreeNodeSource::~TreeNodeSource()
 {
     if (const TreeNodeData_Parameter* own = parameterData(*this); own && own->parameter()) {
-        QObject::disconnect(m_parameterLink);
+        own->parameter()->removeTreeNode(this);
         own->parameter()->setTreeUid(0);
     }
     // A node can end without a removal (refused by insertChild, dropped
@@ -83,11 +83,9 @@ void TreeNodeSource::linkParameter()
     if (!parameter)
         return;
     parameter->setTreeUid(m_uid);
-    // The parameter is the context: the link ends with it, or with this node,
-    // which drops it first. Both live on the tree's thread.
-    m_parameterLink = QObject::connect(
-        parameter, &Parameter::dataChanged, parameter,
-        [this](const ParameterProperties& changes) { dataChanged(changes); }, Qt::DirectConnection);
+    // This node keeps the parameter, and leaves it when it goes. Both live on
+    // the tree's thread.
+    parameter->addTreeNode(this);
 }
 
 std::shared_ptr<Parameter> TreeNodeSource::parameter() const

@@ -109,7 +109,6 @@ private:
     TreeNodeData* m_data = nullptr; // one of the two, or none
     std::weak_ptr<TreeSource> m_treeSource;
     PropertyHook m_propertyHook;
-    QMetaObject::Connection m_parameterLink;
     // The serial of the tree source whose index holds this node (0: none),
     // so that attaching a subtree does not index its nodes again.
     uint64_t m_indexedIn = 0;

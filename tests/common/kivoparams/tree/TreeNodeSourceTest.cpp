@@ -192,6 +192,49 @@ TEST(TreeNodeSource, ParameterNodesFollowTheirParameter)
     EXPECT_EQ(events.changed.size(), before);
 }
 
+// Every node that shows a parameter hears its changes, single roles too
+// when nothing else listens, and before the receivers of its signal; a node
+// that went hears nothing more.
+TEST(TreeNodeSource, EveryNodeOfAParameterHearsItsChangesBeforeItsSignal)
+{
+    KivoTest::TestParameterSet set;
+    auto tree = treeWithRoot();
+    auto parameter = parameterIn(set, 1000, 2);
+    auto first = std::make_shared<TreeNodeSource>(tree, parameter);
+    auto second = std::make_shared<TreeNodeSource>(tree, parameter);
+    tree->root()->appendChild(first);
+    tree->root()->appendChild(second);
+    TreeEvents events(*tree);
+    const auto nodesTold = [&events](Role role) {
+        std::vector<UID> nodes;
+        for (const auto& change : events.changed) {
+            if (change.changes.count(role) != 0)
+                nodes.push_back(change.node);
+        }
+        return nodes;
+    };
+
+    ASSERT_TRUE(parameter->setReadOnly(true));
+    EXPECT_EQ(nodesTold(Role::ReadOnly), (std::vector<UID>{first->uid(), second->uid()}));
+
+    std::vector<std::size_t> toldBeforeSignal;
+    const QMetaObject::Connection watch = QObject::connect(
+        parameter.get(), &Kivo::Parameter::dataChanged,
+        [&events, &toldBeforeSignal] { toldBeforeSignal.push_back(events.changed.size()); });
+    events.changed.clear();
+    parameter->setValue(4);
+    ASSERT_FALSE(toldBeforeSignal.empty());
+    EXPECT_EQ(toldBeforeSignal.front(), 2u);
+    EXPECT_EQ(nodesTold(Role::DisplayValue), (std::vector<UID>{first->uid(), second->uid()}));
+
+    EXPECT_TRUE(tree->root()->removeChildAt(1));
+    second.reset();
+    events.changed.clear();
+    parameter->setValue(5);
+    EXPECT_EQ(nodesTold(Role::DisplayValue), (std::vector<UID>{first->uid()}));
+    QObject::disconnect(watch);
+}
+
 TEST(TreeNodeSource, DataMapMarksTheFirstChildAtEveryLevel)
 {
     auto tree = treeWithRoot();
