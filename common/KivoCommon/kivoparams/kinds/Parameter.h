@@ -100,7 +100,17 @@ public:
     const std::shared_ptr<Store::MetaProfile>& metaProfile() const { return m_metaProfile; }
     void setMetaProfile(std::shared_ptr<Store::MetaProfile> profile) { m_metaProfile = std::move(profile); }
     std::shared_ptr<ParameterSet_ParameterInterface> parameterSet() const { return m_parameterSet.lock(); }
-    void setParameterSet(const std::shared_ptr<ParameterSet_ParameterInterface>& set) { m_parameterSet = set; }
+    // A parameter that joins another set is heard by none until that set
+    // finalises it.
+    void setParameterSet(const std::shared_ptr<ParameterSet_ParameterInterface>& set)
+    {
+        m_parameterSet = set;
+        if (set.get() != m_heardBy)
+            m_heardBy = nullptr;
+    }
+    // The set its finalise made hear each change of the parameter, after its
+    // tree nodes and before the receivers of dataChanged; null for none.
+    void setHeardBy(const ParameterSet_ParameterInterface* set) { m_heardBy = set; }
     PId pid() const { return m_pid; }
     // False (nothing changes) while the record is the empty one.
     // withProperties false: the static roles only, the hook's properties
@@ -280,6 +290,7 @@ private:
 
     int32_t m_decimals = 0;
     std::weak_ptr<ParameterSet_ParameterInterface> m_parameterSet;
+    const ParameterSet_ParameterInterface* m_heardBy = nullptr; // compared, never followed
     std::shared_ptr<Store::MetaParameter> m_metaParameter;
     std::shared_ptr<Store::MetaProfile> m_metaProfile;
     PId m_pid;

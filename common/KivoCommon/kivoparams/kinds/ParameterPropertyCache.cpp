@@ -2,6 +2,7 @@
 // emission and the QML invokables that set limits and defaults.
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 
+#include "KivoCommon/kivoparams/set/ParameterSet_ParameterInterface.h"
 #include "KivoCommon/kivoparams/tree/TreeNodeSource.h"
 
 #include <QMetaMethod>
@@ -47,6 +48,11 @@ void Parameter::publish(const ParameterProperties& changes)
                 node->dataChanged(changes);
         }
     }
+    if (m_heardBy) {
+        const std::shared_ptr<ParameterSet_ParameterInterface> set = parameterSet();
+        if (set.get() == m_heardBy)
+            set->hearParameterChange(*this, changes);
+    }
     emit dataChanged(changes);
 }
 
@@ -82,7 +88,7 @@ bool Parameter::setSingleRole(ParameterPropertyRole role, const QVariant& value)
     // A parameter neither in a tree nor in a finalised set has no receiver: no
     // payload to build.
     static const QMetaMethod signal = QMetaMethod::fromSignal(&Parameter::dataChanged);
-    if (!m_treeNodes.empty() || isSignalConnected(signal))
+    if (!m_treeNodes.empty() || m_heardBy || isSignalConnected(signal))
         publish(ParameterProperties{{role, value}});
     return true;
 }

@@ -157,7 +157,7 @@ void ParameterSet::removeParameter(const std::shared_ptr<Parameter>& parameter)
 {
     if (!parameter)
         return;
-    QObject::disconnect(parameter.get(), &Parameter::dataChanged, this, nullptr);
+    parameter->setHeardBy(nullptr);
     std::lock_guard<std::recursive_mutex> locker(mutex());
     // Out of its records' instance lists too, so that the lookups by id no
     // longer hand it out.
@@ -241,12 +241,9 @@ void ParameterSet::finaliseParameters(const std::vector<std::shared_ptr<Paramete
     for (const std::shared_ptr<Parameter>& parameter : parameters) {
         if (!parameter)
             continue;
-        // The parameter travels with the call: QObject::sender walks every
-        // connection of the set, which made a full finalise quadratic.
-        Parameter* changed = parameter.get();
-        QObject::disconnect(changed, &Parameter::dataChanged, this, nullptr);
-        connect(changed, &Parameter::dataChanged, this,
-                [this, changed](const Kivo::ParameterProperties& changes) { parameterDataChanged(*changed, changes); });
+        // Told by the parameter itself: a connection each cost a twentieth of
+        // the populate.
+        parameter->setHeardBy(this);
         trackState(parameter);
     }
     updateState();

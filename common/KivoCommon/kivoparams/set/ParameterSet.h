@@ -107,6 +107,9 @@ public:
     void removeAndForget(const std::shared_ptr<Parameter>& parameter) override;
     void finalise() override;
     void finaliseParameters(const std::vector<std::shared_ptr<Parameter>>& parameters) override;
+    // On the set's thread at once; from another thread queued to it, as a
+    // connection would.
+    void hearParameterChange(Parameter& parameter, const ParameterProperties& changes) override;
     // Bulk operations hold one while they work: finalise runs once, when the
     // outermost guard goes.
     Util::UniqueUpdater uniqueFinaliser();

@@ -6,6 +6,8 @@
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/navigation/UserNavManager.h"
 
+#include <QThread>
+
 #include <array>
 
 namespace Kivo {
@@ -51,6 +53,22 @@ private:
 };
 
 } // namespace
+
+void ParameterSet::hearParameterChange(Parameter& parameter, const ParameterProperties& changes)
+{
+    if (QThread::currentThread() == thread()) {
+        parameterDataChanged(parameter, changes);
+        return;
+    }
+    // The parameter may be gone by the time the set's thread gets to it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, weak = std::weak_ptr<Parameter>(parameter.shared_from_this()), changes] {
+            if (const std::shared_ptr<Parameter> changed = weak.lock())
+                parameterDataChanged(*changed, changes);
+        },
+        Qt::QueuedConnection);
+}
 
 void ParameterSet::parameterDataChanged(Parameter& changed, const Kivo::ParameterProperties& changes)
 {

@@ -36,6 +36,8 @@ std::shared_ptr<Parameter> ParameterSet_ParameterInterface::createParameter(uint
 
 void ParameterSet_ParameterInterface::finalise() {}
 
+void ParameterSet_ParameterInterface::hearParameterChange(Parameter&, const ParameterProperties&) {}
+
 void ParameterSet_ParameterInterface::finaliseParameters(const std::vector<std::shared_ptr<Parameter>>&) {}
 
 bool ParameterSet_ParameterInterface::cachedNapiFeatureFlag() const

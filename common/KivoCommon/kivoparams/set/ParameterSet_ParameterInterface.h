@@ -3,6 +3,7 @@
 #include "KivoCommon/NapiData.h"
 #include "KivoCommon/NapiTableData.h"
 #include "KivoCommon/VersionList.h"
+#include "KivoCommon/kivoparams/kinds/ParameterProperties.h"
 #include "KivoCommon/kivoparams/navigation/UserProfileTable.h"
 #include "KivoCommon/kivoparams/set/MetaDataStore.h"
 #include "KivoCommon/kivoparams/set/SelectionTreeCache.h"
@@ -59,6 +60,8 @@ public:
     virtual std::shared_ptr<Parameter> createParameter(uint32_t virtualBaseId, uint8_t prefix);
     // Connects, evaluates and publishes the whole set.
     virtual void finalise();
+    // A change of a parameter the set's finalise made it hear (Parameter::setHeardBy).
+    virtual void hearParameterChange(Parameter& parameter, const ParameterProperties& changes);
     // finalise() on each, then the general update.
     virtual void finaliseParameters(const std::vector<std::shared_ptr<Parameter>>& parameters);
     // Fixed at creation: NAPI 1 from version 3 and NAPI 7 are supported.

@@ -7,7 +7,11 @@
 #include "tests/common/kivoparams/set/NavigationSetSupport.h"
 #include "tests/common/kivoparams/set/SetValuesTestSupport.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using Kivo::ParameterPropertyRole;
 using Kivo::PId;
@@ -76,6 +80,38 @@ TEST_F(ParameterPropagation, TheValidRoleAloneChangesOnlyTheInvalidSet)
     source->emitDataChanged({{ParameterPropertyRole::Valid, true}});
     EXPECT_FALSE(set.invalidParameters().contains(source.get()));
     EXPECT_EQ(set.state() & 2u, 0u);
+}
+
+// The set hears the parameters its finalise took in, and no longer one it
+// let go; a change made on another thread is handled on the set's thread,
+// and not at all once its parameter is gone.
+TEST_F(ParameterPropagation, TheSetHearsItsFinalisedParametersOnItsOwnThread)
+{
+    const auto source = put(stored(70));
+    auto gone = put(stored(72));
+    const auto invalidAfter = [this](const std::shared_ptr<CountingParameter>& parameter, bool valid) {
+        parameter->emitDataChanged({{ParameterPropertyRole::Valid, valid}});
+        return set.invalidParameters().contains(parameter.get());
+    };
+    EXPECT_FALSE(invalidAfter(source, false)); // not finalised yet
+    set.finalise();
+    EXPECT_TRUE(invalidAfter(source, false));
+
+    std::thread([&source] { source->emitDataChanged({{ParameterPropertyRole::Valid, true}}); }).join();
+    EXPECT_TRUE(set.invalidParameters().contains(source.get()));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(set.invalidParameters().contains(source.get()));
+
+    std::weak_ptr<CountingParameter> watch = gone;
+    std::thread([&gone] { gone->emitDataChanged({{ParameterPropertyRole::Valid, false}}); }).join();
+    set.removeAndForget(gone);
+    gone.reset();
+    ASSERT_TRUE(watch.expired());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(set.invalidParameters().empty());
+
+    set.removeParameter(source);
+    EXPECT_FALSE(invalidAfter(source, false));
 }
 
 TEST_F(ParameterPropagation, SeveralListedRolesUpdateTheDependentsOnceAndTrackTheDirtyState)
