@@ -8,19 +8,19 @@ void DependencyList::addDependency(PId dependent, PId source)
 {
     if (!m_pairs.insert(key(source), key(dependent)))
         return;
-    const auto found = m_index.find(key(source));
-    if (found == m_index.end()) {
-        m_index.emplace(key(source), m_entries.size());
+    const std::size_t found = m_index.find(key(source));
+    if (found == Store::IdPositions::none) {
+        m_index.insertFirst(key(source), m_entries.size());
         m_entries.push_back(Entry{source, {dependent}});
         return;
     }
-    m_entries[found->second].dependents.push_back(dependent);
+    m_entries[found].dependents.push_back(dependent);
 }
 
 const std::vector<PId>* DependencyList::dependentsOf(PId source) const
 {
-    const auto found = m_index.find(key(source));
-    return found == m_index.end() ? nullptr : &m_entries[found->second].dependents;
+    const std::size_t found = m_index.find(key(source));
+    return found == Store::IdPositions::none ? nullptr : &m_entries[found].dependents;
 }
 
 bool DependencyList::dependsOn(PId dependent, PId source) const
@@ -31,9 +31,10 @@ bool DependencyList::dependsOn(PId dependent, PId source) const
 void DependencyList::remove(PId id)
 {
     const auto sameId = [id](const Entry& entry) { return entry.source == id; };
-    const bool hadEntry = m_index.count(key(id)) != 0;
+    const std::size_t entry = m_index.find(key(id));
+    const bool hadEntry = entry != Store::IdPositions::none;
     if (hadEntry) {
-        for (PId dependent : m_entries[m_index.at(key(id))].dependents)
+        for (PId dependent : m_entries[entry].dependents)
             m_pairs.erase(key(id), key(dependent));
         m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), sameId), m_entries.end());
     }
@@ -74,7 +75,7 @@ void DependencyList::reindex()
 {
     m_index.clear();
     for (std::size_t i = 0; i < m_entries.size(); ++i)
-        m_index.emplace(key(m_entries[i].source), i);
+        m_index.insertFirst(key(m_entries[i].source), i);
 }
 
 } // namespace Kivo

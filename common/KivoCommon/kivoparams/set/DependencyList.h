@@ -1,10 +1,10 @@
 #pragma once
 
 #include "KivoCommon/kivoparams/set/DependencyPairSet.h"
+#include "KivoCommon/kivoparams/set/IdPositions.h"
 #include "KivoCommon/kivoparams/values/PId.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace Kivo {
@@ -41,7 +41,7 @@ private:
     void reindex();
 
     std::vector<Entry> m_entries;
-    std::unordered_map<uint64_t, std::size_t> m_index; // source key -> entry
+    Store::IdPositions m_index; // source key -> entry
     // Every (source, dependent) listed: a source with many dependents adds
     // each without searching its list.
     DependencyPairSet m_pairs;

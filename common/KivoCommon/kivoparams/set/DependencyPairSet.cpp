@@ -37,9 +37,10 @@ void DependencyPairSet::grow()
 {
     std::vector<Slot> old;
     old.swap(m_slots);
-    // A power of two at least twice the live pairs.
+    // A power of two at least four times the live pairs: a set adds its
+    // thousands of pairs in a few growth steps, not one per doubling.
     std::size_t capacity = 64;
-    while (capacity < 2 * (m_size + 1))
+    while (capacity < 4 * (m_size + 1))
         capacity *= 2;
     m_slots.assign(capacity, Slot());
     m_used = 0;
