@@ -282,9 +282,12 @@ void Parameter_NewRuleCell::calculateConditionSelectionTrees()
         pruneDeadEnds(*copy);
         m_conditionTrees.push_back(std::move(copy));
     }
-    m_newRuleTermConditionTree = copyOf(*base);
-    pruneAccordingToAccessLevel(*m_newRuleTermConditionTree, level);
-    pruneDeadEnds(*m_newRuleTermConditionTree);
+    m_newRuleTermConditionTree = set->selectionTrees().newTermTree(*base, level, false, [base, level] {
+        std::unique_ptr<VirtualIOSelectionNode> tree = copyOf(*base);
+        pruneAccordingToAccessLevel(*tree, level);
+        pruneDeadEnds(*tree);
+        return tree;
+    });
 }
 
 void Parameter_NewRuleCell::calculateOutputSelectionTrees()
@@ -303,10 +306,13 @@ void Parameter_NewRuleCell::calculateOutputSelectionTrees()
         pruneDeadEnds(*copy);
         m_outputTrees.push_back(std::move(copy));
     }
-    m_newRuleTermOutputTree = copyOf(base);
-    pruneNoneOption(*m_newRuleTermOutputTree);
-    pruneAccordingToAccessLevel(*m_newRuleTermOutputTree, level);
-    pruneDeadEnds(*m_newRuleTermOutputTree);
+    m_newRuleTermOutputTree = set->selectionTrees().newTermTree(base, level, true, [&base, level] {
+        std::unique_ptr<VirtualIOSelectionNode> tree = copyOf(base);
+        pruneNoneOption(*tree);
+        pruneAccordingToAccessLevel(*tree, level);
+        pruneDeadEnds(*tree);
+        return tree;
+    });
 }
 
 QString Parameter_NewRuleCell::conditionNoneLabel(int kind) const

@@ -122,8 +122,9 @@ private:
     std::vector<RuleTerm> m_ruleTerms;
     bool m_newRuleTermVisible = false;
     NewTermLists m_newTerm;
-    std::unique_ptr<VirtualIOSelectionNode> m_newRuleTermConditionTree;
-    std::unique_ptr<VirtualIOSelectionNode> m_newRuleTermOutputTree;
+    // Shared by the set's cells that offer the same choice.
+    std::shared_ptr<const VirtualIOSelectionNode> m_newRuleTermConditionTree;
+    std::shared_ptr<const VirtualIOSelectionNode> m_newRuleTermOutputTree;
     uint16_t m_newRuleTermOutput = 0;
     std::optional<uint16_t> m_newRuleTermCondition;
     bool m_channelCellsLocked = false;

@@ -30,6 +30,24 @@ void SelectionTreeCache::release()
 {
     for (Slot& slot : m_slots)
         slot.tree.reset();
+    m_newTermTrees.clear();
+}
+
+SelectionTreeCache::SharedTree SelectionTreeCache::newTermTree(
+    const VirtualIOSelectionNode& base, int userLevel, bool output,
+    const std::function<std::unique_ptr<VirtualIOSelectionNode>()>& make)
+{
+    if (m_newTermBuilds != m_builds) {
+        m_newTermTrees.clear();
+        m_newTermBuilds = m_builds;
+    }
+    for (const NewTermTree& kept : m_newTermTrees) {
+        if (kept.base == &base && kept.userLevel == userLevel && kept.output == output)
+            return kept.tree;
+    }
+    SharedTree tree(make());
+    m_newTermTrees.push_back(NewTermTree{&base, userLevel, output, tree});
+    return tree;
 }
 
 bool SelectionTreeCache::isEmpty() const

@@ -5,7 +5,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace Kivo {
 
@@ -52,6 +54,15 @@ public:
     void release();
     bool isEmpty() const;
 
+    // A rule cell's tree for a new term, made by make from base (one of this
+    // cache's trees or the metadata reader's, which lives as long as the
+    // process), for the user level and kind the cell asks with. Every cell
+    // of the set that asks alike shares it while no tree of this cache is
+    // built again: a new one may take an old one's place in memory.
+    using SharedTree = std::shared_ptr<const VirtualIOSelectionNode>;
+    SharedTree newTermTree(const VirtualIOSelectionNode& base, int userLevel, bool output,
+                           const std::function<std::unique_ptr<VirtualIOSelectionNode>()>& make);
+
 private:
     struct Slot
     {
@@ -59,7 +70,17 @@ private:
         std::unique_ptr<VirtualIOSelectionNode> tree;
     };
 
+    struct NewTermTree
+    {
+        const VirtualIOSelectionNode* base = nullptr;
+        int userLevel = 0;
+        bool output = false;
+        SharedTree tree;
+    };
+
     std::array<Slot, 3> m_slots;
+    std::vector<NewTermTree> m_newTermTrees; // made since build m_newTermBuilds
+    uint64_t m_newTermBuilds = 0;
     uint64_t m_generation = 0;
     uint64_t m_builds = 0;
 };

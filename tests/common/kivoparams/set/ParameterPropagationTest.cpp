@@ -174,6 +174,52 @@ TEST_F(ParameterPropagation, OnlyTheTableOrTheSetsParametersMoveTheSelectionTree
     EXPECT_FALSE(set.selectionTrees().tree(Kind::Full, set.selectionTreeKey()));
 }
 
+// The rule cells of a set share one tree for a new term per base, user
+// level and kind; a tree built again ends the sharing, since the new tree
+// may stand where the old one stood.
+TEST(SelectionTreeCache, ANewTermTreeIsSharedByLikeAsksUntilATreeIsBuiltAgain)
+{
+    using Kivo::VirtualIOSelectionNode;
+    using Kivo::VirtualIOSelectionNodeData;
+    using Kind = Kivo::SelectionTreeCache::Kind;
+    Kivo::SelectionTreeCache cache;
+    const Kivo::SelectionTreeCache::Key key{1, QByteArray("table")};
+    const VirtualIOSelectionNode* base =
+        cache.store(Kind::Event, key, std::make_unique<VirtualIOSelectionNode>(VirtualIOSelectionNodeData{}));
+    const VirtualIOSelectionNode other{VirtualIOSelectionNodeData{}};
+    int made = 0;
+    const auto make = [&made] {
+        ++made;
+        return std::make_unique<VirtualIOSelectionNode>(VirtualIOSelectionNodeData{});
+    };
+    const Kivo::SelectionTreeCache::SharedTree shared = cache.newTermTree(*base, 2, true, make);
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(cache.newTermTree(*base, 2, true, make), shared);
+    EXPECT_EQ(made, 1);
+
+    struct Ask
+    {
+        const char* name;
+        const VirtualIOSelectionNode* base;
+        int level;
+        bool output;
+    };
+    for (const Ask& ask : {Ask{"another level", base, 3, true}, Ask{"conditions", base, 2, false},
+                           Ask{"another base", &other, 2, true}}) {
+        SCOPED_TRACE(ask.name);
+        const int before = made;
+        EXPECT_NE(cache.newTermTree(*ask.base, ask.level, ask.output, make), shared);
+        EXPECT_EQ(made, before + 1);
+    }
+
+    const VirtualIOSelectionNode* rebuilt =
+        cache.store(Kind::Event, key, std::make_unique<VirtualIOSelectionNode>(VirtualIOSelectionNodeData{}));
+    const int before = made;
+    EXPECT_NE(cache.newTermTree(*rebuilt, 2, true, make), shared);
+    EXPECT_NE(cache.newTermTree(other, 2, true, make), nullptr);
+    EXPECT_EQ(made, before + 2);
+}
+
 TEST_F(ParameterPropagation, TwoWayLinksStopAtTheDepthGuard)
 {
     // Each pair is linked both ways by the fixed dependencies; 92, 93 and 94
