@@ -72,10 +72,30 @@ void Parameter::refreshProperties()
     emitDataChanged(properties());
 }
 
+namespace {
+
+// QVariant's operator== for two values of one simple type, without its
+// general comparison (most single roles are flags and levels).
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    const int type = a.userType();
+    if (type == b.userType()) {
+        switch (type) {
+        case QMetaType::Bool: return a.toBool() == b.toBool();
+        case QMetaType::Int: return a.toInt() == b.toInt();
+        case QMetaType::UInt: return a.toUInt() == b.toUInt();
+        default: break;
+        }
+    }
+    return a == b;
+}
+
+} // namespace
+
 bool Parameter::updateProperty(ParameterPropertyRole role, const QVariant& value)
 {
     const QVariant* cached = m_properties.find(role);
-    if (cached && *cached == value)
+    if (cached && sameValue(*cached, value))
         return false;
     m_properties.set(role, value);
     return true;
