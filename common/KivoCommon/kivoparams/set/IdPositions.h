@@ -12,7 +12,7 @@ namespace Kivo::Store {
 // tenth of making the store. Ids are up to 64 bits: a parameter's full id
 // with its virtual flag above it serves as well as a record's id.
 //
-// Not thread-safe: that of its store.
+// Not thread-safe: that of its owner.
 class IdPositions
 {
 public:
