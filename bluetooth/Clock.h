@@ -18,6 +18,11 @@ public:
     // (Re)starts the timer: the callback runs once intervalMs from now, and for
     // a repeating timer every intervalMs after that.
     virtual void start(int intervalMs) = 0;
+    // Starts the timer for one run at the clock's time dueMs, at once if that
+    // has passed. Unlike start(), no time the clock moves between reading it
+    // and starting the timer goes on top: a hand-moved clock may be moved by
+    // another thread meanwhile.
+    virtual void startAt(qint64 dueMs) = 0;
     virtual void stop() = 0;
     virtual bool isActive() const = 0;
 };

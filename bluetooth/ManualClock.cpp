@@ -61,6 +61,15 @@ public:
         ++m_state->generation;
     }
 
+    void startAt(qint64 dueMs) override
+    {
+        std::lock_guard<std::mutex> lock(m_clock.m_mutex);
+        m_state->interval = std::max<qint64>(0, dueMs - m_clock.m_now);
+        m_state->due = dueMs;
+        m_state->active = true;
+        ++m_state->generation;
+    }
+
     void stop() override
     {
         std::lock_guard<std::mutex> lock(m_clock.m_mutex);
@@ -125,8 +134,20 @@ void ManualClock::advance(qint64 ms)
     }
     while (fireNext(target)) {
     }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_now = std::max(m_now, target);
+}
+
+void ManualClock::awaitFirings(std::unique_lock<std::mutex>& lock)
+{
+    // A callback on this thread waits in its queue, and one that another
+    // thread's advance fired may be waiting for this thread: the bound ends
+    // such a wait.
+    QThread* const self = QThread::currentThread();
+    const auto blocking = [this, self] {
+        return std::any_of(m_firings.begin(), m_firings.end(),
+                           [self](const Firing& f) { return f.runner != self && f.starter != self; });
+    };
+    if (!m_firingsDone.wait_for(lock, std::chrono::seconds(2), [&] { return !blocking(); }))
+        qCWarning(logBluetooth()).noquote() << "ManualClock::advance" << "moves on while a timer's callback runs";
 }
 
 bool ManualClock::fireNext(qint64 target)
@@ -137,24 +158,39 @@ bool ManualClock::fireNext(qint64 target)
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> ran = done->get_future();
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (target > m_now)
+            awaitFirings(lock);
         for (const auto& timer : m_timers) {
             if (!timer->active || timer->due > target)
                 continue;
             if (!next || timer->due < next->due || (timer->due == next->due && timer->order < next->order))
                 next = timer;
         }
-        if (!next)
+        if (!next) {
+            m_now = std::max(m_now, target);
             return false;
+        }
         m_now = std::max(m_now, next->due);
         generation = next->generation;
         if (next->kind == TimerKind::SingleShot)
             next->active = false;
         else
             next->due += std::max<qint64>(1, next->interval); // a 0 ms repeat still moves on
+        m_firings.push_back({done.get(), next->thread, QThread::currentThread()});
     }
+    const auto finished = [this, id = done.get()] {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_firings.erase(std::remove_if(m_firings.begin(), m_firings.end(),
+                                           [id](const Firing& f) { return f.id == id; }),
+                            m_firings.end());
+        }
+        m_firingsDone.notify_all();
+    };
 
-    auto run = [this, next, generation, done] {
+    // Time moves on for the others as soon as the callback has returned.
+    auto run = [this, next, generation, done, finished] {
         std::function<void()> callback;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -163,6 +199,7 @@ bool ManualClock::fireNext(qint64 target)
         }
         if (callback)
             callback();
+        finished();
         done->set_value();
     };
 
@@ -170,16 +207,19 @@ bool ManualClock::fireNext(qint64 target)
         run();
         return true;
     }
+    bool posted = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!next->alive)
-            return true;
         // Posted under the lock: the receiver cannot be scheduled for deletion meanwhile.
-        QMetaObject::invokeMethod(next->receiver, run, Qt::QueuedConnection);
+        if (next->alive) {
+            QMetaObject::invokeMethod(next->receiver, run, Qt::QueuedConnection);
+            posted = true;
+        }
     }
     // A context thread without a running event loop would never answer.
-    if (ran.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+    if (posted && ran.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
         qCWarning(logBluetooth()).noquote() << "ManualClock::advance" << "a timer's thread did not answer";
+    finished();
     return true;
 }
 

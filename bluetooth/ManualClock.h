@@ -4,15 +4,21 @@
 
 #include <QVector>
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <vector>
+
+class QThread;
 
 namespace KivoBluetooth {
 
 // A clock that moves only when told to. advance() runs every timer that falls
 // due, in time order, each on its context's thread, and returns once they have
-// run; sleepMs() records the sleep and advances by it. Tests use it for the
+// run; sleepMs() records the sleep and advances by it. While a timer's
+// callback runs, time stands still for every other thread that moves it
+// (within a bound of real time), so what the callback does happens at the
+// timer's time whichever thread fired it. Tests use it for the
 // 30 s and 1 s timers of the Bluetooth-stack task and for the service start's
 // waits. Thread-safe; timers are made and destroyed on their context's thread.
 class ManualClock : public Clock
@@ -38,10 +44,22 @@ public:
 
 private:
     friend class ManualClockTimer;
+    // A callback under way, and the threads it holds time still for.
+    struct Firing
+    {
+        const void* id;
+        QThread* runner;  // the thread the callback runs on
+        QThread* starter; // the thread whose advance fired it
+    };
+
     // Runs one due timer; false when nothing falls due before target.
     bool fireNext(qint64 target);
+    // Until no callback that the calling thread can wait for is under way.
+    void awaitFirings(std::unique_lock<std::mutex>& lock);
 
     mutable std::mutex m_mutex;
+    std::condition_variable m_firingsDone;
+    std::vector<Firing> m_firings;
     qint64 m_now;
     quint64 m_sequence = 0;
     std::vector<std::shared_ptr<TimerState>> m_timers;

@@ -3,6 +3,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <limits>
+
 namespace KivoBluetooth {
 
 namespace {
@@ -10,7 +13,8 @@ namespace {
 class QtClockTimer : public ClockTimer
 {
 public:
-    QtClockTimer(QObject* context, Clock::TimerKind kind, std::function<void()> callback)
+    QtClockTimer(const Clock& clock, QObject* context, Clock::TimerKind kind, std::function<void()> callback)
+        : m_clock(clock)
     {
         m_timer.setSingleShot(kind == Clock::TimerKind::SingleShot);
         m_timer.setTimerType(Qt::PreciseTimer);
@@ -18,10 +22,15 @@ public:
     }
 
     void start(int intervalMs) override { m_timer.start(intervalMs); }
+    void startAt(qint64 dueMs) override
+    {
+        m_timer.start(int(std::clamp<qint64>(dueMs - m_clock.nowMs(), 0, std::numeric_limits<int>::max())));
+    }
     void stop() override { m_timer.stop(); }
     bool isActive() const override { return m_timer.isActive(); }
 
 private:
+    const Clock& m_clock;
     QTimer m_timer;
 };
 
@@ -48,7 +57,7 @@ std::unique_ptr<ClockTimer> SystemClock::createTimer(QObject* context, TimerKind
 {
     Q_ASSERT(context);
     Q_ASSERT(context->thread() == QThread::currentThread());
-    return std::make_unique<QtClockTimer>(context, kind, std::move(callback));
+    return std::make_unique<QtClockTimer>(*this, context, kind, std::move(callback));
 }
 
 std::shared_ptr<Clock> systemClock()

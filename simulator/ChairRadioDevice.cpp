@@ -151,6 +151,9 @@ void ChairRadioDevice::play(const std::shared_ptr<KivoBluetooth::SimPeerLink>& l
             return a.atMs != b.atMs ? a.atMs < b.atMs : a.order < b.order;
         });
     }
+    // Armed before anything goes out: what the chair sends now may set the
+    // program moving the clock on past what is due later.
+    arm();
     std::chrono::milliseconds offline{0};
     if (runDue(offline))
         goAway(offline);
@@ -266,25 +269,30 @@ void ChairRadioDevice::callInNow()
 
 void ChairRadioDevice::arm()
 {
-    qint64 outputAt = -1;
-    qint64 returnAt = -1;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_due.empty())
-            outputAt = m_due.front().atMs;
-        returnAt = m_returnAtMs;
-    }
-    onDeviceThread([this, outputAt, returnAt] {
+    // What is due is read on the device thread as the timers are set: a
+    // reading taken before a call from another thread reached that thread
+    // could be older than one applied meanwhile, and stop the timer of the
+    // chair's return that it set. The timers are set for the due times
+    // themselves: a program waiting on a hand-moved clock may move it on
+    // while this thread is kept waiting.
+    onDeviceThread([this] {
         if (!m_outputTimer)
             return;
-        const qint64 now = m_clock->nowMs();
+        qint64 outputAt = -1;
+        qint64 returnAt = -1;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_due.empty())
+                outputAt = m_due.front().atMs;
+            returnAt = m_returnAtMs;
+        }
         if (outputAt >= 0)
-            m_outputTimer->start(static_cast<int>(std::max<qint64>(0, outputAt - now)));
+            m_outputTimer->startAt(outputAt);
         else
             m_outputTimer->stop();
         if (returnAt >= 0) {
             if (!m_returnTimer->isActive())
-                m_returnTimer->start(static_cast<int>(std::max<qint64>(0, returnAt - now)));
+                m_returnTimer->startAt(returnAt);
         } else {
             m_returnTimer->stop();
         }

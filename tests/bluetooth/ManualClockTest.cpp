@@ -1,12 +1,18 @@
 // The hand-driven clock the Bluetooth tests run on.
 #include "bluetooth/ManualClock.h"
+#include "bluetooth/SystemClock.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 
 using namespace KivoBluetooth;
 
@@ -81,6 +87,107 @@ TEST(ManualClock, CallbacksRunOnTheContextsThreadAndAdvanceWaitsForThem)
     context->deleteLater();
     thread.quit();
     thread.wait();
+}
+
+TEST(ManualClock, AStartAtFallsDueAtItsTimeWhateverTheClockDidMeanwhile)
+{
+    ManualClock clock;
+    QObject context;
+    QVector<qint64> firedAt;
+    auto timer = clock.createTimer(&context, Clock::TimerKind::SingleShot, [&] { firedAt << clock.nowMs(); });
+    timer->startAt(100);
+    clock.advance(40);
+    timer->startAt(100); // a second start at the same time: not 40 later
+    clock.advance(59);
+    EXPECT_TRUE(firedAt.isEmpty());
+    clock.advance(1);
+    EXPECT_EQ(firedAt, (QVector<qint64>{100}));
+
+    // Already past: it falls due at the next move, without moving time.
+    clock.advance(100);
+    timer->startAt(150);
+    EXPECT_TRUE(timer->isActive());
+    clock.advance(0);
+    EXPECT_EQ(firedAt, (QVector<qint64>{100, 200}));
+    EXPECT_EQ(clock.nowMs(), 200);
+}
+
+// A callback another thread's move fired runs at its timer's time: a second
+// mover waits for it, while the callback's own waits still move time.
+TEST(ManualClock, TimeStandsStillForOtherMoversWhileACallbackRuns)
+{
+    ManualClock clock;
+    QThread thread;
+    thread.start();
+    QObject* context = new QObject;
+    context->moveToThread(&thread);
+
+    std::promise<void> entered;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<qint64> seenAtStart{-1};
+    std::atomic<qint64> seenAfterOwnSleep{-1};
+    std::unique_ptr<ClockTimer> timer;
+    QMetaObject::invokeMethod(
+        context,
+        [&] {
+            timer = clock.createTimer(context, Clock::TimerKind::SingleShot, [&] {
+                seenAtStart = clock.nowMs();
+                entered.set_value();
+                released.wait_for(std::chrono::seconds(5));
+                clock.sleepMs(5);
+                seenAfterOwnSleep = clock.nowMs();
+            });
+            timer->startAt(100);
+        },
+        Qt::BlockingQueuedConnection);
+
+    std::thread firing([&] { clock.advance(100); });
+    ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    std::atomic<bool> otherMoved{false};
+    std::thread other([&] {
+        clock.advance(1000);
+        otherMoved = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(otherMoved.load());
+    EXPECT_EQ(clock.nowMs(), 100);
+    release.set_value();
+    firing.join();
+    other.join();
+    EXPECT_EQ(seenAtStart.load(), 100);
+    EXPECT_EQ(seenAfterOwnSleep.load(), 105);
+    EXPECT_EQ(clock.nowMs(), 1100);
+
+    QMetaObject::invokeMethod(context, [&] { timer.reset(); }, Qt::BlockingQueuedConnection);
+    context->deleteLater();
+    thread.quit();
+    thread.wait();
+}
+
+TEST(SystemClock, AStartAtRunsAtItsTimeOrAtOnceWhenThatHasPassed)
+{
+    const std::shared_ptr<Clock> clock = systemClock();
+    QObject context;
+    struct Case
+    {
+        qint64 inMs; // from now; negative: already past
+        qint64 atLeastMs;
+    };
+    for (const Case c : {Case{40, 35}, Case{-20, 0}}) {
+        bool fired = false;
+        auto timer = clock->createTimer(&context, Clock::TimerKind::SingleShot, [&] { fired = true; });
+        QElapsedTimer elapsed;
+        elapsed.start();
+        timer->startAt(clock->nowMs() + c.inMs);
+        while (!fired && elapsed.elapsed() < 5000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        EXPECT_TRUE(fired) << c.inMs;
+        EXPECT_GE(elapsed.elapsed(), c.atLeastMs) << c.inMs;
+        EXPECT_LT(elapsed.elapsed(), c.atLeastMs + 2000) << c.inMs;
+    }
 }
 
 TEST(ManualClock, SleepsAreRecordedAndMoveTime)

@@ -116,6 +116,12 @@ public:
         m_timer->start(intervalMs);
     }
 
+    void startAt(qint64 dueMs) override
+    {
+        ++m_shared->generation;
+        m_timer->startAt(dueMs);
+    }
+
     void stop() override
     {
         ++m_shared->generation;
