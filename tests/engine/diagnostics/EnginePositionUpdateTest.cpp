@@ -15,8 +15,6 @@
 #include "comms/messages/LiveDiagnosticsMessages.h"
 #include "simulator/ChairFault.h"
 
-#include <QCoreApplication>
-
 #include <gtest/gtest.h>
 
 using Kivo::PId;
@@ -40,7 +38,9 @@ KivoChairSim::ChairProfile offering(std::vector<uint16_t> first, std::vector<uin
     return profile;
 }
 
-// The connected chair with the sample program on its document.
+// The connected chair with the sample program on its document. The set is
+// made and used on the engine's thread, as the program's own are: the link's
+// beats and the task's writes reach it there.
 struct TaughtChair : ConnectedChair
 {
     ~TaughtChair() { AccessLevels::instance()->clearKeyAccessLevel(); }
@@ -55,59 +55,76 @@ struct TaughtChair : ConnectedChair
         // offers: let it run before the test works out the position's.
         settle();
         AccessLevels::instance()->setKeyAccessLevel(Enums::AccessLevel_OEM);
-        set = KivoTest::populatedSet(KivoTest::sampleChairNapiTable());
-        remote()->setParameterSet(set);
-        put(PId(690, 1, false), 1);
-        put(PId(691, 1, false), 3);
-        put(PId(100111, 1, true), 1);
-        put(PId(690, 17, false), 1);
-        put(PId(691, 17, false), 261);
-        put(PId(100123, 1, true), 1);
-        const std::shared_ptr<Kivo::Parameter> marker = set->findParameter(PId(0x800036, 1, false));
-        const Kivo::TreeNodeSource* node = marker ? marker->treeNodeSource() : nullptr;
-        while (node && node->data()->displayType() != CommonDefs::TreeNodeDisplayType_Position)
-            node = node->parent();
-        if (!node) {
+        bool found = false;
+        rig.runTask([this, &found](KivoEngine* e) {
+            set = KivoTest::populatedSet(KivoTest::sampleChairNapiTable());
+            e->remoteSystem()->setParameterSet(set);
+            putHere(PId(690, 1, false), 1);
+            putHere(PId(691, 1, false), 3);
+            putHere(PId(100111, 1, true), 1);
+            putHere(PId(690, 17, false), 1);
+            putHere(PId(691, 17, false), 261);
+            putHere(PId(100123, 1, true), 1);
+            const std::shared_ptr<Kivo::Parameter> marker = set->findParameter(PId(0x800036, 1, false));
+            const Kivo::TreeNodeSource* node = marker ? marker->treeNodeSource() : nullptr;
+            while (node && node->data()->displayType() != CommonDefs::TreeNodeDisplayType_Position)
+                node = node->parent();
+            if (node) {
+                uid = node->uid();
+                found = true;
+            }
+        });
+        if (!found) {
             ADD_FAILURE() << "the sample program has no position 1";
             return false;
         }
-        uid = node->uid();
         // The GUI's path: the notifications reach a receiver.
         rig.engine().setCliMode(false);
         rig.answerDialogs({});
         return true;
     }
-    void put(PId id, int32_t raw) const
+    void put(PId id, int32_t raw)
+    {
+        rig.runTask([this, id, raw](KivoEngine*) { putHere(id, raw); });
+    }
+    int32_t rawOf(PId id)
+    {
+        int32_t raw = 0;
+        rig.runTask([this, id, &raw](KivoEngine*) { raw = set->findParameter(id)->wordValue().raw(); });
+        return raw;
+    }
+    // What the position takes from which (module, stream), as the program
+    // works it out from the streams the chair offers.
+    std::vector<Kivo::PositionUpdateEntry> targets()
+    {
+        std::vector<Kivo::PositionUpdateEntry> entries;
+        rig.runTask([this, &entries](KivoEngine* e) {
+            std::vector<Kivo::LiveStreamEntry> offered;
+            for (const auto& stream : e->activeChairAngleLDStreams())
+                offered.push_back({stream.address, stream.streamId});
+            int issues = 0;
+            entries = set->computePositionUpdate(uid, offered, issues);
+        });
+        return entries;
+    }
+    Outcome update(uint handle)
+    {
+        return run([this, handle](KivoEngine* e) {
+            e->updatePosition(handle, uid);
+            return e->taskSucceeded();
+        });
+    }
+    std::shared_ptr<Kivo::ParameterSet> set;
+    unsigned uid = 0;
+
+private:
+    // On the engine's thread.
+    void putHere(PId id, int32_t raw) const
     {
         if (!set->findParameter(id))
             set->addParameterById(id);
         set->findParameter(id)->setWordValue(Kivo::ScalarValue::fromRaw(raw));
     }
-    int32_t rawOf(PId id) const { return set->findParameter(id)->wordValue().raw(); }
-    // What the position takes from which (module, stream), as the program
-    // works it out from the streams the chair offers.
-    std::vector<Kivo::PositionUpdateEntry> targets()
-    {
-        std::vector<Kivo::LiveStreamEntry> offered;
-        for (const auto& stream : rig.engine().activeChairAngleLDStreams())
-            offered.push_back({stream.address, stream.streamId});
-        int issues = 0;
-        return set->computePositionUpdate(uid, offered, issues);
-    }
-    Outcome update(uint handle)
-    {
-        const Outcome outcome = run([this, handle](KivoEngine* e) {
-            e->updatePosition(handle, uid);
-            return e->taskSucceeded();
-        });
-        // The set was made on this thread, so what the engine's writes change
-        // in derived parameters (the targets, packed into the actuators'
-        // words) reaches them queued: let it arrive.
-        QCoreApplication::sendPostedEvents();
-        return outcome;
-    }
-    std::shared_ptr<Kivo::ParameterSet> set;
-    unsigned uid = 0;
 };
 
 // A reply to the poll that carries only module 1's stream 206.

@@ -387,12 +387,31 @@ bool sameHeartbeat(const HeartbeatState& a, const HeartbeatState& b)
 void ParameterSet::newHeartbeatData(const Kivo::HeartbeatState& state, bool sipAndPuffCalibrationActive,
                                     bool joystickShapeCalibrationActive)
 {
-    newHeartbeatData(state, sipAndPuffCalibrationActive, joystickShapeCalibrationActive, m_activeFunctionStatus);
+    takeHeartbeat(state, sipAndPuffCalibrationActive, joystickShapeCalibrationActive, std::nullopt);
 }
 
 void ParameterSet::newHeartbeatData(const Kivo::HeartbeatState& state, bool sipAndPuffCalibrationActive,
                                     bool joystickShapeCalibrationActive, int32_t activeFunctionStatus)
 {
+    takeHeartbeat(state, sipAndPuffCalibrationActive, joystickShapeCalibrationActive, activeFunctionStatus);
+}
+
+void ParameterSet::takeHeartbeat(const Kivo::HeartbeatState& state, bool sipAndPuffCalibrationActive,
+                                 bool joystickShapeCalibrationActive, std::optional<int32_t> status)
+{
+    // The link's beats arrive on the engine's thread; a set of another
+    // thread takes them on its own.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this,
+            [weak = weak_from_this(), state, sipAndPuffCalibrationActive, joystickShapeCalibrationActive, status] {
+                if (const std::shared_ptr<ParameterSet> set = weak.lock())
+                    set->takeHeartbeat(state, sipAndPuffCalibrationActive, joystickShapeCalibrationActive, status);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    const int32_t activeFunctionStatus = status.value_or(m_activeFunctionStatus);
     if (sameHeartbeat(state, m_heartbeatState) && sipAndPuffCalibrationActive == m_sipAndPuffCalibrationActive
         && joystickShapeCalibrationActive == m_joystickShapeCalibrationActive
         && activeFunctionStatus == m_activeFunctionStatus)

@@ -397,6 +397,10 @@ public slots:
                           bool joystickShapeCalibrationActive, int32_t activeFunctionStatus);
 
 private:
+    // A beat, with the active function's status when it was read; on the
+    // set's thread.
+    void takeHeartbeat(const Kivo::HeartbeatState& state, bool sipAndPuffCalibrationActive,
+                       bool joystickShapeCalibrationActive, std::optional<int32_t> activeFunctionStatus);
     // Propagation and navigation transactions (their own files).
     void updateDependents(const std::vector<PId>& ids, Parameter* changed, const ParameterPropertyRoles& roles);
     void updateDependent(PId dependentId, Parameter* changed, const ParameterPropertyRoles& roles);

@@ -5,7 +5,11 @@
 #include "tests/common/kivoparams/set/SetTestSupport.h"
 #include "tests/common/system/SystemTestSupport.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using Kivo::ParameterSet;
 using Kivo::PId;
@@ -69,6 +73,48 @@ TEST(ParameterSet, AHeartbeatUpdatesTheLiveFlagsOnlyWhenItChanges)
     EXPECT_EQ(spy.count(), 0);
     set->newHeartbeatData(state, false, false);
     EXPECT_EQ(parameter->property(Kivo::ParameterPropertyRole::LiveUpdatable), before);
+}
+
+// The link's beats come on the engine's thread: a set of another thread
+// takes them when its own thread runs, and not at all once it is gone.
+TEST(ParameterSet, ABeatFromAnotherThreadIsTakenOnTheSetsThread)
+{
+    std::shared_ptr<ParameterSet> set = vosk2Set();
+    ASSERT_TRUE(set);
+    // A primary input's setting: live while its input is the primary one.
+    Kivo::ParameterDefinition definition = KivoTest::sampleDefinition(10);
+    definition.id = 4242;
+    definition.liveUpdatable = true;
+    definition.profileId = CommonDefs::MetaProfileId_Primary_Input;
+    auto meta = std::make_shared<Kivo::Store::MetaParameter>(&set->store(), definition);
+    set->store().appendMetaParameter(meta);
+    const auto parameter = KivoTest::makeTestParameter(meta, 1);
+    ASSERT_TRUE(set->add(parameter));
+    const auto primaryInput = [](int32_t input) {
+        Kivo::HeartbeatState state;
+        state.primaryInputValid = true;
+        state.primaryInputId = input;
+        return state;
+    };
+    const auto live = [&parameter] {
+        return parameter->property(Kivo::ParameterPropertyRole::LiveUpdatable).toBool();
+    };
+    const auto beatFromAnotherThread = [&set](const Kivo::HeartbeatState& state) {
+        std::thread link([&set, &state] { set->newHeartbeatData(state, false, false); });
+        link.join();
+    };
+
+    set->newHeartbeatData(primaryInput(2), false, false);
+    ASSERT_FALSE(live());
+    beatFromAnotherThread(primaryInput(1));
+    EXPECT_FALSE(live());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(live());
+
+    beatFromAnotherThread(primaryInput(2));
+    set.reset();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(live());
 }
 
 TEST(ParameterSet, ValidityForAnotherSystemLeavesTheOwnersBehind)
