@@ -93,6 +93,11 @@ ChairFault ChairFault::slowReboot(int requestType, int delayMs)
     return make(Kind::SlowReboot, requestType).after(delayMs);
 }
 
+ChairFault ChairFault::lateLinkLoss(int requestType, int delayMs)
+{
+    return make(Kind::LateLinkLoss, requestType).after(delayMs);
+}
+
 bool ChairFault::requestIsCarriedOut() const
 {
     switch (kind) {

@@ -21,7 +21,10 @@ namespace KivoChairSim {
 // middle) let the chair carry the request out first. A slow reboot hits a
 // request that reboots the chair (a mode switch): it is answered as ever,
 // but the chair takes delayMs to go down, and a request that comes in the
-// meantime (a heartbeat) is taken and never answered. carriedOut() makes a
+// meantime (a heartbeat) is taken and never answered. A late link loss hits
+// a mode switch too: the chair goes down and comes back on time, but its old
+// link stays up at the radio delayMs longer, as a radio notices a link's loss
+// only at its supervision time-out. carriedOut() makes a
 // status or other reply stand for a request the chair did carry out.
 // Value type; reentrant.
 struct ChairFault
@@ -43,6 +46,7 @@ struct ChairFault
         DropMidReply,      // the first half of the answer, then the link closes
         BlobNotReady,      // a blob read answered with entry status 49
         SlowReboot,        // a reboot's link closes delayMs late, nothing answered meanwhile
+        LateLinkLoss,      // a reboot as ever, but the radio sees its old link end delayMs late
     };
 
     Kind kind = Kind::Silence;
@@ -76,6 +80,7 @@ struct ChairFault
     static ChairFault dropMidReply(int requestType = AnyRequest);
     static ChairFault blobNotReady(int requestType = 0x20);
     static ChairFault slowReboot(int requestType, int delayMs);
+    static ChairFault lateLinkLoss(int requestType, int delayMs);
 
     // Whether the chair carries the request out before the fault acts.
     bool requestIsCarriedOut() const;

@@ -167,6 +167,13 @@ void ChairRadioDevice::forget(const KivoBluetooth::SimPeerLink* link)
     m_due.erase(std::remove_if(m_due.begin(), m_due.end(), [link](const Due& due) { return due.key == link; }),
                 m_due.end());
     m_lastSendMs.erase(link);
+    m_left.erase(link);
+}
+
+bool ChairRadioDevice::hasLeft(const KivoBluetooth::SimPeerLink* link) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_left.count(link) > 0;
 }
 
 bool ChairRadioDevice::runDue(std::chrono::milliseconds& offline)
@@ -192,9 +199,28 @@ bool ChairRadioDevice::runDue(std::chrono::milliseconds& offline)
             link->send(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
             continue;
         }
-        link->close(KivoBluetooth::BtRemoteLeft);
-        forget(next.key);
-        m_chair->linkClosed();
+        if (next.output.linger.count() > 0) {
+            // The chair has left the link; the radio sees it end later.
+            forget(next.key);
+            m_chair->linkClosed();
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_left.insert(next.key);
+            m_due.push_back(Due{m_clock->nowMs() + next.output.linger.count(), m_order++, next.link, next.key,
+                                ChairOutput::close(std::chrono::microseconds(0))});
+            std::stable_sort(m_due.begin(), m_due.end(), [](const Due& a, const Due& b) {
+                return a.atMs != b.atMs ? a.atMs < b.atMs : a.order < b.order;
+            });
+        } else {
+            bool left = false;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                left = m_left.erase(next.key) > 0;
+            }
+            link->close(KivoBluetooth::BtRemoteLeft);
+            forget(next.key);
+            if (!left)
+                m_chair->linkClosed();
+        }
         if (next.output.offline.count() > 0) {
             offline = next.output.offline;
             away = true;

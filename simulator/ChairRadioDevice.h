@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 class QObject;
 class QThread;
@@ -77,6 +78,9 @@ public:
     void linkOpened();
     void play(const std::shared_ptr<KivoBluetooth::SimPeerLink>& link, const ChairOutputs& outputs);
     void forget(const KivoBluetooth::SimPeerLink* link);
+    // The chair went down on the link, which the radio has not seen end yet:
+    // nothing on it reaches the chair.
+    bool hasLeft(const KivoBluetooth::SimPeerLink* link) const;
 
     // The key calls the program by itself, as after a reboot (the same
     // attempts); nothing while it is away.
@@ -122,6 +126,7 @@ private:
     mutable std::mutex m_mutex;
     std::deque<Due> m_due;
     std::map<const KivoBluetooth::SimPeerLink*, qint64> m_lastSendMs;
+    std::set<const KivoBluetooth::SimPeerLink*> m_left;
     quint64 m_order = 0;
     qint64 m_returnAtMs = -1;
     bool m_paired = false;

@@ -29,9 +29,11 @@ void ChairRadioPeer::received(const QByteArray& bytes)
         std::lock_guard<std::mutex> lock(m_mutex);
         link = m_link;
     }
+    const std::shared_ptr<ChairRadioDevice> device = m_device.lock();
+    if (device && device->hasLeft(link.get()))
+        return;
     const ChairOutputs outputs
         = m_chair->receive(KivoComms::ByteVector(bytes.constData(), bytes.constData() + bytes.size()));
-    const std::shared_ptr<ChairRadioDevice> device = m_device.lock();
     if (link && device && !outputs.empty())
         device->play(link, outputs);
 }
@@ -43,9 +45,14 @@ void ChairRadioPeer::closed()
         std::lock_guard<std::mutex> lock(m_mutex);
         link = std::move(m_link);
     }
-    if (const std::shared_ptr<ChairRadioDevice> device = m_device.lock())
+    bool left = false;
+    if (const std::shared_ptr<ChairRadioDevice> device = m_device.lock()) {
+        left = device->hasLeft(link.get());
         device->forget(link.get());
-    m_chair->linkClosed();
+    }
+    // The chair went down on that link already: its state is the new link's.
+    if (!left)
+        m_chair->linkClosed();
 }
 
 } // namespace KivoChairSim

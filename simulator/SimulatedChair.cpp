@@ -93,8 +93,10 @@ void SimulatedChair::answer(const RawPacket& frame, std::size_t requestWireSize,
         qCDebug(logChairSim()).noquote() << "fault" << int(fault->kind) << "on request"
                                          << QString::fromStdString(typeText(frame.type()));
     const bool slowReboot = fault && fault->kind == Kind::SlowReboot;
-    // A slow reboot answers on time; its delay is the close's.
-    const microseconds delay = milliseconds(fault && !slowReboot ? fault->delayMs : 0);
+    const bool lateLoss = fault && fault->kind == Kind::LateLinkLoss;
+    // A slow reboot answers on time; its delay is the close's. A late link
+    // loss's delay is the radio's.
+    const microseconds delay = milliseconds(fault && !slowReboot && !lateLoss ? fault->delayMs : 0);
     if (fault && fault->kind == Kind::DropLink) {
         outputs.push_back(ChairOutput::close(m_linkModel.latency + delay));
         return;
@@ -110,7 +112,8 @@ void SimulatedChair::answer(const RawPacket& frame, std::size_t requestWireSize,
     if (result.closeLink) {
         m_goingDown = slowReboot;
         const microseconds goingDown = slowReboot ? milliseconds(fault->delayMs) : microseconds(0);
-        outputs.push_back(ChairOutput::close(last + goingDown, result.offline));
+        outputs.push_back(ChairOutput::close(last + goingDown, result.offline,
+                                             milliseconds(lateLoss ? fault->delayMs : 0)));
     }
 }
 

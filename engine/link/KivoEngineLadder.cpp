@@ -37,6 +37,9 @@ namespace {
 
 // How often the reboot wait looks for the chair's return.
 constexpr int RebootPollMs = 50;
+// How long the reboot wait waits for the chair's own call before it calls
+// the chair, and then between calls.
+constexpr int RebootCallOutAfterMs = 2000;
 
 std::unique_ptr<KivoComms::ReplyVersionInfo> versionInfo(KivoEngine& engine, uint8_t node, Type type)
 {
@@ -411,29 +414,47 @@ void KivoEngine::init_reboot(int mode)
     init_minimum();
     m_power.cycle = 0;
     const auto link = connection();
-    // Counted before the switch: the chair may drop the link before the wait
-    // below starts.
-    const int downBefore = m_link.losses.load();
-    const auto reply = link ? link->sync_transaction<KivoComms::RequestModeSwitch>(
-                                  static_cast<KivoComms::RequestModeSwitch::SwitchMode>(mode))
-                            : nullptr;
-    if (!reply || reply->status != KivoComms::RecvType::Decoded
-        || reply->statusCode != KivoComms::GenericStatusResponse::Success) {
+    if (!link) {
         qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::init_reboot", 3349) << "packet error";
         throw EngineException(this);
     }
-    startProgress(qtTrId("KivoEngine.status.rebooting_chair"), Spinner);
+    // Counted before the switch: the chair may drop the link before the wait
+    // below starts.
+    const int downBefore = m_link.losses.load();
+    const auto runQueued = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
 
+    // Listening before the switch goes out: a chair back within the switch's
+    // own exchange calls in at once, and the radio hands a call to the
+    // service set up last. Without a service of this program's own, the one
+    // that gave the current link would take the call and lose it.
     constexpr int Bluetooth = 2;
     bool startedListening = false;
     if (m_link.transportManager && !m_link.transportManager->isListening(Bluetooth))
         startedListening = m_link.transportManager->listen(Bluetooth, [](const KivoComms::KivoWheelchair&) {});
+    const auto stopListening = [&] {
+        link->stopListen();
+        if (startedListening)
+            m_link.transportManager->stopListening(Bluetooth);
+    };
     if (!link->listen()) {
         qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::init_reboot", 3359) << "failed to listen";
         if (startedListening)
             m_link.transportManager->stopListening(Bluetooth);
         throw EngineException(this);
     }
+    // One step for the radio to set the service up.
+    link->clock().pollStep(std::chrono::milliseconds(RebootPollMs), runQueued);
+
+    const auto reply
+        = link->sync_transaction<KivoComms::RequestModeSwitch>(static_cast<KivoComms::RequestModeSwitch::SwitchMode>(mode));
+    if (!reply || reply->status != KivoComms::RecvType::Decoded
+        || reply->statusCode != KivoComms::GenericStatusResponse::Success) {
+        qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::init_reboot", 3349) << "packet error";
+        stopListening();
+        throw EngineException(this);
+    }
+    startProgress(qtTrId("KivoEngine.status.rebooting_chair"), Spinner);
+
     // Back means connected again after the link went down. The wait runs on
     // the link's clock (moved by hand in tests, so the chair's reboot and
     // the time-out take virtual time), in steps after each of which the
@@ -445,11 +466,15 @@ void KivoEngine::init_reboot(int mode)
             return m_link.losses.load() > downBefore
                    && m_link.state.load() == KivoComms::KivoWheelchairConnection::Connected;
         };
-        const auto runQueued = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
         // A chair that called back before its old link's loss was reported
         // was not taken then: it waits with the transport manager until the
         // link, down by now, connects to it.
-        const auto takeWaitingChair = [this, &link] {
+        // A call that went astray (the radio gave it to the service of the
+        // old link just before that one ended) is not made again: the chair
+        // waits to be called, so once the wait for its call has run long it
+        // is called, now and then.
+        auto nextCall = clock.now() + std::chrono::milliseconds(RebootCallOutAfterMs);
+        const auto takeWaitingChair = [this, &link, &clock, &nextCall] {
             if (!m_link.transportManager
                 || m_link.state.load() != KivoComms::KivoWheelchairConnection::Disconnected)
                 return;
@@ -458,6 +483,11 @@ void KivoEngine::init_reboot(int mode)
                     link->connect({});
                     return;
                 }
+            if (clock.now() < nextCall)
+                return;
+            nextCall = clock.now() + std::chrono::milliseconds(RebootCallOutAfterMs);
+            qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::init_reboot", 3372) << "calling the chair";
+            link->connect({});
         };
         while (!back()) {
             if (clock.now() >= deadline) {
@@ -470,9 +500,7 @@ void KivoEngine::init_reboot(int mode)
             takeWaitingChair();
         }
     }
-    link->stopListen();
-    if (startedListening)
-        m_link.transportManager->stopListening(Bluetooth);
+    stopListening();
     setConnectionRecord(nullptr);
     if (const auto system = remoteSystem())
         system->clear();

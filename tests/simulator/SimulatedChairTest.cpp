@@ -129,6 +129,23 @@ TEST(SimulatedChair, ASlowRebootAnswersTheSwitchButNothingUntilTheLinkCloses)
     EXPECT_EQ(chair.receive(frame(Heartbeat::Type)).size(), 1u);
 }
 
+// A late link loss reboots on time; only the radio hears of the old link's
+// end later, and the answer is not held back by it.
+TEST(SimulatedChair, ALateLinkLossRebootsOnTimeAndLeavesTheLinkToTheRadio)
+{
+    SimulatedChair chair;
+    chair.addFault(ChairFault::lateLinkLoss(RequestModeSwitch::Type, 2000));
+    const ChairOutputs outputs = chair.receive(request(RequestModeSwitch(RequestModeSwitch::FirmwareUpgradeMode)));
+    ASSERT_EQ(outputs.size(), 2u);
+    EXPECT_EQ(toHex(RawPacket(outputs[0].bytes).payload()), "07 00");
+    EXPECT_LT(outputs[0].delay, milliseconds(2000));
+    EXPECT_EQ(outputs[1].kind, ChairOutput::Kind::Close);
+    EXPECT_EQ(outputs[1].delay, outputs[0].delay);
+    EXPECT_EQ(outputs[1].offline, milliseconds(500));
+    EXPECT_EQ(outputs[1].linger, milliseconds(2000));
+    EXPECT_EQ(chair.mode(), 0);
+}
+
 TEST(SimulatedChair, ClockKeepsItsOffsetAndTakesWrites)
 {
     SimulatedChair chair;

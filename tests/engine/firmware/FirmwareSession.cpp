@@ -25,9 +25,6 @@ bool FirmwareSession::begin(int accessLevel, KivoChairSim::ChairProfile profile,
 {
     // The key grants the level: the upgrade's reboots read its certificate again.
     profile.certificate.accessLevel = uint8_t(accessLevel);
-    // Away as long as a key's reboot takes: a chair back within the mode
-    // switch's own exchange calls in before the program listens again.
-    profile.rebootMs = RebootMs;
     if (normalMode && !ConnectedChair::begin(std::move(profile)))
         return false;
     if (!normalMode) {

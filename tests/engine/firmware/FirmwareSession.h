@@ -39,7 +39,6 @@ struct FirmwareSession : ConnectedChair
     static constexpr uint8_t PowerModule = 1; // variant 108, hardware 2
     static constexpr uint8_t Remote = 2;      // variant 109, hardware 1, block size 2048
     static constexpr uint8_t IoModule = 3;    // variant 60, hardware 1, no block size
-    static constexpr int RebootMs = 3000;
 
     FirmwareSession();
     ~FirmwareSession();

@@ -11,6 +11,9 @@
 #include "comms/messages/HandshakeMessages.h"
 #include "simulator/ChairProfile.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -322,6 +325,59 @@ INSTANTIATE_TEST_SUITE_P(
                       RebootCase{"firmware-upgrade mode stays so", 0, 500, false, true, 0},
                       RebootCase{"a link made from a lower-case address", 1, 500, true, true, 0},
                       RebootCase{"never back", 1, 600000, false, false, EngineError::ConnectionLost}));
+
+// Reboots in a row, the later one with the chair back and calling in before
+// the engine has handled the switch's reply (a busy engine thread) and before
+// the radio has seen the old link end. The old link came from the earlier
+// reboot's call-in: its service is still up and takes the call, which ends
+// with that link, unless a newer service of the engine's own takes it.
+TEST(EngineRebootRace, AChairBackBeforeTheSwitchReplyIsHandledIsStillTaken)
+{
+    EngineRig rig(false);
+    const auto chair = std::make_shared<SimulatedChair>(ChairProfile::sample());
+    const auto device = rig.plugInChair(chair);
+    rig.start();
+    rig.engine().setRebootWaitMs(5000);
+    ASSERT_TRUE(rig.connectChair());
+    const auto reboot = [&rig](int n) {
+        rig.engine().enqueue(QueueItem::make(QStringLiteral("reboot"), 0, QueueNotify::NOTIFY));
+        return rig.waitForCount(QStringLiteral("finished reboot ok 0"), n, 60000);
+    };
+    ASSERT_TRUE(reboot(1));
+    ASSERT_EQ(device->callsIn(), 1);
+
+    chair->addFault(KivoChairSim::ChairFault::lateLinkLoss(KivoComms::RequestModeSwitch::Type, 2000));
+    const std::size_t switches = chair->requestCount(KivoComms::RequestModeSwitch::Type);
+    const auto clock = rig.radio().clock;
+    std::atomic<bool> held{false};
+    std::atomic<bool> calledInWhileHeld{false};
+    KivoEngine* engine = &rig.engine();
+    // Once the switch is on its way the engine thread is kept busy, time
+    // moving, until the chair has rebooted and called in.
+    rig.setStepAction([&] {
+        if (chair->requestCount(KivoComms::RequestModeSwitch::Type) == switches || held.exchange(true))
+            return;
+        QMetaObject::invokeMethod(
+            engine,
+            [&] {
+                QElapsedTimer bound;
+                bound.start();
+                while (device->callsIn() < 2 && bound.elapsed() < 5000) {
+                    clock->advance(10);
+                    QThread::msleep(1);
+                }
+                calledInWhileHeld = device->callsIn() == 2;
+            },
+            Qt::QueuedConnection);
+    });
+    const bool back = reboot(2);
+    rig.setStepAction({});
+    ASSERT_TRUE(calledInWhileHeld);
+    EXPECT_TRUE(back) << "the chair that came back early was not taken";
+    EXPECT_TRUE(rig.engine().isConnected());
+    EXPECT_EQ(device->callsIn(), 2);
+    EXPECT_EQ(chair->requestCount(KivoComms::RequestModeSwitch::Type), switches + 1);
+}
 
 TEST_F(EnginePairing, RebootingIntoFirmwareUpgradeModeReadsTheNodesThere)
 {
