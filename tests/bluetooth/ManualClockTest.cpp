@@ -11,10 +11,44 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
 using namespace KivoBluetooth;
+
+namespace {
+
+// A timer of the clock made on a thread of its own, and gone with that thread.
+struct TimerOnItsThread
+{
+    TimerOnItsThread(ManualClock& clock, std::function<void()> callback)
+    {
+        thread.start();
+        context->moveToThread(&thread);
+        QMetaObject::invokeMethod(
+            context, [&] { timer = clock.createTimer(context, Clock::TimerKind::SingleShot, std::move(callback)); },
+            Qt::BlockingQueuedConnection);
+    }
+    ~TimerOnItsThread()
+    {
+        QMetaObject::invokeMethod(context, [this] { timer.reset(); }, Qt::BlockingQueuedConnection);
+        context->deleteLater();
+        thread.quit();
+        thread.wait();
+    }
+    // Starts happen on the timer's thread.
+    void startAt(qint64 dueMs)
+    {
+        QMetaObject::invokeMethod(context, [this, dueMs] { timer->startAt(dueMs); }, Qt::BlockingQueuedConnection);
+    }
+
+    QThread thread;
+    QObject* context = new QObject;
+    std::unique_ptr<ClockTimer> timer;
+};
+
+} // namespace
 
 TEST(ManualClock, TimersFireInTimeOrderAsTimeIsAdvanced)
 {
@@ -66,27 +100,11 @@ TEST(ManualClock, ARestartedOrDestroyedTimerDoesNotFireForItsOldStart)
 TEST(ManualClock, CallbacksRunOnTheContextsThreadAndAdvanceWaitsForThem)
 {
     ManualClock clock;
-    QThread thread;
-    thread.start();
-    QObject* context = new QObject;
-    context->moveToThread(&thread);
-
-    std::unique_ptr<ClockTimer> timer;
     std::atomic<QThread*> ranOn{nullptr};
-    QMetaObject::invokeMethod(
-        context,
-        [&] {
-            timer = clock.createTimer(context, Clock::TimerKind::SingleShot, [&] { ranOn = QThread::currentThread(); });
-            timer->start(1000);
-        },
-        Qt::BlockingQueuedConnection);
+    TimerOnItsThread timer(clock, [&] { ranOn = QThread::currentThread(); });
+    timer.startAt(1000);
     clock.advance(1000);
-    EXPECT_EQ(ranOn.load(), &thread);
-
-    QMetaObject::invokeMethod(context, [&] { timer.reset(); }, Qt::BlockingQueuedConnection);
-    context->deleteLater();
-    thread.quit();
-    thread.wait();
+    EXPECT_EQ(ranOn.load(), &timer.thread);
 }
 
 TEST(ManualClock, AStartAtFallsDueAtItsTimeWhateverTheClockDidMeanwhile)
@@ -117,39 +135,29 @@ TEST(ManualClock, AStartAtFallsDueAtItsTimeWhateverTheClockDidMeanwhile)
 TEST(ManualClock, TimeStandsStillForOtherMoversWhileACallbackRuns)
 {
     ManualClock clock;
-    QThread thread;
-    thread.start();
-    QObject* context = new QObject;
-    context->moveToThread(&thread);
-
     std::promise<void> entered;
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::atomic<qint64> seenAtStart{-1};
     std::atomic<qint64> seenAfterOwnSleep{-1};
-    std::unique_ptr<ClockTimer> timer;
-    QMetaObject::invokeMethod(
-        context,
-        [&] {
-            timer = clock.createTimer(context, Clock::TimerKind::SingleShot, [&] {
-                seenAtStart = clock.nowMs();
-                entered.set_value();
-                released.wait_for(std::chrono::seconds(5));
-                clock.sleepMs(5);
-                seenAfterOwnSleep = clock.nowMs();
-            });
-            timer->startAt(100);
-        },
-        Qt::BlockingQueuedConnection);
+    TimerOnItsThread timer(clock, [&] {
+        seenAtStart = clock.nowMs();
+        entered.set_value();
+        released.wait_for(std::chrono::seconds(5));
+        clock.sleepMs(5);
+        seenAfterOwnSleep = clock.nowMs();
+    });
+    timer.startAt(100);
 
     std::thread firing([&] { clock.advance(100); });
-    ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    const bool running = entered.get_future().wait_for(std::chrono::seconds(5)) == std::future_status::ready;
     std::atomic<bool> otherMoved{false};
     std::thread other([&] {
         clock.advance(1000);
         otherMoved = true;
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(running);
     EXPECT_FALSE(otherMoved.load());
     EXPECT_EQ(clock.nowMs(), 100);
     release.set_value();
@@ -158,11 +166,6 @@ TEST(ManualClock, TimeStandsStillForOtherMoversWhileACallbackRuns)
     EXPECT_EQ(seenAtStart.load(), 100);
     EXPECT_EQ(seenAfterOwnSleep.load(), 105);
     EXPECT_EQ(clock.nowMs(), 1100);
-
-    QMetaObject::invokeMethod(context, [&] { timer.reset(); }, Qt::BlockingQueuedConnection);
-    context->deleteLater();
-    thread.quit();
-    thread.wait();
 }
 
 TEST(SystemClock, AStartAtRunsAtItsTimeOrAtOnceWhenThatHasPassed)
