@@ -26,13 +26,11 @@ struct TimerOnItsThread
     {
         thread.start();
         context->moveToThread(&thread);
-        QMetaObject::invokeMethod(
-            context, [&] { timer = clock.createTimer(context, Clock::TimerKind::SingleShot, std::move(callback)); },
-            Qt::BlockingQueuedConnection);
+        onItsThread([&] { timer = clock.createTimer(context, Clock::TimerKind::SingleShot, std::move(callback)); });
     }
     ~TimerOnItsThread()
     {
-        QMetaObject::invokeMethod(context, [this] { timer.reset(); }, Qt::BlockingQueuedConnection);
+        onItsThread([this] { timer.reset(); });
         context->deleteLater();
         thread.quit();
         thread.wait();
@@ -40,7 +38,22 @@ struct TimerOnItsThread
     // Starts happen on the timer's thread.
     void startAt(qint64 dueMs)
     {
-        QMetaObject::invokeMethod(context, [this, dueMs] { timer->startAt(dueMs); }, Qt::BlockingQueuedConnection);
+        onItsThread([this, dueMs] { timer->startAt(dueMs); });
+    }
+    // A standard promise rather than a blocking queued call: race checkers
+    // see through it.
+    void onItsThread(const std::function<void()>& work)
+    {
+        std::promise<void> ran;
+        std::future<void> done = ran.get_future();
+        QMetaObject::invokeMethod(
+            context,
+            [&] {
+                work();
+                ran.set_value();
+            },
+            Qt::QueuedConnection);
+        done.wait();
     }
 
     QThread thread;
