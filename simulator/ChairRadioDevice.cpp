@@ -151,9 +151,6 @@ void ChairRadioDevice::play(const std::shared_ptr<KivoBluetooth::SimPeerLink>& l
             return a.atMs != b.atMs ? a.atMs < b.atMs : a.order < b.order;
         });
     }
-    // Armed before anything goes out: what the chair sends now may set the
-    // program moving the clock on past what is due later.
-    arm();
     std::chrono::milliseconds offline{0};
     if (runDue(offline))
         goAway(offline);
