@@ -323,8 +323,11 @@ bool KivoEngine::clearLog(bool quiet)
                                        {qtTrId("gui.screens.chair_log.confirmation.yes"),
                                         qtTrId("gui.screens.chair_log.confirmation.no")},
                                        1, CommonDefs::DialogType_Query);
-        if (answer == 1)
-            return taskSucceeded();
+        // Declined: nothing was cleared, which the caller must not take for done.
+        if (answer == 1) {
+            setTaskErrorCode(EngineError::OperationCancelled);
+            return false;
+        }
     }
     try {
         init_normalMode(true);

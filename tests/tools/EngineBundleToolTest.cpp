@@ -4,9 +4,6 @@
 #include "ToolRunner.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,32 +11,6 @@
 namespace {
 
 const QString Chair = QStringLiteral("02:4B:56:20:00:01");
-
-// The sample chair whose key grants the level, as a profile file.
-QString chairAtLevel(const QTemporaryDir& folder, int level)
-{
-    QFile sample(QStringLiteral(KIVO_SAMPLE_CHAIR_PROFILE));
-    EXPECT_TRUE(sample.open(QIODevice::ReadOnly));
-    QJsonObject profile = QJsonDocument::fromJson(sample.readAll()).object();
-    QJsonObject certificate = profile.value(QStringLiteral("certificate")).toObject();
-    certificate.insert(QStringLiteral("accessLevel"), level);
-    profile.insert(QStringLiteral("certificate"), certificate);
-    // A main module that keeps chair configurations (feature 1, version 1).
-    QJsonArray nodes = profile.value(QStringLiteral("nodes")).toArray();
-    QJsonObject main = nodes.at(1).toObject();
-    main.insert(QStringLiteral("id"), 4);
-    main.insert(QStringLiteral("variant"), 20);
-    main.insert(QStringLiteral("moduleType"), 20);
-    main.insert(QStringLiteral("serial"), 80004);
-    main.insert(QStringLiteral("features"), QJsonArray{QJsonArray{1, 1}, QJsonArray{2, 2}});
-    nodes.append(main);
-    profile.insert(QStringLiteral("nodes"), nodes);
-    const QString path = folder.filePath(QStringLiteral("chair-%1.json").arg(level));
-    QFile out(path);
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(QJsonDocument(profile).toJson());
-    return path;
-}
 
 QByteArray head(const QString& path, int bytes)
 {
@@ -70,18 +41,18 @@ TEST(EngineBundleTool, TheChairsProgramSavedBundledAndWrittenBack)
 
     const struct
     {
-        int level;
+        QString profile;
         int exitCode;
         const char* says;
     } cases[] = {
-        {32, 0, "written: chairs.kcb to the chair at 02:4B:56:20:00:01"},
-        // Refused before the chair is changed: the level's own code, not 45.
-        {16, 1, "(12); insufficient access level"},
+        {QStringLiteral(KIVO_OEM_CHAIR_PROFILE), 0, "written: chairs.kcb to the chair at 02:4B:56:20:00:01"},
+        // The sample key grants Dealer: refused before the chair is changed,
+        // with the level's own code, not 45.
+        {QStringLiteral(KIVO_SAMPLE_CHAIR_PROFILE), 1, "(12); insufficient access level"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.level);
-        const ToolResult written
-            = runKivoTool({"engine", "bundle-write", Chair, bundle, "--profile", chairAtLevel(folder, c.level)}, 120000);
+        SCOPED_TRACE(c.profile.toStdString());
+        const ToolResult written = runKivoTool({"engine", "bundle-write", Chair, bundle, "--profile", c.profile}, 120000);
         EXPECT_EQ(written.exitCode, c.exitCode) << written.err.toStdString();
         EXPECT_TRUE(written.err.contains(QString::fromLatin1(c.says))) << written.err.toStdString();
     }

@@ -1,13 +1,8 @@
-// kivo-tool engine tune on the simulated chair fitted for tuning (the key
-// offers the interface, the power module carries NAPI 6, a gyro module on
-// the bus, an OEM key): what each procedure prints and how it exits.
+// kivo-tool engine tune on the shipped chair fitted for tuning
+// (simulator/profiles/oem-chair.json: the key offers the interface, the power
+// module carries NAPI 6, a gyro module on the bus, an OEM key): what each
+// procedure prints and how it exits.
 #include "ToolRunner.h"
-
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -15,48 +10,13 @@ namespace {
 
 const QString Chair = QStringLiteral("02:4B:56:20:00:01");
 
-// The sample chair's profile with the tuning fitting, as a file in the folder.
-QString tuningProfile(const QTemporaryDir& folder)
-{
-    QFile sample(QStringLiteral(KIVO_SAMPLE_CHAIR_PROFILE));
-    EXPECT_TRUE(sample.open(QIODevice::ReadOnly));
-    QJsonObject profile = QJsonDocument::fromJson(sample.readAll()).object();
-    QJsonObject certificate = profile[QStringLiteral("certificate")].toObject();
-    certificate[QStringLiteral("accessLevel")] = 32;
-    profile[QStringLiteral("certificate")] = certificate;
-    QJsonArray nodes = profile[QStringLiteral("nodes")].toArray();
-    QJsonObject gyro = nodes.last().toObject();
-    for (int i = 0; i < nodes.size(); ++i) {
-        QJsonObject node = nodes.at(i).toObject();
-        if (node[QStringLiteral("id")].toInt() != 1)
-            continue;
-        QJsonArray napis = node[QStringLiteral("napi")].toArray();
-        napis.append(QJsonArray{6, 2});
-        node[QStringLiteral("napi")] = napis;
-        nodes[i] = node;
-    }
-    gyro[QStringLiteral("id")] = 5;
-    gyro[QStringLiteral("variant")] = 50;
-    gyro[QStringLiteral("moduleType")] = 50;
-    gyro[QStringLiteral("serial")] = 90005;
-    gyro[QStringLiteral("description")] = QStringLiteral("Gyro module A");
-    gyro.remove(QStringLiteral("napi"));
-    nodes.append(gyro);
-    profile[QStringLiteral("nodes")] = nodes;
-    const QString path = folder.filePath(QStringLiteral("tuning.json"));
-    QFile out(path);
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(QJsonDocument(profile).toJson());
-    return path;
-}
+// The shipped chair fitted for tuning.
+const QString TuningChair = QStringLiteral(KIVO_OEM_CHAIR_PROFILE);
 
 } // namespace
 
 TEST(EngineTuneTool, EachProcedurePrintsItsStatusAndResultsAndExitsAsItEnded)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString profile = tuningProfile(folder);
     struct Case {
         QStringList args;
         int exitCode;
@@ -79,7 +39,7 @@ TEST(EngineTuneTool, EachProcedurePrintsItsStatusAndResultsAndExitsAsItEnded)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
-        const ToolResult r = runKivoTool(QStringList{"engine", "tune", Chair} + c.args + QStringList{"--profile", profile},
+        const ToolResult r = runKivoTool(QStringList{"engine", "tune", Chair} + c.args + QStringList{"--profile", TuningChair},
                                          120000);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
         for (const QString& line : c.out) {

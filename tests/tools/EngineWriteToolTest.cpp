@@ -111,8 +111,8 @@ TEST(EngineWriteTool, EachFormReportsItsFailureInOneLineAndItsOutcomeInTheExitCo
         {{"engine", "delete", Chair, "9", "--profile", oem}, 1, "(12)"},
         // Clearing the store is for the Developer level, which no key grants.
         {{"engine", "clear-store", Chair, "--profile", oem}, 1, "insufficient access level"},
-        // Asked in command-line mode, the log clear takes the default: not now.
-        {{"engine", "clear-log", Chair}, 0, "clear-log done on the chair at " + Chair},
+        // Unanswered, the log clear's question is answered no: nothing done.
+        {{"engine", "clear-log", Chair}, 1, "clear-log on the chair at " + Chair + ": not cleared (answered no)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -128,4 +128,38 @@ TEST(EngineWriteTool, EachFormReportsItsFailureInOneLineAndItsOutcomeInTheExitCo
     expectUsageError(runKivoTool({"engine", "clear-log", Chair, "--full"}), QStringLiteral("unexpected argument"));
     expectUsageError(runKivoTool({"engine", "write", Chair, "a.kci", "--profile", folder.filePath("none.json")}),
                      QStringLiteral("not a chair profile"));
+}
+
+// The shipped OEM chair keeps chair configurations behind a key that may
+// store them; a question is answered yes only with --yes, and says so.
+TEST(EngineWriteTool, OnTheShippedOemChairEachConfigurationFormActs)
+{
+    const QString oem = QStringLiteral(KIVO_OEM_CHAIR_PROFILE);
+    const struct
+    {
+        QStringList args;
+        int exitCode;
+        QString says;
+        QStringList asked;
+    } cases[] = {
+        {{"engine", "store", Chair, "3"}, 0, "store done on the chair at " + Chair, {}},
+        {{"engine", "delete", Chair, "2"}, 0, "delete done on the chair at " + Chair, {}},
+        {{"engine", "restore", Chair, "1"}, 1, "restore on the chair at " + Chair + ": not restored (answered no)", {}},
+        {{"engine", "restore", Chair, "1", "--yes"}, 0, "restore done on the chair at " + Chair,
+         {"question: Restore a stored configuration: ", "answer: Overwrite"}},
+        {{"engine", "clear-log", Chair, "--yes"}, 0, "clear-log done on the chair at " + Chair,
+         {"question: Clear the chair's event log?", "answer: Yes"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const ToolResult r = runKivoTool(c.args + QStringList{"--profile", oem}, 120000);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        const QStringList err = r.err.trimmed().split(QLatin1Char('\n'));
+        EXPECT_TRUE(err.last().contains(c.says)) << r.err.toStdString();
+        for (const QString& line : c.asked)
+            EXPECT_TRUE(r.err.contains(QLatin1Char('\n') + line)) << line.toStdString() << "\n" << r.err.toStdString();
+        if (c.asked.isEmpty())
+            EXPECT_FALSE(r.err.contains(QLatin1String("question: "))) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
 }

@@ -7,6 +7,7 @@
 #include "EngineEditCommand.h"
 #include "EngineImportCommand.h"
 #include "EngineMachine.h"
+#include "EngineQuestions.h"
 #include "EnginePairCommand.h"
 #include "EngineSaveCommand.h"
 #include "EngineTuneCommand.h"
@@ -43,9 +44,9 @@ const char* const kUsage =
     "engine open <file.kci> [--key <key string>] [--values]\n"
     "engine live <address> [--profile <chair profile .json>] --set 0xPPIIIIII=0xVVVVVVVV [--set ...] [--values]\n"
     "engine state <address> [--profile <chair profile .json>]\n"
-    "engine write <address> <file.kci> [--profile <chair profile .json>] [--key <key string>] [--full] [--values]\n"
-    "engine store|restore|delete <address> <slot> [--profile <chair profile .json>]\n"
-    "engine clear-store|clear-log <address> [--profile <chair profile .json>]\n"
+    "engine write <address> <file.kci> [--profile <chair profile .json>] [--key <key string>] [--full] [--values] [--yes]\n"
+    "engine store|restore|delete <address> <slot> [--profile <chair profile .json>] [--yes]\n"
+    "engine clear-store|clear-log <address> [--profile <chair profile .json>] [--yes]\n"
     "engine upgrade <address> [--profile <chair profile .json>] (--all | --node <id>) [--firmware <folder>]\n"
     "engine upgrade <address> [--profile <chair profile .json>] (--file <image or file: URL> | --folder <folder>)\n"
     "engine import <firmware file or folder>...\n"
@@ -295,6 +296,7 @@ int run(const QStringList& given, QTextStream& out)
 {
     QStringList args = given;
     const ToolKit::Kind kit = ToolKit::take(args);
+    EngineQuestions::take(args);
     const QString sub = ToolArgs::at(args, 0, "task");
     if (sub == QLatin1String("tasks"))
         return listTasks(args, out);
@@ -380,15 +382,16 @@ sample chair (no disclaimer: a command line has nobody to agree).
   write <address> <file.kci> [--profile <chair profile .json>] [--key <key>] [--full] [--values]
                  opens the image, connects and reads the chair, then writes the
                  image's program (only what differs; --full clears the store and
-                 writes it all), reboots and reads the chair. Questions take their
-                 default answers. --values reads the chair again and prints its
-                 values as read --values does. Progress and a summary on stderr
+                 writes it all), reboots and reads the chair. --values reads the
+                 chair again and prints its values as read --values does.
+                 Progress and a summary on stderr
   store|restore|delete <address> <slot>, clear-store|clear-log <address>
                  connects and reads the chair, then stores its configuration into
                  a slot (1 to 8, made the default), restores a slot, deletes one,
                  clears its parameter store or its event log; each needs the
-                 access level its menu does, and its question takes the default
-                 answer (a restore or a log clear is then not done)
+                 access level its menu does. A restore and a log clear ask
+                 first: without --yes the answer is no, "restore on the chair at
+                 <address>: not restored (answered no)", exit status 1
   task <slot> [arguments...]
                  the same for any slot, also one that a named form above replaces
   <task> [arguments...]
@@ -470,6 +473,9 @@ sample chair (no disclaimer: a command line has nobody to agree).
                  or its parameters as CSV for a name ending in ".csv"
   export-csv <file.kci> <out.csv>
                  the image's parameters as CSV, at the current access level
+--yes answers each question the engine asks in this run with its action's button
+(Overwrite, Yes, Write, Convert ...), the question and the answer on stderr; without
+it every question takes its answer that changes nothing (No, Cancel).
 --key is the document key ("aes256:" and 32 printable characters) for this run only;
 without it the "Security/DocumentKey" setting's. The address defaults to the chair in
 reach, %CHAIR%. A task that fails ends with one line on stderr: what failed,

@@ -1,5 +1,6 @@
 #include "EngineMachine.h"
 
+#include "EngineQuestions.h"
 #include "ToolConsole.h"
 
 #include "engine/core/EngineErrorText.h"
@@ -18,6 +19,7 @@ EngineMachine::EngineMachine(ToolKit::Kind kind, const KivoChairSim::ChairProfil
     m_thread.setObjectName(QStringLiteral("thread_engine"));
     m_engine.setShowDisclaimerOnStart(false);
     m_engine.setTracing(std::make_shared<NullTracing>());
+    EngineQuestions::attach(m_engine);
     QtBluetoothWCLTask* task = m_stack.task();
     m_engine.setTransportFactory([task] { return KivoComms::KivoTransportManager::create(task); });
     m_engine.moveToThread(&m_thread);

@@ -1,16 +1,19 @@
 // kivo-tool engine write and the chair-configuration and store forms: the
 // engine's own tasks, queued by name one after the other as the user
-// interface queues them, in command-line mode (every question takes its
-// default answer). Progress and the summary go to stderr; stdout holds the
-// value lines of --values and nothing else.
+// interface queues them, each question answered as EngineQuestions.h says.
+// Progress and the summary go to stderr; stdout holds the value lines of
+// --values and nothing else.
 #include "EngineWriteCommand.h"
 
 #include "DocumentKeyOverride.h"
 #include "EngineMachine.h"
+#include "EngineQuestions.h"
 #include "ParameterValueLines.h"
 #include "ToolCommand.h"
 #include "ToolConsole.h"
 #include "ToolProgress.h"
+
+#include "engine/core/EngineError.h"
 
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/system/System.h"
@@ -69,12 +72,14 @@ KivoChairSim::ChairProfile profileOf(const Options& options)
 }
 
 // One task of a chain: its queue item (made when it is due, from what the
-// steps before left) and what its failure says.
+// steps before left), what its failure says and, for a task that asks,
+// what its cancel by a question's "no" says.
 struct Step
 {
     QString task;
     std::function<QueueItem()> item;
     QString failing;
+    QString declined = QString();
 };
 
 // Runs the steps as queued tasks, each once the one before finished well;
@@ -97,7 +102,11 @@ int runChain(EngineMachine& machine, const std::vector<Step>& steps, const std::
                              return;
                          progress.end();
                          if (!ok) {
-                             printEngineFailure(steps[current].failing, code, data, text);
+                             const Step& step = steps[current];
+                             if (code == EngineError::OperationCancelled && !step.declined.isEmpty())
+                                 ToolConsole::printError(QStringLiteral("engine"), step.declined);
+                             else
+                                 printEngineFailure(step.failing, code, data, text);
                              engine.enqueue(QueueItem::function([&exitCode](KivoEngine* e) {
                                  e->clearTaskError();
                                  e->disconnectRemoteConnection(true);
@@ -177,7 +186,9 @@ int runEngineWrite(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
              return QueueItem::make(QStringLiteral("write"), QueuePriority::DEFAULT, QueueNotify::NOTIFY,
                                     size_t(opened->load()), writeOptions);
          },
-         QStringLiteral("cannot write %1 to the chair at %2").arg(file, address)},
+         QStringLiteral("cannot write %1 to the chair at %2").arg(file, address),
+         EngineQuestions::declinedSentence(QStringLiteral("the write of %1 to the chair at %2").arg(file, address),
+                                           QStringLiteral("not written"))},
     };
     return runChain(
         machine, steps,
@@ -221,18 +232,28 @@ int runEngineChairTask(ToolKit::Kind kit, const QStringList& args, QTextStream& 
     if (options.positional.size() > wanted)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(options.positional.at(wanted)));
     const QString address = options.positional.at(0);
+    // The form's task and what is not done when its question is answered no.
+    const struct
+    {
+        const char* form;
+        const char* task;
+        const char* notDone;
+    } tasks[] = {
+        {"store", "storeChairConfig", "not stored"},
+        {"restore", "restoreChairConfig", "not restored"},
+        {"delete", "deleteChairConfig", "not deleted"},
+        {"clear-store", "clearStore", "not cleared"},
+        {"clear-log", "clearLog", "not cleared"},
+    };
     QString task;
+    QString notDone;
+    for (const auto& entry : tasks) {
+        if (form == QLatin1String(entry.form)) {
+            task = QLatin1String(entry.task);
+            notDone = QLatin1String(entry.notDone);
+        }
+    }
     QVariantList arguments;
-    if (form == QLatin1String("store"))
-        task = QStringLiteral("storeChairConfig");
-    else if (form == QLatin1String("restore"))
-        task = QStringLiteral("restoreChairConfig");
-    else if (form == QLatin1String("delete"))
-        task = QStringLiteral("deleteChairConfig");
-    else if (form == QLatin1String("clear-store"))
-        task = QStringLiteral("clearStore");
-    else
-        task = QStringLiteral("clearLog");
     if (takesSlot)
         arguments << QVariant(slotNumber(options.positional.at(1)));
     EngineMachine machine(kit, profileOf(options));
@@ -243,7 +264,8 @@ int runEngineChairTask(ToolKit::Kind kit, const QStringList& args, QTextStream& 
          [task, arguments] {
              return QueueItem::fromVariants(task, QueuePriority::DEFAULT, QueueNotify::NOTIFY, arguments);
          },
-         QStringLiteral("%1 failed on the chair at %2").arg(form, address)},
+         QStringLiteral("%1 failed on the chair at %2").arg(form, address),
+         EngineQuestions::declinedSentence(QStringLiteral("%1 on the chair at %2").arg(form, address), notDone)},
     };
     return runChain(
         machine, steps,

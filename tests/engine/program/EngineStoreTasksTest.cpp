@@ -27,8 +27,10 @@ TEST(EngineStoreTasks, TheLogClearAsksFirstAndChecksTheChairsLogAfterwards)
     // No, then Yes twice.
     session.rig.answerDialogs({{1, 0, 0}});
 
+    // Declined, the clear ends as cancelled, as a declined restore does.
     const Outcome declined = session.run([](KivoEngine* e) { return e->clearLog(); });
-    EXPECT_TRUE(declined.result);
+    EXPECT_FALSE(declined.result);
+    EXPECT_EQ(declined.code, EngineError::OperationCancelled);
     EXPECT_EQ(session.chair->requestCount(KivoComms::ELClearLog::Type), 0u);
     EXPECT_GT(session.chair->snapshot().logs[KivoComms::EventLog].size(), 0u);
 
