@@ -63,6 +63,11 @@ bool KivoEngine::setSubstitutionMapping(QString fileName, QString targetColumnNa
     sinks.log = [](const QString& text) {
         qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::setSubstitutionMapping", 7190) << text.trimmed();
     };
+    if (file.size() > SubstitutionMapping::MaxTableBytes) {
+        reportToConsole(
+            QStringLiteral("%1 is larger than %2 bytes\n").arg(fileName).arg(SubstitutionMapping::MaxTableBytes));
+        return false;
+    }
     return m_substitutionMapping.load(
         in, targetColumnName, isVerbose,
         [this](const QString& name) { return int(getContextAsMetaProfileId(name)); }, sinks);

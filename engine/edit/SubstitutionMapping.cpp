@@ -2,6 +2,8 @@
 
 #include "engine/edit/QuotedCsvLine.h"
 
+#include "KivoCommon/files/CsvExport.h"
+
 #include <QSet>
 #include <QStringList>
 #include <QTextStream>
@@ -23,9 +25,18 @@ int columnNamed(const QStringList& names, const QString& wanted)
     return -1;
 }
 
-QString withoutQuotes(QString field)
+// The dialect the texts for translation are written in, read back: a field
+// in double quotes is its inside with doubled quotes made single; elsewhere
+// every double quote goes. A formula guard's apostrophe goes too.
+QString cellText(const QString& field)
 {
-    return field.remove(QLatin1Char('"'));
+    const QChar quote(QLatin1Char('"'));
+    QString text;
+    if (field.size() >= 2 && field.startsWith(quote) && field.endsWith(quote))
+        text = field.mid(1, field.size() - 2).replace(QStringLiteral("\"\""), QString(quote));
+    else
+        text = QString(field).remove(quote);
+    return Kivo::csvWithoutFormulaGuard(text);
 }
 
 } // namespace
@@ -84,9 +95,9 @@ bool SubstitutionMapping::load(QTextStream& in, const QString& targetColumnName,
                 return false;
             }
         }
-        const QString source = withoutQuotes(fields.at(0));
-        const QString target = withoutQuotes(fields.at(targetColumn));
-        const QString contextName = contextColumn >= 0 ? fields.at(contextColumn) : QString(QLatin1String(""));
+        const QString source = cellText(fields.at(0));
+        const QString target = cellText(fields.at(targetColumn));
+        const QString contextName = contextColumn >= 0 ? cellText(fields.at(contextColumn)) : QString(QLatin1String(""));
         const int context = contextOf ? contextOf(contextName) : 0;
         if (const QString* held = find(source, context)) {
             say(sinks.console, QStringLiteral("Found duplicate entry for \"%1\", maps to both \"%2\" and \"%3\"\n")

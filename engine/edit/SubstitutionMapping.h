@@ -12,13 +12,18 @@ class QTextStream;
 // context id) -> target text, context 0 standing for "any context". Filled
 // from language tables, a comma-separated file with a header of column
 // names, the source text in column 1, an optional "context" column and one
-// column per language; each load adds to what earlier loads left, also when
-// it stops at a fault.
+// column per language, its cells in the dialect the engine writes the
+// texts for translation in (quoted, formula-guarded); each load adds to
+// what earlier loads left, also when it stops at a fault.
 //
 // Thread affinity: none of its own; the engine keeps it on its thread.
 class SubstitutionMapping
 {
 public:
+    // The largest table a load takes: a language has some thousand texts,
+    // and what is larger is refused before it is read.
+    static constexpr qint64 MaxTableBytes = 16 * 1024 * 1024;
+
     // Where a load reports: the console gets what the user reads, the log
     // its debug lines. Either may be empty.
     struct Sinks

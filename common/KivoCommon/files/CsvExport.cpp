@@ -106,6 +106,13 @@ QString csvTextCell(const QString& text, bool formulaGuard)
     return QLatin1Char('"') + csvEscapeQuotes(guarded) + QLatin1Char('"');
 }
 
+QString csvWithoutFormulaGuard(const QString& text)
+{
+    if (text.startsWith(QLatin1Char('\'')) && startsLikeAFormula(text.mid(1)))
+        return text.mid(1);
+    return text;
+}
+
 QString csvFieldWhereNeeded(const QString& text, bool formulaGuard)
 {
     const QString guarded = formulaGuard && startsLikeAFormula(text) ? QLatin1Char('\'') + text : text;

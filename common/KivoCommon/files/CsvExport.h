@@ -32,6 +32,9 @@ bool csvFormulaGuardEnabled();
 QString csvEscapeQuotes(const QString& text);
 // The text escaped, guarded when asked, in double quotes.
 QString csvTextCell(const QString& text, bool formulaGuard);
+// The text of a cell read back: a leading apostrophe is the guard's, and
+// dropped, when what follows it is a text the guard would have guarded.
+QString csvWithoutFormulaGuard(const QString& text);
 // The text guarded when asked, in double quotes only when it holds a comma,
 // a double quote or a line break (RFC 4180).
 QString csvFieldWhereNeeded(const QString& text, bool formulaGuard);

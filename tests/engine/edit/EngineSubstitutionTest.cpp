@@ -187,3 +187,66 @@ TEST_F(EngineSubstitution, EveryConfigurationOfTheOpenBundleIsSubstituted)
             .arg(bundle->path())))
         << console.toStdString();
 }
+
+// What extractStrings writes is the source side of a language table: with a
+// translator's column added, it loads back and every text finds its row.
+TEST_F(EngineSubstitution, TheTextsWrittenForTranslationLoadBackInTheirContexts)
+{
+    const PId FunctionText(0x80002D, 1, false);
+    const std::pair<PId, const char*> texts[] = {{HomeName, "Drive"},
+                                                 {MotionName, "Drive"},
+                                                 {FunctionText, "Seat \"A\", front"},
+                                                 {OtherText, "-Sport"}};
+    const uint handle = edit.addDocument([&texts] {
+        const std::shared_ptr<Kivo::ParameterSet> set = program();
+        for (const auto& [id, text] : texts)
+            set->findParameter(id)->setBlobValue(QByteArray(text));
+        return set;
+    });
+    const QString path = folder.filePath(QStringLiteral("texts.csv"));
+    bool extracted = false;
+    edit.run([&](KivoEngine* e) { extracted = e->extractStrings(handle, path); });
+    ASSERT_TRUE(extracted);
+
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(written.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 1);
+    QString table = lines.front() + QStringLiteral(",de\n");
+    for (int row = 1; row < lines.size(); ++row)
+        table += lines.at(row) + QStringLiteral(",\"de %1\"\n").arg(row);
+    QString console;
+    ASSERT_TRUE(load(file(QStringLiteral("de.csv"), table.toUtf8()), QStringLiteral("de"), &console))
+        << console.toStdString();
+
+    const std::shared_ptr<Kivo::ParameterSet> set = edit.set(handle);
+    QStringList targets;
+    for (const auto& [id, text] : texts) {
+        SCOPED_TRACE(text);
+        const int context = int(set->findParameter(id)->metaData().profileId);
+        ASSERT_NE(context, 0);
+        const QString* target = edit.rig.engine().substitutionMapping().find(QString::fromUtf8(text), context);
+        ASSERT_NE(target, nullptr);
+        targets << *target;
+    }
+    // One text in two contexts is two entries.
+    EXPECT_NE(targets.at(0), targets.at(1));
+    edit.run([&](KivoEngine* e) { e->substituteStrings(size_t(handle), false); }, &console);
+    EXPECT_EQ(text(set, OtherText), targets.at(3));
+}
+
+TEST_F(EngineSubstitution, ATableLargerThanTheLimitIsRefusedBeforeItIsRead)
+{
+    const QString path = folder.filePath(QStringLiteral("huge.csv"));
+    {
+        QFile huge(path);
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        huge.write(Table);
+        // Sparse: the rest reads as zero bytes, none of them written.
+        ASSERT_TRUE(huge.resize(SubstitutionMapping::MaxTableBytes + 1));
+    }
+    QString console;
+    EXPECT_FALSE(load(path, QStringLiteral("de"), &console));
+    EXPECT_EQ(console, QStringLiteral("%1 is larger than 16777216 bytes\n").arg(path));
+    EXPECT_TRUE(edit.rig.engine().substitutionMapping().isEmpty());
+}
