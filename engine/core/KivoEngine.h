@@ -694,6 +694,9 @@ public:
     // (a front end that keeps stdout for values sends it to stderr).
     void reportToConsole(const QString& text, bool alsoLog = true);
     void setConsoleSink(std::function<void(const QString&)> sink) { m_consoleSink = std::move(sink); }
+    // The migrations offered and chosen from, newest first: the program's
+    // registry unless others are set before the engine runs (tests).
+    void setMigrations(std::vector<const Migration*> migrations) { m_migrations = std::move(migrations); }
 
 public slots:
     // The uid to select goes to channelAdded/channelDeleted (0 for none) and
@@ -729,8 +732,11 @@ public:
 private:
     // The open bundle (the last one), null without one. Engine thread.
     std::shared_ptr<Kivo::Bundle> currentBundle() const;
+    const std::vector<const Migration*>& migrations() const;
     // Engine thread only.
     SubstitutionMapping m_substitutionMapping;
+    // Empty: the program's registry. Read from any thread, set only before the engine runs.
+    std::vector<const Migration*> m_migrations;
     std::function<void(const QString&)> m_consoleSink;
 
 

@@ -9,6 +9,7 @@
 #include "KivoCommon/MetaProfileTables.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/migration/MigrationAvailability.h"
+#include "KivoCommon/migration/MigrationRegistry.h"
 #include "KivoCommon/qdx/KivoQDX.h"
 #include "KivoCommon/system/System.h"
 
@@ -132,7 +133,7 @@ QStringList KivoEngine::getAvailableMigrations(size_t handle)
     const std::shared_ptr<Kivo::ParameterSet> set = system ? system->parameterSet() : nullptr;
     if (!set || (set->state() & InvalidState) != 0)
         return {};
-    return availableMigrations(*system, QString());
+    return availableMigrations(*system, QString(), migrations());
 }
 
 const Migration* KivoEngine::getMigration(size_t handle, const QString& version, bool force) const
@@ -143,7 +144,12 @@ const Migration* KivoEngine::getMigration(size_t handle, const QString& version,
     const std::shared_ptr<Kivo::ParameterSet> set = system ? system->parameterSet() : nullptr;
     if (!set || (set->state() & InvalidState) != 0)
         return nullptr;
-    return findMigrationForSystem(*system, version, !version.isEmpty());
+    return findMigrationForSystem(*system, version, !version.isEmpty(), migrations());
+}
+
+const std::vector<const Migration*>& KivoEngine::migrations() const
+{
+    return m_migrations.empty() ? migrationRegistry() : m_migrations;
 }
 
 void KivoEngine::reportToConsole(const QString& text, bool alsoLog)

@@ -1,13 +1,13 @@
 // Converting a document's program to a later market release: the question,
-// the conversion of its set, then the write to the connected chair or the
-// rebuild of the file document.
+// the conversion of a copy of its set, installed only when it went through,
+// then the write to the connected chair or the rebuild of the file document.
 #include "engine/core/EngineException.h"
 #include "engine/core/KivoEngine.h"
 
 #include "KivoCommon/AccessLevels.h"
 #include "KivoCommon/LogCategories.h"
-#include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/migration/Migration.h"
+#include "KivoCommon/migration/MigrationRun.h"
 #include "KivoCommon/system/System.h"
 
 bool KivoEngine::migrateConfiguration(size_t handle, QString mrVersion)
@@ -48,15 +48,32 @@ bool KivoEngine::migrateConfiguration(size_t handle, QString mrVersion, KivoEngi
     }
 
     // The ladder may have replaced what the handle finds.
-    const std::shared_ptr<Kivo::ParameterSet> set = parameterSet(uint(handle));
-    if (!set) {
+    const std::shared_ptr<Kivo::System> target = getSystem(uint(handle));
+    if (!target || !target->parameterSet()) {
         setTaskErrorCode(EngineError::GenericOperationError);
         return false;
     }
-    set->setMigrating();
-    migration->performMigration(*set);
-    set->clearMigrating();
+    // A copy is converted and installed only when the conversion went
+    // through: a failure leaves the document as it was.
+    std::shared_ptr<Kivo::ParameterSet> migrated;
+    try {
+        migrated = Kivo::migrateSystemSet(*target, *migration);
+    } catch (const EngineException& failure) {
+        failure.saveTo(this);
+        return false;
+    } catch (const std::exception& failure) {
+        qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::migrateConfiguration", 6110)
+                                         << "the migration to" << migration->targetVersion()
+                                         << "failed:" << failure.what();
+        setTaskErrorCode(EngineError::GenericOperationError);
+        return false;
+    }
+    if (!migrated) {
+        setTaskErrorCode(EngineError::GenericOperationError);
+        return false;
+    }
     emit migrationStatusChanged();
+    emit documentRead(target->handle());
 
     if (remote)
         return write(handle, KivoEngine::WriteOptions());

@@ -6,9 +6,18 @@
 #include "tests/common/migration/MigrationTestSupport.h"
 #include "tests/common/system/SystemTestSupport.h"
 
+#include "engine/core/EngineError.h"
+
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "KivoCommon/migration/MR42ToMR43Migration.h"
+#include "KivoCommon/migration/Migration.h"
+#include "KivoCommon/migration/MigrationSteps.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -172,4 +181,78 @@ TEST_F(EngineMigration, AProgramWithInvalidParametersIsNeverConverted)
     bool available = true;
     edit.run([&](KivoEngine* e) { available = e->migrateConfigurationAvailable(handle); });
     EXPECT_FALSE(available);
+}
+
+namespace {
+
+// A migration every check lets through, whose conversion is the edit given.
+class ScriptedMigration : public Migration
+{
+public:
+    explicit ScriptedMigration(std::function<void(Kivo::ParameterSet&)> edit)
+        : Migration(QStringLiteral("7.2"))
+        , m_edit(std::move(edit))
+    {
+    }
+    bool napiTableIsMigratable(const KivoComms::Blobs::NapiTableData&) const override { return true; }
+    bool remoteSystemIsMigratable(const Kivo::System&) const override { return true; }
+    void performMigration(Kivo::ParameterSet& set) const override { m_edit(set); }
+
+private:
+    std::function<void(Kivo::ParameterSet&)> m_edit;
+};
+
+} // namespace
+
+TEST_F(EngineMigration, AConversionThatFailsLeavesTheDocumentAsItWasAndOneThatWorksIsAnnounced)
+{
+    const auto dropVectors = [](Kivo::ParameterSet& set) {
+        Kivo::MigrationSteps::retainRelease(set, QStringLiteral("9.9"));
+    };
+    const ScriptedMigration throwing([dropVectors](Kivo::ParameterSet& set) {
+        dropVectors(set);
+        throw std::runtime_error("metadata query failed");
+    });
+    const ScriptedMigration emptying(dropVectors);
+    const ScriptedMigration converting([](Kivo::ParameterSet& set) { Kivo::MR42ToMR43Migration().performMigration(set); });
+    std::atomic<int> announced{0};
+    QObject::connect(&edit.rig.engine(), &KivoEngine::documentRead, &edit.rig.engine(), [&announced] { ++announced; },
+                     Qt::DirectConnection);
+    edit.rig.engine().setCliMode(true);
+    const KivoTest::AccessLevelScope dealer(Dealer);
+
+    const struct
+    {
+        const char* name;
+        const Migration* migration;
+    } failures[] = {{"throws", &throwing}, {"leaves no vector", &emptying}};
+    for (const auto& c : failures) {
+        SCOPED_TRACE(c.name);
+        edit.rig.engine().setMigrations({c.migration});
+        const uint handle = document();
+        const std::shared_ptr<Kivo::ParameterSet> before = edit.set(handle);
+        const Migrated migrated = migrate({handle}, KivoEngine::MigrationType::CLI);
+        EXPECT_FALSE(migrated.result);
+        EXPECT_TRUE(migrated.outcome.failed);
+        EXPECT_EQ(migrated.outcome.code, EngineError::GenericOperationError);
+        EXPECT_EQ(edit.set(handle), before);
+        EXPECT_EQ(migrated.vectors.at(0), std::vector<int32_t>{a42});
+        EXPECT_FALSE(before->isMigrating());
+        EXPECT_EQ(before->state() & 1u, 0u);
+        EXPECT_EQ(migrated.statusChanges, 0);
+        EXPECT_EQ(announced.load(), 0);
+    }
+
+    edit.rig.engine().setMigrations({&converting});
+    const uint handle = document();
+    const std::shared_ptr<Kivo::ParameterSet> before = edit.set(handle);
+    const Migrated migrated = migrate({handle}, KivoEngine::MigrationType::CLI);
+    EXPECT_TRUE(migrated.result);
+    EXPECT_EQ(migrated.vectors.at(0), std::vector<int32_t>{a43});
+    const std::shared_ptr<Kivo::ParameterSet> after = edit.set(handle);
+    EXPECT_NE(after, before);
+    EXPECT_FALSE(after->isMigrating());
+    EXPECT_EQ(after->state() & 1u, 1u);
+    EXPECT_EQ(KivoTest::vectorIdsOf(*before), std::vector<int32_t>{a42});
+    EXPECT_EQ(announced.load(), 1);
 }
