@@ -8,10 +8,14 @@
 namespace {
 
 const QString Chair = QStringLiteral("02:4B:56:20:00:01");
-// Live-updatable scalars of the sample program (top speed, a switch) and
-// one that is not (a chair-wide time).
+// Live-updatable scalars of the sample program (top speed, a switch), one
+// that is so only in the active drive profile, which the heartbeat after the
+// read names (forward speed of profile 1, the one the window live-edits, and
+// of profile 2), and one that never is (a chair-wide time).
 const QString TopSpeed = QStringLiteral("0x0100001E");
 const QString Switch = QStringLiteral("0x01000062");
+const QString ForwardSpeed = QStringLiteral("0x0100000A");
+const QString OtherProfileForwardSpeed = QStringLiteral("0x0200000A");
 const QString NotLive = QStringLiteral("0x01000014");
 
 QStringList live(const QStringList& edits, bool values = true)
@@ -28,14 +32,16 @@ QStringList live(const QStringList& edits, bool values = true)
 
 TEST(EngineLiveTool, EditsReachTheChairAndComeBackInAFreshRead)
 {
-    const ToolResult r = runKivoTool(live({TopSpeed + "=0x00070000", Switch + "=0x00000000"}));
+    const ToolResult r
+        = runKivoTool(live({TopSpeed + "=0x00070000", Switch + "=0x00000000", ForwardSpeed + "=0x00280000"}));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.lines().contains(TopSpeed + " 0x00070000")) << r.out.toStdString();
     EXPECT_TRUE(r.lines().contains(Switch + " 0x00000000")) << r.out.toStdString();
+    EXPECT_TRUE(r.lines().contains(ForwardSpeed + " 0x00280000")) << r.out.toStdString();
     // Only value lines on stdout, the summary on stderr.
     for (const QString& line : r.lines())
         EXPECT_TRUE(line.startsWith(QLatin1String("0x"))) << line.toStdString();
-    EXPECT_TRUE(r.err.contains(QLatin1String("live: 2 edits sent and acknowledged"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String("live: 3 edits sent and acknowledged"))) << r.err.toStdString();
 }
 
 TEST(EngineLiveTool, ARefusedEditIsNamedAndTheOthersStillGo)
@@ -48,6 +54,8 @@ TEST(EngineLiveTool, ARefusedEditIsNamedAndTheOthersStillGo)
     } cases[] = {
         {"unknown id", "0x01009999=0x00000001", "0x01009999 refused: the program has no such parameter"},
         {"not live-updatable", NotLive + "=0x00010000", NotLive + " refused: not live-updatable"},
+        {"another drive profile", OtherProfileForwardSpeed + "=0x00280000",
+         OtherProfileForwardSpeed + " refused: not live-updatable now"},
         {"invalid value", TopSpeed + "=0x00640000", TopSpeed + " refused: 0x00640000 is not a valid value"},
     };
     for (const auto& c : cases) {

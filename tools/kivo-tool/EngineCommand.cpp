@@ -376,9 +376,14 @@ sample chair (no disclaimer: a command line has nobody to agree).
                  reads the chair (live update on), makes each edit through the
                  program as the views do and waits until the chair acknowledged
                  every packet; --values then reads the chair again and prints its
-                 values as read does. An edit the program refuses (unknown id, not
-                 live-updatable, a value it does not take) is a line on stderr
-                 naming the id, and the exit code is 1
+                 values as read does. A parameter of a drive profile is
+                 live-updatable while its profile is the chair's active one,
+                 which the next heartbeat tells: the edit waits for it at most two
+                 heartbeat periods ("live-update state not known yet" after).
+                 An edit the program refuses (unknown id, not live-updatable, a
+                 value it does not take) is a line on stderr naming the id, and
+                 the exit code is 1. Forward speed of drive profile 1, the
+                 sample chair's active one: --set 0x0100000A=0x00280000
   write <address> <file.kci> [--profile <chair profile .json>] [--key <key>] [--full] [--values]
                  opens the image, connects and reads the chair, then writes the
                  image's program (only what differs; --full clears the store and
@@ -484,6 +489,7 @@ Examples:
   kivo-tool engine read %CHAIR% --save chair.kci
   kivo-tool engine open %SAMPLE% --values
   kivo-tool engine state %CHAIR%
+  kivo-tool engine live %CHAIR% --set 0x0100000A=0x00280000
 )help";
 
 ToolCommandRegistration registration({QStringLiteral("engine"), QString::fromLatin1(kUsage), run, QString::fromUtf8(kHelp)});

@@ -15,7 +15,10 @@
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/kinds/ParameterProperties.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "KivoCommon/qdx/ParameterDefinition.h"
 #include "KivoCommon/system/System.h"
+#include "comms/link/Connection.h"
+#include "comms/messages/HandshakeMessages.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -93,26 +96,43 @@ void refuse(uint32_t id, const QString& why)
     ToolConsole::printError(QStringLiteral("engine"), QStringLiteral("%1 refused: %2").arg(hex32(id), why));
 }
 
-// One edit as the views make it: the set's parameter by id, its live flag,
-// the value through the parameter's own kind; a value that leaves it
-// invalid is taken back (the views only write values that pass). Engine
-// thread. The parameter when the edit stands.
-std::shared_ptr<Kivo::Parameter> applyEdit(Kivo::ParameterSet& set, const Edit& edit)
+// Whether an edit can go now: refused (a line on stderr) when the program
+// has no such scalar or its metadata never lets it change live; Wait while
+// the drive profile's live-update flags, which a heartbeat after the read
+// sets, may still make it live-updatable. Engine thread.
+enum class Readiness { Ready, Wait, Refused };
+
+Readiness readiness(Kivo::ParameterSet& set, const Edit& edit, bool beatTaken)
 {
     const Kivo::PId id = Kivo::PId::fromFullId(edit.id, false);
     const std::shared_ptr<Kivo::Parameter> parameter = set.findParameter(id);
     if (!parameter) {
         refuse(edit.id, QStringLiteral("the program has no such parameter"));
-        return nullptr;
+        return Readiness::Refused;
     }
     if (id.isBlob()) {
         refuse(edit.id, QStringLiteral("not a scalar parameter"));
-        return nullptr;
+        return Readiness::Refused;
     }
-    if (!parameter->property(Kivo::ParameterPropertyRole::LiveUpdatable).toBool()) {
+    if (!parameter->metaData().liveUpdatable) {
+        refuse(edit.id, QStringLiteral("not live-updatable"));
+        return Readiness::Refused;
+    }
+    if (parameter->property(Kivo::ParameterPropertyRole::LiveUpdatable).toBool())
+        return Readiness::Ready;
+    if (beatTaken) {
         refuse(edit.id, QStringLiteral("not live-updatable now"));
-        return nullptr;
+        return Readiness::Refused;
     }
+    return Readiness::Wait;
+}
+
+// One edit as the views make it: the value through the parameter's own
+// kind; a value that leaves it invalid is taken back (the views only write
+// values that pass). Engine thread. The parameter when the edit stands.
+std::shared_ptr<Kivo::Parameter> applyEdit(Kivo::ParameterSet& set, const Edit& edit)
+{
+    const std::shared_ptr<Kivo::Parameter> parameter = set.findParameter(Kivo::PId::fromFullId(edit.id, false));
     const Kivo::ScalarValue before = parameter->wordValue();
     parameter->setWordValue(Kivo::ScalarValue::fromRaw(int32_t(edit.value)));
     if (uint32_t(parameter->wordValue().raw()) != edit.value) {
@@ -128,6 +148,13 @@ std::shared_ptr<Kivo::Parameter> applyEdit(Kivo::ParameterSet& set, const Edit& 
     return parameter;
 }
 
+// The chair's latest heartbeat reply as the link keeps it; null without a link.
+std::shared_ptr<const KivoComms::HeartbeatReply> latestBeat(KivoEngine& engine)
+{
+    const auto record = engine.connectionRecord();
+    return record ? *record->lockedHeartbeatReply() : nullptr;
+}
+
 enum class Acknowledged { Waiting, All, Not };
 
 } // namespace
@@ -139,12 +166,14 @@ int runEngineLive(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
     const QString address = options.address;
     std::vector<std::shared_ptr<Kivo::Parameter>> edited;
     bool allTaken = true;
+    std::shared_ptr<Kivo::ParameterSet> set;
+    std::shared_ptr<const KivoComms::HeartbeatReply> beatAtRead;
 
     const int readCode = runDocumentTask(
         machine, QStringLiteral("connect"), {address, true}, QStringLiteral("cannot read the chair at %1").arg(address),
         [&](KivoEngine& engine, bool ok, uint handle) {
             const std::shared_ptr<Kivo::System> system = ok ? engine.getSystem(handle) : nullptr;
-            const std::shared_ptr<Kivo::ParameterSet> set = system ? system->parameterSet() : nullptr;
+            set = system ? system->parameterSet() : nullptr;
             if (!set) {
                 if (ok)
                     ToolConsole::printError(QStringLiteral("engine"), QStringLiteral("the read left no program"));
@@ -155,17 +184,52 @@ int runEngineLive(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
                 ToolConsole::printError(QStringLiteral("engine"), QStringLiteral("live update could not be switched on"));
                 return false;
             }
-            for (const Edit& edit : options.edits) {
-                if (const auto parameter = applyEdit(*set, edit))
-                    edited.push_back(parameter);
-                else
-                    allTaken = false;
-            }
+            beatAtRead = latestBeat(engine);
             return true;
         },
         out);
 
+    // The set takes the drive profile's live-update flags from the first
+    // heartbeat after the read (its update queued on the engine's thread, so
+    // it is known from the check after the one that saw the beat); two
+    // periods without one leave them unknown.
     int code = readCode;
+    if (code == 0) {
+        std::vector<Edit> waiting = options.edits;
+        bool beatSeen = false;
+        QElapsedTimer timer;
+        timer.start();
+        while (code == 0 && !waiting.empty()) {
+            const bool late = timer.elapsed() > 2 * KivoEngine::HeartbeatPeriodMs;
+            code = machine.runStep(
+                [&](KivoEngine* engine) {
+                    const bool beatTaken = beatSeen;
+                    beatSeen = beatSeen || latestBeat(*engine) != beatAtRead;
+                    std::vector<Edit> still;
+                    for (const Edit& edit : waiting) {
+                        const Readiness ready = readiness(*set, edit, beatTaken);
+                        if (ready == Readiness::Wait && late)
+                            refuse(edit.id, QStringLiteral("live-update state not known yet"));
+                        if (ready == Readiness::Wait && !late) {
+                            still.push_back(edit);
+                        } else if (ready == Readiness::Ready) {
+                            if (const auto parameter = applyEdit(*set, edit))
+                                edited.push_back(parameter);
+                            else
+                                allTaken = false;
+                        } else {
+                            allTaken = false;
+                        }
+                    }
+                    waiting = still;
+                    return true;
+                },
+                out, "the live-update check");
+            if (code == 0 && !waiting.empty())
+                QThread::msleep(AcknowledgePollMs);
+        }
+    }
+
     if (code == 0 && !edited.empty()) {
         // Each check runs as a task behind the packets queued before it.
         Acknowledged state = Acknowledged::Waiting;
