@@ -17,6 +17,8 @@
 #include "KivoCommon/system/Node.h"
 #include "KivoCommon/system/System.h"
 
+#include <QDir>
+
 #include <algorithm>
 
 namespace {
@@ -127,6 +129,19 @@ bool KivoEngine::writeBundle(size_t handle, const TraceHeaders& headers)
         return false;
     }
     const std::vector<Kivo::Bundle::Configuration> configs = bundle->configs();
+    // A bundle file may name slot 0, which the chair cannot store: refused
+    // before anything on the chair changes.
+    for (const auto& config : configs) {
+        if (config.slot < 1 || config.slot > Kivo::Bundle::maxAddedSlot) {
+            const QString text = QStringLiteral("Program slot %1 is outside 1 to %2")
+                                     .arg(config.slot)
+                                     .arg(Kivo::Bundle::maxAddedSlot);
+            qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::writeBundle", 6028) << text;
+            reportFailure(WriteBundleTag, text, transaction);
+            setTaskErrorCode(EngineError::BundleFailedNotCompatible);
+            return false;
+        }
+    }
     // Storing the slots is the last step: a user who may not store them, or
     // a chair without slots, is refused before the chair is changed at all.
     if (!configs.empty()) {
@@ -149,7 +164,30 @@ bool KivoEngine::writeBundle(size_t handle, const TraceHeaders& headers)
                                                                 QStringLiteral("Check bundle firmware"))
                                       : nullptr;
         catalogue.useFirmwareSets(bundle->firmwareSets());
-        const int upgrades = countBundleFirmwareUpgrades(nodesOf(*remote));
+        const std::vector<std::shared_ptr<Kivo::Node>> nodes = nodesOf(*remote);
+        // Only images the bundle file vouches for (its digest row matched,
+        // and the file is unchanged since) may reach a module: decided
+        // before the chair is switched to firmware-upgrade mode.
+        const auto verified = [this, &nodes] {
+            for (const auto& node : nodes)
+                for (const auto& image : node ? compatibleFirmwareForNode(*node, true) : FirmwareImages())
+                    if (!image || !image->isSourceUnchanged())
+                        return false;
+            return true;
+        };
+        if (!verified()) {
+            const QString text = QStringLiteral("bundle firmware not verified or changed since the file was read");
+            qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::writeBundle", 6036) << text
+                                             << QDir::toNativeSeparators(bundle->path());
+            reportFailure(WriteBundleTag, text, transaction);
+            if (span)
+                span->finish();
+            setTaskErrorCode(EngineError::FileOpenFailed)
+                ->setTaskErrorData(QDir::toNativeSeparators(bundle->path()))
+                ->setTaskErrorString(text);
+            return false;
+        }
+        const int upgrades = countBundleFirmwareUpgrades(nodes);
         updateMultipleProgressStepCount(upgrades + 2 * int(configs.size()));
         qCInfo(logEngine()).noquote() << kivoTag("KivoEngine::writeBundle", 6040)
                                       << "bundle file firmware upgrade count" << upgrades;

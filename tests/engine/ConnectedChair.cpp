@@ -44,6 +44,7 @@ Outcome ConnectedChair::run(const std::function<bool(KivoEngine*)>& task)
     const EngineRig::TaskOutcome left = rig.runSteps([&](KivoEngine* e) { outcome.result = task(e); });
     outcome.code = left.code;
     outcome.text = left.text;
+    outcome.data = left.data;
     return outcome;
 }
 

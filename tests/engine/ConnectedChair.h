@@ -6,6 +6,7 @@
 #include "simulator/SimulatedChair.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -25,6 +26,7 @@ struct Outcome
     bool result = false;
     int code = 0;
     QString text;
+    QVariant data;
 };
 
 // The engine connected to a simulated chair, the ladder climbed to normal

@@ -1,13 +1,20 @@
 // A bundle's firmware on the simulated chair: images taken from firmware
 // files that verify go into the bundle, and from an opened bundle file they
-// reach the module only while the file still has the content that was
-// read and verified against its digest.
+// reach the module only when the file vouches for them with its digest and
+// still has the content that was read.
 #include "tests/engine/firmware/FirmwareSession.h"
 
 #include "comms/messages/ChairConfigMessages.h"
 #include "comms/messages/FirmwareUpgradeMessages.h"
+#include "comms/messages/HandshakeMessages.h"
 
+#include "KivoCommon/bundle/Bundle.h"
+#include "KivoCommon/files/KivoKCB.h"
+
+#include <QDir>
 #include <QFile>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +32,20 @@ QString powerBundle(FirmwareSession& session)
         = session.run([&](KivoEngine* e) { return e->createBundleFile(bundle, {}, {firmware}); });
     EXPECT_TRUE(made.result) << made.code;
     return bundle;
+}
+
+// The bundle file as another writer makes it: the same tables, without the
+// digest row.
+void withoutDigestRow(const QString& path)
+{
+    Kivo::Bundle bundle;
+    ASSERT_EQ(bundle.loadFromFile(path).code, 0);
+    struct PlainWriter : KivoKCB
+    {
+        bool write(const QVariantHash& tables) { return KivoSQL::writeTables(tables); }
+    } file;
+    ASSERT_TRUE(file.write(bundle.toDict()));
+    ASSERT_TRUE(file.saveAs(path));
 }
 
 } // namespace
@@ -46,25 +67,46 @@ TEST(EngineBundleFirmware, AVerifiedBundlesFirmwareReachesTheModuleWithoutTouchi
     EXPECT_TRUE(session.rig.engine().isConnected());
 }
 
-// Another file in the bundle's place after it was opened: its images are
-// not what was verified, so nothing goes out; the chair counts as changed
-// (the upgrade had begun) and is let go.
-TEST(EngineBundleFirmware, ABundleFileChangedAfterItWasOpenedSendsNothing)
+// Firmware the bundle file does not vouch for (a file made by another
+// writer, without the digest row, or one changed after it was opened) is
+// refused before the chair is switched to firmware-upgrade mode: the chair
+// is untouched and stays connected, and the failure names the bundle file.
+TEST(EngineBundleFirmware, UnverifiedBundleFirmwareIsRefusedBeforeTheChairChanges)
 {
-    FirmwareSession session;
-    ASSERT_TRUE(session.begin());
-    const QString bundle = powerBundle(session);
-    const Outcome opened = session.run([&](KivoEngine* e) { return e->openBundle(bundle); });
-    ASSERT_TRUE(opened.result) << opened.code;
+    const struct
     {
-        QFile file(bundle);
-        ASSERT_TRUE(file.open(QIODevice::Append));
-        file.write("changed");
+        const char* what;
+        std::function<void(const QString& bundle)> spoil;
+        bool openFirst;
+    } cases[] = {
+        {"a file without the digest row", withoutDigestRow, false},
+        {"a file changed after it was opened",
+         [](const QString& bundle) {
+             QFile file(bundle);
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write("changed");
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FirmwareSession session;
+        ASSERT_TRUE(session.begin());
+        const QString bundle = powerBundle(session);
+        if (c.openFirst) {
+            ASSERT_TRUE(session.run([&](KivoEngine* e) { return e->openBundle(bundle); }).result);
+        }
+        c.spoil(bundle);
+        const size_t switches = session.chair->requestCount(KivoComms::RequestModeSwitch::Type);
+        const Outcome outcome = session.run([&](KivoEngine* e) {
+            return c.openFirst ? e->writeCloseBundleFile() : e->openWriteCloseBundleFile(bundle);
+        });
+        EXPECT_FALSE(outcome.result);
+        EXPECT_EQ(outcome.code, EngineError::FileOpenFailed);
+        EXPECT_EQ(outcome.data.toString(), QDir::toNativeSeparators(bundle));
+        EXPECT_EQ(session.chair->requestCount(KivoComms::RequestModeSwitch::Type), switches);
+        EXPECT_EQ(session.chair->requestCount(EnableType), 0u);
+        EXPECT_EQ(session.chairSlot(FirmwareSession::PowerModule, 2), (std::array<int, 4>{7, 2, 0, 301}));
+        EXPECT_TRUE(session.rig.engine().isConnected());
     }
-    const Outcome outcome = session.run([](KivoEngine* e) { return e->writeCloseBundleFile(); });
-    EXPECT_FALSE(outcome.result);
-    EXPECT_EQ(outcome.code, EngineError::BundleFailedWorkDone);
-    EXPECT_EQ(session.chair->requestCount(EnableType), 0u);
-    EXPECT_EQ(session.memoryWrites(), 0u);
-    EXPECT_EQ(session.chairSlot(FirmwareSession::PowerModule, 2), (std::array<int, 4>{7, 2, 0, 301}));
 }

@@ -6,17 +6,21 @@
 #include "tests/engine/program/WriteSession.h"
 
 #include "tests/fixtures/chair/ChairValueGenerator.h"
+#include "tests/fixtures/firmware/FirmwareImageWriter.h"
 
 #include "KivoCommon/bundle/Bundle.h"
 #include "KivoCommon/files/DocumentValues.h"
+#include "KivoCommon/firmware/KivoKFI.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/system/System.h"
 #include "comms/messages/ChairConfigMessages.h"
+#include "comms/messages/FirmwareUpgradeMessages.h"
 #include "comms/messages/HandshakeMessages.h"
 #include "comms/messages/ParameterStoreMessages.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -42,11 +46,13 @@ int32_t markerFor(int slot)
 // its own marker value, made through a bundle file's tables so that any
 // order of slotOrder can be had; its handle. Engine thread.
 uint addBundle(KivoEngine* e, const std::vector<int>& slotOrder, int primary,
-               const std::function<void(Kivo::ParameterSet&, int slot)>& edit = {})
+               const std::function<void(Kivo::ParameterSet&, int slot)>& edit = {},
+               const KivoComms::Blobs::NapiTableData& table = KivoTest::sampleChairNapiTable(),
+               const Kivo::FirmwareSet& firmware = {})
 {
     Kivo::Bundle made;
     for (size_t i = 0; i < slotOrder.size(); ++i) {
-        const auto set = KivoTest::populatedSet(KivoTest::sampleChairNapiTable(), KivoTest::sampleChairOptions());
+        const auto set = KivoTest::populatedSet(table, KivoTest::sampleChairOptions());
         EXPECT_TRUE(made.addConfiguration(set));
     }
     QVariantHash tables = made.toDict();
@@ -72,6 +78,8 @@ uint addBundle(KivoEngine* e, const std::vector<int>& slotOrder, int primary,
     auto bundle = std::make_shared<Kivo::Bundle>();
     EXPECT_TRUE(bundle->fromDict(tables).ok());
     bundle->setPrimaryConfigId(primary);
+    if (!firmware.empty())
+        bundle->addFirmwareSet(firmware);
     for (const auto& config : bundle->configs()) {
         const auto marker = config.parameterSet->findParameter(Kivo::PId::fromFullId(MarkerId, false));
         EXPECT_TRUE(marker);
@@ -98,6 +106,35 @@ size_t changingRequests(const WriteSession& session, size_t from)
 {
     return session.requests(StoreType, from).size() + session.requests(DeleteType, from).size()
            + session.requests(WriteV2Type, from).size() + session.requests(KivoComms::WriteParams::Type, from).size();
+}
+
+// A set of the power module's firmware, newer than what it runs, read from a
+// file of the fixture writer in the folder.
+Kivo::FirmwareSet powerModuleFirmware(const QTemporaryDir& folder)
+{
+    KivoTest::FirmwareImageWriter writer;
+    writer.add(KivoTest::FirmwareImageWriter::image(7, 7, 3, 0, 1));
+    KivoTest::FirmwareImageWriter::Requirement requirement;
+    requirement.hwVariant = 108;
+    requirement.hwVersionMin = 2;
+    requirement.hwVersionMax = 2;
+    writer.add(requirement);
+    const QString path = folder.filePath(QStringLiteral("power.kfiz"));
+    EXPECT_TRUE(writer.write(path));
+    KivoKFI file(path);
+    return file.readFirmware();
+}
+
+// The writable chair whose main module (node 4) runs another version of its
+// NAPI: the sample program is not for it.
+KivoChairSim::ChairProfile withOtherMainModule()
+{
+    KivoChairSim::ChairProfile profile = writableChair();
+    for (auto& node : profile.nodes)
+        for (auto& pair : node.napis)
+            if (node.id == 4 && pair.name == KivoComms::Blobs::NapiName(7))
+                pair.version = 5;
+    return profile;
 }
 
 // A set that is not well formed: a profiled parameter copied to a second function.
@@ -156,9 +193,13 @@ TEST(EngineBundleWrite, WritesEverySlotWithThePrimaryLastRebootsAndClosesTheBund
 }
 
 // Nothing is deleted or written unless every configuration passes, and a
-// failure before any change keeps the chair connected with its own code.
+// failure before any change keeps the chair connected with its own code; a
+// slot the chair cannot store is refused before the bundle's firmware goes in.
 TEST(EngineBundleWrite, RefusalsBeforeAnyChangeKeepTheirOwnCodeAndTheLink)
 {
+    QTemporaryDir folder;
+    const Kivo::FirmwareSet power = powerModuleFirmware(folder);
+    ASSERT_FALSE(power.empty());
     const struct
     {
         const char* what;
@@ -168,6 +209,8 @@ TEST(EngineBundleWrite, RefusalsBeforeAnyChangeKeepTheirOwnCodeAndTheLink)
         int code;
         int level = EngineeringLevel;
         KivoChairSim::ChairProfile profile = writableChair();
+        KivoComms::Blobs::NapiTableData table = KivoTest::sampleChairNapiTable();
+        Kivo::FirmwareSet firmware = {};
     } cases[] = {
         {"one configuration not well formed", {1, 2, 3},
          [](Kivo::ParameterSet& set, int slot) {
@@ -175,6 +218,11 @@ TEST(EngineBundleWrite, RefusalsBeforeAnyChangeKeepTheirOwnCodeAndTheLink)
                  breakFunctions(set, slot);
          },
          true, EngineError::BundleFailedNotCompatible},
+        {"configurations for another main module", {1, 2}, {}, true,
+         EngineError::BundleFailedNotCompatible, EngineeringLevel, withOtherMainModule()},
+        {"a configuration in slot 0, with firmware for the chair", {1, 0}, {}, true,
+         EngineError::BundleFailedNotCompatible, EngineeringLevel, writableChair(), KivoTest::sampleChairNapiTable(),
+         power},
         {"no bundle open", {}, {}, false, EngineError::FileOpenFailed},
         {"a dealer, who may not store the slots", {1}, {}, true, EngineError::GenericOperationError, DealerLevel},
         {"a chair without configuration slots", {1}, {}, true, EngineError::ChairConfigsNotSupported,
@@ -185,12 +233,14 @@ TEST(EngineBundleWrite, RefusalsBeforeAnyChangeKeepTheirOwnCodeAndTheLink)
         WriteSession session(c.level);
         ASSERT_TRUE(session.begin(c.profile));
         if (c.bundle)
-            session.onEngine([&](KivoEngine* e) { addBundle(e, c.slotOrder, 1, c.edit); });
+            session.onEngine([&](KivoEngine* e) { addBundle(e, c.slotOrder, 1, c.edit, c.table, c.firmware); });
         const size_t before = session.chair->requests().size();
         const Outcome outcome = session.run([](KivoEngine* e) { return e->writeCloseBundleFile(); });
         EXPECT_FALSE(outcome.result);
         EXPECT_EQ(outcome.code, c.code);
         EXPECT_EQ(changingRequests(session, before), 0u);
+        EXPECT_TRUE(session.requests(ModeSwitchType, before).empty());
+        EXPECT_TRUE(session.requests(KivoComms::FUGWriteEnable::Type, before).empty());
         EXPECT_TRUE(session.rig.engine().isConnected());
     }
 }

@@ -136,6 +136,43 @@ TEST(EngineFirmwareTasks, TheFirstFailingModuleEndsTheUpgrade)
     EXPECT_EQ(session.chairSlot(FirmwareSession::IoModule, 2), (std::array<int, 4>{3, 4, 0, 17}));
 }
 
+// A transfer step the chair refuses (its acknowledge not 0) fails the
+// module's upgrade and ends the task: the module keeps its firmware and the
+// next module is not started.
+TEST(EngineFirmwareTasks, ATransferTheChairRefusesEndsTheUpgrade)
+{
+    using KivoChairSim::ChairFault;
+    constexpr uint8_t Power = FirmwareSession::PowerModule;
+    const struct
+    {
+        const char* what;
+        ChairFault fault;
+    } cases[] = {
+        {"the write enable",
+         ChairFault::replyInstead(EnableType, KivoComms::FUGWriteEnableReply::Type, {Power, 1, 1, 0, 1, 0})},
+        {"a block", ChairFault::replyInstead(KivoComms::FUGWriteMemory::Type, KivoComms::FUGWriteMemoryReply::Type,
+                                             {Power, 1})
+                        .nth(3)},
+        {"the last check", ChairFault::replyInstead(KivoComms::FUGWriteComplete::Type,
+                                                    KivoComms::FUGWriteCompleteReply::Type, {Power, 1})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FirmwareSession session;
+        ASSERT_TRUE(session.begin());
+        session.addFile(QStringLiteral("power.kfiz"), Power, {ImageSpec{7, 2, {7, 3, 0, 1}, 0, 8000}});
+        session.addFile(QStringLiteral("io.kfiz"), FirmwareSession::IoModule, {ImageSpec{7, 2, {3, 5, 0, 0}}});
+        session.scan();
+        session.chair->addFault(c.fault);
+        const Outcome outcome = session.run([](KivoEngine* e) { return e->firmwareUpgradeAll(); });
+        EXPECT_FALSE(outcome.result);
+        EXPECT_EQ(outcome.code, EngineError::FUGFailed);
+        EXPECT_EQ(session.chairSlot(Power, 2), (std::array<int, 4>{7, 2, 0, 301}));
+        EXPECT_EQ(session.enables(FirmwareSession::IoModule), 0u);
+        EXPECT_EQ(session.chairSlot(FirmwareSession::IoModule, 2), (std::array<int, 4>{3, 4, 0, 17}));
+    }
+}
+
 // What a module is offered: nothing for an excluded one; below OEM level,
 // with no OEM entry for the system and its parameter 54 at 0, nothing for
 // modules but the key, and asking to ignore the OEM limit does not change
