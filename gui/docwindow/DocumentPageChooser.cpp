@@ -30,17 +30,17 @@ QString DocumentPageChooser::pageFor(int displayType, int identifier)
     if (displayType == -1)
         return {};
     if (displayType != CommonDefs::TreeNodeDisplayType_CustomType)
-        return QStringLiteral("ParameterTreeScreen.qml");
+        return QStringLiteral("tree/ParameterTreeScreen.qml");
     switch (identifier) {
     case 0:
     case -1:
         return {};
     case CommonDefs::MetaProfileId_Home:
-        return QStringLiteral("HomePage.qml");
+        return QStringLiteral("home/HomePage.qml");
     case CommonDefs::MetaProfileId_Custom_ChairLogs:
-        return QStringLiteral("DiagnosticsPage.qml");
+        return QStringLiteral("diagnostics/DiagnosticsPage.qml");
     default:
-        return QStringLiteral("ParameterTreeScreen.qml");
+        return QStringLiteral("tree/ParameterTreeScreen.qml");
     }
 }
 

@@ -1,5 +1,5 @@
 import QtQuick 2.15
-import "."
+import "mainwindow"
 
 // The one file the program loads. Start-up sets the final geometry and
 // visibility right after loading; other views reach the window as

@@ -15,14 +15,14 @@ TEST(DocumentPageChooser, PageFollowsTheDisplayTypeAndTheCustomEntrysIdentifier)
     const int custom = CommonDefs::TreeNodeDisplayType_CustomType;
     const Case cases[] = {
         {-1, CommonDefs::MetaProfileId_Home, ""},
-        {custom, CommonDefs::MetaProfileId_Home, "HomePage.qml"},
-        {custom, CommonDefs::MetaProfileId_Custom_ChairLogs, "DiagnosticsPage.qml"},
+        {custom, CommonDefs::MetaProfileId_Home, "home/HomePage.qml"},
+        {custom, CommonDefs::MetaProfileId_Custom_ChairLogs, "diagnostics/DiagnosticsPage.qml"},
         {custom, 0, ""},
         {custom, -1, ""},
-        {custom, CommonDefs::MetaProfileId_Custom_Functions, "ParameterTreeScreen.qml"},
+        {custom, CommonDefs::MetaProfileId_Custom_Functions, "tree/ParameterTreeScreen.qml"},
         // Only a custom entry is looked up by identifier.
-        {CommonDefs::TreeNodeDisplayType_Function, CommonDefs::MetaProfileId_Home, "ParameterTreeScreen.qml"},
-        {CommonDefs::TreeNodeDisplayType_Parameter, 0, "ParameterTreeScreen.qml"},
+        {CommonDefs::TreeNodeDisplayType_Function, CommonDefs::MetaProfileId_Home, "tree/ParameterTreeScreen.qml"},
+        {CommonDefs::TreeNodeDisplayType_Parameter, 0, "tree/ParameterTreeScreen.qml"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DocumentPageChooser::pageFor(c.displayType, c.identifier).toStdString(), c.page)

@@ -1,5 +1,5 @@
 import QtQuick 2.15
-import "qrc:/gui"
+import "qrc:/gui/dialogs"
 
 // A page's dialog that started a task and hears its end.
 KivoDialog {

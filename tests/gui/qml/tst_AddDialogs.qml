@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.15
 import hvr.Enums 1.0
-import "qrc:/gui"
+import "qrc:/gui/controller"
 
 // The add-function and add-module dialogs: what Create hands on, with and
 // without templates, and the module dialog's gated Create.

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.15
-import "qrc:/gui"
+import "qrc:/gui/controls"
+import "qrc:/gui/periphery"
 
 // The reload action and its loaders: from the resources F5 unloads nothing
 // (its console lines are checked on the program's own cache, in
@@ -31,7 +32,7 @@ Item {
     AutoReloader {
         id: loader
         sourceAction: action
-        source: "qrc:/gui/Spacer.qml"
+        source: "qrc:/gui/controls/Spacer.qml"
     }
 
     SignalSpy { id: triggered; target: action; signalName: "triggered" }
@@ -72,7 +73,7 @@ Item {
             compare(cleared, 0, "the cache is cleared after the unload")
             compare(componentcache.clears, 1)
             compare(reloads.count, 1)
-            compare(loader.source, "qrc:/gui/Spacer.qml")
+            compare(loader.source, "qrc:/gui/controls/Spacer.qml")
             tryCompare(loader, "status", Loader.Ready)
             verify(loader.item !== null)
             verify(loader.item !== before, "a new item")

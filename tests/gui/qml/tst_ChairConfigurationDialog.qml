@@ -1,7 +1,8 @@
 import QtQuick 2.15
 import QtTest 1.15
 import hvr.Enums 1.0
-import "qrc:/gui"
+import "qrc:/gui/dialogs"
+import "qrc:/gui/chairconfig"
 
 // The chair-configuration dialog over eight scripted slots: what each
 // access level sees, the buttons of each kind of slot, and the first
@@ -68,7 +69,7 @@ Item {
         }
 
         function open(defaultSlot) {
-            var dialog = box.showItem("ChairConfigurationDialog.qml", { slotsModel: slots, defaultSlot: defaultSlot })
+            var dialog = box.showItem("chairconfig/ChairConfigurationDialog.qml", { slotsModel: slots, defaultSlot: defaultSlot })
             verify(dialog)
             waitForRendering(dialog)
             return dialog

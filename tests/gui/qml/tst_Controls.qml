@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtTest 1.15
-import "qrc:/gui"
+import "qrc:/gui/controls"
 
 // The shared controls as pages drive them: the soft-disabled button, the
 // choice box over an item model, the slider, the access-level menu item,
@@ -15,7 +15,7 @@ Item {
         id: button
         x: 20; y: 20
         text: "Read"
-        iconSource: "res/icons/i-chair-read.png"
+        iconSource: "../res/icons/i-chair-read.png"
         description: "Reads the chair"
         property int clicks: 0
         property int customClicks: 0
@@ -114,7 +114,7 @@ Item {
 
         function test_disabledVariantNames_data() {
             return [
-                { tag: "plain", source: "res/icons/i-chair-read.png", variant: "res/icons/i-chair-read-disabled.png" },
+                { tag: "plain", source: "../res/icons/i-chair-read.png", variant: "../res/icons/i-chair-read-disabled.png" },
                 { tag: "dotted folder", source: "../res.v2/i-a.png", variant: "../res.v2/i-a-disabled.png" },
                 { tag: "two dots", source: "i-a.b.png", variant: "i-a-disabled.b.png" },
             ]

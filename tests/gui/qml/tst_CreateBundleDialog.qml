@@ -1,7 +1,8 @@
 import QtQuick 2.15
 import QtTest 1.15
 import hvr.Enums 1.0
-import "qrc:/gui"
+import "qrc:/gui/dialogs"
+import "qrc:/gui/bundle"
 
 // The bundle-creation dialog over a recording bridge and a scripted file
 // dialog: the configuration limit, the road to the engine task, and what
@@ -72,7 +73,7 @@ Item {
             bridge.errorData = undefined
             fileDialog.files = []
             fileDialog.opens = 0
-            dialog = box.showItem("CreateBundleDialog.qml", { fileDialog: fileDialog })
+            dialog = box.showItem("bundle/CreateBundleDialog.qml", { fileDialog: fileDialog })
             verify(dialog)
         }
         function cleanup() {

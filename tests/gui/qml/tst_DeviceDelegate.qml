@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
-import "qrc:/gui"
+import "qrc:/gui/devices"
 
 // Rows of the device list over a scripted model: names and serials from
 // outside stay plain text, the second line and the access tag follow the

@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
-import "qrc:/gui"
+import "qrc:/gui/home"
 
 // A name field of the home page over a scripted parameter and controller:
 // in live edit a keystroke leaves live update first, a finished edit with a

@@ -1,7 +1,8 @@
 import QtQuick 2.15
 import QtTest 1.15
 import hvr.Enums 1.0
-import "qrc:/gui"
+import "qrc:/gui/dialogs"
+import "qrc:/gui/mainwindow"
 
 // The dialog host over a recording bridge: what reaches the engine, and
 // when, for every kind of item; the stack in sequence mode; the UI lock;
@@ -303,7 +304,7 @@ Item {
         }
 
         function test_whenTopRunsAfterARealPopOnly() {
-            var custom = box.showItem("KivoDialog.qml", { title: "Below" })
+            var custom = box.showItem("dialogs/KivoDialog.qml", { title: "Below" })
             var runs = 0
             box.whenTop(custom, function () { runs += 1 })
             compare(runs, 1, "already on top")
@@ -325,7 +326,7 @@ Item {
 
             verify(io.tryGetUILock("opensocket"))
             compare(box.showMessage(Enums.DialogType_Info, "Text", "Note"), null)
-            compare(box.showItem("KivoDialog.qml", {}), null)
+            compare(box.showItem("dialogs/KivoDialog.qml", {}), null)
             compare(box.action(function () {}), null)
             compare(box.depth, 0)
             bridge.showMessage(Enums.DialogType_Info, "From the engine", "shown anyway")
@@ -342,7 +343,7 @@ Item {
 
         function test_customItemsNeverAboveBridgeItems() {
             bridge.setupPB_qml(Enums.TaskType_Manual, "Reading", 0)
-            compare(box.showItem("KivoDialog.qml", { title: "x" }), null)
+            compare(box.showItem("dialogs/KivoDialog.qml", { title: "x" }), null)
             compare(box.depth, 1)
         }
 
@@ -379,7 +380,7 @@ Item {
             ]
         }
         function test_openFailures(data) {
-            box.showItem("OpenDialog.qml", { filename: "/tmp/<b>x</b>.kci" })
+            box.showItem("mainwindow/OpenDialog.qml", { filename: "/tmp/<b>x</b>.kci" })
             tryCompare(bridge, "opened", ["/tmp/<b>x</b>.kci"])
             bridge.errorCode = data.code
             bridge.errorData = "/tmp/<b>x</b>.kci"
@@ -391,7 +392,7 @@ Item {
         }
 
         function test_openSucceeds() {
-            box.showItem("OpenDialog.qml", { filename: "/tmp/ok.kci" })
+            box.showItem("mainwindow/OpenDialog.qml", { filename: "/tmp/ok.kci" })
             tryCompare(bridge, "opened", ["/tmp/ok.kci"])
             bridge.success(true)
             compare(box.depth, 0)

@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.15
-import "qrc:/gui"
-import "qrc:/gui/LiveDiagnosticsFormat.js" as Format
+import "qrc:/gui/livediag"
+import "qrc:/gui/livediag/LiveDiagnosticsFormat.js" as Format
 
 // The live-diagnostics pages' pieces: value texts and chart scales by data
 // type, and the section headers of which one is open. (The charts need a

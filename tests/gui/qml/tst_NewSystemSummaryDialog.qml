@@ -2,7 +2,8 @@ import QtQuick 2.15
 import QtTest 1.15
 import hvr.EngineError 1.0
 import hvr.Enums 1.0
-import "qrc:/gui"
+import "qrc:/gui/dialogs"
+import "qrc:/gui/summary"
 
 // The system summary dialog over scripted rows and a recording bridge:
 // which upgrade each button asks for, what the outcome shows, and the
@@ -94,7 +95,7 @@ Item {
         }
 
         function open(allowFUG) {
-            var dialog = box.showItem("NewSystemSummaryDialog.qml", { listModel: rows, allowFUG: allowFUG })
+            var dialog = box.showItem("summary/NewSystemSummaryDialog.qml", { listModel: rows, allowFUG: allowFUG })
             verify(dialog)
             return dialog
         }

@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.15
 import KivoQmlTypes 1.0
-import "qrc:/gui"
+import "qrc:/gui/controls"
 
 // The controller as QML creates and calls it before its document has a
 // program: the overloads QML picks by their arguments and the answers

@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.15
 import hvr.CommonDefs 1.0
-import "qrc:/gui"
+import "qrc:/gui/tree"
 
 // Parameter rows and their value editors on rows of hand-made roles: what
 // each gesture sends to the controller, and what a row shows while its

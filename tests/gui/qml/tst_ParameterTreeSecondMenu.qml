@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.15
 import hvr.CommonDefs 1.0
-import "qrc:/gui"
+import "qrc:/gui/docwindow"
 
 // Reordering user functions in the second menu with real press, move and
 // release events, over a scripted controller: which rows lift, what a drop

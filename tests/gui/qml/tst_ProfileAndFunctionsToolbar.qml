@@ -2,7 +2,7 @@ import QtQuick 2.15
 import QtTest 1.15
 import hvr.Enums 1.0
 import hvr.CommonDefs 1.0
-import "qrc:/gui"
+import "qrc:/gui/docwindow"
 
 // The profiles-and-functions toolbar over a scripted second menu and
 // controller: where the selection goes after a delete, the new profile's

@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.15
 import hvr.Enums 1.0
-import "qrc:/gui"
+import "qrc:/gui/controller"
 
 // The rule-term rows as a rule cell's parameter row shows them: which combo
 // boxes a term shows, when it may be edited, what each gesture sends to the

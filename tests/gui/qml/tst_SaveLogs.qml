@@ -1,7 +1,9 @@
 import QtQuick 2.15
 import QtTest 1.15
 import hvr.Enums 1.0
-import "qrc:/gui"
+import "qrc:/gui/dialogs"
+import "qrc:/gui/logs"
+import "qrc:/gui/periphery"
 
 // The support request's action item over the real bridge: it exports the
 // logs through the engine queue, then shows the confirmation with the
@@ -38,17 +40,17 @@ Item {
         }
 
         function test_aSuccessShowsTheConfirmationWithTheExportedFile() {
-            verify(box.showItem("SaveLogs.qml"))
+            verify(box.showItem("logs/SaveLogs.qml"))
             compare(exportedTasks(), ["exportLogs"])
             io.taskFinished(true, "/tmp/support/kspc-logs.kvo", 0, "", undefined, "exportLogs")
             // The confirmation is asked for by name; its data is the exported path.
-            tryVerify(function () { return probe.uiLockOwner() === "showItem SupportRequestConfirmation.qml" }, 2000)
+            tryVerify(function () { return probe.uiLockOwner() === "showItem periphery/SupportRequestConfirmation.qml" }, 2000)
             if (box.currentItem && box.currentItem.filename !== undefined)
                 compare(box.currentItem.filename, "/tmp/support/kspc-logs.kvo")
         }
 
         function test_aFailureWarnsAndTheWarningIsTranslated() {
-            verify(box.showItem("SaveLogs.qml"))
+            verify(box.showItem("logs/SaveLogs.qml"))
             compare(exportedTasks(), ["exportLogs"])
             io.taskFinished(false, "", 0, "", undefined, "exportLogs")
             tryVerify(function () { return box.currentItem && box.currentItem.type === Enums.DialogType_Warning }, 2000)

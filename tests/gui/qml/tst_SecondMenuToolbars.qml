@@ -1,7 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.15
 import hvr.CommonDefs 1.0
-import "qrc:/gui"
+import "qrc:/gui/docwindow"
 
 // The modules and single-channel toolbars over a scripted controller: which
 // buttons are disabled and why, and what a click asks of the bridge.
@@ -112,7 +112,7 @@ Item {
             verify(button.disabled)
             compare(button.whyDisabled, qsTrId("gui.add_remove.tooltip.reached_add_limit")
                     .arg(io.getNameOfMetaProfile(CommonDefs.MetaProfileId_Actuator_Positions)))
-            compare(button.iconSource, "res/icons/add-position.png")
+            compare(button.iconSource, "../res/icons/add-position.png")
         }
 
         function test_updatePosition_data() {

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.15
-import "qrc:/gui"
+import "qrc:/gui/dialogs"
+import "qrc:/gui/periphery"
 
 // The language dialog in the dialog host over the bridge on the fake
 // engine: what reaches the engine and when the dialog closes.
@@ -33,7 +34,7 @@ Item {
         when: windowShown
 
         function open() {
-            var dialog = lightbox.showItem("SetLanguageDialog.qml")
+            var dialog = lightbox.showItem("periphery/SetLanguageDialog.qml")
             verify(dialog !== null)
             probe.takeTaskNames()
             return dialog

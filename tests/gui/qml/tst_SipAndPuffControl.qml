@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
-import "qrc:/gui"
+import "qrc:/gui/tuning"
 
 // One sip-and-puff graph: the peak of a breath, the requested thresholds
 // within their limits, the handles that do not pass each other, and the

@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
-import "qrc:/gui"
+import "qrc:/gui/controls"
 
 // The singletons every page relies on: the palette, the fonts and the
 // access-level texts (translated, never a raw id).

@@ -1,6 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.15
-import "qrc:/gui"
+import "qrc:/gui/periphery"
 
 // The confirmation of a support request in an engineering-sample build:
 // the note goes to the crash-reporting service (an empty one too) and the

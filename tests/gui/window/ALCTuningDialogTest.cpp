@@ -57,7 +57,7 @@ TEST(ALCTuningDialog, IntroductionThenMotorsIssuesAndResistancesAsRecordsArrive)
 {
     TuningDialogHost host;
     ASSERT_TRUE(host.ready());
-    ASSERT_TRUE(host.open(QStringLiteral("ALCTuningDialog.qml"), {{"hasSimulationActivated", false}}));
+    ASSERT_TRUE(host.open(QStringLiteral("tuning/ALCTuningDialog.qml"), {{"hasSimulationActivated", false}}));
     EXPECT_EQ(host.takeTaskNames(), QStringList{"configureALCTuning"});
     EXPECT_TRUE(shown(host, "alcIntroduction"));
     EXPECT_EQ(textOf(host, "alcOkButton"), qtTrId("gui.button.ok"));
@@ -119,7 +119,7 @@ TEST(ALCTuningDialog, AFailedFirstResultClosesItWithTheError)
 {
     TuningDialogHost host;
     ASSERT_TRUE(host.ready());
-    ASSERT_TRUE(host.open(QStringLiteral("ALCTuningDialog.qml"), {}));
+    ASSERT_TRUE(host.open(QStringLiteral("tuning/ALCTuningDialog.qml"), {}));
     host.finishTask(false, EngineError::ChairTuningCannotStart, QVariant(0));
     ASSERT_EQ(host.depth(), 1);
     EXPECT_EQ(host.top()->property("title").toString(), qtTrId("gui.title.error"));
@@ -130,7 +130,7 @@ TEST(ALCTuningDialog, AFailureAfterAResultResetsTheViewAndKeepsItOpen)
 {
     TuningDialogHost again;
     ASSERT_TRUE(again.ready());
-    QQuickItem* dialog = again.open(QStringLiteral("ALCTuningDialog.qml"), {});
+    QQuickItem* dialog = again.open(QStringLiteral("tuning/ALCTuningDialog.qml"), {});
     ASSERT_TRUE(dialog);
     again.finishTask(true);
     sendRecord(again, Chair::InProgress, Chair::InProgress, 100, 100);

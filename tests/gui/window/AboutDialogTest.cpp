@@ -52,7 +52,7 @@ TEST(AboutDialog, ShowsTheSixFactsOfTheConnectedProgramAndTheLinkedLibrariesLice
     // The read's progress goes with its task.
     ASSERT_TRUE(serveUntil([&] { return !run.lightbox()->property("visible").toBool(); }));
 
-    QQuickItem* about = run.showItem(QStringLiteral("AboutDialog.qml"));
+    QQuickItem* about = run.showItem(QStringLiteral("periphery/AboutDialog.qml"));
     ASSERT_NE(about, nullptr);
     const GlobalState* state = studio.globalState();
     const QString description = findItem(about, QStringLiteral("aboutDescription"))->property("text").toString();
@@ -104,7 +104,7 @@ TEST(SupportRequestConfirmation, ShowsTheSavedFileAsTextAndNothingToSendOutsideE
     ASSERT_TRUE(run.start());
     const QString file = QStringLiteral("/home/user/logs/<b>Stuhl</b> & co.kvo");
     QQuickItem* confirmation =
-        run.showItem(QStringLiteral("SupportRequestConfirmation.qml"), {{QStringLiteral("filename"), file}});
+        run.showItem(QStringLiteral("periphery/SupportRequestConfirmation.qml"), {{QStringLiteral("filename"), file}});
     ASSERT_NE(confirmation, nullptr);
     const QString instructions =
         findItem(confirmation, QStringLiteral("supportInstructions"))->property("text").toString();

@@ -36,7 +36,7 @@ TEST(ChairConfigurationDialog, MarksTheSlotInUseAndOffersItsButtons)
     system->setParameterSet(set);
     scene.engine.addDocument(system);
 
-    QQuickItem* dialog = scene.show(QStringLiteral("ChairConfigurationDialog.qml"), {{"sysHandle", int(system->handle())}});
+    QQuickItem* dialog = scene.show(QStringLiteral("chairconfig/ChairConfigurationDialog.qml"), {{"sysHandle", int(system->handle())}});
     ASSERT_NE(dialog, nullptr);
     scene.settle();
     EXPECT_EQ(dialog->property("defaultSlot").toInt(), 2);

@@ -57,7 +57,7 @@ TEST(ChairViewsOnSimulatedChair, TheReadChairsModulesAndSlotsShow)
     ASSERT_TRUE(system);
 
     // The summary lists every node the read found, and offers upgrades.
-    QQuickItem* summary = run.showItem(QStringLiteral("NewSystemSummaryDialog.qml"),
+    QQuickItem* summary = run.showItem(QStringLiteral("summary/NewSystemSummaryDialog.qml"),
                                        {{"sysHandle", remote}, {"allowFUG", true}});
     ASSERT_NE(summary, nullptr);
     auto* rows = qobject_cast<QAbstractItemModel*>(summary->property("listModel").value<QObject*>());
@@ -78,7 +78,7 @@ TEST(ChairViewsOnSimulatedChair, TheReadChairsModulesAndSlotsShow)
     run.clearLightbox();
 
     // The chair's configuration slots, with the one in use marked.
-    QQuickItem* configs = run.showItem(QStringLiteral("ChairConfigurationDialog.qml"), {{"sysHandle", remote}});
+    QQuickItem* configs = run.showItem(QStringLiteral("chairconfig/ChairConfigurationDialog.qml"), {{"sysHandle", remote}});
     ASSERT_NE(configs, nullptr);
     auto* slotModel = qobject_cast<QAbstractItemModel*>(configs->property("slotsModel").value<QObject*>());
     ASSERT_NE(slotModel, nullptr);

@@ -49,7 +49,7 @@ TEST(ConnectDialog, EachEngineErrorShowsItsMessageOrTheSystemSummary)
     ASSERT_TRUE(scene.isReady());
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.code);
-        QQuickItem* action = scene.show(QStringLiteral("ConnectDialog.qml"),
+        QQuickItem* action = scene.show(QStringLiteral("devices/ConnectDialog.qml"),
                                         {{QStringLiteral("macAddress"), QStringLiteral("00:1A:7D:DA:71:13")}});
         ASSERT_NE(action, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !scene.fake.takeItems().empty(); }, 2000))
@@ -74,7 +74,7 @@ TEST(ConnectDialog, TheConnectionGoesToTheRowsAddressAndSuccessClosesIt)
 {
     DialogScene scene;
     ASSERT_TRUE(scene.isReady());
-    QQuickItem* action = scene.show(QStringLiteral("ConnectDialog.qml"),
+    QQuickItem* action = scene.show(QStringLiteral("devices/ConnectDialog.qml"),
                                     {{QStringLiteral("macAddress"), QStringLiteral("00:1A:7D:DA:71:13")}});
     ASSERT_NE(action, nullptr);
     std::vector<QueueItem> items;
@@ -97,7 +97,7 @@ TEST(ConnectDialog, ModuleNamesInTheMissingFirmwareMessageAreText)
 {
     DialogScene scene;
     ASSERT_TRUE(scene.isReady());
-    QQuickItem* action = scene.show(QStringLiteral("ConnectDialog.qml"),
+    QQuickItem* action = scene.show(QStringLiteral("devices/ConnectDialog.qml"),
                                     {{QStringLiteral("macAddress"), QStringLiteral("00:1A:7D:DA:71:13")}});
     ASSERT_NE(action, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !scene.fake.takeItems().empty(); }, 2000));

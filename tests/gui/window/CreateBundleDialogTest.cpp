@@ -37,7 +37,7 @@ TEST(CreateBundleDialog, ListsThePickedFilesAndHandsThemToTheEngine)
 
     DialogScene scene;
     ASSERT_TRUE(scene.isReady());
-    QQuickItem* dialog = scene.show(QStringLiteral("CreateBundleDialog.qml"),
+    QQuickItem* dialog = scene.show(QStringLiteral("bundle/CreateBundleDialog.qml"),
                                     {{"fileDialog", QVariant::fromValue(scene.fileDialog())}});
     ASSERT_NE(dialog, nullptr);
     QObject* configs = dialog->property("configModel").value<QObject*>();

@@ -32,7 +32,8 @@ const char* const HomeHarness = R"(
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import KivoQmlTypes 1.0
-import "qrc:/gui"
+import "qrc:/gui/dialogs"
+import "qrc:/gui/home"
 Window {
     width: 1200
     height: 800

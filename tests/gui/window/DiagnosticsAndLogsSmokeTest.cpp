@@ -46,7 +46,9 @@ namespace {
 const char* const Harness = R"(
 import QtQuick 2.15
 import QtQuick.Window 2.15
-import "qrc:/gui"
+import "qrc:/gui/dialogs"
+import "qrc:/gui/diagnostics"
+import "qrc:/gui/logs"
 Window {
     id: root
     width: 1100
@@ -58,7 +60,7 @@ Window {
     LightBox { id: lightbox; anchors.fill: parent; signalObject: io; windowToDimm: page }
     // As the main window's action opens it: a new window each time.
     function openLogs() {
-        return Qt.createComponent("qrc:/gui/DebuggingLogsWindow.qml").createObject(root)
+        return Qt.createComponent("qrc:/gui/logs/DebuggingLogsWindow.qml").createObject(root)
     }
 }
 )";

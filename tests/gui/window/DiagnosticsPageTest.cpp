@@ -33,7 +33,8 @@ namespace {
 const char* const Page = R"(
 import QtQuick 2.15
 import QtQuick.Window 2.15
-import "qrc:/gui"
+import "qrc:/gui/dialogs"
+import "qrc:/gui/diagnostics"
 Window {
     width: 1000
     height: 700

@@ -18,7 +18,7 @@ namespace {
 const char* const kScene = R"(
 import QtQuick 2.15
 import QtQuick.Window 2.15
-import "qrc:/gui"
+import "qrc:/gui/dialogs"
 
 Window {
     width: 800

@@ -335,7 +335,7 @@ TEST(DocumentWindowOnChair, WalksTheReadProgramFromMenuToPage)
 
     // The engineering view of the chair's encoded tables.
     const uint handle = uint(studio.io()->remoteHandle());
-    QQuickItem* values = run.showItem(QStringLiteral("ParameterValuesDialog.qml"), {{QStringLiteral("sysHandle"), handle}});
+    QQuickItem* values = run.showItem(QStringLiteral("tree/ParameterValuesDialog.qml"), {{QStringLiteral("sysHandle"), handle}});
     ASSERT_TRUE(values);
     const QVariantList tables = studio.io()->getblobValuesAsHex(handle);
     ASSERT_FALSE(tables.isEmpty());

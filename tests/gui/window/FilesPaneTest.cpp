@@ -65,7 +65,7 @@ protected:
         view->rootContext()->setContextProperty(QStringLiteral("filesModel"), stack->filesModel());
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->resize(640, 420);
-        view->setSource(QUrl(QStringLiteral("qrc:/gui/FileOpenPane.qml")));
+        view->setSource(QUrl(QStringLiteral("qrc:/gui/mainwindow/FileOpenPane.qml")));
         ASSERT_EQ(view->status(), QQuickView::Ready) << view->errors().value(0).toString().toStdString();
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));

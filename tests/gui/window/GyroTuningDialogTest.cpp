@@ -63,7 +63,7 @@ TEST(GyroTuningDialog, GuidesThroughTheCalibrationToItsResultsAndRecalibrates)
 {
     TuningDialogHost host;
     ASSERT_TRUE(host.ready());
-    ASSERT_TRUE(host.open(QStringLiteral("GyroTuningDialog.qml"), {{"hasSimulationActivated", false}}));
+    ASSERT_TRUE(host.open(QStringLiteral("tuning/GyroTuningDialog.qml"), {{"hasSimulationActivated", false}}));
     EXPECT_EQ(host.takeTaskNames(), QStringList{"configureGyroTuning"});
     EXPECT_EQ(textOf(host, "gyroHeading"), qtTrId("gui.label.gyro.instruction"));
     EXPECT_TRUE(shown(host, "gyroActionsDisabled"));
@@ -132,7 +132,7 @@ TEST(GyroTuningDialog, CancelDuringACalibrationInterruptsDirectlyAndCloses)
 {
     TuningDialogHost host;
     ASSERT_TRUE(host.ready());
-    ASSERT_TRUE(host.open(QStringLiteral("GyroTuningDialog.qml"), {}));
+    ASSERT_TRUE(host.open(QStringLiteral("tuning/GyroTuningDialog.qml"), {}));
     host.takeTaskNames();
     sendRecord(host, Chair::WaitingForUserInput);
     host.click(host.find(QStringLiteral("gyroLeftButton")));
@@ -146,7 +146,7 @@ TEST(GyroTuningDialog, ALaterFailureWithoutAChairInterruptsAndResets)
 {
     TuningDialogHost host;
     ASSERT_TRUE(host.ready());
-    QQuickItem* dialog = host.open(QStringLiteral("GyroTuningDialog.qml"), {});
+    QQuickItem* dialog = host.open(QStringLiteral("tuning/GyroTuningDialog.qml"), {});
     ASSERT_TRUE(dialog);
     host.finishTask(true);
     sendRecord(host, Chair::CollectingData, 5000);

@@ -48,7 +48,7 @@ TEST(HomePage, AChairWithoutActiveErrorsShowsTheGreenRing)
     system->setRemoteChair(QStringLiteral("00:1A:7D:DA:71:13"), QStringLiteral("Power chair A"));
     system->setEventLog({logEntry(3, true, 1), logEntry(6, false, 0)}, true);
     scene.engine.addDocument(system);
-    QQuickItem* page = scene.show(QStringLiteral("HomePage.qml"),
+    QQuickItem* page = scene.show(QStringLiteral("home/HomePage.qml"),
                                   {{QStringLiteral("documentHandle"), int(system->handle())},
                                    {QStringLiteral("documentType"), 1},
                                    {QStringLiteral("supportsStats"), true}});
@@ -85,7 +85,7 @@ TEST(HomePage, AFileHasNoActiveErrorRowAndItsNameIsPlainText)
     system->setIsFile(true);
     system->setPath(QStringLiteral("/tmp/Chair <b>A & B.kci"));
     scene.engine.addDocument(system);
-    QQuickItem* page = scene.show(QStringLiteral("HomePage.qml"),
+    QQuickItem* page = scene.show(QStringLiteral("home/HomePage.qml"),
                                   {{QStringLiteral("documentHandle"), int(system->handle())},
                                    {QStringLiteral("documentType"), 2},
                                    {QStringLiteral("supportsStats"), true}});

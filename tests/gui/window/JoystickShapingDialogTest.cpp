@@ -78,7 +78,7 @@ struct OpenShaping
         if (!host.ready())
             return;
         host.engine.addDocument(document);
-        dialog = host.open(QStringLiteral("JoystickShapingDialog.qml"),
+        dialog = host.open(QStringLiteral("tuning/JoystickShapingDialog.qml"),
                            {{"documentHandle", document->handle()}, {"nodeId", 2}, {"inputName", "Remote <A>"}});
     }
     TuningDialogHost host;

@@ -33,7 +33,7 @@ Window {
     Loader {
         id: pages
         anchors.fill: parent
-        source: "qrc:/gui/LiveDiagnosticsSimpleMeasurementNoSections.qml"
+        source: "qrc:/gui/livediag/LiveDiagnosticsSimpleMeasurementNoSections.qml"
     }
 }
 )";

@@ -49,7 +49,7 @@ TEST(LiveDiagnosticsOnChair, TheSimulatedChairsDriveValuesStreamIntoTheCharts)
     EXPECT_GE(int(studio.globalState()->accessLevel()), int(Enums::AccessLevel_HVREngineering));
 
     // The window as the main window's menu opens it, on the chair's document.
-    QQmlComponent component(qmlEngine(main), QUrl(QStringLiteral("qrc:/gui/LiveDiagnostics.qml")));
+    QQmlComponent component(qmlEngine(main), QUrl(QStringLiteral("qrc:/gui/livediag/LiveDiagnostics.qml")));
     QPointer<QQuickWindow> window = qobject_cast<QQuickWindow*>(
         component.createWithInitialProperties({{"documentHandle", studio.io()->remoteHandle()},
                                                {"kivoEngine", QVariant::fromValue<QObject*>(studio.engine())}}));

@@ -81,7 +81,7 @@ struct LiveWindow
         globalState.setState(state);
         qml.rootContext()->setContextProperty(QStringLiteral("io"), &io);
         qml.rootContext()->setContextProperty(QStringLiteral("globalState"), &globalState);
-        QQmlComponent component(&qml, QUrl(QStringLiteral("qrc:/gui/LiveDiagnostics.qml")));
+        QQmlComponent component(&qml, QUrl(QStringLiteral("qrc:/gui/livediag/LiveDiagnostics.qml")));
         window = qobject_cast<QQuickWindow*>(component.createWithInitialProperties({{"documentHandle", 3}}));
         if (!window) {
             ADD_FAILURE() << component.errorString().toStdString();

@@ -19,7 +19,8 @@ TEST(MainAreaHeader, UpperCaseLineTitleAndCornerOverThePageAndTheFileTabStates)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(R"(
 import QtQuick 2.15
-import "qrc:/gui"
+import "qrc:/gui/mainwindow"
+import "qrc:/gui/docwindow"
 Rectangle {
     width: 640
     height: 200
@@ -28,7 +29,7 @@ Rectangle {
         objectName: "header"
         extraTitle: "Chair blue <b>2</b>"
         title: "Drive functions of a very long program name that cannot fit here"
-        iconSource: "res/icons/i-wheelchair.png"
+        iconSource: "../res/icons/i-wheelchair.png"
     }
     Row {
         y: 130

@@ -32,7 +32,7 @@ namespace {
 // runs its actions at once.
 const char* const DocumentStandIn = R"(
 import QtQuick 2.15
-import "qrc:/gui"
+import "qrc:/gui/docwindow"
 Item {
     id: documentWindow
     width: 1024
@@ -239,7 +239,7 @@ TEST_F(MainToolbar, RestoreAndManageNeedDealerAnEditAreaAndShrinkToIconsWhenNarr
 
     click(shown("manageButton"));
     EXPECT_EQ(view->rootObject()->property("lightbox").value<QObject*>()->property("shown").toStringList(),
-              QStringList{QStringLiteral("ChairConfigurationDialog.qml")});
+              QStringList{QStringLiteral("chairconfig/ChairConfigurationDialog.qml")});
 }
 
 TEST_F(MainToolbar, SaveAndCloseSayWhatTheyDoForFileAndChair)
@@ -250,7 +250,7 @@ TEST_F(MainToolbar, SaveAndCloseSayWhatTheyDoForFileAndChair)
     QQuickItem* close = shown("closeButton");
     ASSERT_TRUE(save && close);
     EXPECT_EQ(save->property("description").toString(), qtTrId("gui.tooltip.save_file"));
-    EXPECT_EQ(close->property("iconSource").toString(), QStringLiteral("res/icons/i-file-close.png"));
+    EXPECT_EQ(close->property("iconSource").toString(), QStringLiteral("../res/icons/i-file-close.png"));
     click(save);
     click(close);
     EXPECT_EQ(tasks(), (QStringList{QStringLiteral("save"), QStringLiteral("close")}));

@@ -164,7 +164,7 @@ TEST(MainWindow, EngineeringMenusAndTheLogShortcutOnlyFromHvrEngineering)
         main.settle(50);
         if (c.engineering) {
             ASSERT_EQ(asked.count(), 1);
-            EXPECT_EQ(asked.first().first().toString(), QStringLiteral("DebuggingLogsWindow.qml"));
+            EXPECT_EQ(asked.first().first().toString(), QStringLiteral("logs/DebuggingLogsWindow.qml"));
         } else {
             EXPECT_EQ(asked.count(), 0) << "Ctrl+Shift+L does nothing";
         }
@@ -218,20 +218,20 @@ TEST(MainWindow, EntriesFollowTheirGatesAndAskForTheirViewsByName)
         bool withDocument;
     };
     const Case cases[] = {
-        {"internetSettingsEntry", "InternetSettingsDialog.qml", false},
-        {"setLanguageEntry", "SetLanguageDialog.qml", false},
-        {"supportRequestEntry", "SaveLogs.qml", false},
-        {"aboutEntry", "AboutDialog.qml", false},
-        {"createBundleEntry", "CreateBundleDialog.qml", false},
-        {"bluetoothBenchmarkEntry", "BluetoothBenchmarkWindow.qml", false},
-        {"parameterValuesEntry", "ParameterValuesDialog.qml", true},
-        {"showSystemSummaryEntry", "NewSystemSummaryDialog.qml", true},
-        {"sipAndPuffEntry", "SipAndPuffDialog.qml", true},
-        {"gyroTuningEntry", "GyroTuningDialog.qml", true},
-        {"simulatedAlcTuningEntry", "ALCTuningDialog.qml", false},
-        {"liveDiagnosticsEntry", "LiveDiagnostics.qml", true},
+        {"internetSettingsEntry", "periphery/InternetSettingsDialog.qml", false},
+        {"setLanguageEntry", "periphery/SetLanguageDialog.qml", false},
+        {"supportRequestEntry", "logs/SaveLogs.qml", false},
+        {"aboutEntry", "periphery/AboutDialog.qml", false},
+        {"createBundleEntry", "bundle/CreateBundleDialog.qml", false},
+        {"bluetoothBenchmarkEntry", "mainwindow/BluetoothBenchmarkWindow.qml", false},
+        {"parameterValuesEntry", "tree/ParameterValuesDialog.qml", true},
+        {"showSystemSummaryEntry", "summary/NewSystemSummaryDialog.qml", true},
+        {"sipAndPuffEntry", "tuning/SipAndPuffDialog.qml", true},
+        {"gyroTuningEntry", "tuning/GyroTuningDialog.qml", true},
+        {"simulatedAlcTuningEntry", "tuning/ALCTuningDialog.qml", false},
+        {"liveDiagnosticsEntry", "livediag/LiveDiagnostics.qml", true},
         // Off without a module list to add from (the fake document has none).
-        {"addModuleEntry", "AddModuleDialog.qml", true},
+        {"addModuleEntry", "controller/AddModuleDialog.qml", true},
     };
     MainWindowHarness main(Developer, Developer);
     ASSERT_TRUE(main.ready());
@@ -270,7 +270,8 @@ TEST(MainWindow, LiveDiagnosticsOpensOneWindowUntilThatWindowSignalsClosed)
 {
     QTemporaryDir dir;
     {
-        QFile view(QDir(dir.path()).filePath(QStringLiteral("LiveDiagnostics.qml")));
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("livediag")));
+        QFile view(QDir(dir.path()).filePath(QStringLiteral("livediag/LiveDiagnostics.qml")));
         ASSERT_TRUE(view.open(QIODevice::WriteOnly));
         view.write("import QtQuick 2.15\nimport QtQuick.Window 2.15\n"
                    "Window { property int documentHandle: 0; property var kivoEngine: null; signal closed();"
@@ -331,7 +332,7 @@ TEST(MainWindow, LeavingLiveUpdateByKeyAndTheSummaryAfterTheFirmwareUpgradeReboo
     LogCapture log("qml");
     main.finishTask(true);
     ASSERT_EQ(asked.count(), 1);
-    EXPECT_EQ(asked.first().first().toString(), QStringLiteral("NewSystemSummaryDialog.qml"));
+    EXPECT_EQ(asked.first().first().toString(), QStringLiteral("summary/NewSystemSummaryDialog.qml"));
     // Only the reboot's own result opens the summary.
     main.finishTask(true);
     EXPECT_EQ(asked.count(), 1);

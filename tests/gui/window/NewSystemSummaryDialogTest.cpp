@@ -75,7 +75,7 @@ TEST(NewSystemSummaryDialog, ListsTheModulesAndHoldsBackAllButAnAccessKeyThatNee
     system->addNode(key);
     scene.engine.addDocument(system);
 
-    QQuickItem* dialog = scene.show(QStringLiteral("NewSystemSummaryDialog.qml"),
+    QQuickItem* dialog = scene.show(QStringLiteral("summary/NewSystemSummaryDialog.qml"),
                                     {{"sysHandle", int(system->handle())}, {"allowFUG", true}});
     ASSERT_NE(dialog, nullptr);
     scene.settle();

@@ -167,7 +167,7 @@ TEST(ParameterControllerOnChair, FollowsTheReadProgramEditsItAndShowsItsRuleTerm
     {
         Scene scene(R"(
 import QtQuick 2.15
-import "qrc:/gui"
+import "qrc:/gui/controller"
 Rectangle {
     id: page
     property var terms: null
@@ -232,7 +232,7 @@ Rectangle {
     QObject* data = controller.getNewFunctionDataObject(Enums::Purpose_Drive, function->uid());
     ASSERT_TRUE(data);
     {
-        Scene scene("import QtQuick 2.15\nimport \"qrc:/gui\"\nAddFunctionDialog { }\n", &controller, studio.io(),
+        Scene scene("import QtQuick 2.15\nimport \"qrc:/gui/controller\"\nAddFunctionDialog { }\n", &controller, studio.io(),
                     studio.globalState(), QSize(600, 560));
         ASSERT_TRUE(scene.show({{"newFunctionData", QVariant::fromValue(data)}, {"purpose", int(Enums::Purpose_Drive)}}));
         scene.expectShot(QStringLiteral("add-function-dialog"));
@@ -242,7 +242,7 @@ Rectangle {
     // The add-module dialog over the modules the chair can take.
     QObject* modules = studio.io()->addableModules(uint(handle));
     {
-        Scene scene("import QtQuick 2.15\nimport \"qrc:/gui\"\nAddModuleDialog { }\n", &controller, studio.io(),
+        Scene scene("import QtQuick 2.15\nimport \"qrc:/gui/controller\"\nAddModuleDialog { }\n", &controller, studio.io(),
                     studio.globalState(), QSize(600, 460));
         ASSERT_TRUE(scene.show({{"addableModuleModel", QVariant::fromValue(modules)}, {"sysHandle", handle}}));
         scene.expectShot(QStringLiteral("add-module-dialog"));

@@ -20,12 +20,12 @@ TEST(ReloadAction, F5InTheProgramSaysWhyNothingReloadsAndUnloadsNoPage)
     QQuickWindow* window = run.studio().window();
     QQmlComponent component(qmlEngine(window));
     component.setData("import QtQuick 2.15\n"
-                      "import \"qrc:/gui\"\n"
+                      "import \"qrc:/gui/periphery\"\n"
                       "Item {\n"
                       "    property alias action: action\n"
                       "    property alias loader: loader\n"
                       "    AutoReloaderAction { id: action }\n"
-                      "    AutoReloader { id: loader; sourceAction: action; source: \"qrc:/gui/Spacer.qml\" }\n"
+                      "    AutoReloader { id: loader; sourceAction: action; source: \"qrc:/gui/controls/Spacer.qml\" }\n"
                       "}\n",
                       QUrl(QStringLiteral("qrc:/gui/ReloadActionTest.qml")));
     std::unique_ptr<QObject> made(component.create(qmlContext(window->contentItem())));

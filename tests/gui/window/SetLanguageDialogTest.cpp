@@ -18,7 +18,7 @@ TEST(SetLanguageDialog, AChosenLanguageIsStoredByTheEngineAndTheDialogClosesAfte
     StudioRun run;
     ASSERT_TRUE(run.start());
     QQuickWindow* window = run.studio().window();
-    QQuickItem* dialog = run.showItem(QStringLiteral("SetLanguageDialog.qml"));
+    QQuickItem* dialog = run.showItem(QStringLiteral("periphery/SetLanguageDialog.qml"));
     ASSERT_NE(dialog, nullptr);
     QQuickItem* combo = findItem(dialog, QStringLiteral("languageCombo"));
     ASSERT_NE(combo, nullptr);

@@ -74,7 +74,7 @@ TEST(SipAndPuffDialog, ShowsPressureStateAndPeaksAndWritesDraggedThresholds)
     ASSERT_TRUE(host.ready());
     const std::shared_ptr<Kivo::System> document = thresholdsDocument();
     host.engine.addDocument(document);
-    QQuickItem* dialog = host.open(QStringLiteral("SipAndPuffDialog.qml"), {{"documentHandle", document->handle()}});
+    QQuickItem* dialog = host.open(QStringLiteral("tuning/SipAndPuffDialog.qml"), {{"documentHandle", document->handle()}});
     ASSERT_TRUE(dialog);
     EXPECT_EQ(host.takeTaskNames(), QStringList{"startSipAndPuffTuning"});
     QQuickItem* puff = graph(dialog, "puffGraph");
@@ -141,7 +141,7 @@ TEST(SipAndPuffDialog, LeavingLiveUpdateClosesItWithAWarningAndOneInterrupt)
 {
     TuningDialogHost host;
     ASSERT_TRUE(host.ready());
-    ASSERT_TRUE(host.open(QStringLiteral("SipAndPuffDialog.qml"), {{"documentHandle", 0}}));
+    ASSERT_TRUE(host.open(QStringLiteral("tuning/SipAndPuffDialog.qml"), {{"documentHandle", 0}}));
     host.takeTasks();
     host.state.setState(CommonDefs::ConnectionState_LiveUpdate);
     host.state.setState(CommonDefs::ConnectionState_BulkEdit);
@@ -157,7 +157,7 @@ TEST(SipAndPuffDialog, AFailedStartClosesItWithTheErrorText)
 {
     TuningDialogHost host;
     ASSERT_TRUE(host.ready());
-    ASSERT_TRUE(host.open(QStringLiteral("SipAndPuffDialog.qml"), {}));
+    ASSERT_TRUE(host.open(QStringLiteral("tuning/SipAndPuffDialog.qml"), {}));
     host.takeTasks();
     host.finishTask(false, EngineError::ChairTuningCannotStart, QVariant(2));
     ASSERT_EQ(host.depth(), 1);
@@ -171,7 +171,7 @@ TEST(SipAndPuffDialog, AStatusErrorOfTheEngineClosesIt)
 {
     TuningDialogHost host;
     ASSERT_TRUE(host.ready());
-    ASSERT_TRUE(host.open(QStringLiteral("SipAndPuffDialog.qml"), {}));
+    ASSERT_TRUE(host.open(QStringLiteral("tuning/SipAndPuffDialog.qml"), {}));
     host.takeTasks();
     emit host.io.sipAndPuffError();
     host.settle();

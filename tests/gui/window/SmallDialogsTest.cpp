@@ -57,7 +57,7 @@ TEST(FriendlyName, AnEmptyNameIsRefusedInPlace)
 {
     MainWindowHarness main;
     ASSERT_TRUE(main.ready());
-    QObject* dialog = showDialog(main, "FriendlyNameDialog.qml", {{"oldFriendlyName", QString()}});
+    QObject* dialog = showDialog(main, "mainwindow/FriendlyNameDialog.qml", {{"oldFriendlyName", QString()}});
     ASSERT_NE(dialog, nullptr);
     main.settle();
     expectNoRawIds(main.window);
@@ -94,7 +94,7 @@ TEST(FriendlyName, TheChainRunsToTheEndAndOnlyASuccessfulRenameReportsSuccess)
         SCOPED_TRACE(c.report);
         MainWindowHarness main;
         ASSERT_TRUE(main.ready());
-        QObject* dialog = showDialog(main, "FriendlyNameDialog.qml", {{"oldFriendlyName", QStringLiteral("Chair A")}});
+        QObject* dialog = showDialog(main, "mainwindow/FriendlyNameDialog.qml", {{"oldFriendlyName", QStringLiteral("Chair A")}});
         QQuickItem* field = main.item("friendlyNameField");
         ASSERT_NE(field, nullptr);
         EXPECT_EQ(field->property("text").toString(), QStringLiteral("Chair A"));
@@ -138,7 +138,7 @@ TEST(FriendlyName, TheConnectionAroundItSaysWhyItFailedOrDisconnectsAfterwards)
         SCOPED_TRACE(c.warning);
         MainWindowHarness main;
         ASSERT_TRUE(main.ready());
-        showDialog(main, "FriendlyNameConnectionDialog.qml",
+        showDialog(main, "mainwindow/FriendlyNameConnectionDialog.qml",
                    {{"macAddress", QStringLiteral("00:1A:7D:DA:71:13")}, {"oldFriendlyName", QStringLiteral("Chair A")}});
         MW_ASSERT_EVENTUALLY(main.taskNames() == QStringList{QStringLiteral("connectWithoutOpening")});
         EXPECT_EQ(main.taskArguments().front().value(0).toString(), QStringLiteral("00:1A:7D:DA:71:13"));
@@ -149,7 +149,7 @@ TEST(FriendlyName, TheConnectionAroundItSaysWhyItFailedOrDisconnectsAfterwards)
 
     MainWindowHarness main;
     ASSERT_TRUE(main.ready());
-    showDialog(main, "FriendlyNameConnectionDialog.qml",
+    showDialog(main, "mainwindow/FriendlyNameConnectionDialog.qml",
                {{"macAddress", QStringLiteral("00:1A:7D:DA:71:13")}, {"oldFriendlyName", QStringLiteral("Chair A")}});
     MW_ASSERT_EVENTUALLY(!main.taskNames().isEmpty());
     main.finishTask(true);
@@ -179,7 +179,7 @@ TEST(InternetSettings, ThePasswordIsMaskedNeverShownAndNeverInTheSettings)
     QSignalSpy asked(main.window, SIGNAL(viewRequested(QString)));
     main.trigger("internetSettingsEntry");
     MW_ASSERT_EVENTUALLY(main.item("internetSettingsDialog"));
-    EXPECT_EQ(asked.value(0).value(0).toString(), QStringLiteral("InternetSettingsDialog.qml"));
+    EXPECT_EQ(asked.value(0).value(0).toString(), QStringLiteral("periphery/InternetSettingsDialog.qml"));
     QQuickItem* password = main.item("proxyPasswordField");
     QQuickItem* address = main.item("proxyAddressField");
     ASSERT_TRUE(password && address);
@@ -266,7 +266,7 @@ TEST(AccessKeyWarning, ViewUpdatesRefreshesTheStatusAndAsksForTheSummary)
 {
     MainWindowHarness main;
     ASSERT_TRUE(main.ready());
-    QObject* warning = showDialog(main, "IncompatibleKSKWarning.qml", {});
+    QObject* warning = showDialog(main, "devices/IncompatibleKSKWarning.qml", {});
     ASSERT_NE(warning, nullptr);
     main.settle();
     expectShot(main.window, "dialog-access-key-warning");
@@ -276,13 +276,13 @@ TEST(AccessKeyWarning, ViewUpdatesRefreshesTheStatusAndAsksForTheSummary)
     main.taskNames();
     press(warning, 0);
     MW_ASSERT_EVENTUALLY(asked.count() == 1);
-    EXPECT_EQ(asked.first().first().toString(), QStringLiteral("NewSystemSummaryDialog.qml"));
+    EXPECT_EQ(asked.first().first().toString(), QStringLiteral("summary/NewSystemSummaryDialog.qml"));
     EXPECT_FALSE(main.lightbox->property("isSequence").toBool());
     // The summary itself (when its file is there) is another view's test.
     MainWindowHarness::call(main.lightbox, "clear");
     main.settle(20);
 
-    QObject* later = showDialog(main, "IncompatibleKSKWarning.qml", {});
+    QObject* later = showDialog(main, "devices/IncompatibleKSKWarning.qml", {});
     MW_ASSERT_EVENTUALLY(main.top() == later);
     press(later, 1);
     MW_EXPECT_EVENTUALLY(main.depth() == 0);

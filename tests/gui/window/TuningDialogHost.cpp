@@ -16,7 +16,7 @@ namespace {
 const char HostQml[] = R"(
 import QtQuick 2.15
 import QtQuick.Window 2.15
-import "qrc:/gui"
+import "qrc:/gui/dialogs"
 
 Window {
     width: 900

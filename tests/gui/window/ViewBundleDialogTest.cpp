@@ -59,7 +59,7 @@ TEST(ViewBundleDialog, ShowsTheBundleAndSavesOneConfiguration)
 
     DialogScene scene;
     ASSERT_TRUE(scene.isReady());
-    QQuickItem* dialog = scene.show(QStringLiteral("ViewBundleDialog.qml"),
+    QQuickItem* dialog = scene.show(QStringLiteral("bundle/ViewBundleDialog.qml"),
                                     {{"bundleFileName", QUrl::fromLocalFile(path).toString()},
                                      {"fileDialog", QVariant::fromValue(scene.fileDialog())}});
     ASSERT_NE(dialog, nullptr);
@@ -105,7 +105,7 @@ TEST(ViewBundleDialog, AFileThatDoesNotLoadIsReported)
     ASSERT_TRUE(scene.isReady());
     const QString missing = dir.filePath(QStringLiteral("missing.kcb"));
     QQuickItem* dialog =
-        scene.show(QStringLiteral("ViewBundleDialog.qml"), {{"bundleFileName", QUrl::fromLocalFile(missing).toString()}});
+        scene.show(QStringLiteral("bundle/ViewBundleDialog.qml"), {{"bundleFileName", QUrl::fromLocalFile(missing).toString()}});
     ASSERT_NE(dialog, nullptr);
     scene.settle();
     ASSERT_EQ(scene.depth(), 2);
