@@ -94,6 +94,12 @@ TEST_F(LoggingFiles, FilterSettingSwitchesDebugOnAndOff)
     startLog();
     EXPECT_TRUE(logEngine().isDebugEnabled());
     EXPECT_FALSE(logComms().isDebugEnabled());
+
+    // Stopped, the log leaves Qt's handler only the warnings.
+    stopLog();
+    EXPECT_FALSE(logEngine().isDebugEnabled());
+    EXPECT_FALSE(logComms().isInfoEnabled());
+    EXPECT_TRUE(logComms().isWarningEnabled());
 }
 
 TEST_F(LoggingFiles, NewMessageArrivesOnlyForTheEngineeringLevel)

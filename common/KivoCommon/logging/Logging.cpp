@@ -26,6 +26,9 @@ const char kFilterSetting[] = "logging";
 constexpr int kHighestLevelWithoutLiveLines = 63;
 // Gathered lines are written at the latest once this many bytes wait.
 constexpr int kMaxGatheredBytes = 64 * 1024;
+// Once the log stops, Qt's own handler takes the lines again: the debug and
+// info lines start() enabled would all reach stderr.
+const char kQuietFilterRules[] = "*.debug=false\n*.info=false";
 
 // Tells the log's thread that posted lines wait.
 class LinesPostedEvent : public QEvent
@@ -133,6 +136,7 @@ void Logging::stop()
     LogMessageHandler::ReentryGuard guard;
     if (m_running) {
         LogMessageHandler::uninstall(m_previousHandler);
+        QLoggingCategory::setFilterRules(QLatin1String(kQuietFilterRules));
         // Every line the handler took before it was removed is written.
         writePostedLines();
         m_running = false;
