@@ -10,15 +10,23 @@ using namespace std::chrono_literals;
 TEST(ReadyFlag, SetReleasesEveryWaiterAndStaysSet)
 {
     ReadyFlag flag;
+    // A waiter that returns before the flag is set finds it unset.
     std::atomic<int> released{0};
-    std::thread a([&] { flag.wait(); ++released; });
-    std::thread b([&] { flag.wait(); ++released; });
-    std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(released.load(), 0);
+    std::atomic<int> early{0};
+    const auto waiter = [&] {
+        flag.wait();
+        if (!flag.isSet())
+            ++early;
+        ++released;
+    };
+    std::thread a(waiter);
+    std::thread b(waiter);
+    EXPECT_FALSE(flag.wait(50ms)); // the waiters wait meanwhile
     flag.set();
     a.join();
     b.join();
     EXPECT_EQ(released.load(), 2);
+    EXPECT_EQ(early.load(), 0);
     EXPECT_TRUE(flag.isSet());
     flag.wait(); // sticky: returns at once
 }

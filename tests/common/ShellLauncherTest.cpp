@@ -46,10 +46,9 @@ TEST(ShellLauncher, PathIsNeverReadAsACommand)
     // A command interpreter would run the part after ";".
     const QString marker = QDir(dir.path()).filePath(QStringLiteral("injected"));
     EXPECT_FALSE(openWithShell(QDir(dir.path()).filePath(QStringLiteral("x; touch ")) + marker));
-    QThread::msleep(200);
-    EXPECT_FALSE(QFileInfo::exists(marker));
 
-    // A file whose name holds blanks and ";" is run as that file.
+    // A file whose name holds blanks and ";" is run as that file. Once it
+    // has run, so would have anything started before it.
     EXPECT_TRUE(openWithShell(makeScript(QDir(dir.path()), QStringLiteral("up date; touch injected"))));
     EXPECT_TRUE(appears(QDir(dir.path()).filePath(QStringLiteral("ran"))));
     EXPECT_FALSE(QFileInfo::exists(marker));

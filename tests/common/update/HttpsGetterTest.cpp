@@ -173,12 +173,14 @@ TEST_F(HttpsGetterTest, AReplyWithoutLengthStopsAtTheSizeLimit)
 }
 
 // 100 bytes every 0.1 s: well above the stall rule's rate, and for minutes.
+// Both ends come well before the transfer's own 5 s backstop, so only the
+// deadline check and the cancel flag can end them in time.
 TEST_F(HttpsGetterTest, ASlowReplyEndsAtTheTimeLimitOrWhenCancelled)
 {
     const QUrl slow(s_server->url(QStringLiteral("chunked?bytes=1000000&chunk=100&delay=0.1")));
     {
         HttpsGetter getter(slow);
-        getter.setTimeLimit(std::chrono::seconds(2));
+        getter.setTimeLimit(std::chrono::seconds(1));
         QElapsedTimer clock;
         clock.start();
         int status = 0;
@@ -186,8 +188,8 @@ TEST_F(HttpsGetterTest, ASlowReplyEndsAtTheTimeLimitOrWhenCancelled)
         EXPECT_EQ(status, HttpsGetter::TransferFailed);
         EXPECT_TRUE(getter.timeLimitExceeded());
         EXPECT_FALSE(getter.cancelled());
-        EXPECT_GE(clock.elapsed(), 1900);
-        EXPECT_LT(clock.elapsed(), 15000);
+        EXPECT_GE(clock.elapsed(), 900);
+        EXPECT_LT(clock.elapsed(), 4000);
     }
     {
         std::atomic<bool> cancel{false};
@@ -202,7 +204,7 @@ TEST_F(HttpsGetterTest, ASlowReplyEndsAtTheTimeLimitOrWhenCancelled)
         EXPECT_EQ(getter.downloadToFile(m_dir.filePath(QStringLiteral("slow.db"))), HttpsGetter::TransferFailed);
         canceller.join();
         EXPECT_TRUE(getter.cancelled());
-        EXPECT_LT(clock.elapsed(), 15000);
+        EXPECT_LT(clock.elapsed(), 4000);
     }
 }
 

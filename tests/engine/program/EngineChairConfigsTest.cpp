@@ -13,7 +13,6 @@
 #include "comms/messages/ParameterStoreChairSide.h"
 #include "comms/messages/ParameterStoreMessages.h"
 
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -109,7 +108,10 @@ TEST(EngineChairConfigs, StoringIntoASlotCopiesItThenMakesItTheDefault)
     // the task has ended: the poll is withdrawn.
     const size_t pollsAtTheEnd = session.chair->requestCount(CopyStatusType);
     EXPECT_GE(pollsAtTheEnd, 5u);
-    QThread::msleep(300);
+    // Three heartbeats later (six poll periods on the link's clock) still none.
+    const size_t beats = session.chair->requestCount(KivoComms::Heartbeat::Type);
+    ASSERT_TRUE(RadioRig::waitUntil(
+        [&] { return session.chair->requestCount(KivoComms::Heartbeat::Type) >= beats + 3; }));
     EXPECT_EQ(session.chair->requestCount(CopyStatusType), pollsAtTheEnd);
     // The default slot is written after the copy ended.
     const long lastPoll = lastIndexOf(sent, CopyStatusType);

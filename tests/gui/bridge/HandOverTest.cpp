@@ -249,8 +249,17 @@ TEST(HandOverReceiver, RefusesAPayloadBeyondItsBoundWhole)
         peer->write(QByteArray(HandOverReceiver::MaxPayloadBytes + 1, 'a'));
         peer->flush();
         ASSERT_TRUE(server.refused.wait(2000));
-        QTest::qWait(50);
-        EXPECT_TRUE(server.received.isEmpty());
+        peer->disconnectFromServer();
+    }
+    // The next hand-over is the only one delivered: nothing of the refused one
+    // came before it, not even once its peer had gone.
+    {
+        auto peer = server.connectPeer();
+        peer->write("/tmp/next.kci");
+        peer->disconnectFromServer();
+        ASSERT_TRUE(server.received.wait(2000));
+        ASSERT_EQ(server.received.size(), 1);
+        EXPECT_EQ(server.received.takeFirst().at(0).toByteArray(), QByteArray("/tmp/next.kci"));
     }
 }
 

@@ -14,7 +14,9 @@
 
 #include "KivoCommon/CommonDefs.h"
 
+#include "engine/core/KivoEngine.h"
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -23,6 +25,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -60,6 +65,18 @@ QPoint pressHoldAndMove(QQuickWindow* window, QQuickItem* row, int holdMs, int d
         QTest::qWait(10);
     }
     return from + QPoint(0, dy);
+}
+
+// Whatever the window posted to the engine thread before now has run there,
+// and what that sent back to the window has been delivered.
+bool roundTripToEngine(StudioApplication& studio)
+{
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    QMetaObject::invokeMethod(studio.engine(), [done] { *done = true; }, Qt::QueuedConnection);
+    if (!serveUntil([&] { return done->load(); }))
+        return false;
+    QCoreApplication::processEvents();
+    return true;
 }
 
 } // namespace
@@ -123,7 +140,7 @@ TEST(ParameterTreeSecondMenuOnChair, AFunctionDropMovesItOnceInBulkEditAndNeverI
     EXPECT_EQ(second->property("dragItem").value<QObject*>(), nullptr);
     EXPECT_EQ(second->property("dragRefusal").toString(), qtTrId("gui.error.functionsandprofiles.operation.liveedit"));
     QTest::mouseRelease(window, Qt::LeftButton, {}, end);
-    QTest::qWait(200);
+    ASSERT_TRUE(roundTripToEngine(studio));
     EXPECT_EQ(namesOf(*rows), before);
 
     // In bulk edit, Drive 1 dropped on the lower half of Drive 2 goes below it.
@@ -148,7 +165,7 @@ TEST(ParameterTreeSecondMenuOnChair, AFunctionDropMovesItOnceInBulkEditAndNeverI
     EXPECT_TRUE(serveUntil([&] { return namesOf(*rows) == after; }, 5000))
         << namesOf(*rows).join(QLatin1Char('|')).toStdString();
     // Executed once: a second run would have gone on (or failed) from the new order.
-    QTest::qWait(300);
+    ASSERT_TRUE(roundTripToEngine(studio));
     EXPECT_EQ(namesOf(*rows).join(QLatin1Char('|')), after.join(QLatin1Char('|')));
     EXPECT_EQ(second->property("dragItem").value<QObject*>(), nullptr);
     EXPECT_EQ(second->property("navTrans").value<QObject*>(), nullptr);

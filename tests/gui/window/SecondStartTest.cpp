@@ -1,6 +1,8 @@
 #include "tests/gui/window/StudioRun.h"
 #include "tests/gui/window/WindowTestSupport.h"
 
+#include "gui/bridge/GuiIO.h"
+#include "gui/handover/HandOverReceiver.h"
 #include "gui/instance/SingleInstance.h"
 #include "gui/reload/ComponentCache.h"
 #include "gui/startup/AppIdentity.h"
@@ -8,6 +10,8 @@
 #include "engine/core/KivoEngine.h"
 
 #include <QFile>
+#include <QLocalSocket>
+#include <QSignalSpy>
 #include <QProcess>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -80,11 +84,28 @@ TEST(SecondStart, HandsItsRelativeFileToTheRunningProgramAndEndsWithoutAWindow)
         return seen.contains(QStringLiteral("openWithLock"));
     })) << seen.join(QLatin1Char(' ')).toStdString();
 
-    // An option hands over nothing.
+    // An option hands over no file. A peer of ours that writes after the
+    // second start has ended is the first the receiver hears from since.
+    auto* receiver = studio.io()->findChild<HandOverReceiver*>();
+    ASSERT_NE(receiver, nullptr);
+    QSignalSpy received(receiver, &HandOverReceiver::received);
+    QSignalSpy refused(receiver, &HandOverReceiver::refused);
     program.start(QStringLiteral(KIVO_STUDIO_PROGRAM), {QStringLiteral("-x")});
     ASSERT_TRUE(serveUntil([&] { return program.state() == QProcess::NotRunning; }, 30000));
     EXPECT_EQ(program.exitCode(), 0);
-    serveUntil([] { return false; }, 300);
+    QLocalSocket marker;
+    marker.connectToServer(receiver->fullServerName());
+    ASSERT_TRUE(marker.waitForConnected(5000));
+    marker.write("marker");
+    marker.flush();
+    marker.disconnectFromServer();
+    ASSERT_TRUE(serveUntil([&] {
+        return !refused.isEmpty() || (!received.isEmpty() && received.last().at(0).toByteArray() == "marker");
+    }));
+    EXPECT_TRUE(refused.isEmpty());
+    // Before it, at most the empty hand-over that only raises the window.
+    for (int i = 0; i + 1 < received.size(); ++i)
+        EXPECT_EQ(received.at(i).at(0).toByteArray(), QByteArray()) << i;
     EXPECT_FALSE(tasks.take().contains(QStringLiteral("openWithLock")));
 
     // Once the first has let go of the lock, a start is a first one again.
