@@ -125,19 +125,33 @@ bool KivoEngine::firmwareUpgradeWithFile(const QString& fwPath, bool ignoreVersi
     };
 
     const QString path = localPathFromUrl(fwPath);
-    if (!QFileInfo(path).isFile())
-        return fail(QStringLiteral("no such file"), QStringLiteral("no such file"), EngineError::FileDoesNotExist);
-    KivoKFI kfi(path);
-    if (!kfi.isValid())
-        return fail(QStringLiteral("could not open the file"), QStringLiteral("could not open the file"),
-                    EngineError::FileOpenFailed);
+    const QString shown = QDir::toNativeSeparators(path);
+    // The file's own failures name it, with the reader's reason when it has one.
+    const auto refuse = [&](const QString& text, int code, const QString& reason) {
+        fail(text, text, code);
+        setTaskErrorData(shown);
+        if (!reason.isEmpty())
+            setTaskErrorString(reason);
+        return false;
+    };
+    if (!QFileInfo::exists(path))
+        return refuse(QStringLiteral("no such file"), EngineError::FileDoesNotExist, QString());
+    QString refusal;
+    const std::unique_ptr<KivoKFI> kfi = KivoKFI::openChecked(path, &refusal);
+    if (!kfi)
+        return refuse(QStringLiteral("could not read the file"), EngineError::FileIsIncompatible, refusal);
+    if (!kfi->isValid())
+        return refuse(QStringLiteral("could not open the file"), EngineError::FileOpenFailed, QString());
     QVariantHash tables;
-    if (!kfi.readTables(tables))
-        return fail(QStringLiteral("could not read the file"), QStringLiteral("could not read the file"),
-                    EngineError::FileIsIncompatible);
+    if (!kfi->readTables(tables))
+        return refuse(QStringLiteral("could not read the file"), EngineError::FileIsIncompatible,
+                      QStringLiteral("%1: no usable firmware tables").arg(shown));
     // Every image carries the file's SHA-256 as read here; the transfer
     // checks it again.
-    const Kivo::FirmwareSet images = kfi.readFirmware();
+    const Kivo::FirmwareSet images = kfi->readFirmware();
+    if (images.empty())
+        return refuse(QStringLiteral("the file gives no image"), EngineError::FileIsIncompatible,
+                      QStringLiteral("%1: %2").arg(shown, kfi->errorText()));
 
     if (!remoteSystem())
         return fail(QStringLiteral("no remote system\n"), QStringLiteral("No connection"), EngineError::ConnectionLost);

@@ -9,6 +9,7 @@
 #include "KivoCommon/KivoCoreAPI.h"
 #include "KivoCommon/LogCategories.h"
 #include "KivoCommon/firmware/KivoFirmwareEngine.h"
+#include "KivoCommon/firmware/KivoKFI.h"
 #include "KivoCommon/update/FileDigest.h"
 #include "KivoCommon/update/InstallerVerifier.h"
 #include "KivoCommon/update/ReplacingFile.h"
@@ -74,6 +75,19 @@ bool KivoEngine::importFirmware(const QStringList& localAbsolutePaths)
             failed << name;
             continue;
         }
+        // Only a file the catalogue could use goes in: one that opens and
+        // gives at least one whole image.
+        QString refusal;
+        const std::unique_ptr<KivoKFI> firmware = KivoKFI::openChecked(source.absoluteFilePath(), &refusal);
+        if (firmware && firmware->readFirmware().empty())
+            refusal = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(source.absoluteFilePath()),
+                                                   firmware->errorText());
+        if (!refusal.isEmpty()) {
+            qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::importFirmware", 9806)
+                                             << "not a usable firmware file, not imported:" << refusal;
+            failed << name;
+            continue;
+        }
         const QString target = folder.filePath(name);
         if (present.contains(name, Qt::CaseSensitive)) {
             const QString ours = FileDigest::sha1(target);
@@ -95,7 +109,7 @@ bool KivoEngine::importFirmware(const QStringList& localAbsolutePaths)
     KivoFirmwareEngine::instance().scanForFirmware();
     updateFirmwareUpgradesAvailable();
     if (!failed.isEmpty()) {
-        setTaskFailed();
+        setTaskFailed()->setTaskErrorData(failed);
         return false;
     }
     return taskSucceeded();

@@ -72,3 +72,27 @@ TEST(EngineImportTool, FilesGoInChangedOnesReplaceTheirCopiesMissingOnesFail)
               contentOf(home.given.filePath(QStringLiteral("b.kfiz"))));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
 }
+
+// A file that gives no firmware image (plain bytes, or one of the tool's
+// own cut short) is listed as failed and not copied, exit 1; the good one
+// beside it still goes in.
+TEST(EngineImportTool, AFileThatGivesNoImageFailsAndIsNotCopied)
+{
+    ImportHome home;
+    home.make(home.given.filePath(QStringLiteral("good.kfiz")), QStringLiteral("7.3.0"));
+    home.make(home.given.filePath(QStringLiteral("cut.kfiz")), QStringLiteral("7.4.0"));
+    {
+        QFile cut(home.given.filePath(QStringLiteral("cut.kfiz")));
+        ASSERT_TRUE(cut.resize(cut.size() / 2));
+        QFile zeros(home.given.filePath(QStringLiteral("zeros.kfiz")));
+        ASSERT_TRUE(zeros.open(QIODevice::WriteOnly));
+        zeros.write(QByteArray(1 << 20, '\0'));
+    }
+    const ToolResult result = home.run({QStringLiteral("engine"), QStringLiteral("import"), home.given.path()});
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    EXPECT_EQ(result.lines(), (QStringList{QStringLiteral("cut.kfiz failed"), QStringLiteral("good.kfiz in place"),
+                                           QStringLiteral("zeros.kfiz failed")}));
+    const QString folder = ImportHome::folderIn(result);
+    ASSERT_FALSE(folder.isEmpty()) << result.err.toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("good.kfiz")});
+}

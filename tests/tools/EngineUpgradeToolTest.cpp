@@ -4,6 +4,7 @@
 #include "ToolRunner.h"
 
 #include <QDir>
+#include <QFile>
 #include <QUrl>
 #include <QTemporaryDir>
 
@@ -132,5 +133,34 @@ TEST(EngineUpgradeTool, FromAFileOrAFolderTheModulesTheyFitTakeThem)
         ASSERT_EQ(upgraded.exitCode, 0) << upgraded.err.toStdString();
         EXPECT_EQ(upgraded.lines(), c.expected) << upgraded.out.toStdString();
         EXPECT_TRUE(upgraded.err.contains(QString::fromLatin1(c.said))) << upgraded.err.toStdString();
+    }
+}
+
+// A bad file named with --file fails with exit 1 and a line that names it,
+// whatever is wrong with it; the chair's modules are not listed.
+TEST(EngineUpgradeTool, ABadFileIsNamedInTheFailure)
+{
+    QTemporaryDir given;
+    const QString junk = given.filePath(QStringLiteral("junk.kfiz"));
+    {
+        QFile file(junk);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a firmware file");
+    }
+    // Made by the tool, then cut short.
+    make(given, QStringLiteral("cut.kfiz"), {"--variant", "108", "--version", "7.3.0", "--hardware", "2"});
+    const QString cut = given.filePath(QStringLiteral("cut.kfiz"));
+    {
+        QFile file(cut);
+        ASSERT_TRUE(file.resize(file.size() / 2));
+    }
+    for (const QString& path : {junk, cut, given.filePath(QStringLiteral("missing.kfiz")), given.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        const ToolResult result
+            = runKivoTool({QStringLiteral("engine"), QStringLiteral("upgrade"), Chair, QStringLiteral("--file"), path});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("cannot upgrade the chair at ") + Chair)) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(QDir::toNativeSeparators(path))) << result.err.toStdString();
     }
 }

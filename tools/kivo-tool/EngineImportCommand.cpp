@@ -1,6 +1,7 @@
 // kivo-tool engine import: firmware image files (or the "*.kfiz" files of a
 // folder, not searched recursively) copied into the program's firmware
-// folder by the engine's import task, which then rescans the catalogue.
+// folder by the engine's import task, which then rescans the catalogue; a
+// file that gives no firmware image is refused and not copied.
 // stdout holds one line per file given, "<file name> in place" when the
 // firmware folder holds its content afterwards, "<file name> failed"
 // otherwise; the summary goes to stderr. Exit 1 when a file failed.
@@ -53,9 +54,12 @@ int runEngineImport(ToolKit::Kind kit, const QStringList& args, QTextStream& out
     const QDir target(core->firmwareDirectory());
     EngineMachine machine(kit);
     bool imported = false;
+    QStringList refused;
     const int exitCode = machine.runStep(
-        [&files, &imported](KivoEngine* engine) {
+        [&files, &imported, &refused](KivoEngine* engine) {
             imported = engine->importFirmware(files);
+            if (!imported)
+                refused = engine->taskErrorData().toStringList();
             return true;
         },
         out, "the import");
@@ -64,7 +68,8 @@ int runEngineImport(ToolKit::Kind kit, const QStringList& args, QTextStream& out
     int failed = 0;
     for (const QString& file : files) {
         const QString name = QFileInfo(file).fileName();
-        const QString digest = FileDigest::sha1(file);
+        // A file the import refused failed, even when the folder holds a copy of it.
+        const QString digest = refused.contains(name) ? QString() : FileDigest::sha1(file);
         const bool inPlace = !digest.isEmpty() && FileDigest::sha1(target.filePath(name)) == digest;
         failed += inPlace ? 0 : 1;
         out << name << (inPlace ? " in place" : " failed") << "\n";

@@ -3,6 +3,9 @@
 #include "KivoCommon/files/ImageCompression.h"
 #include "KivoCommon/qdx/FileDigest.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 const char* const requirementQuery =
@@ -27,6 +30,23 @@ KivoKFI::KivoKFI(const QString& path)
     : KivoSQL(path)
     , m_path(path)
 {
+}
+
+std::unique_ptr<KivoKFI> KivoKFI::openChecked(const QString& path, QString* refusal)
+{
+    const QFileInfo file(path);
+    QString why;
+    if (!file.exists())
+        why = QStringLiteral("%1 does not exist").arg(QDir::toNativeSeparators(path));
+    else if (!file.isFile())
+        why = QStringLiteral("%1 is not a regular file").arg(QDir::toNativeSeparators(path));
+    else if (file.size() > maxFileSize)
+        why = QStringLiteral("%1 is larger than %2 bytes").arg(QDir::toNativeSeparators(path)).arg(maxFileSize);
+    if (why.isEmpty())
+        return std::make_unique<KivoKFI>(path);
+    if (refusal)
+        *refusal = why;
+    return nullptr;
 }
 
 bool KivoKFI::readTables(QVariantHash& tables)

@@ -24,12 +24,24 @@
 // and after the read, or nothing is read): the upgrade sends an image only
 // while its file still has that digest.
 //
+// A file from outside is opened with openChecked(): opening copies the file
+// whole, so anything but a regular file of at most maxFileSize bytes is
+// refused before a byte of it is read.
+//
 // Thread affinity: the one thread that creates, uses and destroys it.
 class KivoKFI : public KivoSQL
 {
     Q_OBJECT
 public:
+    // A whole set of eight images, each of the largest an upgrade takes (its
+    // write-enable names the length in 24 bits), and room for the tables.
+    static constexpr qint64 maxFileSize = 8 * (qint64(1) << 24) + (qint64(1) << 20);
+
     explicit KivoKFI(const QString& path);
+
+    // The file opened when it is a regular file of at most maxFileSize
+    // bytes; otherwise null, and *refusal names the file and says why.
+    static std::unique_ptr<KivoKFI> openChecked(const QString& path, QString* refusal = nullptr);
 
     QString path() const { return m_path; }
 

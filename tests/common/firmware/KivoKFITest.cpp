@@ -6,10 +6,13 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 
 namespace {
@@ -157,6 +160,47 @@ TEST_F(KivoKFITest, UnusableFilesGiveAnEmptySetAndSayWhy)
         KivoKFI file(path);
         EXPECT_TRUE(file.readFirmware().empty());
         EXPECT_FALSE(file.errorText().isEmpty());
+    }
+}
+
+// A file from outside is opened only when it is a regular file within the
+// size limit: the rest is refused before a byte is copied, the file named.
+TEST_F(KivoKFITest, OnlyRegularFilesWithinTheLimitAreOpenedFromOutside)
+{
+    FirmwareImageWriter writer;
+    writer.add(typed(2)).add(Requirement{});
+    const QString good = write(writer);
+    const QString huge = m_dir.filePath(QStringLiteral("huge.kfiz"));
+    {
+        QFile sparse(huge);
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(sparse.resize(KivoKFI::maxFileSize + 1));
+    }
+    const QString fifo = m_dir.filePath(QStringLiteral("fifo.kfiz"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct
+    {
+        QString path;
+        const char* refusal;
+    } cases[] = {
+        {good, nullptr},
+        {huge, "is larger than"},
+        {fifo, "is not a regular file"},
+        {m_dir.path(), "is not a regular file"},
+        {m_dir.filePath(QStringLiteral("missing.kfiz")), "does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QString refusal;
+        const std::unique_ptr<KivoKFI> file = KivoKFI::openChecked(c.path, &refusal);
+        if (!c.refusal) {
+            ASSERT_TRUE(file);
+            EXPECT_EQ(file->readFirmware().size(), 1u);
+            continue;
+        }
+        EXPECT_FALSE(file);
+        EXPECT_TRUE(refusal.startsWith(QDir::toNativeSeparators(c.path))) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(QLatin1String(c.refusal))) << refusal.toStdString();
     }
 }
 

@@ -6,8 +6,10 @@
 #include "tests/common/kivoparams/ParameterTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/SampleQdx.h"
+#include "tests/fixtures/firmware/FirmwareImageWriter.h"
 
 #include "KivoCommon/firmware/KivoFirmwareEngine.h"
+#include "KivoCommon/firmware/KivoKFI.h"
 #include "KivoCommon/kivoparams/set/MarketReleases.h"
 #include "KivoCommon/kivoparams/set/MetaParameter.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
@@ -178,6 +180,68 @@ TEST(EngineFirmwareFiles, EveryExitOfTheFileTaskRestoresTheListInUse)
                 EXPECT_EQ(session.chair->requestCount(EnableType), enables);
             }
         }
+    }
+}
+
+// A file that gives no whole image fails the task before the chair or the
+// catalogue is touched, with the file named and the reader's reason; so do
+// a file that does not open, one over the size limit and a missing one.
+TEST(EngineFirmwareFiles, AFileThatGivesNoImageFailsNamingTheFileAndTheReason)
+{
+    using KivoTest::FirmwareImageWriter;
+    FilesSession session;
+    ASSERT_TRUE(session.begin());
+    const QDir given(session.givenFolder());
+    const auto write = [&given](const QString& name, const FirmwareImageWriter& writer) {
+        const QString path = given.filePath(name);
+        EXPECT_TRUE(writer.write(path));
+        return path;
+    };
+    FirmwareImageWriter noImages;
+    noImages.add(FirmwareImageWriter::Requirement{108, 2, 2});
+    FirmwareImageWriter brokenImage;
+    FirmwareImageWriter::Image broken = FirmwareImageWriter::image(7, 7, 3, 0, 1);
+    broken.stream = QByteArrayLiteral("no zlib stream");
+    brokenImage.add(broken).add(FirmwareImageWriter::Requirement{108, 2, 2});
+    const QString junk = given.filePath(QStringLiteral("junk.kfiz"));
+    const QString huge = given.filePath(QStringLiteral("huge.kfiz"));
+    {
+        QFile file(junk);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a database at all");
+        QFile sparse(huge);
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(sparse.resize(KivoKFI::maxFileSize + 1));
+    }
+    const struct
+    {
+        const char* what;
+        QString path;
+        int code;
+        const char* reason;
+    } cases[] = {
+        {"no image rows", write(QStringLiteral("empty.kfiz"), noImages), EngineError::FileIsIncompatible, "no images"},
+        {"an image that does not inflate", write(QStringLiteral("broken.kfiz"), brokenImage),
+         EngineError::FileIsIncompatible, "image 0: "},
+        {"larger than the reader takes", huge, EngineError::FileIsIncompatible, " bytes"},
+        {"not a firmware file", junk, EngineError::FileOpenFailed, nullptr},
+        {"no such file", given.filePath(QStringLiteral("missing.kfiz")), EngineError::FileDoesNotExist, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t switches = session.chair->requestCount(ModeSwitchType);
+        const QString path = c.path;
+        const Outcome outcome = session.run([&path](KivoEngine* e) { return e->firmwareUpgradeWithFile(path); });
+        EXPECT_FALSE(outcome.result);
+        EXPECT_EQ(outcome.code, c.code);
+        EXPECT_EQ(outcome.data.toString(), QDir::toNativeSeparators(path));
+        if (c.reason) {
+            EXPECT_TRUE(outcome.text.startsWith(QDir::toNativeSeparators(path))) << outcome.text.toStdString();
+            EXPECT_TRUE(outcome.text.contains(QLatin1String(c.reason))) << outcome.text.toStdString();
+        }
+        EXPECT_EQ(session.rig.count(QStringLiteral("message 1")), 0);
+        EXPECT_EQ(session.chair->requestCount(ModeSwitchType), switches);
+        EXPECT_FALSE(session.usingOverride());
     }
 }
 

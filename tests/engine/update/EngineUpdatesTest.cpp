@@ -6,6 +6,7 @@
 #include "tests/common/update/UpdateTestCore.h"
 #include "tests/engine/firmware/FirmwareSession.h"
 #include "tests/fixtures/chair/ChairValueGenerator.h"
+#include "tests/fixtures/firmware/FirmwareImageWriter.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -14,6 +15,7 @@
 #include "KivoCommon/ExitLauncher.h"
 #include "KivoCommon/KivoCoreAPI.h"
 #include "KivoCommon/firmware/KivoFirmwareEngine.h"
+#include "KivoCommon/firmware/KivoKFI.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/system/Node.h"
 #include "KivoCommon/system/System.h"
@@ -177,6 +179,68 @@ TEST(EngineImportFirmware, FailedFilesAreListedAndTheRestIsImported)
     EXPECT_EQ(shown.all(), QStringList{QStringLiteral("gui.issue.import_firmware|gone.kfiz<br/>folder.kfiz<br/>notes.txt")});
     EXPECT_TRUE(QFile::exists(published.firmwareFile(QStringLiteral("good.kfiz"))));
     EXPECT_FALSE(QFile::exists(published.firmwareFile(QStringLiteral("notes.txt"))));
+    EXPECT_EQ(KivoFirmwareEngine::instance().scannedFirmwareSets()->size(), 1u);
+}
+
+// Only a file that opens as a firmware image file and gives at least one
+// whole image is imported, and none larger than the reader takes: zeros,
+// random bytes, a file over the limit, one without images and one whose
+// image does not inflate are listed as failed and never copied.
+TEST(EngineImportFirmware, OnlyFilesThatGiveAnImageAreCopied)
+{
+    using KivoTest::FirmwareImageWriter;
+    PublishedCore published;
+    EngineRig rig;
+    rig.answerDialogs({});
+    Notifications shown(rig.engine());
+    QTemporaryDir given;
+    const auto content = [&given](const QString& name, const QByteArray& bytes) {
+        QFile file(given.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    const auto firmware = [&given](const QString& name, const FirmwareImageWriter& writer) {
+        const QString path = given.filePath(name);
+        EXPECT_TRUE(writer.write(path));
+        return path;
+    };
+    QByteArray random(65536, '\0');
+    for (int i = 0; i < random.size(); ++i)
+        random[i] = char((i * 7919 + 13) % 251);
+    const QString huge = given.filePath(QStringLiteral("huge.kfiz"));
+    {
+        // Sparse: the refusal must come before anything is read.
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(KivoKFI::maxFileSize + 1));
+    }
+    FirmwareImageWriter noImages;
+    noImages.add(FirmwareImageWriter::Requirement{});
+    FirmwareImageWriter brokenImage;
+    FirmwareImageWriter::Image broken = FirmwareImageWriter::image(7, 7, 3, 0, 1);
+    broken.stream = QByteArrayLiteral("no zlib stream");
+    brokenImage.add(broken).add(FirmwareImageWriter::Requirement{});
+    FirmwareImageWriter good;
+    good.add(FirmwareImageWriter::image(7, 7, 3, 0, 1)).add(FirmwareImageWriter::Requirement{});
+    const QStringList paths{content(QStringLiteral("zeros.kfiz"), QByteArray(1 << 20, '\0')),
+                            content(QStringLiteral("random.kfiz"), random),
+                            huge,
+                            firmware(QStringLiteral("empty.kfiz"), noImages),
+                            firmware(QStringLiteral("broken.kfiz"), brokenImage),
+                            firmware(QStringLiteral("good.kfiz"), good)};
+    const EngineRig::TaskOutcome outcome = rig.runSteps([&paths](KivoEngine* e) {
+        e->setCliMode(false);
+        e->setTaskResult(e->importFirmware(paths));
+    });
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_FALSE(outcome.result.toBool());
+    const QStringList failed{QStringLiteral("zeros.kfiz"), QStringLiteral("random.kfiz"), QStringLiteral("huge.kfiz"),
+                             QStringLiteral("empty.kfiz"), QStringLiteral("broken.kfiz")};
+    EXPECT_EQ(outcome.data.toStringList(), failed);
+    EXPECT_EQ(shown.all(), QStringList{QStringLiteral("gui.issue.import_firmware|") + failed.join(QStringLiteral("<br/>"))});
+    EXPECT_EQ(QDir(published.core.firmwareDirectory()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("good.kfiz")});
     EXPECT_EQ(KivoFirmwareEngine::instance().scannedFirmwareSets()->size(), 1u);
 }
 
