@@ -80,18 +80,34 @@ WriteParamsGeneratorV3::WriteParamsGeneratorV3(std::shared_ptr<Kivo::Connection>
         {&WriteParamsGeneratorV3::writeBlobs, &WriteParamsGeneratorV3::checkWrite},
         {&WriteParamsGeneratorV3::writeMandatoryBlobs, &WriteParamsGeneratorV3::checkWrite},
     }
-    , m_set(std::move(set))
+    , m_hasSet(set != nullptr)
     , m_connection(std::move(connection))
     , m_options(options)
     , m_planner([](const Blobs::CentralDirectory& present, const Blobs::CentralDirectory& wanted) {
         return Kivo::planWriteV3(present, wanted);
     })
 {
-    if (m_set) {
-        std::lock_guard<std::recursive_mutex> lock(m_set->mutex());
-        m_wanted = Kivo::collectStoreObjects(m_set->store());
+    // Everything the run sends is taken from the set here, on the set's
+    // thread: what was checked before the write began is what the chair
+    // gets, whatever the set does while the transaction runs.
+    if (set) {
+        std::lock_guard<std::recursive_mutex> lock(set->mutex());
+        m_wanted = Kivo::collectStoreObjects(set->store());
         if (!m_options.fullWrite)
-            m_present = m_set->centralDirectory();
+            m_present = set->centralDirectory();
+        m_candidates = Kivo::takeWriteV3Candidates(set->parameters());
+        m_napiTable = set->napiTable();
+        if (const auto stamp = set->findParameter(PId(WriteStampBaseId, ChairPrefix, false)))
+            m_setWriteStamp = stamp->blobValue();
+        if (const auto tool = set->findParameter(PId(ToolIdBaseId, ChairPrefix, false)))
+            m_setToolId = bytesOf(tool->blobValue());
+        for (const std::shared_ptr<Kivo::Parameter>& parameter : set->parameters()) {
+            const PId id = parameter->pid();
+            if (!id.isVirtual()
+                && std::find(std::begin(unreportedBaseIds), std::end(unreportedBaseIds), id.baseId())
+                       == std::end(unreportedBaseIds))
+                ++m_reportedParameters;
+        }
     }
     // Keeping the chair's stamp means reading it first, which only a full
     // write does.
@@ -110,7 +126,7 @@ bool WriteParamsGeneratorV3::doNextPacket()
     if (!served)
         return false;
     const int error = served->error();
-    if (error != KivoTransaction::NoError || !m_set) {
+    if (error != KivoTransaction::NoError || !m_hasSet) {
         fail(error == KivoTransaction::StoreFull ? KivoTransaction::StoreFull : KivoTransaction::RunFailed);
         return false;
     }
@@ -147,21 +163,19 @@ int WriteParamsGeneratorV3::progress() const
 
 bool WriteParamsGeneratorV3::mandatoryDue(uint32_t baseId) const
 {
-    const std::shared_ptr<Kivo::Parameter> parameter = m_set->findParameter(PId(baseId, ChairPrefix, false));
     switch (baseId) {
     case OriginStampBaseId: {
         // A set that was never written gets its origin stamp with its first write.
         if (m_options.fullWrite || m_options.renewOriginStamp)
             return true;
-        const std::shared_ptr<Kivo::Parameter> stamp = m_set->findParameter(PId(WriteStampBaseId, ChairPrefix, false));
-        if (!stamp)
+        if (!m_setWriteStamp)
             return true;
         QDateTime written;
-        fromPackedTimestamp(written, stamp->blobValue());
+        fromPackedTimestamp(written, *m_setWriteStamp);
         return !written.isValid();
     }
     case ToolIdBaseId:
-        return m_options.fullWrite || !parameter || bytesOf(parameter->blobValue()) != toolIdentifier();
+        return m_options.fullWrite || !m_setToolId || *m_setToolId != toolIdentifier();
     default:
         return true;
     }
@@ -181,11 +195,7 @@ bool WriteParamsGeneratorV3::setup()
             m_mandatoryIds.push_back(PId::fullId(base, ChairPrefix));
 
     m_plan = m_planner(m_present, m_wanted);
-    Kivo::WriteV3Values values;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_set->mutex());
-        values = Kivo::collectParameterSetObjects(m_set->parameters(), m_plan, m_present);
-    }
+    Kivo::WriteV3Values values = Kivo::chooseWriteV3Values(m_candidates, m_plan, m_present);
     m_scalarChunks = std::move(values.scalars);
     m_blobs.clear();
     for (Kivo::BlobParameterValue& blob : values.blobs)
@@ -224,7 +234,7 @@ bool WriteParamsGeneratorV3::refusesToWrite()
         reason = QStringLiteral("%1 parameters do not fit the 16-bit count").arg(m_numberOfParameters);
     else if (std::any_of(m_blobs.begin(), m_blobs.end(), [](const Blob& b) { return b.second.size() > MaxSixteenBits; }))
         reason = QStringLiteral("a blob is longer than its 16-bit length field");
-    else if (!m_set->napiTable().writableBytes())
+    else if (!m_napiTable.writableBytes())
         reason = QStringLiteral("the NAPI table cannot be written");
     else if (std::any_of(m_scalarChunks.begin(), m_scalarChunks.end(),
                          [&](const Kivo::WriteV3ScalarGroup& c) { return wideName(uint32_t(c.group)); })
@@ -245,19 +255,8 @@ void WriteParamsGeneratorV3::logActionReport() const
 {
     if (!logWriteParamsGenerator().isDebugEnabled())
         return;
-    std::size_t counted = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_set->mutex());
-        for (const std::shared_ptr<Kivo::Parameter>& parameter : m_set->parameters()) {
-            const PId id = parameter->pid();
-            if (!id.isVirtual()
-                && std::find(std::begin(unreportedBaseIds), std::end(unreportedBaseIds), id.baseId())
-                       == std::end(unreportedBaseIds))
-                ++counted;
-        }
-    }
     qCDebug(logWriteParamsGenerator()).noquote()
-        << kivoTag(reportName, 176) << QStringLiteral("total parameters in the set: %1").arg(counted);
+        << kivoTag(reportName, 176) << QStringLiteral("total parameters in the set: %1").arg(m_reportedParameters);
     qCDebug(logWriteParamsGenerator()).noquote() << kivoTag(reportName, 177) << m_plan.report();
 
     QString text = QStringLiteral("scalars: ");
@@ -413,7 +412,7 @@ ByteVector WriteParamsGeneratorV3::mandatoryValue(uint32_t baseId) const
 {
     switch (baseId) {
     case NapiTableBaseId:
-        return bytesOf(m_set->napiTable().writableBytes().value_or(QByteArray()));
+        return bytesOf(m_napiTable.writableBytes().value_or(QByteArray()));
     case OriginStampBaseId:
         // fromPackedTimestamp reads any non-empty stamp as a valid time.
         if (!m_keptOriginStamp.empty())

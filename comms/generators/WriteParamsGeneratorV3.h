@@ -5,12 +5,16 @@
 #include "comms/messages/ByteVector.h"
 
 #include "KivoCommon/CentralDirectory.h"
+#include "KivoCommon/NapiTableData.h"
 #include "KivoCommon/kivoparams/set/WriteV3Plan.h"
 #include "KivoCommon/kivoparams/set/WriteV3Values.h"
+
+#include <QByteArray>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -46,10 +50,10 @@ namespace KivoComms {
 // NAPI names past their byte, are refused (error 1) before anything is
 // changed in the store.
 //
-// Thread affinity: built on the engine thread (it takes the set's lock to
-// collect the directories), then used only on the connection's worker thread
-// (PacketGenerator), where setup and the mandatory values read the set: the
-// set must not change while the transaction runs.
+// Thread affinity: built on the set's thread, where it takes under the set's
+// lock the directories and every value it may send; then used only on the
+// connection's worker thread (PacketGenerator), never touching the set again,
+// so the set may change while the transaction runs.
 class WriteParamsGeneratorV3 : public PacketGenerator
 {
 public:
@@ -131,7 +135,12 @@ private:
     uint32_t m_position = 0;
     uint64_t m_totalPacketCount = 0;
     uint64_t m_repliesHandled = 0;
-    std::shared_ptr<Kivo::ParameterSet> m_set;
+    bool m_hasSet = false;
+    std::vector<Kivo::WriteV3Candidate> m_candidates;
+    Blobs::NapiTableData m_napiTable;
+    std::optional<QByteArray> m_setWriteStamp;
+    std::optional<ByteVector> m_setToolId;
+    std::size_t m_reportedParameters = 0;
     std::shared_ptr<Kivo::Connection> m_connection;
     Blobs::CentralDirectory m_wanted;
     Blobs::CentralDirectory m_present;

@@ -265,6 +265,17 @@ bool KivoEngine::writeKivoProgram(const std::shared_ptr<Kivo::ParameterSet>& set
         setTaskErrorCode(EngineError::NoWriteVersion);
         return false;
     }
+    // The waits since the checks (a question, the store's version) served
+    // the engine thread's events, the views' edits among them: the set is
+    // judged again here, and nothing runs between this and the generator,
+    // which takes the values it sends when it is made.
+    const WriteCompatibility::Type now = checkPsetWriteCompatibility(set);
+    if (now == WriteCompatibility::NotWellFormed || now == WriteCompatibility::ParametersInvalid) {
+        qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::writeKivoProgram", 7298)
+                                         << "the program changed after its checks and is not valid: not written";
+        setTaskErrorCode(EngineError::WriteFailedInvalid);
+        return false;
+    }
     startProgress(qtTrId("KivoEngine.status.writing_program"), Progress);
     std::unique_ptr<KivoComms::PacketGenerator> generator;
     if (v3Store)

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 using KivoChairSim::ChairFault;
@@ -33,6 +34,8 @@ constexpr uint32_t OriginStampId = 0x01800005;
 constexpr uint32_t V299 = 0x0002FD70;
 constexpr uint32_t V3 = 0x00030000;
 constexpr uint8_t StoreFullStatus = 0x36;
+// Far outside the editable scalar's range: an edit the checks refuse.
+constexpr double OutOfRange = 30000.0;
 
 std::shared_ptr<Kivo::Parameter> parameterOf(const Kivo::ParameterSet& set, uint32_t fullId)
 {
@@ -70,6 +73,31 @@ std::size_t readsOf(const WriteSession& session, uint32_t fullId)
         }
     }
     return count;
+}
+
+// An edit as the views' relay makes it: run on the parameter's thread (the
+// engine's) whenever that thread next serves its events, in the middle of a
+// write as anywhere; blocking waits until it ran.
+void postEdit(const std::shared_ptr<Kivo::Parameter>& parameter, const QVariant& value, bool blocking = false)
+{
+    QMetaObject::invokeMethod(
+        parameter.get(), [parameter, value] { parameter->setValue(value); },
+        blocking ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+}
+
+// Runs the action once, on the engine thread, when the writer begins (it
+// says so to the views): after the checks, before it reads the store's
+// version.
+QMetaObject::Connection atTheWritersStart(KivoEngine& engine, std::function<void()> action)
+{
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    return QObject::connect(
+        &engine, &KivoEngine::connectionStateChanged, &engine,
+        [done, action = std::move(action)] {
+            if (!done->exchange(true))
+                action();
+        },
+        Qt::DirectConnection);
 }
 
 KivoComms::ByteVector writeReply(uint8_t status)
@@ -405,4 +433,98 @@ TEST(EngineWrite, AnInvalidMergedSetIsShownInTheChairsDocumentAndNotWritten)
     EXPECT_NE(merged, session.rig.engine().getSystem(handle)->parameterSet());
     EXPECT_EQ(parameterOf(*merged, SlotId)->wordValue().raw(), 9);
     EXPECT_EQ(session.rig.count(QStringLiteral("read %1").arg(session.remoteHandle())), 2);
+}
+
+// An edit of the chair's program reaches the engine thread while it writes.
+// Before the writer has taken its values (while the chair's answer on the
+// store's version is awaited) the write fails as invalid with nothing sent;
+// after (while the chair holds its answer to the writer's first request) the
+// checked values are what the chair gets. The version-3 writer reads the
+// chair's directory first here, planning only once it has it.
+TEST(EngineWrite, AnEditArrivingDuringTheWriteNeverReachesTheChairUnchecked)
+{
+    const struct
+    {
+        const char* what;
+        uint32_t storeVersion;
+        bool beforeTheWriterHasItsValues;
+    } cases[] = {
+        {"first-generation writer, edit at the store version", V299, true},
+        {"version-3 writer, edit at the store version", V3, true},
+        {"first-generation writer, edit at its first request", V299, false},
+        {"version-3 writer, edit at its first request", V3, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSession session;
+        ASSERT_TRUE(session.begin());
+        session.chair->setStoreVersion(c.storeVersion);
+        const std::optional<uint32_t> held = session.chairScalar(EditableScalar);
+        ASSERT_TRUE(held);
+        std::shared_ptr<Kivo::Parameter> edited;
+        session.onEngine([&](KivoEngine* e) {
+            // Only the write takes the set to the chair.
+            e->setLiveUpdate(false, false);
+            const auto set = e->remoteParameterSet();
+            edited = parameterOf(*set, EditableScalar);
+            setScalar(*set, EditableScalar, 45.0);
+            if (c.storeVersion == V3)
+                set->setCentralDirectory({});
+        });
+        ASSERT_TRUE(edited);
+
+        // The chair's answer to the store version (the first ReadParams from
+        // the writer's start) or to the writer's first request (the second)
+        // comes late, so the engine serves its events meanwhile.
+        const auto chair = session.chair;
+        const int lateOne = c.beforeTheWriterHasItsValues ? 1 : 2;
+        std::atomic<bool> started{false};
+        std::atomic<std::size_t> readsAtStart{0};
+        const auto hook = atTheWritersStart(session.rig.engine(), [&, chair, lateOne] {
+            readsAtStart = chair->requestCount(KivoComms::ReadParams::Type);
+            started = true;
+            chair->addFault(ChairFault::late(KivoComms::ReadParams::Type, 1000).nth(lateOne));
+            if (c.beforeTheWriterHasItsValues)
+                postEdit(edited, OutOfRange);
+        });
+        std::atomic<bool> editedLate{false};
+        EngineRig& rig = session.rig;
+        if (!c.beforeTheWriterHasItsValues)
+            rig.setStepAction([&, chair] {
+                const std::size_t start = readsAtStart;
+                if (!started || editedLate || rig.isEngineThread()
+                    || chair->requestCount(KivoComms::ReadParams::Type) < start + 2)
+                    return;
+                editedLate = true;
+                postEdit(edited, OutOfRange, true);
+            });
+        const std::size_t writes = session.writeRequests();
+        const Outcome outcome = session.run([](KivoEngine* e) { return e->writeWithoutReboot(e->remoteSystem()->handle()); });
+        rig.setStepAction({});
+        QObject::disconnect(hook);
+
+        // The edit did arrive, and is what the checks would refuse.
+        bool invalid = false;
+        bool modified = false;
+        int32_t value = 0;
+        session.onEngine([&](KivoEngine*) {
+            invalid = edited->validity() != Kivo::Validity::Valid;
+            modified = edited->isModified();
+            value = edited->wordValue().raw();
+        });
+        EXPECT_TRUE(invalid);
+        EXPECT_EQ(value, Kivo::ScalarValue::fromDouble(OutOfRange).raw());
+        if (c.beforeTheWriterHasItsValues) {
+            EXPECT_FALSE(outcome.result);
+            EXPECT_EQ(outcome.code, EngineError::WriteFailedInvalid);
+            EXPECT_EQ(session.writeRequests(), writes);
+            EXPECT_EQ(session.chairScalar(EditableScalar), held);
+        } else {
+            EXPECT_TRUE(editedLate);
+            EXPECT_TRUE(outcome.result) << outcome.code;
+            EXPECT_EQ(session.chairScalar(EditableScalar), 45u << 16);
+            // Not what the chair holds: the edit is still to be written.
+            EXPECT_TRUE(modified);
+        }
+    }
 }

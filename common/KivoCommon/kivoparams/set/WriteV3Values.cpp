@@ -87,40 +87,66 @@ bool operator!=(const WriteV3Values& a, const WriteV3Values& b)
 WriteV3Values collectParameterSetObjects(const std::vector<std::shared_ptr<Parameter>>& parameters,
                                          const WriteV3Plan& plan, const CentralDirectory& present)
 {
-    const bool writeAll = present.isEmpty();
-    WriteV3Values values;
-    // By NAPI name, in ascending order of names (any order would do).
-    std::map<int32_t, std::vector<Entry>> byName;
+    return chooseWriteV3Values(takeWriteV3Candidates(parameters), plan, present);
+}
+
+std::vector<WriteV3Candidate> takeWriteV3Candidates(const std::vector<std::shared_ptr<Parameter>>& parameters)
+{
+    std::vector<WriteV3Candidate> candidates;
+    candidates.reserve(parameters.size());
     // The set may list a parameter twice: each full id is taken once.
     std::unordered_set<uint32_t> seenScalars;
     for (const std::shared_ptr<Parameter>& parameter : parameters) {
         if (!parameter || parameter->pid().isVirtual())
             continue;
-        const PId pid = parameter->pid();
+        WriteV3Candidate candidate;
+        candidate.pid = parameter->pid();
+        candidate.modified = parameter->isModified();
         const ParameterDefinition& definition = parameter->metaData();
         if (definition.dataType == Enums::DataType_Blob) {
-            if (!isNeverWritten(pid.baseId()) && (writeAll || parameter->isModified())) {
-                const QByteArray bytes = parameter->blobValue();
-                values.blobs.push_back(BlobParameterValue{pid, std::vector<uint8_t>(bytes.begin(), bytes.end())});
-            }
+            if (isNeverWritten(candidate.pid.baseId()))
+                continue;
+            candidate.blob = true;
+            const QByteArray bytes = parameter->blobValue();
+            candidate.bytes.assign(bytes.begin(), bytes.end());
+            candidates.push_back(std::move(candidate));
             continue;
         }
-        if (!seenScalars.insert(pid.fullId()).second)
+        if (!seenScalars.insert(candidate.pid.fullId()).second)
             continue;
-        std::vector<int32_t> names;
         for (const std::weak_ptr<Store::Napi>& napi : parameter->metaParameter()->napis)
             if (const std::shared_ptr<Store::Napi> alive = napi.lock())
-                names.push_back(int32_t(alive->napi.name));
-        std::sort(names.begin(), names.end());
-        names.erase(std::unique(names.begin(), names.end()), names.end());
-        const bool modified = parameter->isModified();
-        const uint8_t keyPrefix = definition.profiled ? pid.prefix() : 0;
-        const int32_t kind = definition.profiled ? IdObject::PerFunction : IdObject::ChairWide;
-        for (int32_t name : names) {
-            const bool write = writeAll || modified || holds(plan.valueToRemove, name, keyPrefix)
-                               || !holds(present.valueObjects, name, keyPrefix);
+                candidate.napiNames.push_back(int32_t(alive->napi.name));
+        std::sort(candidate.napiNames.begin(), candidate.napiNames.end());
+        candidate.napiNames.erase(std::unique(candidate.napiNames.begin(), candidate.napiNames.end()),
+                                  candidate.napiNames.end());
+        candidate.word = parameter->wordValue().raw();
+        candidate.keyPrefix = definition.profiled ? candidate.pid.prefix() : 0;
+        candidate.kind = definition.profiled ? IdObject::PerFunction : IdObject::ChairWide;
+        candidates.push_back(std::move(candidate));
+    }
+    return candidates;
+}
+
+WriteV3Values chooseWriteV3Values(const std::vector<WriteV3Candidate>& candidates, const WriteV3Plan& plan,
+                                  const CentralDirectory& present)
+{
+    const bool writeAll = present.isEmpty();
+    WriteV3Values values;
+    // By NAPI name, in ascending order of names (any order would do).
+    std::map<int32_t, std::vector<Entry>> byName;
+    for (const WriteV3Candidate& candidate : candidates) {
+        if (candidate.blob) {
+            if (writeAll || candidate.modified)
+                values.blobs.push_back(BlobParameterValue{candidate.pid, candidate.bytes});
+            continue;
+        }
+        for (int32_t name : candidate.napiNames) {
+            const bool write = writeAll || candidate.modified || holds(plan.valueToRemove, name, candidate.keyPrefix)
+                               || !holds(present.valueObjects, name, candidate.keyPrefix);
             if (write)
-                byName[name].push_back(Entry{pid.fullId(), pid.prefix(), parameter->wordValue().raw(), kind});
+                byName[name].push_back(
+                    Entry{candidate.pid.fullId(), candidate.pid.prefix(), candidate.word, candidate.kind});
         }
     }
     for (auto& [name, entries] : byName) {
