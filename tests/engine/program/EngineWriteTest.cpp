@@ -8,6 +8,9 @@
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/system/System.h"
 #include "comms/link/Connection.h"
+#include "comms/link/KivoTransaction.h"
+#include "comms/link/KivoWheelchairConnection.h"
+#include "comms/messages/ChairServiceMessages.h"
 #include "comms/messages/ParameterStoreChairSide.h"
 #include "comms/messages/ParameterStoreMessages.h"
 #include "simulator/StoreProfile.h"
@@ -369,26 +372,39 @@ TEST(EngineWrite, CompatibilityDecidesWhetherTheWriteGoesOnAsksOrRefuses)
 
 // A file document merged into the chair's: the document's values with the
 // chair's as reference (only what differs is written), the chair's default
-// slot kept.
+// slot kept: the slot the chair holds, also when the chair's document shows
+// another one not written yet.
 TEST(EngineWrite, AFileDocumentIsMergedIntoTheChairsDocumentAndKeepsTheChairsDefaultSlot)
 {
-    WriteSession session;
-    ASSERT_TRUE(session.begin());
-    const uint handle = session.addFileDocument([](Kivo::ParameterSet& set) {
-        setScalar(set, EditableScalar, 42.0);
-        setRaw(set, SlotId, 2);
-    });
-    const Outcome outcome = session.run([handle](KivoEngine* e) { return e->writeWithoutReboot(handle); });
-    ASSERT_TRUE(outcome.result) << outcome.code;
-    EXPECT_EQ(session.chairScalar(EditableScalar), 42u << 16);
-    // The chair's slot (1) stays on the chair and in its document.
-    EXPECT_EQ(session.chairScalar(SlotId), 1u);
-    const auto merged = session.remote()->parameterSet();
-    ASSERT_TRUE(merged);
-    EXPECT_EQ(parameterOf(*merged, SlotId)->wordValue().raw(), 1);
-    EXPECT_EQ(session.rig.count(QStringLiteral("read %1").arg(session.remoteHandle())), 2);
-    EXPECT_EQ(session.chair->requestCount(KivoComms::ClearParamStore::Type), 0u);
-
+    const struct
+    {
+        const char* what;
+        int32_t chairDocumentSlot; // the chair's document edited to it; 0: as read
+    } cases[] = {
+        {"the chair's document as read", 0},
+        {"the chair's document holds another slot, not written", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSession session;
+        ASSERT_TRUE(session.begin());
+        if (c.chairDocumentSlot != 0)
+            session.onEngine([&c](KivoEngine* e) { setRaw(*e->remoteParameterSet(), SlotId, c.chairDocumentSlot); });
+        const uint handle = session.addFileDocument([](Kivo::ParameterSet& set) {
+            setScalar(set, EditableScalar, 42.0);
+            setRaw(set, SlotId, 2);
+        });
+        const Outcome outcome = session.run([handle](KivoEngine* e) { return e->writeWithoutReboot(handle); });
+        ASSERT_TRUE(outcome.result) << outcome.code;
+        EXPECT_EQ(session.chairScalar(EditableScalar), 42u << 16);
+        // The chair's slot (1) stays on the chair and in its document.
+        EXPECT_EQ(session.chairScalar(SlotId), 1u);
+        const auto merged = session.remote()->parameterSet();
+        ASSERT_TRUE(merged);
+        EXPECT_EQ(parameterOf(*merged, SlotId)->wordValue().raw(), 1);
+        EXPECT_EQ(session.rig.count(QStringLiteral("read %1").arg(session.remoteHandle())), 2);
+        EXPECT_EQ(session.chair->requestCount(KivoComms::ClearParamStore::Type), 0u);
+    }
 }
 
 // A chair whose program has no default slot parameter (an older chair, made
@@ -527,4 +543,60 @@ TEST(EngineWrite, AnEditArrivingDuringTheWriteNeverReachesTheChairUnchecked)
             EXPECT_TRUE(modified);
         }
     }
+}
+
+// The link goes while the write's transaction still waits in the link's
+// queue (behind another request, on which the chair drops the link): the
+// worker never runs it, so only the write's own look at the link ends it.
+TEST(EngineWrite, AWriteWaitingBehindALostLinkEndsAsConnectionLost)
+{
+    WriteSession session;
+    ASSERT_TRUE(session.begin());
+    EngineRig& rig = session.rig;
+    const auto chair = session.chair;
+    // Just before the write's transaction is queued: a request ahead of it,
+    // on which the chair drops the link some time later.
+    std::atomic<bool> queued{false};
+    const QString writing = qtTrId("KivoEngine.status.writing_program");
+    const auto hook = QObject::connect(
+        &rig.engine(), &KivoEngine::progressStart, &rig.engine(),
+        [&, chair](const QString& title, int) {
+            if (title != writing || queued.exchange(true))
+                return;
+            chair->addFault(ChairFault::dropLink(KivoComms::ReadTime::Type, 300));
+            rig.engine().connection()->enqueue(
+                std::make_shared<KivoComms::KivoTransaction>(std::make_unique<KivoComms::ReadTime>()));
+        },
+        Qt::DirectConnection);
+    // While the chair holds that request, the engine's thread has queued
+    // the write and waits for it: it has served its events once.
+    std::atomic<bool> waited{false};
+    rig.setStepAction([&, chair] {
+        if (!queued || waited || rig.isEngineThread() || chair->requestCount(KivoComms::ReadTime::Type) == 0)
+            return;
+        waited = true;
+        QMetaObject::invokeMethod(&rig.engine(), [] {}, Qt::BlockingQueuedConnection);
+    });
+    const std::size_t writes = session.writeRequests();
+    const std::size_t switches = chair->requestCount(KivoComms::RequestModeSwitch::Type);
+    const Outcome outcome = session.run([](KivoEngine* e) {
+        setScalar(*e->remoteParameterSet(), EditableScalar, 44.0);
+        return e->write(e->remoteSystem()->handle());
+    });
+    rig.setStepAction({});
+    QObject::disconnect(hook);
+    ASSERT_TRUE(waited);
+    EXPECT_FALSE(outcome.result);
+    EXPECT_EQ(outcome.code, EngineError::ConnectionLost);
+    EXPECT_EQ(chair->requestCount(KivoComms::RequestModeSwitch::Type), switches);
+
+    // Back on a new link: the withdrawn write is not sent.
+    chair->clearFaults();
+    ASSERT_TRUE(rig.connectChair());
+    session.settle();
+    session.run([](KivoEngine* e) {
+        e->requestHeartbeat();
+        return true;
+    });
+    EXPECT_EQ(session.writeRequests(), writes);
 }
