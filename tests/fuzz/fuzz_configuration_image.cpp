@@ -17,6 +17,7 @@
 // real, text, blob) and its bytes (8 for numbers, little-endian; a length
 // byte and the bytes for text and blob). A row cut short keeps NULL.
 #include "tests/fuzz/support/FuzzEnvironment.h"
+#include "tests/fuzz/support/FuzzInput.h"
 
 #include "KivoCommon/files/KivoKCI.h"
 #include "KivoCommon/system/System.h"
@@ -66,22 +67,7 @@ const Table tables[] = {
 };
 constexpr int kMaxRows = 4096;
 
-struct Input
-{
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-
-    bool atEnd() const { return at >= size; }
-    uint8_t byte() { return at < size ? data[at++] : 0; }
-    uint64_t word()
-    {
-        uint64_t value = 0;
-        for (int i = 0; i < 8; ++i)
-            value |= uint64_t(byte()) << (8 * i);
-        return value;
-    }
-};
+using Input = KivoFuzz::FuzzInput;
 
 // One value of the input, bound to the statement when there is one.
 void takeValue(Input& in, sqlite3_stmt* statement, int index)

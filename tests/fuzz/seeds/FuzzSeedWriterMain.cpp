@@ -2,6 +2,7 @@
 // our own writers make into <folder>/<target>/. The committed seeds in
 // tests/fixtures/fuzz/ came from here; the tests replay a fresh set too.
 #include "tests/fuzz/seeds/FileFormatSeeds.h"
+#include "tests/fuzz/seeds/FirmwareFileSeeds.h"
 #include "tests/fuzz/seeds/KeyedDatabaseSeeds.h"
 #include "tests/fuzz/seeds/SeedFolder.h"
 #include "tests/fuzz/seeds/UserProfileTableSeeds.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
         {"fuzz_access_certificate", writeAccessCertificateSeeds},
         {"fuzz_chair_profile", writeChairProfileSeeds},
         {"fuzz_user_profile_table", writeUserProfileTableSeeds},
+        {"fuzz_firmware_file", writeFirmwareFileSeeds},
     };
     bool ok = true;
     for (const auto& writer : writers) {
