@@ -105,14 +105,16 @@ bool KivoEngine::resumeSession(std::shared_ptr<Kivo::System>& previous)
         setTaskErrorCode(EngineError::GenericCommsError);
         return false;
     }
+    // Without the whole program nothing says what the chair holds: it may
+    // have changed while it was off. The resume fails (the read's code
+    // stands) and the document stays as it was.
+    if (!programRead || !newSet)
+        return false;
     const std::shared_ptr<Kivo::ParameterSet> previousSet = previous->parameterSet();
     bool unchanged = true;
-    if (programRead && newSet) {
-        const auto old = previousSet ? previousSet : previous->invalidParameterSet();
-        if (old)
-            unchanged = newSet->equalValues(0, old->parameters(), 1);
-    }
-    if (programRead && same && !unchanged
+    if (const auto old = previousSet ? previousSet : previous->invalidParameterSet())
+        unchanged = newSet->equalValues(0, old->parameters(), 1);
+    if (same && !unchanged
         && !userAgrees(*this, "gui.dialog.reconnect_configuration_changed.title",
                        "gui.dialog.reconnect_configuration_changed.message"))
         return false;
@@ -129,14 +131,13 @@ bool KivoEngine::resumeSession(std::shared_ptr<Kivo::System>& previous)
     m_taskError = beforeOthers;
 
     // The chair holds what the document last read or wrote: the document's
-    // own set object goes on, with its tree and the edits not written yet,
-    // also when the program could not be read this time. Installing the read
-    // set as well would replace that object (or, for a failed read, drop it).
+    // own set object goes on, with its tree and the edits not written yet.
+    // Installing the read set as well would replace that object.
     if (unchanged && same && previousSet) {
         current->setParameterSet(previousSet);
         clearTaskError();
     } else {
-        useNewParameterSet(current, newSet, programRead, true);
+        useNewParameterSet(current, newSet, true, true);
     }
 
     if (taskSucceeded() && m_power.resumeLiveUpdate.load()) {

@@ -424,3 +424,50 @@ TEST(EngineResume, LiveUpdateIsArmedAgainAfterTheResumeAndOffOnceTheSetIsModifie
     EXPECT_EQ(engine.remoteSystem()->parameterSet(), session.setBefore);
     EXPECT_FALSE(engine.liveUpdateEnabled());
 }
+
+// The chair's program cannot be read when it is on again (the program
+// search refused): the chair may have changed while it was off, so the
+// resume fails. The link goes, the document the views show stays as it was
+// before the resume (its set, its values as last read), and live update,
+// on before, stays off.
+TEST(EngineResume, AResumeWhoseProgramReadFailsEndsAsAFailureWithTheOldDocument)
+{
+    ResumeSession session;
+    ASSERT_TRUE(session.ready);
+    auto& engine = session.rig.engine();
+    session.rig.runTask([](KivoEngine* e) { e->setLiveUpdate(false, true); });
+    ASSERT_TRUE(engine.liveUpdateEnabled());
+    const auto shown = session.setBefore->findParameter(Kivo::PId::fromFullId(ChangedScalar, false));
+    ASSERT_TRUE(shown);
+    int32_t value = 0;
+    int32_t written = 0;
+    session.rig.runTask([&](KivoEngine*) {
+        value = shown->wordValue().raw();
+        written = shown->writtenWordValue().raw();
+    });
+    const uint32_t stored = *session.chair->store().scalar(ChangedScalar);
+    ASSERT_TRUE(session.powerOff());
+    ASSERT_EQ(session.chair->changeStoredScalar(ChangedScalar, stored + 0x10000), KivoChairSim::ParameterStore::Accepted);
+    // The first ReadParamsV2 asks for the store's layout, the second begins the search.
+    session.chair->addFault(ChairFault::generalStatus(KivoComms::ReadParamsV2::Type, 1).nth(2));
+    ASSERT_TRUE(session.powerOnAndResume());
+
+    EXPECT_EQ(session.rig.count(QStringLiteral("finished %1 ok 0").arg(Resume)), 0);
+    int failures = 0;
+    for (const QString& line : session.rig.log())
+        failures += line.startsWith(QStringLiteral("finished %1 failed").arg(Resume)) ? 1 : 0;
+    EXPECT_EQ(failures, 1);
+    // The read's own code: the search's reply did not decode as one.
+    EXPECT_EQ(session.rig.count(QStringLiteral("finished %1 failed %2").arg(Resume).arg(EngineError::ReadFailedDecodeError)),
+              1);
+    EXPECT_FALSE(engine.isConnected());
+    EXPECT_FALSE(engine.connectionRecord());
+    EXPECT_FALSE(engine.liveUpdateEnabled());
+    EXPECT_TRUE(engine.remoteSystem() == session.documentBefore);
+    EXPECT_TRUE(session.documentBefore->parameterSet() == session.setBefore);
+    EXPECT_EQ(session.rig.count(QStringLiteral("closed %1").arg(session.documentBefore->handle())), 0);
+    session.rig.runTask([&](KivoEngine*) {
+        EXPECT_EQ(shown->wordValue().raw(), value);
+        EXPECT_EQ(shown->writtenWordValue().raw(), written);
+    });
+}
