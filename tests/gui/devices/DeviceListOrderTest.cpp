@@ -33,7 +33,7 @@ std::shared_ptr<RecentDevice> makeKey(const Key& key, const QDateTime& now)
 {
     auto device = std::make_shared<RecentDevice>();
     device->setName(QString::fromUtf8(key.name));
-    device->setMacAddress(QStringLiteral("00:11:22:33:44:%1").arg(qHash(QString::fromUtf8(key.name)) % 100, 2, 10,
+    device->setMacAddress(QStringLiteral("02:11:22:33:44:%1").arg(qHash(QString::fromUtf8(key.name)) % 100, 2, 10,
                                                                      QLatin1Char('0')));
     device->updateStatus(key.status);
     if (key.daysAgo >= 0)

@@ -261,7 +261,7 @@ TEST_F(HomeDataTest, DocumentTitleFollowsRenamesOfTheDocumentShown)
 
     // A chair's document: its name, no path.
     auto chair = std::make_shared<Kivo::System>();
-    chair->setRemoteChair(QStringLiteral("00:1A:7D:DA:71:13"), QStringLiteral("Power chair A"));
+    chair->setRemoteChair(QStringLiteral("02:4B:C1:DA:71:13"), QStringLiteral("Power chair A"));
     engine.addDocument(chair);
     title.set_handle(int(chair->handle()));
     EXPECT_EQ(title.name(), QStringLiteral("Power chair A"));

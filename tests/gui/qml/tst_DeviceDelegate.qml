@@ -14,13 +14,13 @@ Item {
         id: keys
         Component.onCompleted: {
             var when = new Date(2026, 0, 2, 3, 4)
-            append({ name: "<b>Bold</b> chair", serial: "%2-77", macAddress: "00:11:22:33:44:01", auth: 32,
+            append({ name: "<b>Bold</b> chair", serial: "%2-77", macAddress: "02:11:22:33:44:01", auth: 32,
                      lastConnected: when })
-            append({ name: "Dealer key", serial: "SER-1", macAddress: "00:11:22:33:44:02", auth: 16,
+            append({ name: "Dealer key", serial: "SER-1", macAddress: "02:11:22:33:44:02", auth: 16,
                      lastConnected: when })
-            append({ name: "Engineering key", serial: "", macAddress: "00:11:22:33:44:03", auth: 64,
+            append({ name: "Engineering key", serial: "", macAddress: "02:11:22:33:44:03", auth: 64,
                      lastConnected: when })
-            append({ name: "Found key", serial: "", macAddress: "00:11:22:33:44:04", auth: 0,
+            append({ name: "Found key", serial: "", macAddress: "02:11:22:33:44:04", auth: 0,
                      lastConnected: when })
         }
     }
@@ -93,10 +93,10 @@ Item {
             scene.requests = []
             var r = row(1)
             mouseDoubleClickSequence(r, r.width / 2, r.height / 2)
-            compare(scene.requests, ["00:11:22:33:44:02"])
+            compare(scene.requests, ["02:11:22:33:44:02"])
             compare(list.currentIndex, 1)
             keyClick(Qt.Key_Return)
-            compare(scene.requests, ["00:11:22:33:44:02", "00:11:22:33:44:02"])
+            compare(scene.requests, ["02:11:22:33:44:02", "02:11:22:33:44:02"])
         }
     }
 }

@@ -50,7 +50,7 @@ TEST(ConnectDialog, EachEngineErrorShowsItsMessageOrTheSystemSummary)
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.code);
         QQuickItem* action = scene.show(QStringLiteral("devices/ConnectDialog.qml"),
-                                        {{QStringLiteral("macAddress"), QStringLiteral("00:1A:7D:DA:71:13")}});
+                                        {{QStringLiteral("macAddress"), QStringLiteral("02:4B:C1:DA:71:13")}});
         ASSERT_NE(action, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !scene.fake.takeItems().empty(); }, 2000))
             << "the connection is enqueued on the next turn";
@@ -75,7 +75,7 @@ TEST(ConnectDialog, TheConnectionGoesToTheRowsAddressAndSuccessClosesIt)
     DialogScene scene;
     ASSERT_TRUE(scene.isReady());
     QQuickItem* action = scene.show(QStringLiteral("devices/ConnectDialog.qml"),
-                                    {{QStringLiteral("macAddress"), QStringLiteral("00:1A:7D:DA:71:13")}});
+                                    {{QStringLiteral("macAddress"), QStringLiteral("02:4B:C1:DA:71:13")}});
     ASSERT_NE(action, nullptr);
     std::vector<QueueItem> items;
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -88,7 +88,7 @@ TEST(ConnectDialog, TheConnectionGoesToTheRowsAddressAndSuccessClosesIt)
     EXPECT_EQ(items.front().name(), QStringLiteral("connect"));
     const QueueItem::Argument& address = items.front().arguments().front();
     ASSERT_NE(address.typeName, nullptr);
-    EXPECT_EQ(QVariant(QMetaType::type(address.typeName), address.data).toString(), QStringLiteral("00:1A:7D:DA:71:13"));
+    EXPECT_EQ(QVariant(QMetaType::type(address.typeName), address.data).toString(), QStringLiteral("02:4B:C1:DA:71:13"));
     emit scene.fake.taskFinished(true, QVariant(), 0, QString(), QVariant(), QStringLiteral("connect"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return scene.depth() == 0; }, 3000));
 }
@@ -98,7 +98,7 @@ TEST(ConnectDialog, ModuleNamesInTheMissingFirmwareMessageAreText)
     DialogScene scene;
     ASSERT_TRUE(scene.isReady());
     QQuickItem* action = scene.show(QStringLiteral("devices/ConnectDialog.qml"),
-                                    {{QStringLiteral("macAddress"), QStringLiteral("00:1A:7D:DA:71:13")}});
+                                    {{QStringLiteral("macAddress"), QStringLiteral("02:4B:C1:DA:71:13")}});
     ASSERT_NE(action, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !scene.fake.takeItems().empty(); }, 2000));
     emit scene.fake.taskFinished(false, QVariant(), EngineError::MissingFirmwareNoRecovery, QString(),

@@ -45,7 +45,7 @@ TEST(HomePage, AChairWithoutActiveErrorsShowsTheGreenRing)
     DialogScene scene;
     ASSERT_TRUE(scene.isReady());
     auto system = std::make_shared<Kivo::System>();
-    system->setRemoteChair(QStringLiteral("00:1A:7D:DA:71:13"), QStringLiteral("Power chair A"));
+    system->setRemoteChair(QStringLiteral("02:4B:C1:DA:71:13"), QStringLiteral("Power chair A"));
     system->setEventLog({logEntry(3, true, 1), logEntry(6, false, 0)}, true);
     scene.engine.addDocument(system);
     QQuickItem* page = scene.show(QStringLiteral("home/HomePage.qml"),

@@ -51,7 +51,7 @@ uint MainWindowHarness::open(const QString& path, const QString& name)
 {
     const uint handle = path.isEmpty() ? chairHandle : engine.addSystem(path);
     if (path.isEmpty())
-        engine.getSystem(handle)->setRemoteChair(QStringLiteral("00:1A:7D:DA:71:13"), name);
+        engine.getSystem(handle)->setRemoteChair(QStringLiteral("02:4B:C1:DA:71:13"), name);
     emit io.documentOpened(handle);
     return handle;
 }

@@ -139,9 +139,9 @@ TEST(FriendlyName, TheConnectionAroundItSaysWhyItFailedOrDisconnectsAfterwards)
         MainWindowHarness main;
         ASSERT_TRUE(main.ready());
         showDialog(main, "mainwindow/FriendlyNameConnectionDialog.qml",
-                   {{"macAddress", QStringLiteral("00:1A:7D:DA:71:13")}, {"oldFriendlyName", QStringLiteral("Chair A")}});
+                   {{"macAddress", QStringLiteral("02:4B:C1:DA:71:13")}, {"oldFriendlyName", QStringLiteral("Chair A")}});
         MW_ASSERT_EVENTUALLY(main.taskNames() == QStringList{QStringLiteral("connectWithoutOpening")});
-        EXPECT_EQ(main.taskArguments().front().value(0).toString(), QStringLiteral("00:1A:7D:DA:71:13"));
+        EXPECT_EQ(main.taskArguments().front().value(0).toString(), QStringLiteral("02:4B:C1:DA:71:13"));
         main.finishTask(false, c.error);
         MW_ASSERT_EVENTUALLY(main.depth() == 1 && shownMessage(main) == qtTrId(c.warning));
         EXPECT_TRUE(main.taskNames().isEmpty()) << "nothing else is called";
@@ -150,7 +150,7 @@ TEST(FriendlyName, TheConnectionAroundItSaysWhyItFailedOrDisconnectsAfterwards)
     MainWindowHarness main;
     ASSERT_TRUE(main.ready());
     showDialog(main, "mainwindow/FriendlyNameConnectionDialog.qml",
-               {{"macAddress", QStringLiteral("00:1A:7D:DA:71:13")}, {"oldFriendlyName", QStringLiteral("Chair A")}});
+               {{"macAddress", QStringLiteral("02:4B:C1:DA:71:13")}, {"oldFriendlyName", QStringLiteral("Chair A")}});
     MW_ASSERT_EVENTUALLY(!main.taskNames().isEmpty());
     main.finishTask(true);
     MW_ASSERT_EVENTUALLY(main.depth() == 2 && main.item("friendlyNameDialog"));
