@@ -182,23 +182,23 @@ TEST(ChairStore, SearchPagesFifteenValuesAtATime)
     EXPECT_EQ(core->parameters.at(objects.at(0).baseIds.size()).index, 10u);
     EXPECT_EQ(core->parameters.at(objects.at(0).baseIds.size()).value, 0x00320000u);
 
-    // The seating motions' function holds more than a page.
-    start.napiName = 9;
-    start.napiVersion = 1;
-    const auto seating = std::find_if(objects.begin(), objects.end(), [](const StoreObject& o) {
-        return o.napiName == 9 && o.kind == StoreObject::PerFunction;
+    // The control-I/O function (a module channel and the utility function) holds more than a page.
+    start.napiName = 7;
+    start.napiVersion = 6;
+    const auto controlIo = std::find_if(objects.begin(), objects.end(), [](const StoreObject& o) {
+        return o.napiName == 7 && o.kind == StoreObject::PerFunction;
     });
-    ASSERT_NE(seating, objects.end());
-    ASSERT_GT(seating->baseIds.size(), 15u);
-    ASSERT_LE(seating->baseIds.size(), 30u);
+    ASSERT_NE(controlIo, objects.end());
+    ASSERT_GT(controlIo->baseIds.size(), 15u);
+    ASSERT_LE(controlIo->baseIds.size(), 30u);
     const auto first = exchange(chair, start);
     ASSERT_TRUE(isReplyOk(first));
     EXPECT_EQ(first->parameters.size(), 15u);
     EXPECT_TRUE(first->moreToCome);
-    EXPECT_EQ(first->parameters[0].index, seating->baseIds.front());
+    EXPECT_EQ(first->parameters[0].index, controlIo->baseIds.front());
     const auto next = exchange(chair, ParameterSearchNext());
     ASSERT_TRUE(isReplyOk(next));
-    EXPECT_EQ(next->parameters.size(), seating->baseIds.size() - 15);
+    EXPECT_EQ(next->parameters.size(), controlIo->baseIds.size() - 15);
     EXPECT_FALSE(next->moreToCome);
     EXPECT_TRUE(exchange(chair, ParameterSearchNext())->parameters.empty());
 }

@@ -387,7 +387,7 @@ TEST_F(WriteParamsGeneratorTest, AStoreEditNotReadyIsSentThreeTimesAtMost)
 // bytes a blob's length, while every byte is still sent.
 TEST_F(WriteParamsGeneratorTest, WritesTooLargeForTheirFieldsAreRefusedBeforeSending)
 {
-    const auto many = scalarSet(72);
+    const auto many = scalarSet(64);
     ASSERT_TRUE(many);
     // The same parameters over and over: the count is what matters here.
     const Kivo::ParameterSet::Parameters once = many->parameters();

@@ -77,8 +77,8 @@ TEST_F(EngineEditTool, AnAddedChannelsUidIsPrintedAndALowLevelIsRefused)
     ASSERT_EQ(opened.exitCode, 0) << opened.err.toStdString();
     EXPECT_TRUE(opened.err.contains(QLatin1String("program: 322 parameters, 0 invalid, well formed")))
         << opened.err.toStdString();
-    EXPECT_TRUE(opened.lines().contains(QStringLiteral("0x01800036 blob 4368616E6E656C2031001E")));
-    EXPECT_TRUE(opened.lines().contains(QStringLiteral("0x02800036 blob 4368616E6E656C2032001E")))
+    EXPECT_TRUE(opened.lines().contains(QStringLiteral("0x01800036 blob 447269766520706F736974696F6E001E")));
+    EXPECT_TRUE(opened.lines().contains(QStringLiteral("0x02800036 blob 5265737420706F736974696F6E001E")))
         << opened.out.toStdString();
 
     const ToolResult refused =

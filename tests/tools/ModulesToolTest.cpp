@@ -24,14 +24,14 @@ TEST(ModulesTool, CatalogueAddableModulesAndNames)
 {
     const ToolResult catalogue = modules({QStringLiteral("catalogue")});
     ASSERT_EQ(catalogue.exitCode, 0) << catalogue.err.toStdString();
-    EXPECT_TRUE(catalogue.lines().contains(QStringLiteral("1105524 key 0 order 20 Module 1105524: 675421/1 "
+    EXPECT_TRUE(catalogue.lines().contains(QStringLiteral("1105524 key 0 order 20 Gyro module: 675421/1 "
                                                           "1138375/1 1138375/2 1429687/1 1429687/2")));
     EXPECT_TRUE(catalogue.lines().contains(QStringLiteral("1105530 key 0 order 90 Charger:")));
 
     // Control I/O 7.6, seating module 11.3, seating motions 9.1.
     const ToolResult addable = modules({QStringLiteral("addable"), QStringLiteral("01 01 03 07 06 0b 03 09 01")});
     ASSERT_EQ(addable.exitCode, 0) << addable.err.toStdString();
-    EXPECT_EQ(addable.lines().value(2), QStringLiteral("1132719 key 1 variant 62 access 32 order 61 Module 1132719-2"));
+    EXPECT_EQ(addable.lines().value(2), QStringLiteral("1132719 key 1 variant 62 access 32 order 61 Seating module-2"));
     EXPECT_EQ(addable.lines().size(), 8);
 
     EXPECT_EQ(modules({QStringLiteral("name"), QStringLiteral("8"), QStringLiteral("1")}).out,

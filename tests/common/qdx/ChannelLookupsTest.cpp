@@ -279,7 +279,7 @@ TEST_F(ChannelLookups, TheChannelAccessLevelTableAnswersAsEachParametersOwnQuery
 TEST_F(ChannelLookups, ChannelNames)
 {
     EXPECT_EQ(qdx->channelName(8, 1), QStringLiteral("Input/output 1"));
-    EXPECT_EQ(qdx->channelName(13, 2), QStringLiteral("Channel 2"));
+    EXPECT_EQ(qdx->channelName(13, 2), QStringLiteral("Trigger angle B"));
     EXPECT_TRUE(qdx->channelName(8, 99).isEmpty());
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(qdx->channelName(8, 1), QStringLiteral("Ein-/Ausgang 1"));

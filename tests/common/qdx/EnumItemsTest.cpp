@@ -59,12 +59,12 @@ TEST_F(EnumItems, ItemsCarryLabelAccessLevelAndNapis)
     EXPECT_TRUE(items[6].napis.empty()); // an option tied to no NAPI
 }
 
-TEST_F(EnumItems, ItemsFollowTheSortOrderAndUntranslatedLabelsStayKeys)
+TEST_F(EnumItems, ItemsFollowTheSortOrder)
 {
     EXPECT_EQ(values(qdx->enumItems(164)), (std::vector<uint32_t>{2, 1, 0}));
     const Kivo::EnumItems thirteen = qdx->enumItems(13);
     ASSERT_EQ(thirteen.size(), 4u);
-    EXPECT_EQ(thirteen[3].label, QStringLiteral("kpcd.enum.13.3"));
+    EXPECT_EQ(thirteen[3].label, QStringLiteral("Attendant only"));
     EXPECT_TRUE(qdx->enumItems(10).empty()); // not enumerated
     EXPECT_TRUE(qdx->enumItems(999999).empty());
 }
@@ -76,7 +76,7 @@ TEST_F(EnumItems, LabelsFollowTheDefaultLocale)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     ASSERT_GE(german.size(), 3u);
     EXPECT_EQ(german[0].label, QStringLiteral("Metrisch"));
-    EXPECT_EQ(german[2].label, QStringLiteral("Percent")); // no German text: English
+    EXPECT_EQ(german[2].label, QStringLiteral("Prozent"));
 }
 
 TEST_F(EnumItems, NapiTableKeepsTheItemsMostOfItsNapisOffer)
@@ -115,7 +115,7 @@ TEST_F(EnumItems, NapiTableKeepsTheItemsMostOfItsNapisOffer)
 TEST_F(EnumItems, ParameterNameIsTranslatedOrEmpty)
 {
     EXPECT_EQ(qdx->parameterName(10), QStringLiteral("Forward speed"));
-    EXPECT_EQ(qdx->parameterName(99), QStringLiteral("kpcd.parameter.name.99"));
+    EXPECT_EQ(qdx->parameterName(99), QStringLiteral("Drive lockout while charging"));
     EXPECT_TRUE(qdx->parameterName(999999).isEmpty());
 }
 

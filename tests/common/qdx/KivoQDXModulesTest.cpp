@@ -72,11 +72,11 @@ TEST_F(KivoQDXModules, ACatalogueEntryPerFittingNumberedWhenAModuleHasSeveral)
     EXPECT_EQ(second->sortOrder, 41);
     const KivoQdxModules::MetaProfileChannel cio{CommonDefs::MetaProfileId_Control_Inputs_Outputs, 3};
     EXPECT_NE(std::find(second->channels.begin(), second->channels.end(), cio), second->channels.end());
-    EXPECT_EQ(second->channelNames.at(cio), QStringLiteral("Channel 3"));
+    EXPECT_EQ(second->channelNames.at(cio), QStringLiteral("Input/output 3"));
 
     // Fitted with key 0 on a variant of its own and key 1 on another.
     ASSERT_TRUE(module(catalogue, 1132719, 0) && module(catalogue, 1132719, 1));
-    EXPECT_EQ(module(catalogue, 1132719, 1)->moduleName, QStringLiteral("Module 1132719-2"));
+    EXPECT_EQ(module(catalogue, 1132719, 1)->moduleName, QStringLiteral("Seating module-2"));
 
     // Without a profiled channel: once, with key 0 and no channels.
     const auto* charger = module(catalogue, 1105530, 0);
@@ -113,7 +113,7 @@ TEST_F(KivoQDXModules, ModuleNameCarriesTheKeyWhereTheVariantHasSeveral)
     EXPECT_EQ(qdx->moduleName(8, 1),
               std::make_pair(QStringLiteral("Input/output module A-1"), QStringLiteral("Input/output 1")));
     EXPECT_EQ(qdx->moduleName(8, 3).first, QStringLiteral("Input/output module A-2"));
-    EXPECT_EQ(qdx->moduleName(8, 5).first, QStringLiteral("Module 1105526"));
+    EXPECT_EQ(qdx->moduleName(8, 5).first, QStringLiteral("Input/output module B"));
     EXPECT_EQ(qdx->moduleName(8, 99), std::make_pair(QString(), QString()));
 }
 
@@ -134,7 +134,7 @@ TEST_F(KivoQDXModules, OnlyTheAddableModulesAreOfferedAndTheSeatingModuleWithKey
                                     [](const auto& m) { return m.moduleDisplayNameId == CommonDefs::VornaModule; });
     ASSERT_NE(seatingModule, modules.end());
     EXPECT_EQ(seatingModule->moduleKey, 1);
-    EXPECT_EQ(seatingModule->name, QStringLiteral("Module 1132719-2"));
+    EXPECT_EQ(seatingModule->name, QStringLiteral("Seating module-2"));
     EXPECT_EQ(seatingModule->sortOrder, 61);
     const auto ioModule = std::find_if(modules.begin(), modules.end(),
                                    [](const auto& m) { return m.moduleDisplayNameId == CommonDefs::ZOR7xxModule; });

@@ -162,13 +162,12 @@ TEST_F(QdxQuery, TranslateFollowsTheDefaultLocale)
     }
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     EXPECT_EQ(qdx->translate(QStringLiteral("qdx.test.greeting")), QStringLiteral("Hello"));
-    EXPECT_EQ(qdx->translate(QStringLiteral("kpcd.parameter.name.99")), QStringLiteral("kpcd.parameter.name.99"));
     EXPECT_EQ(qdx->translate(QStringLiteral("it's a 'quoted' key")), QStringLiteral("it's a 'quoted' key"));
     // Names are translated for every entity of a set: a key asked before in
     // the same language is answered without a query.
     KivoTest::StatementCounter statements(*qdx);
     EXPECT_EQ(qdx->translate(QStringLiteral("qdx.test.greeting")), QStringLiteral("Hello"));
-    EXPECT_EQ(qdx->translate(QStringLiteral("kpcd.parameter.name.99")), QStringLiteral("kpcd.parameter.name.99"));
+    EXPECT_EQ(qdx->translate(QStringLiteral("it's a 'quoted' key")), QStringLiteral("it's a 'quoted' key"));
     EXPECT_EQ(statements.count(), 0);
 }
 

@@ -84,7 +84,7 @@ TEST_F(SelectionTrees, NodeDataComesFromTheRow)
     const auto& group = findNode(inputs, 12)->data();
     EXPECT_FALSE(group.vio.has_value());
     EXPECT_EQ(group.accessLevel, 16);
-    EXPECT_EQ(group.name, QStringLiteral("Input group 12"));
+    EXPECT_EQ(group.name, QStringLiteral("Control inputs"));
     const auto& leaf = findNode(inputs, 110)->data();
     EXPECT_EQ(leaf.vio, uint16_t(257));
     EXPECT_EQ(leaf.nameType, SelectionNodeNameType::UserFunction);
@@ -104,12 +104,11 @@ TEST_F(SelectionTrees, NodeDataComesFromTheRow)
 
 TEST_F(SelectionTrees, TreeNamesAreTranslatedAsTrTranslatesThem)
 {
-    // German where there is German, else English: the same texts as the
-    // node queries that call tr() give.
+    // German: the same texts as the node queries that call tr() give.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const VirtualIOSelectionNode& outputs = qdx->getVirtualIOSelectionNodeTree(VIDRole_Output);
-    EXPECT_EQ(findNode(outputs, 141)->data().name, QStringLiteral("Ausgangsmodul 124"));
-    EXPECT_EQ(findNode(outputs, 140)->data().name, QStringLiteral("Output group 140"));
+    EXPECT_EQ(findNode(outputs, 141)->data().name, QStringLiteral("Ausgänge des Erweiterungsmoduls"));
+    EXPECT_EQ(findNode(outputs, 140)->data().name, QStringLiteral("Ausgänge des Steuermoduls"));
     std::vector<const VirtualIOSelectionNode*> pending{&outputs};
     while (!pending.empty()) {
         const VirtualIOSelectionNode* node = pending.back();

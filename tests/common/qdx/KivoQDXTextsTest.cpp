@@ -78,8 +78,7 @@ TEST_F(QdxTexts, EventDescriptionGivesTheFirstRowTranslated)
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     ASSERT_TRUE(qdx->eventDescription(1, 0, description));
     EXPECT_EQ(description.value(QStringLiteral("name")).toString(), QStringLiteral("Eingeschaltet"));
-    // No German message: the English one.
-    EXPECT_EQ(description.value(QStringLiteral("msg")).toString(), QStringLiteral("The chair was switched on."));
+    EXPECT_EQ(description.value(QStringLiteral("msg")).toString(), QStringLiteral("Der Stuhl wurde eingeschaltet."));
 }
 
 TEST_F(QdxTexts, MissingEventReturnsFalseAndLeavesTheHashUntouched)
@@ -103,7 +102,8 @@ TEST_F(QdxTexts, EventFormatDataRunsTheEventsPayloadQuery)
         QString expected;
     };
     const Case cases[] = {
-        {3, 1, QByteArray("\xAB\x01", 2), QStringLiteral("data AB01 on variant 109 key 2")},
+        {3, 1, QByteArray("\xAB\x01", 2), QStringLiteral("AB01 · 109.2")},
+        {3, 1, QByteArray(), QString()},
         {3, 2, QByteArray("\x01\x02\x03", 3), QStringLiteral("3 bytes")},
         {3, 2, QByteArray(), QStringLiteral("no data")}, // an empty record still runs the query
         {4, 1, QByteArray("\x05", 1), QStringLiteral("variant 109")}, // uses ?2 only
@@ -197,11 +197,11 @@ TEST_F(QdxTexts, ApplicationDisplayNameIsTranslated)
 {
     EXPECT_EQ(qdx->applicationDisplayName(7), QStringLiteral("Remote application"));
     EXPECT_EQ(qdx->applicationDisplayName(22), QStringLiteral("Remote application (new)"));
-    EXPECT_EQ(qdx->applicationDisplayName(2), QStringLiteral("Application 2"));
+    EXPECT_EQ(qdx->applicationDisplayName(2), QStringLiteral("Controller application"));
     EXPECT_EQ(qdx->applicationDisplayName(99), QString());
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(qdx->applicationDisplayName(7), QStringLiteral("Bediengeraet-Anwendung"));
-    EXPECT_EQ(qdx->applicationDisplayName(22), QStringLiteral("Remote application (new)"));
+    EXPECT_EQ(qdx->applicationDisplayName(22), QStringLiteral("Bediengerät-Anwendung (neu)"));
 }
 
 TEST_F(QdxTexts, LookupsAndFormattingRunSideBySideOnTheSharedConnection)

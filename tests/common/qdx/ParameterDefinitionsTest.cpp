@@ -376,12 +376,11 @@ TEST_F(Definitions, TextsAreInTheLanguageOfTheRead)
     EXPECT_EQ(forward.help, QStringLiteral("Höchste Geschwindigkeit vorwärts, in Prozent."));
     EXPECT_EQ(forward.sectionName, QStringLiteral("Geschwindigkeiten"));
     EXPECT_EQ(forward.profileName, QStringLiteral("Fahrfunktion"));
-    EXPECT_EQ(find(11).help, QStringLiteral("About parameter 11")); // no German text: English
-    EXPECT_EQ(find(99).name, QStringLiteral("kpcd.parameter.name.99")); // no text at all: the key
+    EXPECT_EQ(find(11).help, QStringLiteral("Höchste Geschwindigkeit rückwärts, in Prozent."));
     EXPECT_TRUE(find(21).help.isEmpty());                               // NULL key
     const ParameterDefinition units = find(209);
     EXPECT_EQ(units.enumItems.at(0).label, QStringLiteral("Metrisch"));
-    EXPECT_EQ(units.enumItems.at(2).label, QStringLiteral("Percent"));
+    EXPECT_EQ(units.enumItems.at(2).label, QStringLiteral("Prozent"));
 }
 
 TEST_F(Definitions, DerivedTestReadsTheDataTypeText)

@@ -67,8 +67,8 @@ TEST_F(LogEntries, EventTypeZeroIsGeneralAndEveryOtherTypeAnError)
         EXPECT_EQ(entry->property("type").toInt(), int(c.type));
     }
     const auto known = logEntry(record(6, 0, 0, true));
-    EXPECT_EQ(known->name(), QStringLiteral("Event 6.0"));
-    EXPECT_EQ(known->message(), QStringLiteral("Event message 6.0"));
+    EXPECT_EQ(known->name(), QStringLiteral("Clock set"));
+    EXPECT_EQ(known->message(), QStringLiteral("The chair's clock was set."));
     EXPECT_EQ(known->objectName(), QStringLiteral("600"));
     EXPECT_TRUE(logEntry(record(200, 9, 0, true))->name().isEmpty());
 }
@@ -96,7 +96,7 @@ TEST_F(LogEntries, WithoutASetClockTheTimeIsTheSpanSinceTheReset)
     EXPECT_EQ(entry->grouping(), QStringLiteral("@Lost time"));
     EXPECT_TRUE(entry->isHidden());
     EXPECT_TRUE(entry->isFirstPower());
-    EXPECT_EQ(entry->toString(), QStringLiteral("2010/01/02 01:01:01, 6:0 Event 6.0:Event message 6.0 (600)"));
+    EXPECT_EQ(entry->toString(), QStringLiteral("2010/01/02 01:01:01, 6:0 Clock set:The chair's clock was set. (600)"));
 }
 
 TEST_F(LogEntries, MillisecondsAreShownFromTheEngineeringLevelOn)

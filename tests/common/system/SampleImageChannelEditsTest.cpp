@@ -148,20 +148,19 @@ TEST_F(SampleImageChannelEdits, AddedAndDeletedChannelsOpenAgain)
          {addTriggerAngle, [](const Kivo::ParameterSet& set) { return hasMarker(set, triggerAngleMarker, 2); }}},
         {"motion deleted",
          {deleteMotion, [](const Kivo::ParameterSet& set) { return !hasMarker(set, motionMarker, 2); }}},
+        {"motion added", {addMotion, [](const Kivo::ParameterSet& set) { return hasMarker(set, motionMarker, 3); }}},
     });
 }
 
-// The sample metadata ties pages that follow different prefixes to one NAPI:
-// the seating functions' settings to the motions' NAPI and the utility
-// functions' to the control-I/O modules' NAPI. A channel brings or takes
-// every profiled parameter of its NAPI at its prefix, and the program keeps
-// the functions' pages at the functions' own prefixes, so these two edits
-// cannot open again until the sample metadata keeps each NAPI to one kind of
-// channel.
-TEST_F(SampleImageChannelEdits, DISABLED_ChannelsSharingAFunctionsNapiOpenAgain)
+// The utility functions' settings share the control-I/O modules' NAPI 7 (the
+// migrations to 5.0 and later bring them with its versions), and the
+// sample's utility function sits at prefix 1, where the deleted module has
+// its channel. A module takes every profiled parameter of its NAPI at its
+// prefixes, the function's included, while the user profile table still
+// lists the function: the saved file opens as an invalid set.
+TEST_F(SampleImageChannelEdits, DISABLED_AModuleWhosePrefixAFunctionSharesOpensAgain)
 {
     expectEditsOpenAgain({
-        {"motion added", {addMotion, [](const Kivo::ParameterSet& set) { return hasMarker(set, motionMarker, 3); }}},
         {"module deleted",
          {deleteModule, [](const Kivo::ParameterSet& set) { return !set.findParameter(stored(163, 1)); }}},
     });

@@ -69,13 +69,13 @@ TEST_F(EngineEnumOptions, AnOptionIsSetAndReportedInItsWords)
          QStringLiteral("9|Invalid is not a valid value for Display units parameter in this configuration.") + offered
              + QStringLiteral("0|Metric\n")},
         {Mode, 1, false,
-         QStringLiteral("1|Legacy is not a valid value for Parameter 13 parameter in this configuration.") + offered
+         QStringLiteral("1|Legacy is not a valid value for Control mode parameter in this configuration.") + offered
              + QStringLiteral("0|Standard\n2|Extended\n")},
-        {Mode, 2, true, QStringLiteral("Updated Parameter 13 parameter to value 2|Extended")},
+        {Mode, 2, true, QStringLiteral("Updated Control mode parameter to value 2|Extended")},
         // Missing: Display units is skipped, anything else is a failure.
         {PId(209, 7, false), 0, true,
          QStringLiteral("Configuration has no Display units parameter, skipping setting this parameter")},
-        {PId(13, 7, false), 0, false, QStringLiteral("Parameter 13 parameter was not found.")},
+        {PId(13, 7, false), 0, false, QStringLiteral("Control mode parameter was not found.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id.baseId() << "/" << int(c.id.prefix()) << " = " << c.value);
@@ -124,7 +124,7 @@ TEST_F(EngineEnumOptions, ABundleStopsAtTheFirstConfigurationThatFails)
     });
     EXPECT_TRUE(done.result);
     EXPECT_EQ(edit.messages().back(),
-              QStringLiteral("Bundle file contains no configurations, skipping setting Parameter 13 parameter"));
+              QStringLiteral("Bundle file contains no configurations, skipping setting Control mode parameter"));
 
     // The second of three configurations lacks the motion's parameter.
     const auto bundle = std::make_shared<Kivo::Bundle>();

@@ -302,7 +302,7 @@ TEST_F(GuiIOQueries, TheBlobDumpShowsTheProgramsKeyBlobsInUpperCaseHex)
 TEST_F(GuiIOQueries, TheMetaprofileNameIsLookedUpWithTheIdBound)
 {
     StatementTrace trace(KivoQDX::instance().connection());
-    EXPECT_EQ(io.getNameOfMetaProfile(406323), QStringLiteral("Page 406323"));
+    EXPECT_EQ(io.getNameOfMetaProfile(406323), QStringLiteral("Seating motions"));
     EXPECT_EQ(io.getNameOfMetaProfile(999999), QString());
     bool asked = false;
     for (const QString& text : trace.texts()) {

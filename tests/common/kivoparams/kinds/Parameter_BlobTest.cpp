@@ -58,7 +58,7 @@ TEST(BlobNames, UsersNameIsStoredAsTyped)
     name.blob->setValue(QStringLiteral("Drive"));
     EXPECT_EQ(name.blob->blobValue(), QByteArray("Drive"));
     EXPECT_EQ(text(*name.blob, ParameterPropertyRole::DisplayValue), QStringLiteral("Drive"));
-    EXPECT_EQ(text(*name.blob, ParameterPropertyRole::PlaceHolderValue), QStringLiteral("Parameter 8388653"));
+    EXPECT_EQ(text(*name.blob, ParameterPropertyRole::PlaceHolderValue), QStringLiteral("Drive function name"));
     EXPECT_EQ(name.blob->displayValue(), QStringLiteral("Drive"));
     EXPECT_TRUE(name.blob->isValid());
 }
@@ -68,13 +68,13 @@ TEST(BlobNames, ClearingRestoresTheDefaultName)
     BlobInSet name(0x80002D);
     name.blob->setValue(QStringLiteral("Drive"));
     name.blob->setValue(QString());
-    EXPECT_EQ(name.blob->blobValue(), QByteArray("Parameter 8388653") + marker);
+    EXPECT_EQ(name.blob->blobValue(), QByteArray("Drive function name") + marker);
     EXPECT_EQ(text(*name.blob, ParameterPropertyRole::DisplayValue), QString());
-    EXPECT_EQ(text(*name.blob, ParameterPropertyRole::PlaceHolderValue), QStringLiteral("Parameter 8388653"));
-    EXPECT_EQ(name.blob->displayValue(), QStringLiteral("Parameter 8388653"));
+    EXPECT_EQ(text(*name.blob, ParameterPropertyRole::PlaceHolderValue), QStringLiteral("Drive function name"));
+    EXPECT_EQ(name.blob->displayValue(), QStringLiteral("Drive function name"));
     // Clearing again keeps the stored default.
     name.blob->setValue(QByteArray());
-    EXPECT_EQ(name.blob->blobValue(), QByteArray("Parameter 8388653") + marker);
+    EXPECT_EQ(name.blob->blobValue(), QByteArray("Drive function name") + marker);
 }
 
 TEST(BlobNames, LongNamesAreCutToWholeCharactersWithinFiftySixBytes)
@@ -224,9 +224,9 @@ TEST(Blob, DebugTexts)
 {
     BlobInSet rules(0x800008, 1);
     rules.blob->setValue(QByteArray("\x01", 1));
-    EXPECT_EQ(rules.blob->debugString(), QStringLiteral("D 1:8388616, \"Parameter 8388616\": 01 (Valid)*"));
+    EXPECT_EQ(rules.blob->debugString(), QStringLiteral("D 1:8388616, \"Rules\": 01 (Valid)*"));
     rules.blob->markWritten();
-    EXPECT_EQ(rules.blob->debugString(), QStringLiteral("D 1:8388616, \"Parameter 8388616\": 01 (Valid)"));
+    EXPECT_EQ(rules.blob->debugString(), QStringLiteral("D 1:8388616, \"Rules\": 01 (Valid)"));
     EXPECT_EQ(rules.blob->debugInfo(), QStringLiteral("Manually editable blob parameters can contain any text"));
     Parameter_Blob fresh(std::make_shared<Kivo::Store::MetaParameter>(nullptr, sampleDefinition(0x800008)));
     fresh.setPrefix(1);

@@ -271,12 +271,12 @@ TEST_F(Parameter_EnumForUser, DebugTexts)
     EnumInSet p(sampleDefinition(164)); // options stored as 2, 1, 0
     useChair(p, {{napi(7, 5)}}, {napi(7, 5)});
     p.parameter->setValue(1);
-    EXPECT_EQ(p.parameter->debugInfo(), QStringLiteral("Options:\n2: Option 2\n1: Option 1\n0: Option 0"));
-    EXPECT_EQ(p.parameter->debugString(), QStringLiteral("E 1:164, \"Parameter 164\": 1 (Valid)*"));
+    EXPECT_EQ(p.parameter->debugInfo(), QStringLiteral("Options:\n2: Strong\n1: Light\n0: None"));
+    EXPECT_EQ(p.parameter->debugString(), QStringLiteral("E 1:164, \"Input filter\": 1 (Valid)*"));
 
     EnumInSet two(sampleDefinition(747));
     EXPECT_EQ(two.parameter->debugInfo().split(QLatin1Char('\n')),
-              (QStringList{QStringLiteral("Options:"), QStringLiteral("0: Option 0"), QStringLiteral("1: Option 1")}));
+              (QStringList{QStringLiteral("Options:"), QStringLiteral("0: No"), QStringLiteral("1: Yes")}));
 }
 
 TEST_F(Parameter_EnumForUser, FinaliseInstallsTheProviderOfAStoredBaseId)

@@ -196,15 +196,15 @@ TEST_F(FunctionPrimaryInput, ProfileChoiceLabelsItemZeroAndReachesTheTable)
     entry(true, 3);
     input->attachToFunction(set.get(), function, profile);
     ASSERT_EQ(input->currentItemValue(), 0u);
-    EXPECT_EQ(profileItemLabel(), QStringLiteral("Input of the profile (Option 3)"));
+    EXPECT_EQ(profileItemLabel(), QStringLiteral("Input of the profile (Sip and puff)"));
     // Published with the items.
     const auto shown = input->property(ParameterPropertyRole::AllEnumItems).value<Kivo::EnumItems>();
     ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.front().label, QStringLiteral("Input of the profile (Option 3)"));
+    EXPECT_EQ(shown.front().label, QStringLiteral("Input of the profile (Sip and puff)"));
 
     // The profile's input goes from 3 to 5: the label follows, the entry takes 5.
     choose(*profileInput, 5);
-    EXPECT_EQ(profileItemLabel(), QStringLiteral("Input of the profile (Option 5)"));
+    EXPECT_EQ(profileItemLabel(), QStringLiteral("Input of the profile (Foot control)"));
     EXPECT_TRUE(tableFlag());
     EXPECT_EQ(tableCode(), 5);
     EXPECT_EQ(set->tableChanges, 1);
@@ -220,7 +220,7 @@ TEST_F(FunctionPrimaryInput, ProfileChoiceLabelsItemZeroAndReachesTheTable)
     choose(*profileInput, 2);
     EXPECT_EQ(tableCode(), 7);
     EXPECT_EQ(set->tableChanges, writes);
-    EXPECT_EQ(profileItemLabel(), QStringLiteral("Input of the profile (Option 2)"));
+    EXPECT_EQ(profileItemLabel(), QStringLiteral("Input of the profile (Head array)"));
 }
 
 TEST_F(FunctionPrimaryInput, OtherEnumsChangeNothing)

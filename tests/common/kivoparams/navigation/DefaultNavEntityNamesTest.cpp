@@ -104,9 +104,9 @@ TEST_F(DefaultNavEntityNames, FunctionsAndProfilesFollowTheGeneration)
         {0, 946445, 1, "Mouse mover"},
         {0, 971423, 1, "Utility"},
         {0, 993777, 1, "Switch control"},
-        {0, 1138375, 3, "Channel 3"},       // the sample's channel names
-        {0, 1429226, 2, "Channel 2"},
-        {0, 1429687, 4, "Channel 4"},
+        {0, 1138375, 3, "Trigger angle C"}, // the sample's channel names
+        {0, 1429226, 2, "Rest position"},
+        {0, 1429687, 4, "Chair angle D"},
         {0, 0, 1, "--"},
         {2, 461901, 1, "--"},               // Home has a placeholder but no default name
     };

@@ -47,9 +47,9 @@ TEST_F(NavEntityNames, PlaceholderByMetaProfile)
         {857440, 1, "KivoCommon.profileName.default"},
         {857440, 255, "KivoCommon.profileName.default.attendant"},
         {857440, 254, ""},
-        {1138375, 3, "Channel 3"}, // the channel names of the sample
-        {1429226, 2, "Channel 2"},
-        {1429687, 4, "Channel 4"},
+        {1138375, 3, "Trigger angle C"}, // the channel names of the sample
+        {1429226, 2, "Rest position"},
+        {1429687, 4, "Chair angle D"},
         {0, 1, "--"},
         {675441, 1, "--"},
     };

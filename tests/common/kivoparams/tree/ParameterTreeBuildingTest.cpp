@@ -310,7 +310,7 @@ TEST_F(ParameterTreeBuilding, ModulesFromTheCatalogueWithChannelNamedSections)
         return record.moduleDisplayNameId == 1105525 && record.moduleKey == 1;
     });
     ASSERT_NE(listed, catalogue.end());
-    ASSERT_EQ(listed->channelNames.at({cio, 3}), QStringLiteral("Channel 3"));
+    ASSERT_EQ(listed->channelNames.at({cio, 3}), QStringLiteral("Input/output 3"));
 
     // (cio, 200) is no module's channel: left out.
     ASSERT_TRUE(builder.build(*tree, {parameter(70, 3, {cio, 1, QStringLiteral("Inputs")}), parameter(71, 200, {cio})}));
@@ -322,7 +322,7 @@ TEST_F(ParameterTreeBuilding, ModulesFromTheCatalogueWithChannelNamedSections)
     EXPECT_EQ(role(module->get(), ParameterPropertyRole::Name).toString(), listed->moduleName);
     ASSERT_GE((*module)->childCount(), 1u);
     EXPECT_EQ(role((*module)->children()[0].get(), ParameterPropertyRole::Name).toString(),
-              QStringLiteral("Channel 3 - Inputs"));
+              QStringLiteral("Input/output 3 - Inputs"));
     EXPECT_EQ(TreeNodeSource::find(tree->root(), 71, false), nullptr);
 
     // A module of an equal sort order goes after the one there.
