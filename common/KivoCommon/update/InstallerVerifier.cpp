@@ -62,11 +62,17 @@ bool readSignatureFile(const QString& path, SignatureFile& out)
     return !out.signer.isEmpty() && out.signature.size() == kSignatureBytes;
 }
 
+// The trust anchor is the administrator's: read from the system scope only,
+// never from the user's own settings, which also name what runs at exit.
+QString trustSetting(const char* name)
+{
+    return QSettings(QSettings::SystemScope).value(QLatin1String(name)).toString();
+}
+
 // Valid, or why not; signer gets the name of a valid signature.
 int verify(const QString& path, QString* signer)
 {
-    const QByteArray key = QByteArray::fromHex(
-        QSettings().value(QLatin1String(InstallerVerifier::kPublicKeySetting)).toString().toLatin1());
+    const QByteArray key = QByteArray::fromHex(trustSetting(InstallerVerifier::kPublicKeySetting).toLatin1());
     if (key.size() != kPublicKeyBytes)
         return InstallerVerifier::NoKey;
     SignatureFile signature;
@@ -108,7 +114,7 @@ QString InstallerVerifier::installerSignerName(const QString& path)
 
 bool InstallerVerifier::isTrusted(const QString& path)
 {
-    const QString expected = QSettings().value(QLatin1String(kSignerNameSetting)).toString();
+    const QString expected = trustSetting(kSignerNameSetting);
     QString signer;
     return !expected.isEmpty() && verify(path, &signer) == Valid && signer == expected;
 }

@@ -8,7 +8,11 @@
 // An installer is trusted only with a detached Ed25519 signature beside it
 // ("<installer>.sig") that verifies under the public key of the setting
 // "Installer/PublicKey" (32 bytes, hex) and names the signer of the setting
-// "Installer/SignerName" exactly (letter case counts). The signature file:
+// "Installer/SignerName" exactly (letter case counts). Both settings are read
+// from the system scope only (QSettings::SystemScope, a file that only an
+// administrator writes): whoever can write the user's settings, which name
+// what runs at exit, must not be able to add a key of his own. The signature
+// file:
 //     signer: <name>
 //     signature: <64 bytes, base64>
 // over signedMessage(name, SHA-256 of the installer). Without a key set

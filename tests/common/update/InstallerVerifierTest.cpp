@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QSettings>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -55,20 +56,25 @@ private:
 class InstallerVerifierTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        QSettings settings;
-        settings.setValue(QLatin1String(InstallerVerifier::kPublicKeySetting), m_maker.publicKeyHex());
-        settings.setValue(QLatin1String(InstallerVerifier::kSignerNameSetting), QStringLiteral("Maker A"));
-    }
+    // The trust anchor as an administrator deploys it.
+    void SetUp() override { setTrustAnchor(QSettings::SystemScope, m_maker.publicKeyHex()); }
     void TearDown() override
     {
-        QSettings settings;
-        settings.remove(QLatin1String(InstallerVerifier::kPublicKeySetting));
-        settings.remove(QLatin1String(InstallerVerifier::kSignerNameSetting));
+        for (const QSettings::Scope scope : {QSettings::SystemScope, QSettings::UserScope}) {
+            QSettings settings(scope);
+            settings.remove(QLatin1String(InstallerVerifier::kPublicKeySetting));
+            settings.remove(QLatin1String(InstallerVerifier::kSignerNameSetting));
+        }
         setInstallerTrustCheck(nullptr);
         setExitLaunchHook(nullptr);
         clearExecuteOnExit();
+    }
+
+    static void setTrustAnchor(QSettings::Scope scope, const QString& publicKeyHex)
+    {
+        QSettings settings(scope);
+        settings.setValue(QLatin1String(InstallerVerifier::kPublicKeySetting), publicKeyHex);
+        settings.setValue(QLatin1String(InstallerVerifier::kSignerNameSetting), QStringLiteral("Maker A"));
     }
 
     // A runnable installer that leaves a marker file when started.
@@ -113,7 +119,7 @@ TEST_F(InstallerVerifierTest, OnlyTheConfiguredSignerExactlyIsTrusted)
         {"no key configured",
          [&](const QString& p) {
              m_maker.sign(p, QStringLiteral("Maker A"));
-             QSettings().remove(QLatin1String(InstallerVerifier::kPublicKeySetting));
+             QSettings(QSettings::SystemScope).remove(QLatin1String(InstallerVerifier::kPublicKeySetting));
          },
          InstallerVerifier::NoKey, false},
     };
@@ -148,6 +154,44 @@ TEST_F(InstallerVerifierTest, ExitLaunchStartsOnlyAVerifiedInstaller)
         QThread::msleep(20);
     EXPECT_TRUE(QFile::exists(signedPath + ".ran"));
     EXPECT_FALSE(QFile::exists(unsignedPath + ".ran"));
+}
+
+// Whoever can write the user's settings can name what runs at exit; a key he
+// adds there, with a signature made with it, must not make his file trusted.
+TEST_F(InstallerVerifierTest, AKeyInTheUsersOwnSettingsRunsNothing)
+{
+    const TestSigner intruder;
+    const QString path = installer(QStringLiteral("planted.sh"));
+    intruder.sign(path, QStringLiteral("Maker A"));
+    QStringList launched;
+    const struct
+    {
+        const char* what;
+        bool administratorsKey;
+        int status;
+    } cases[] = {
+        {"the user's key alone", false, InstallerVerifier::NoKey},
+        {"the user's key beside the administrator's", true, InstallerVerifier::BadSignature},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        // The program's trust check; the launch only records what would start.
+        setInstallerTrustCheck(&InstallerVerifier::isTrusted);
+        setExitLaunchHook([&launched](const QString& p) {
+            launched << p;
+            return true;
+        });
+        if (c.administratorsKey)
+            setTrustAnchor(QSettings::SystemScope, m_maker.publicKeyHex());
+        setTrustAnchor(QSettings::UserScope, intruder.publicKeyHex());
+        EXPECT_EQ(InstallerVerifier::verifyFileSignature(path), c.status);
+        EXPECT_FALSE(InstallerVerifier::isTrusted(path));
+        setExecuteOnExit(path, true);
+        runExecuteOnExit();
+        EXPECT_TRUE(launched.isEmpty()) << launched.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(InstallerVerifier::launchChecked(path));
+    }
 }
 
 } // namespace
