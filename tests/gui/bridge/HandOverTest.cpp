@@ -21,7 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -166,6 +170,26 @@ TEST(GuiIOHandOver, OpensTheFileWithoutADialogAndDropsItDuringOne)
 
 namespace {
 
+// The address of a local socket at path.
+sockaddr_un socketAddress(const QByteArray& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ::strncpy(address.sun_path, path.constData(), sizeof(address.sun_path) - 1);
+    return address;
+}
+
+// A new socket connected to the one at path; -1 when that fails.
+int connectedSocket(const QByteArray& path)
+{
+    const int peer = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const sockaddr_un address = socketAddress(path);
+    if (::connect(peer, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
+        return peer;
+    ::close(peer);
+    return -1;
+}
+
 struct Server
 {
     Server()
@@ -286,10 +310,9 @@ TEST(HandOverReceiver, ChecksThePeersUserId)
         if (::setuid(65534) != 0)
             ::_exit(1);
         const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        ::strncpy(address.sun_path, path.constData(), sizeof(address.sun_path) - 1);
-        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(listener, 1) != 0)
+        const sockaddr_un address = socketAddress(path);
+        if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0
+            || ::listen(listener, 1) != 0)
             ::_exit(2);
         (void)::write(ready[1], "r", 1);
         const int accepted = ::accept(listener, nullptr, nullptr);
@@ -299,17 +322,63 @@ TEST(HandOverReceiver, ChecksThePeersUserId)
     }
     char c;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    const int peer = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ::strncpy(address.sun_path, path.constData(), sizeof(address.sun_path) - 1);
-    ASSERT_EQ(::connect(peer, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    const int peer = connectedSocket(path);
+    ASSERT_GE(peer, 0);
     EXPECT_FALSE(HandOverReceiver::peerIsThisUser(peer));
     ::close(peer);
     int status = 0;
     ::waitpid(child, &status, 0);
     ::close(ready[0]);
     ::close(ready[1]);
+}
+
+TEST(HandOverReceiver, DropsWhatAPeerOfAnotherUserSends)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "a peer of another user needs root to make";
+    Server server;
+    // The folders on the socket's path and the socket itself are opened to
+    // everyone, so that only the receiver's own check of the peer stands
+    // between another user and the program; their modes come back afterwards.
+    const QByteArray socketPath = QFile::encodeName(server.receiver.fullServerName());
+    std::vector<std::pair<QByteArray, mode_t>> opened;
+    for (QFileInfo entry(server.receiver.fullServerName()); entry.absoluteFilePath() != QDir::rootPath();
+         entry = QFileInfo(entry.absolutePath())) {
+        const QByteArray path = QFile::encodeName(entry.absoluteFilePath());
+        struct stat status {};
+        ASSERT_EQ(::stat(path.constData(), &status), 0);
+        opened.emplace_back(path, status.st_mode & 07777);
+        ::chmod(path.constData(), (status.st_mode & 07777) | (path == socketPath ? 0666 : 0711));
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setuid(65534) != 0)
+            ::_exit(1);
+        const int peer = connectedSocket(socketPath);
+        if (peer < 0)
+            ::_exit(2);
+        const char payload[] = "/tmp/planted.kci";
+        if (::write(peer, payload, sizeof payload - 1) != ssize_t(sizeof payload - 1))
+            ::_exit(3);
+        ::close(peer);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    for (const auto& [path, mode] : opened)
+        ::chmod(path.constData(), mode);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "the peer of another user did not get through to the socket";
+    // The connection and its bytes are there already: the receiver hears of
+    // them on its next turns, and either drops or reads them.
+    QElapsedTimer timer;
+    timer.start();
+    while (server.refused.isEmpty() && server.received.isEmpty() && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(server.refused.size(), 1);
+    EXPECT_EQ(server.refused.takeFirst().at(0).toString(), QStringLiteral("peer of another user"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(server.received.isEmpty());
 }
 
 TEST(GuiIOHandOver, AFileSentByASecondInstanceBecomesOneOpenTask)
