@@ -1,5 +1,7 @@
 #include "simulator/ChairProfile.h"
 
+#include "KivoCommon/files/FileChecks.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -33,10 +35,11 @@ NodeProfile* ChairProfile::node(uint8_t id)
 
 std::optional<ChairProfile> ChairProfile::fromFile(const QString& path, QString* error)
 {
+    const QString refusal = FileChecks::notReadable(path);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!refusal.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+            *error = refusal.isEmpty() ? QStringLiteral("%1: %2").arg(path, file.errorString()) : refusal;
         return std::nullopt;
     }
     QString reason;

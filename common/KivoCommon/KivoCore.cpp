@@ -1,5 +1,7 @@
 #include "KivoCommon/KivoCore.h"
 
+#include "KivoCommon/OwnFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -17,7 +19,7 @@ std::atomic<KivoCore*> g_instance{nullptr};
 
 QString ensuredFolder(const QString& path)
 {
-    QDir().mkpath(path);
+    OwnFiles::makeFolder(path);
     return path;
 }
 
@@ -33,6 +35,7 @@ KivoCore* KivoCore::create()
     static std::once_flag once;
     static std::unique_ptr<KivoCore> core;
     std::call_once(once, [] {
+        OwnFiles::makeSettingsPrivate();
         core.reset(new KivoCore);
         g_instance = core.get();
     });

@@ -1,6 +1,7 @@
 #include "engine/core/ReportFileTracing.h"
 
 #include "KivoCommon/LogCategories.h"
+#include "KivoCommon/OwnFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -63,7 +64,7 @@ void ReportFileTracing::captureMessage(const QString& text)
 
 void ReportFileTracing::writeReport(const QVariantMap& report)
 {
-    if (!QDir().mkpath(m_reports)) {
+    if (!OwnFiles::makeFolder(m_reports)) {
         qCWarning(logEngine()).noquote() << kivoTag("ReportFileTracing::writeReport", 71)
                                          << "cannot make the reports folder";
         return;
@@ -75,7 +76,7 @@ void ReportFileTracing::writeReport(const QVariantMap& report)
                              .arg(now.toString(QStringLiteral("yyyyMMdd-hhmmsszzz")))
                              .arg(++m_counter, 4, 10, QLatin1Char('0'));
     QSaveFile file(QDir(m_reports).filePath(name));
-    if (!file.open(QIODevice::WriteOnly)
+    if (!file.open(QIODevice::WriteOnly) || !OwnFiles::makePrivate(file)
         || file.write(QJsonDocument(QJsonObject::fromVariantMap(content)).toJson()) < 0 || !file.commit())
         qCWarning(logEngine()).noquote() << kivoTag("ReportFileTracing::writeReport", 83) << "cannot write" << name;
 }

@@ -11,7 +11,9 @@
 #include "KivoCommon/KivoCoreAPI.h"
 #include "KivoCommon/LogCategories.h"
 #include "KivoCommon/MetaProfileTables.h"
+#include "KivoCommon/OwnFiles.h"
 #include "KivoCommon/files/CsvExport.h"
+#include "KivoCommon/files/FileChecks.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/kinds/ParameterProperties.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
@@ -93,7 +95,9 @@ bool KivoEngine::exportCSV(size_t handle, QString table, QString filename, int a
     }
     // The caller's level is only a wish: nobody exports what they may not see.
     const int level = std::min(accessLevel, int(AccessLevels::instance()->currentAccessLevel()));
-    const bool written = parameters ? Kivo::exportParametersCsv(path, *set, level) : Kivo::exportLogsCsv(path, *system);
+    // An export never replaces the document's own file.
+    const bool written = FileChecks::inputNamedBy(path, {system->path()}).isEmpty()
+                         && (parameters ? Kivo::exportParametersCsv(path, *set, level) : Kivo::exportLogsCsv(path, *system));
     if (!written) {
         setTaskErrorCode(EngineError::FileSaveFailed)->setTaskErrorData(path);
         finish();
@@ -184,7 +188,7 @@ bool KivoEngine::dumpParameters(size_t handle)
     if (!set)
         return false;
     const QString path = parameterDumpPath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    OwnFiles::makeFolder(QFileInfo(path).absolutePath());
     if (ParameterDump::write(path, *set))
         return true;
     qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::dumpParameters", 4990) << "cannot write"

@@ -12,11 +12,11 @@
 #include "KivoCommon/LogCategories.h"
 #include "KivoCommon/bundle/Bundle.h"
 #include "KivoCommon/files/CsvExport.h"
+#include "KivoCommon/files/SaveFile.h"
 #include "KivoCommon/system/Node.h"
 #include "KivoCommon/system/System.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -174,7 +174,7 @@ bool KivoEngine::saveRemoteModuleInfoToFile(QString filename)
         return false;
     }
     const QString name = getUniqueFilename(filename, QStringLiteral("csv"));
-    QSaveFile file(name);
+    SaveFile file(name);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         setTaskErrorString(QStringLiteral("Failed to open ") + name + QStringLiteral(" for write"));
         return false;

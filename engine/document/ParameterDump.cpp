@@ -1,10 +1,10 @@
 #include "engine/document/ParameterDump.h"
 
 #include "KivoCommon/Enums.h"
+#include "KivoCommon/files/SaveFile.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 
-#include <QSaveFile>
 
 #include <algorithm>
 #include <vector>
@@ -54,7 +54,7 @@ QByteArray ParameterDump::text(const Kivo::ParameterSet& set)
 bool ParameterDump::write(const QString& path, const Kivo::ParameterSet& set)
 {
     const QByteArray bytes = text(set);
-    QSaveFile file(path);
+    SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (file.write(bytes) != bytes.size() || !file.flush()) {

@@ -10,6 +10,7 @@
 #include "KivoCommon/LogCategories.h"
 #include "KivoCommon/MetaProfileTables.h"
 #include "KivoCommon/bundle/Bundle.h"
+#include "KivoCommon/files/FileChecks.h"
 #include "KivoCommon/kivoparams/kinds/NameBlob.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/navigation/FunctionNameInput.h"
@@ -49,7 +50,7 @@ QString contextName(int context)
 bool KivoEngine::setSubstitutionMapping(QString fileName, QString targetColumnName, bool isVerbose)
 {
     QFile file(localPathFromUrl(fileName));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!FileChecks::notReadable(file.fileName()).isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::setSubstitutionMapping", 7170)
                                        << "Unable to open the language substitution file";
         reportToConsole(QStringLiteral("Unable to open the language substitution file \"%1\"\n").arg(fileName),

@@ -106,7 +106,7 @@ TEST_F(EngineEditTool, DeletionsAndMigrationsThatDoNotApplyFail)
     EXPECT_TRUE(deleted.err.contains(QLatin1String("deleted the channel"))) << deleted.err.toStdString();
 
     expectUsageError(runKivoTool({"engine", "migrate", sample, "--to", "7.2", "--out", sample}),
-                     QStringLiteral("--out names the input file"));
+                     QStringLiteral("names the input file"));
     expectUsageError(runKivoTool({"engine", "channel-delete", sample, "motion", "--out", path("x.kci")}),
                      QStringLiteral("--prefix"));
     EXPECT_EQ(contentOf(sample), before);

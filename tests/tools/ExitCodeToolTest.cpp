@@ -61,7 +61,7 @@ const Case Cases[] = {
     {{"engine", "read", "0A:0B:0C:0D:0E:99"}, 1},
     {{"engine", "state", "0A:0B:0C:0D:0E:99"}, 1},
     {{"engine", "state"}, 2},
-    {{"engine", "state", "02:4B:56:20:00:01", "--profile", "%TMP%/none.json"}, 2},
+    {{"engine", "state", "02:4B:56:20:00:01", "--profile", "%TMP%/none.json"}, 1},
     {{"engine", "live", "02:4B:56:20:00:01", "--set", "0x0100001E=0x00070000"}, 0},
     {{"engine", "live", "02:4B:56:20:00:01", "--set", "0x01009999=0x00000001"}, 1},
     {{"engine", "live", "0A:0B:0C:0D:0E:99", "--set", "0x0100001E=0x00070000"}, 1},

@@ -36,6 +36,7 @@ int info(const QStringList& args, QTextStream& out)
     const QString path = ToolArgs::at(args, 1, "bundle file");
     if (args.size() > 2)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(2)));
+    ToolArgs::regularFile(path);
     Kivo::Bundle bundle;
     const Kivo::Bundle::LoadResult result = bundle.loadFromFile(QDir::fromNativeSeparators(path));
     if (!result.ok())

@@ -381,6 +381,7 @@ int run(const QStringList& given, QTextStream& out)
                 const QString path = ToolArgs::at(args, ++i, "chair profile");
                 if (kit != ToolKit::Kind::Simulated)
                     throw ToolUsageError(QStringLiteral("--profile is for the simulated chair only"));
+                ToolArgs::regularFile(path);
                 QString error;
                 const std::optional<KivoChairSim::ChairProfile> loaded
                     = KivoChairSim::ChairProfile::fromFile(path, &error);

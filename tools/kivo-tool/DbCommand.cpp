@@ -52,6 +52,7 @@ Arguments parse(const QStringList& args)
         throw ToolUsageError(QStringLiteral("missing --key"));
     parsed.input = paths.at(0);
     parsed.output = paths.at(1);
+    ToolArgs::distinctOutput(parsed.output, {parsed.input});
     return parsed;
 }
 

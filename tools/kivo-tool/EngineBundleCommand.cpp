@@ -51,6 +51,7 @@ int runCreate(ToolKit::Kind kit, const Options& options, QTextStream& out)
                                                            : QStringLiteral("missing configuration image"));
     const QString target = options.positional.front();
     const QStringList images = options.positional.mid(1);
+    ToolArgs::distinctOutput(target, images + options.firmware);
     EngineMachine machine(kit);
     return machine.runStep(
         [&](KivoEngine* engine) {
@@ -82,6 +83,7 @@ int runWrite(ToolKit::Kind kit, const Options& options, QTextStream& out)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(options.positional.at(2)));
     const QString address = options.positional.at(0);
     const QString file = options.positional.at(1);
+    ToolArgs::regularFile(file);
     EngineMachine machine(kit, chairProfileFromFile(options.profile));
     return runChairRead(
         machine, address,

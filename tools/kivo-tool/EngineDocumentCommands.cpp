@@ -53,6 +53,7 @@ Options parse(const QStringList& args, bool isRead)
     }
     if (options.target.isEmpty())
         throw ToolUsageError(isRead ? QStringLiteral("missing chair address") : QStringLiteral("missing file"));
+    ToolArgs::distinctOutput(options.save, {options.profile});
     return options;
 }
 
@@ -91,6 +92,7 @@ KivoChairSim::ChairProfile chairProfileFromFile(const QString& path)
 {
     if (path.isEmpty())
         return KivoChairSim::ChairProfile::sample();
+    ToolArgs::regularFile(path);
     QString error;
     const std::optional<KivoChairSim::ChairProfile> loaded = KivoChairSim::ChairProfile::fromFile(path, &error);
     if (!loaded)

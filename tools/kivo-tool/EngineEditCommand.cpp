@@ -95,12 +95,9 @@ EditOptions parse(const QStringList& args)
         throw ToolUsageError(QStringLiteral("engine %1 takes %2 file or value argument(s)").arg(options.form).arg(wanted));
     if (options.out.isEmpty())
         throw ToolUsageError(QStringLiteral("engine %1 needs --out <file.kci>").arg(options.form));
-    // The input is never written: --out may not name it, by whatever path.
-    const QFileInfo input(options.positional.at(0));
-    const QFileInfo output(options.out);
-    if (input.exists() && output.exists() && input.canonicalFilePath() == output.canonicalFilePath())
-        throw ToolUsageError(QStringLiteral("--out names the input file: %1").arg(options.out));
-    if (options.form == QLatin1String("substitute")) {
+    const bool substitute = options.form == QLatin1String("substitute");
+    ToolArgs::distinctOutput(options.out, substitute ? options.positional : options.positional.mid(0, 1));
+    if (substitute) {
         required(options, "--language");
     } else if (options.form == QLatin1String("channel-add")) {
         options.channelType = channelType(options.positional.at(1));
@@ -270,8 +267,9 @@ int runEngineEdit(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
     // The engine works on a copy: whatever it does, the input stays as it was.
     QTemporaryDir scratch;
     const QString input = options.positional.at(0);
-    if (!QFileInfo(input).isFile())
-        throw ToolFailure(QStringLiteral("no such file: %1").arg(input));
+    ToolArgs::regularFile(input);
+    if (options.form == QLatin1String("substitute"))
+        ToolArgs::regularFile(options.positional.at(1));
     const QString copy = scratch.filePath(QFileInfo(input).fileName());
     if (!scratch.isValid() || !QFile::copy(input, copy))
         throw ToolFailure(QStringLiteral("cannot copy %1 to a scratch folder").arg(input));

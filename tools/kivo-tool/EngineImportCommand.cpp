@@ -28,8 +28,13 @@ QStringList filesOf(const QString& argument)
 {
     const QString path = localPathFromUrl(argument);
     const QFileInfo info(path);
-    if (!info.isDir())
+    if (!info.isDir()) {
+        // A missing file is listed as failed; anything else that is not a
+        // regular file is refused before the import or its report reads it.
+        if (info.exists())
+            ToolArgs::regularFile(path);
         return {info.absoluteFilePath()};
+    }
     QStringList files;
     const QDir folder(info.absoluteFilePath());
     for (const QFileInfo& file :

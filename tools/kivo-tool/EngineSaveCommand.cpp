@@ -49,6 +49,7 @@ int runSave(ToolKit::Kind kit, const Options& options, QTextStream& out)
                                                            : QStringLiteral("missing file"));
     const QString address = options.positional.at(0);
     const QString file = options.positional.at(1);
+    ToolArgs::distinctOutput(file, {options.profile});
     EngineMachine machine(kit, chairProfileFromFile(options.profile));
     return runChairRead(
         machine, address,
@@ -72,6 +73,7 @@ int runExport(ToolKit::Kind kit, const Options& options, QTextStream& out)
         throw ToolUsageError(options.positional.isEmpty() ? QStringLiteral("missing file") : QStringLiteral("missing CSV file"));
     const QString image = options.positional.at(0);
     const QString target = options.positional.at(1);
+    ToolArgs::distinctOutput(target, {image});
     EngineMachine machine(kit);
     return machine.runStep(
         [&](KivoEngine* engine) {

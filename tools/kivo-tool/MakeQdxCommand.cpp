@@ -189,6 +189,7 @@ int makeQdx(const QStringList& args, QTextStream& out)
     const QStringList files = rest.mid(1);
     if (files.isEmpty())
         throw ToolUsageError(QStringLiteral("missing SQL files"));
+    ToolArgs::distinctOutput(outPath, files);
 
     if (!QDir().mkpath(QFileInfo(outPath).absolutePath())) {
         ToolConsole::printError(QStringLiteral("make-qdx"), QStringLiteral("cannot create the folder of %1").arg(outPath));

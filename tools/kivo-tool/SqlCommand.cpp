@@ -38,6 +38,8 @@ int run(const QStringList& args, QTextStream& out)
     if (args.size() > 2)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(2)));
 
+    if (path != QLatin1String(":memory:"))
+        ToolArgs::regularFile(path);
     registerKivoSqlExtension();
     try {
         const int flags = SQLITE_OPEN_READONLY | (path == QLatin1String(":memory:") ? SQLITE_OPEN_MEMORY : 0);

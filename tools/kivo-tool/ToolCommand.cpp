@@ -1,6 +1,7 @@
 #include "ToolCommand.h"
 
 #include "KivoCommon/NapiTableData.h"
+#include "KivoCommon/files/FileChecks.h"
 
 #include <QBluetoothAddress>
 #include <QRegularExpression>
@@ -85,6 +86,20 @@ qint64 number(const QString& text, const char* what, qint64 minimum, qint64 maxi
         throw ToolUsageError(
             QStringLiteral("%1 takes %2 to %3: %4").arg(QLatin1String(what)).arg(minimum).arg(maximum).arg(text));
     return value;
+}
+
+void distinctOutput(const QString& output, const QStringList& inputs)
+{
+    const QString input = FileChecks::inputNamedBy(output, inputs);
+    if (!input.isEmpty())
+        throw ToolUsageError(QStringLiteral("the output %1 names the input file %2").arg(output, input));
+}
+
+void regularFile(const QString& path)
+{
+    const QString refusal = FileChecks::notReadable(path);
+    if (!refusal.isEmpty())
+        throw ToolFailure(refusal);
 }
 
 } // namespace ToolArgs

@@ -83,6 +83,12 @@ QString bluetoothAddress(const QString& text);
 // A decimal (or 0x-hex) whole number from minimum to maximum, or a usage error
 // naming what it should be; nothing wraps or overflows.
 qint64 number(const QString& text, const char* what, qint64 minimum, qint64 maximum);
+// A usage error when output names one of inputs (by canonical path): a
+// writer never replaces a file it reads.
+void distinctOutput(const QString& output, const QStringList& inputs);
+// A failure naming the file when it is missing or not a regular file; asked
+// before a reader opens it, so that a FIFO or a device never holds the tool.
+void regularFile(const QString& path);
 } // namespace ToolArgs
 
 // Bytes as the commands print them: "01 02 FF".

@@ -1,6 +1,7 @@
 #include "KivoCommon/files/CsvExport.h"
 
 #include "KivoCommon/CommonDefs.h"
+#include "KivoCommon/files/SaveFile.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/kivoparams/tree/TreeNodeData.h"
@@ -8,7 +9,6 @@
 #include "KivoCommon/kivoparams/tree/TreeSource.h"
 #include "KivoCommon/system/System.h"
 
-#include <QSaveFile>
 #include <QSettings>
 #include <QTextStream>
 
@@ -71,7 +71,7 @@ void writeParameterRow(QTextStream& out, const QStringList& cells, bool formulaG
 
 bool writeCsvFile(const QString& path, const std::function<void(QTextStream&)>& write)
 {
-    QSaveFile file(path);
+    SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QTextStream out(&file);

@@ -5,12 +5,12 @@
 #include "KivoCommon/files/DocumentValues.h"
 #include "KivoCommon/files/PageCodecKeying.h"
 #include "KivoCommon/files/PrivateTempFolder.h"
+#include "KivoCommon/files/SaveFile.h"
 #include "sqlext/Database.h"
 #include "sqlext/KivoSqlExtension.h"
 #include "sqlext/Statement.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -315,7 +315,7 @@ bool KivoSQL::saveAs(const QString& target)
 {
     if (!m_valid || !m_tempFile.exists())
         return false;
-    QSaveFile out(target);
+    SaveFile out(target);
     QFile in(m_tempFile.fileName());
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
         return false;

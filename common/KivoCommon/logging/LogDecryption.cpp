@@ -1,10 +1,12 @@
 #include "KivoCommon/logging/LogDecryption.h"
 
+#include "KivoCommon/OwnFiles.h"
+#include "KivoCommon/files/FileChecks.h"
+#include "KivoCommon/files/SaveFile.h"
 #include "KivoCommon/logging/LogBundle.h"
 #include "KivoCommon/logging/LogFileFormat.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <vector>
 
@@ -21,6 +23,11 @@ int failed(QString* error, const QString& text)
 
 bool readInput(const QString& path, QByteArray* data, QString* error)
 {
+    const QString refusal = FileChecks::notReadable(path);
+    if (!refusal.isEmpty()) {
+        failed(error, refusal);
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         failed(error, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
@@ -45,8 +52,10 @@ bool writeOutputs(const std::vector<Output>& outputs, QString* error)
 {
     std::vector<QString> written;
     for (const Output& output : outputs) {
-        QSaveFile file(output.path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(output.text) != output.text.size() || !file.commit()) {
+        SaveFile file(output.path);
+        // A log in clear text is as private as the log.
+        if (!file.open(QIODevice::WriteOnly) || !OwnFiles::makePrivate(file)
+            || file.write(output.text) != output.text.size() || !file.commit()) {
             failed(error, QStringLiteral("cannot write %1: %2").arg(output.path, file.errorString()));
             for (const QString& path : written)
                 QFile::remove(path);

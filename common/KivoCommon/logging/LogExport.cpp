@@ -1,5 +1,6 @@
 #include "KivoCommon/logging/LogExport.h"
 
+#include "KivoCommon/OwnFiles.h"
 #include "KivoCommon/logging/LogBundle.h"
 
 #include <QDir>
@@ -57,7 +58,7 @@ QString LogExport::write(const LogFileSet& files, int currentIndex, QString* err
         if (!out.exists())
             return failed(error, QStringLiteral("cannot create %1: %2").arg(out.fileName(), out.errorString()));
     }
-    if (out.write(bundle) != bundle.size() || !out.flush()) {
+    if (!OwnFiles::makePrivate(out) || out.write(bundle) != bundle.size() || !out.flush()) {
         const QString text = QStringLiteral("cannot write %1: %2").arg(out.fileName(), out.errorString());
         out.close();
         out.remove();

@@ -1,5 +1,6 @@
 #include "KivoCommon/logging/LogFileWriter.h"
 
+#include "KivoCommon/OwnFiles.h"
 #include "KivoCommon/logging/LogCipher.h"
 #include "KivoCommon/logging/LogFileFormat.h"
 
@@ -35,11 +36,12 @@ bool LogFileWriter::start(int index)
         return false;
     close();
     m_index = index;
-    if (!QDir().mkpath(m_files.folder()))
+    if (!OwnFiles::makeFolder(m_files.folder()))
         return fail(QStringLiteral("cannot create the folder %1").arg(m_files.folder()));
     m_file.setFileName(m_files.filePath(index));
     // Unbuffered: every write reaches the operating system at once.
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
+        || !OwnFiles::makePrivate(m_file))
         return fail(QStringLiteral("cannot open %1: %2").arg(m_file.fileName(), m_file.errorString()));
     const QByteArray nonce = LogCipher::randomBytes(LogCipher::kNonceSize);
     const QByteArray header = LogFileFormat::encodeHeader(m_key, nonce);

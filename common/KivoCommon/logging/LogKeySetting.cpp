@@ -1,5 +1,6 @@
 #include "KivoCommon/logging/LogKeySetting.h"
 
+#include "KivoCommon/OwnFiles.h"
 #include "KivoCommon/logging/LogCipher.h"
 
 #include <QSettings>
@@ -12,6 +13,8 @@ constexpr int kGeneratedKeyBytes = 32;
 
 QByteArray LogKeySetting::key()
 {
+    // The key text sits in the settings file: it is the user's alone.
+    OwnFiles::makeSettingsPrivate();
     QSettings settings;
     QString text = settings.value(QLatin1String(kSettingName)).toString();
     if (text.isEmpty()) {

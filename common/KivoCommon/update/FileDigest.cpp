@@ -1,5 +1,7 @@
 #include "KivoCommon/update/FileDigest.h"
 
+#include "KivoCommon/files/FileChecks.h"
+
 #include <QFile>
 
 #include <cryptopp/sha.h>
@@ -13,6 +15,8 @@ constexpr qint64 kBlockBytes = 1024 * 1024;
 template <typename Hash>
 QString digestOf(const QString& path)
 {
+    if (!FileChecks::notReadable(path).isEmpty())
+        return QString();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QString();

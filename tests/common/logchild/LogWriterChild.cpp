@@ -2,6 +2,7 @@
 // that kill it or let it abort in the middle of writing.
 //   kivo_log_writer_child <settings folder> lines   -> logs numbered lines until killed
 //   kivo_log_writer_child <settings folder> fatal   -> logs three lines, then a fatal one
+//   kivo_log_writer_child <settings folder> run     -> logs a line, stops the log and ends
 // It prints "started" once the log runs. The environment (HOME, XDG folders)
 // comes from the test that starts it, so both see the same log folder.
 #include "KivoCommon/LogCategories.h"
@@ -36,6 +37,15 @@ int main(int argc, char** argv)
     std::puts("started");
     std::fflush(stdout);
 
+    if (mode == "run") {
+        qCWarning(logKivoCommon()).noquote() << "child ran";
+        log->readyFlag().clear();
+        log->stop();
+        log->readyFlag().wait();
+        thread.quit();
+        thread.wait();
+        return 0;
+    }
     if (mode == "fatal") {
         for (int i = 0; i < 3; ++i)
             qCWarning(logKivoCommon()).noquote() << "child line" << i;

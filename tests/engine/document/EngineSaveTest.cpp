@@ -14,10 +14,13 @@
 #include "KivoCommon/system/System.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -148,6 +151,68 @@ TEST(EngineSave, ASaveCutShortLeavesTheOldFileByteForByteAndNothingBeside)
         EXPECT_TRUE(fileBytes(path) == before);
         EXPECT_EQ(folderEntries(folder.path()), entries);
     }
+}
+
+// A save puts a regular file of its own in the target's place: a FIFO or a
+// device there, or a link (which would lead it into another folder), is
+// left as it was and the save fails; so does an export over the document's
+// own file.
+TEST(EngineSave, ATargetThatIsNoRegularFileOrALinkOrTheDocumentItselfIsLeftAlone)
+{
+    KivoTest::AccessLevelScope level(Dealer);
+    EngineRig rig;
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("outside.kci"));
+    {
+        QFile file(outside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    const auto document = addSampleDocument(rig);
+    const QString own = folder.filePath(QStringLiteral("own.CSV")); // an image, by its ending
+    ASSERT_FALSE(rig.runSteps([&](KivoEngine* e) { e->saveAs(document->handle(), own); }).failed);
+    const QByteArray ownBytes = fileBytes(own);
+    const auto fifo = [&folder](const char* name) {
+        const QString path = folder.filePath(QLatin1String(name));
+        EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        return path;
+    };
+    const QString link = folder.filePath(QStringLiteral("link.kci"));
+    ASSERT_TRUE(QFile::link(outside, link));
+    const QString csvLink = folder.filePath(QStringLiteral("link.csv"));
+    ASSERT_TRUE(QFile::link(outside, csvLink));
+    const struct
+    {
+        const char* what;
+        QString target;
+        bool exportsCsv;
+    } cases[] = {
+        {"a FIFO for an image", fifo("fifo.kci"), false},
+        {"a FIFO for an export", fifo("fifo.csv"), false},
+        {"a link for an image", link, false},
+        {"a link for an export", csvLink, false},
+        {"the document's own file for an export", own, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QFileInfo before(c.target);
+        const auto outcome = rig.runSteps([&](KivoEngine* e) {
+            if (c.exportsCsv)
+                e->exportCSV(document->handle(), QStringLiteral("parameters"), c.target, Dealer);
+            else
+                e->saveAs(document->handle(), c.target);
+        });
+        EXPECT_TRUE(outcome.failed);
+        EXPECT_EQ(outcome.code, EngineError::FileSaveFailed);
+        EXPECT_EQ(outcome.data.toString(), c.target);
+        const QFileInfo after(c.target);
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        EXPECT_EQ(after.isFile(), before.isFile());
+    }
+    EXPECT_EQ(fileBytes(outside), QByteArray("kept"));
+    EXPECT_EQ(fileBytes(own), ownBytes);
+    EXPECT_EQ(document->path(), own);
 }
 
 // The chair's document saved under a name stays the chair's (a later save
