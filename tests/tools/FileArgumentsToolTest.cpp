@@ -135,12 +135,12 @@ TEST_F(FileArgumentsTool, EveryReaderRefusesAFifoBeforeOpeningIt)
         const QString file = fifo(QLatin1String(c.file));
         const QStringList args = expanded(c.args, file);
         SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
-        expectFailure(runKivoTool(args, HangLimitMs), file + QStringLiteral(": not a regular file"));
+        expectFailure(runKivoTool(args, HangLimitMs), file + QStringLiteral(" is not a regular file"));
         EXPECT_TRUE(isFifo(file));
         ASSERT_TRUE(QFile::remove(file));
     }
     // A folder is no file either.
-    expectFailure(runKivoTool({"sql", folder.path(), "select 1"}), folder.path() + QStringLiteral(": not a regular file"));
+    expectFailure(runKivoTool({"sql", folder.path(), "select 1"}), folder.path() + QStringLiteral(" is not a regular file"));
 }
 
 TEST_F(FileArgumentsTool, ASaveLeavesAFifoOrALinkAsItWas)

@@ -8,9 +8,9 @@ QString notReadable(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return QStringLiteral("%1: no such file").arg(path);
+        return QStringLiteral("%1 does not exist").arg(path);
     if (!info.isFile())
-        return QStringLiteral("%1: not a regular file").arg(path);
+        return QStringLiteral("%1 is not a regular file").arg(path);
     return QString();
 }
 
@@ -32,9 +32,9 @@ QString notSaveTarget(const QString& path)
     // Asked first: a link to nothing does not "exist", and a save would
     // still follow it.
     if (info.isSymLink())
-        return QStringLiteral("%1: a symbolic link, which a save does not follow").arg(path);
+        return QStringLiteral("%1 is a symbolic link, which a save does not follow").arg(path);
     if (info.exists() && !info.isFile())
-        return QStringLiteral("%1: not a regular file").arg(path);
+        return QStringLiteral("%1 is not a regular file").arg(path);
     return QString();
 }
 

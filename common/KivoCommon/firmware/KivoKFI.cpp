@@ -1,5 +1,6 @@
 #include "KivoCommon/firmware/KivoKFI.h"
 
+#include "KivoCommon/files/FileChecks.h"
 #include "KivoCommon/files/ImageCompression.h"
 #include "KivoCommon/qdx/FileDigest.h"
 
@@ -34,13 +35,8 @@ KivoKFI::KivoKFI(const QString& path)
 
 std::unique_ptr<KivoKFI> KivoKFI::openChecked(const QString& path, QString* refusal)
 {
-    const QFileInfo file(path);
-    QString why;
-    if (!file.exists())
-        why = QStringLiteral("%1 does not exist").arg(QDir::toNativeSeparators(path));
-    else if (!file.isFile())
-        why = QStringLiteral("%1 is not a regular file").arg(QDir::toNativeSeparators(path));
-    else if (file.size() > maxFileSize)
+    QString why = FileChecks::notReadable(QDir::toNativeSeparators(path));
+    if (why.isEmpty() && QFileInfo(path).size() > maxFileSize)
         why = QStringLiteral("%1 is larger than %2 bytes").arg(QDir::toNativeSeparators(path)).arg(maxFileSize);
     if (why.isEmpty())
         return std::make_unique<KivoKFI>(path);
