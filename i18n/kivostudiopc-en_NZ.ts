@@ -67,6 +67,10 @@
         <source>Live update is not available for this chair: changes are written when you write the program.</source>
         <translation>Live update is not available for this chair: changes are written when you write the program.</translation>
     </message>
+    <message id="KivoCommon.liveupdate.refused.message">
+        <source>The chair refused a live change (status %1). Live update is off: write the program to send your changes.</source>
+        <translation>The chair refused a live change (status %1). Live update is off: write the program to send your changes.</translation>
+    </message>
     <message id="KivoCommon.module.serial_number.invalid">
         <source>Invalid serial number</source>
         <translation>Invalid serial number</translation>

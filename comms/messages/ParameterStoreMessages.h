@@ -156,12 +156,20 @@ struct ParameterSearchReply : RecvType
 struct WriteParamsReply : RecvType
 {
     static constexpr uint8_t Type = 0x23;
+    // The status code of a write the chair took; any other is a refusal.
+    static constexpr uint8_t Accepted = 0x00;
 
     uint8_t processed = 0;
     uint8_t statusCode = 0;
 
     static std::string toString(const WriteParamsReply* reply);
 };
+
+// A write reply that came, decoded, and says the chair took the write.
+inline bool isWriteAccepted(const std::unique_ptr<WriteParamsReply>& reply)
+{
+    return isReplyOk(reply) && reply->statusCode == WriteParamsReply::Accepted;
+}
 
 // Request 0x20: up to 15 scalars, or one blob (flags 1).
 struct ReadParams : RequestKind<0x20, ReadParamsReply>

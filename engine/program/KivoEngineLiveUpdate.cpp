@@ -314,8 +314,10 @@ void KivoEngine::doLiveUpdatePacket()
     // dirty and go again with the next change. No follow-up is queued for
     // them: with more waiting than fits, a lost link or a refusing chair
     // would have the same packet sent again without end, and the clean-up
-    // after a loss would never get its turn.
-    const bool accepted = KivoComms::isReplyOk(reply);
+    // after a loss would never get its turn. A chair that takes the packet
+    // may say it stored only its first pairs; the rest count as not sent.
+    const bool accepted = KivoComms::isWriteAccepted(reply);
+    const std::size_t written = accepted ? std::min<std::size_t>(reply->processed, scalars.size()) : 0;
     if (blob) {
         if (accepted)
             blob->setWrittenBlobValue(blobBytes);
@@ -323,14 +325,31 @@ void KivoEngine::doLiveUpdatePacket()
             blob->clearWrittenValue();
     }
     for (std::size_t i = 0; i < scalars.size(); ++i) {
-        if (accepted)
+        if (i < written)
             scalars[i]->setWrittenWordValue(Kivo::ScalarValue::fromRaw(int32_t(pairs[i].value)));
         else
             scalars[i]->clearWrittenValue();
     }
+    if (KivoComms::isReplyOk(reply) && !accepted) {
+        // The chair refused what it was sent: later changes would meet the
+        // same answer, so live update ends here and the user is told why.
+        const QString code = QStringLiteral("0x%1").arg(reply->statusCode, 2, 16, QLatin1Char('0'));
+        qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::doLiveUpdatePacket", 5396)
+                                         << "the chair refused the live-update packet with status" << code;
+        setLiveUpdate(false, false);
+        showNotification(CommonDefs::DialogType_Warning, QString(),
+                         qtTrId("KivoCommon.liveupdate.refused.message").arg(code));
+        return;
+    }
     if (!accepted) {
         qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::doLiveUpdatePacket", 5397)
                                          << "no valid reply to the live-update packet";
+        return;
+    }
+    if (written < scalars.size()) {
+        qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::doLiveUpdatePacket", 5398)
+                                         << "the chair stored" << written << "of" << scalars.size()
+                                         << "values of the live-update packet";
         return;
     }
     markDone();

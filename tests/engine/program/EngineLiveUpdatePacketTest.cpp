@@ -36,9 +36,6 @@ constexpr uint32_t SystemNameBlob = 0x01800001;
 constexpr uint32_t SecondTextBlob = 0x01800004;
 // A blob that is not one of the texts live update sends.
 constexpr uint32_t OtherBlob = 0x0180002B;
-// The live-update session writes these two (the program stamp, the tool).
-constexpr uint32_t StampBlob = 0x01800003;
-constexpr uint32_t IdentifierBlob = 0x01800002;
 // A chair-wide live-updatable scalar of the sample program (top speed).
 constexpr uint32_t TopSpeed = 0x0100001E;
 
@@ -53,16 +50,6 @@ std::vector<uint32_t> idsOf(const std::vector<std::shared_ptr<KivoTest::TestPara
     for (const auto& parameter : parameters)
         ids.push_back(fullId(parameter));
     return ids;
-}
-
-// The packets without the session's stamp writes.
-std::vector<LivePacket> withoutStamps(const std::vector<LivePacket>& packets)
-{
-    std::vector<LivePacket> kept;
-    for (const LivePacket& packet : packets)
-        if (packet.blobId != StampBlob && packet.blobId != IdentifierBlob)
-            kept.push_back(packet);
-    return kept;
 }
 
 int stampsIn(const std::vector<LivePacket>& packets)

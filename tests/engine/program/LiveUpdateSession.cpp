@@ -22,6 +22,15 @@ constexpr int FlushBoundMs = 5000;
 
 } // namespace
 
+std::vector<LivePacket> withoutStamps(const std::vector<LivePacket>& packets)
+{
+    std::vector<LivePacket> kept;
+    for (const LivePacket& packet : packets)
+        if (packet.blobId != StampBlob && packet.blobId != IdentifierBlob)
+            kept.push_back(packet);
+    return kept;
+}
+
 bool LiveUpdateSession::begin(KivoChairSim::ChairProfile profile, int addedInStore)
 {
     for (int i = 0; i < addedInStore; ++i)

@@ -34,6 +34,14 @@ struct LivePacket
     std::vector<uint32_t> values;
 };
 
+// The blobs a live-update session's refresh writes: the program's stamp and
+// the tool's identifier.
+constexpr uint32_t StampBlob = 0x01800003;
+constexpr uint32_t IdentifierBlob = 0x01800002;
+
+// The packets without the session's stamp writes.
+std::vector<LivePacket> withoutStamps(const std::vector<LivePacket>& packets);
+
 // The engine after a read of the simulated chair (live update armed by the
 // read), with further live-updatable scalars added to the remote set at
 // prefix 1, base ids from FirstAddedId: their values are in the chair's
