@@ -300,7 +300,7 @@ bool KivoEngine::resetStats(QString group, bool quiet)
     const QByteArray blob = stamp->blobValue();
     const auto reply = sendBlobParameter(state, StampWriteFlags, stampId->fullId(),
                                          std::vector<uint8_t>(blob.begin(), blob.end()));
-    if (!KivoComms::isReplyOk(reply)) {
+    if (!KivoComms::isWriteAccepted(reply)) {
         stamp->clearWrittenValue();
         setTaskFailed();
         return false;

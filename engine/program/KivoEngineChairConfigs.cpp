@@ -179,7 +179,8 @@ bool KivoEngine::writeDefaultChairConfigSlot(uint slot)
             uint16_t(1), KivoComms::DataFlowControl(5), uint8_t(state.functionIndex), flags, std::move(scalar),
             uint8_t(state.activeUserFunction), KivoComms::GyroState(state.gyroState));
     }
-    if (!KivoComms::isReplyOk(reply)) {
+    // A refusal leaves the chair's default as it was.
+    if (!KivoComms::isWriteAccepted(reply)) {
         parameter->clearWrittenValue();
         return false;
     }

@@ -26,11 +26,6 @@ constexpr uint8_t ProgramPrefix = 1;
 // The whole value in one packet.
 constexpr int WholeBlob = KivoComms::WriteFirstPacket | KivoComms::WriteLastPacket | KivoComms::WriteBlob;
 
-bool blobWritten(const std::unique_ptr<KivoComms::WriteParamsReply>& reply)
-{
-    return reply && reply->status == KivoComms::RecvType::Decoded && !reply->gsr;
-}
-
 QByteArray toByteArray(const KivoComms::ByteVector& bytes)
 {
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
@@ -51,8 +46,9 @@ bool KivoEngine::writeProgramModificationParameters(const KivoComms::HeartbeatSt
 
     qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::writeProgramModificationParameters", 9402)
                                    << "writing Parameter_PROGRAM_LAST_MODIFIED";
-    if (!blobWritten(sendBlobParameter(state, WholeBlob, Kivo::PId::fullId(ProgramLastModifiedId, ProgramPrefix),
-                                       stamp))) {
+    // A refusal (the store full, say) is no more written than a lost reply.
+    if (!KivoComms::isWriteAccepted(
+            sendBlobParameter(state, WholeBlob, Kivo::PId::fullId(ProgramLastModifiedId, ProgramPrefix), stamp))) {
         if (identifier)
             identifier->clearWrittenValue();
         return false;
@@ -73,8 +69,9 @@ bool KivoEngine::writeProgramModificationParameters(const KivoComms::HeartbeatSt
     qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::writeProgramModificationParameters", 9431)
                                    << "writing Parameter_PROGRAMMER_IDENTIFIER";
     const QByteArray bytes = text.toUtf8();
-    if (!blobWritten(sendBlobParameter(state, WholeBlob, Kivo::PId::fullId(ProgrammerIdentifierId, ProgramPrefix),
-                                       KivoComms::ByteVector(bytes.begin(), bytes.end())))) {
+    if (!KivoComms::isWriteAccepted(sendBlobParameter(state, WholeBlob,
+                                                      Kivo::PId::fullId(ProgrammerIdentifierId, ProgramPrefix),
+                                                      KivoComms::ByteVector(bytes.begin(), bytes.end())))) {
         identifier->clearWrittenValue();
         return false;
     }
