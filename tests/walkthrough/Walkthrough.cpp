@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLocale>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -46,6 +47,12 @@ const QStringList UntranslatedOnPurpose{QStringLiteral("kpcd.parameter.name.")};
 int displayType(QQuickItem* row)
 {
     return row->property("parameterDisplayType").toInt();
+}
+
+// A number as the window shows it: in the user's locale.
+double shownNumber(const QVariant& text, bool* ok = nullptr)
+{
+    return QLocale().toDouble(text.toString(), ok);
 }
 
 bool isNumberRow(QQuickItem* row)
@@ -500,11 +507,21 @@ QString Walkthrough::typeOtherValue(QQuickItem* row)
     if (!field)
         return QString();
     const int decimals = row->property("decimals").toInt();
-    const double current = row->property("displayValue").toString().toDouble();
+    const double current = shownNumber(row->property("displayValue"));
     const double max = row->property("maxvalue").toString().toDouble();
     const double min = row->property("minvalue").toString().toDouble();
-    const double value = std::abs(max - current) > 1e-9 ? max : min;
-    const QString text = QString::number(value, 'f', decimals);
+    double value = std::abs(max - current) > 1e-9 ? max : min;
+    // With decimals, a value whose last place is not 0, typed as the user would.
+    if (decimals > 0) {
+        const double place = std::pow(10.0, -decimals);
+        long steps = std::lround((min + (max - min) * 0.37) / place);
+        if (steps % 10 == 0)
+            ++steps;
+        if (std::abs(double(steps) * place - current) < place / 2)
+            steps += steps % 10 == 9 ? 2 : 1;
+        value = double(steps) * place;
+    }
+    const QString text = QLocale().toString(value, 'f', decimals);
     m_user->typeInto(field, text);
     return text;
 }
@@ -517,21 +534,22 @@ Walkthrough::Outcome Walkthrough::liveEdit()
         return failedWait();
     QQuickItem* row = findRow([this](QQuickItem* candidate) {
         return candidate->property("isLive").toBool() && candidate->property("isEditable").toBool()
-            && isNumberRow(candidate) && storedValue(candidate).has_value();
+            && isNumberRow(candidate) && candidate->property("decimals").toInt() > 0
+            && storedValue(candidate).has_value();
     });
     if (!row)
-        return fail(QStringLiteral("no number in live edit that this user may change"));
+        return fail(QStringLiteral("no number with decimals in live edit that this user may change"));
     const QString name = row->property("name").toString();
     m_liveEdited = qualifiedId(row);
     const QString typed = typeOtherValue(row);
     if (typed.isEmpty())
         return fail(QStringLiteral("no number field in the row of \"%1\"").arg(name));
-    const uint32_t expected = wordOf(typed.toDouble());
+    const uint32_t expected = wordOf(shownNumber(typed));
     if (!m_user->waitFor(QStringLiteral("value %1 of \"%2\" in the chair's store").arg(typed, name),
                          [&] { return storedValue(row) == expected; }, ViewLimitMs))
         return failedWait();
     if (!m_user->waitFor(QStringLiteral("row of \"%1\" showing %2").arg(name, typed),
-                         [&] { return row->property("displayValue").toString().toDouble() == typed.toDouble(); },
+                         [&] { return shownNumber(row->property("displayValue")) == shownNumber(typed); },
                          ViewLimitMs))
         return failedWait();
     const QString problem = shot(QStringLiteral("walkthrough-c-live-edit"));
@@ -572,7 +590,7 @@ Walkthrough::Outcome Walkthrough::writeAndReadAgain()
     if (!write)
         return fail(QStringLiteral("no write button on the toolbar"));
     m_user->click(write);
-    const uint32_t expected = wordOf(typed.toDouble());
+    const uint32_t expected = wordOf(shownNumber(typed));
     const auto stored = [&] { return m_studio->radio()->chair()->store().matchingScalar(id) == expected; };
     if (!m_user->waitFor(QStringLiteral("write of %1 to \"%2\"").arg(typed, name),
                          [&] { return !finished.isEmpty() && stored(); }, ReadLimitMs)) {
@@ -617,7 +635,7 @@ Walkthrough::Outcome Walkthrough::writeAndReadAgain()
             for (QQuickItem* candidate : pageRows())
                 if (qualifiedId(candidate) == id)
                     shown = candidate;
-            return shown && shown->property("displayValue").toString().toDouble() == typed.toDouble()
+            return shown && shownNumber(shown->property("displayValue")) == shownNumber(typed)
                 && !shown->property("isDirty").toBool();
         }, ViewLimitMs))
         return failedWait();

@@ -47,7 +47,8 @@ Item {
         top: editor.limitsAreNumbers ? Number(row.maxvalue) : Infinity
         decimals: row ? row.decimals : 0
         notation: DoubleValidator.StandardNotation
-        locale: "C"
+        // The engine shows and reads numbers in the program's locale.
+        locale: Qt.locale().name
     }
 
     Row {
