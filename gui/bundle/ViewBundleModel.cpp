@@ -1,5 +1,7 @@
 #include "gui/bundle/ViewBundleModel.h"
 
+#include "engine/core/EngineError.h"
+
 #include "KivoCommon/KivoCoreAPI.h"
 #include "KivoCommon/LogCategories.h"
 #include "KivoCommon/PackedTimestamp.h"
@@ -8,6 +10,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -28,12 +31,24 @@ ViewBundleModel::ViewBundleModel(QObject* parent)
 {
 }
 
+int ViewBundleModel::loadErrorFor(const Kivo::Bundle::LoadResult& loaded, const QString& path)
+{
+    if (loaded.ok())
+        return EngineError::None;
+    const QFileInfo file(path);
+    if (!file.exists())
+        return EngineError::FileDoesNotExist;
+    if (!file.isReadable())
+        return EngineError::FileOpenFailed;
+    return EngineError::FileIsIncompatible;
+}
+
 void ViewBundleModel::setBundleName(const QUrl& url)
 {
     const QString path = url.isLocalFile() ? url.toLocalFile() : url.toString();
     Kivo::Bundle bundle;
     // The loader logs why a file did not load.
-    m_loadFailed = !bundle.loadFromFile(path).ok();
+    m_loadError = loadErrorFor(bundle.loadFromFile(path), path);
     m_bundle = std::move(bundle);
     m_configListModel = new ConfigListModel(m_bundle.configs(), this);
     emit configListModelChanged(m_configListModel);

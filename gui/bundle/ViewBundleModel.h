@@ -27,13 +27,16 @@ class ViewBundleModel : public QObject
     Q_PROPERTY(ConfigListModel* configListModel READ configListModel NOTIFY configListModelChanged)
     Q_PROPERTY(FirmwareListModel* firmwareListModel READ firmwareListModel NOTIFY firmwareListModelChanged)
     Q_PROPERTY(bool loadFailed READ loadFailed NOTIFY bundleNameChanged)
+    // Why the file did not load, as an EngineError code (None when it loaded).
+    Q_PROPERTY(int loadError READ loadError NOTIFY bundleNameChanged)
 
 public:
     explicit ViewBundleModel(QObject* parent = nullptr);
 
     ConfigListModel* configListModel() const { return m_configListModel; }
     FirmwareListModel* firmwareListModel() const { return m_firmwareListModel; }
-    bool loadFailed() const { return m_loadFailed; }
+    bool loadFailed() const { return m_loadError != 0; }
+    int loadError() const { return m_loadError; }
 
     // Opens the bundle.
     Q_INVOKABLE void setBundleName(const QUrl& url);
@@ -48,6 +51,11 @@ public:
     // failure, which leaves an existing file as it was.
     Q_INVOKABLE QString saveKci(int index, const QString& fileUrl) const;
 
+    // The EngineError code for a load of the file at path: a missing file,
+    // one that cannot be read, and any other failure (damaged, another kind
+    // of file, another key).
+    static int loadErrorFor(const Kivo::Bundle::LoadResult& loaded, const QString& path);
+
     // The table dictionary of a new image of the set (meta, scalar, blob).
     static QVariantHash imageTables(const Kivo::ParameterSet& set);
 
@@ -61,5 +69,5 @@ private:
     FirmwareListModel* m_firmwareListModel;
     Kivo::Bundle m_bundle;
     QString m_bundleName;
-    bool m_loadFailed = false;
+    int m_loadError = 0;
 };

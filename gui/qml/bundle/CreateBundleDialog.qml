@@ -17,14 +17,12 @@ KivoDialog {
     // The GUI bridge the light box serves ("io" in the program).
     readonly property var bridge: lightbox.signalObject
 
-    // The shared open/save file dialog (title, nameFilters, fileMode,
-    // currentFile, files, open(), accepted, rejected).
+    // The main window's file dialog (SharedFileDialog).
     property var fileDialog: null
     // A bundle holds slots 1 to 8.
     readonly property int maxConfigurations: 8
     property bool hasContent: false
     property bool configLimitReached: false
-    property var _fileHandler: null
 
     readonly property alias model: bundleModel
     readonly property var firmwareModel: bundleModel.bundleFirmwareListModel
@@ -45,29 +43,29 @@ KivoDialog {
         configLimitReached = configs >= maxConfigurations
     }
 
-    // Opens the file dialog; handler gets the chosen URLs.
-    function askFiles(title, filters, mode, defaultName, handler) {
-        if (!fileDialog)
-            return
-        _fileHandler = handler
-        fileDialog.title = title
-        fileDialog.nameFilters = filters
-        if (fileDialog.fileMode !== undefined)
-            fileDialog.fileMode = mode
-        if (defaultName !== "" && fileDialog.currentFile !== undefined)
-            fileDialog.currentFile = defaultName
-        fileDialog.open()
+    // The chosen URLs go to handler once the file dialog is off the light
+    // box and this dialog is on top again; a cancel only closes it.
+    function _whenChosen(handler) {
+        return function (urls) {
+            fileDialog.closeLightbox()
+            handler(urls)
+        }
+    }
+
+    function askFiles(title, filters, multiple, handler) {
+        if (fileDialog)
+            fileDialog.showOpenDialog(title, filters, multiple, _whenChosen(handler))
     }
 
     function browseFirmware() {
-        askFiles(qsTrId("gui.title.import_firmware"), ["*.kfiz"], 1, "", function (files) {
+        askFiles(qsTrId("gui.title.import_firmware"), ["*.kfiz"], true, function (files) {
             if (files.length >= 1)
                 firmwareModel.append(files)
         })
     }
 
     function addConfiguration(row) {
-        askFiles(qsTrId("gui.title.open_file"), ["*.kci"], 0, "", function (files) {
+        askFiles(qsTrId("gui.title.open_file"), ["*.kci"], false, function (files) {
             if (files.length !== 1)
                 return
             if (row < 0)
@@ -79,12 +77,15 @@ KivoDialog {
     }
 
     function chooseBundleName() {
-        askFiles(qsTrId("gui.title.save_file_as"), ["*.kcb"], 2, configModel.getFirstConfigName(), function (files) {
+        if (!fileDialog)
+            return
+        fileDialog.showSaveDialog(qsTrId("gui.title.save_file_as"), ["*.kcb"], configModel.getFirstConfigName(),
+                                  _whenChosen(function (files) {
             if (files.length !== 1)
                 return
             bundleModel.set_bundleName(bundleModel.withBundleExtension(String(files[0])))
             dialog.acceptWrapper(1)
-        })
+        }))
     }
 
     function failureText(code, data) {
@@ -120,17 +121,6 @@ KivoDialog {
         bridge.createBundleFile(bundleModel.get_bundleName(), configModel.getUrls(), firmwareModel.getUrls())
     }
 
-    Connections {
-        target: dialog.fileDialog
-        ignoreUnknownSignals: true
-        function onAccepted() {
-            var handler = dialog._fileHandler
-            dialog._fileHandler = null
-            if (handler)
-                handler(dialog.fileDialog.files)
-        }
-        function onRejected() { dialog._fileHandler = null }
-    }
     Connections {
         target: dialog.configModel
         function onDataChanged() { dialog.recount() }

@@ -17,8 +17,8 @@ KivoDialog {
     readonly property var bridge: lightbox.signalObject
 
     property string bundleFileName: ""
+    // The main window's file dialog (SharedFileDialog).
     property var fileDialog: null
-    property var _fileHandler: null
     readonly property alias model: bundleModel
     readonly property bool connected: !!(globalState && globalState.connected)
 
@@ -28,21 +28,26 @@ KivoDialog {
     defaultButton: 0
     buttons: connected ? [qsTrId("gui.button.close"), qsTrId("gui.button.write_to_chair")]
                        : [qsTrId("gui.button.close")]
+    // A bundle that did not load has nothing to write.
+    disabledButtons: bundleModel.loadFailed ? [1] : []
 
     ViewBundleModel {
         id: bundleModel
         Component.onCompleted: bundleName = dialog.bundleFileName
     }
 
-    // A file that does not load says so, over the (empty) dialog, once the
-    // dialog's own push is done.
+    // A file that does not load says so and why, over the (empty) dialog,
+    // once the dialog's own push is done.
     property bool _failureShown: false
     function showLoadFailure() {
         if (!bundleModel.loadFailed || _failureShown)
             return
         _failureShown = true
+        var name = bundleModel.bundleName
+        var header = qsTrId("gui.status.failed_to_open_file").arg(name)
+        var reason = EnumerationToString.engineErrorToString(bundleModel.loadError, name)
         lightbox.showMessage(Enums.DialogType_Warning,
-                             qsTrId("gui.status.failed_to_open_file").arg(TextSafety.escape(bundleModel.bundleName)),
+                             TextSafety.escape(reason === header ? header : header + " " + reason),
                              qsTrId("gui.title.error"))
     }
     Timer {
@@ -55,7 +60,9 @@ KivoDialog {
         var row = configList.currentIndex
         if (row < 0 || !fileDialog)
             return
-        _fileHandler = function (files) {
+        fileDialog.showSaveDialog(qsTrId("gui.title.save_file_as"), ["*.kci"], bundleModel.getConfigName(row),
+                                  function (files) {
+            fileDialog.closeLightbox()
             if (files.length !== 1)
                 return
             var name = String(files[0])
@@ -69,31 +76,12 @@ KivoDialog {
             else
                 lightbox.showMessage(Enums.DialogType_Warning, qsTrId("gui.bundle.create_config.failed"),
                                      qsTrId("gui.title.error"))
-        }
-        fileDialog.title = qsTrId("gui.title.save_file_as")
-        fileDialog.nameFilters = ["*.kci"]
-        if (fileDialog.fileMode !== undefined)
-            fileDialog.fileMode = 2
-        if (fileDialog.currentFile !== undefined)
-            fileDialog.currentFile = bundleModel.getConfigName(row)
-        fileDialog.open()
+        })
     }
 
     onAccept: {
-        if (index === 1)
+        if (index === 1 && !bundleModel.loadFailed)
             bridge.openWriteCloseBundleFile(bundleModel.bundleUrl())
-    }
-
-    Connections {
-        target: dialog.fileDialog
-        ignoreUnknownSignals: true
-        function onAccepted() {
-            var handler = dialog._fileHandler
-            dialog._fileHandler = null
-            if (handler)
-                handler(dialog.fileDialog.files)
-        }
-        function onRejected() { dialog._fileHandler = null }
     }
 
     Flickable {

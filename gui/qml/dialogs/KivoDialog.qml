@@ -18,6 +18,8 @@ Item {
     property string link: ""
     property var buttons: [qsTrId("gui.button.ack")]
     property int defaultButton: buttons.length === 1 ? 0 : -1
+    // Indexes of buttons shown but not offered.
+    property var disabledButtons: []
     property int type: Enums.DialogType_Plain
     property real desiredWidth: 0
     property real innerWidth: desiredWidth > 0 ? desiredWidth : 550
@@ -217,6 +219,7 @@ Item {
                     KivoButton {
                         objectName: "dialogButton" + index
                         text: modelData
+                        enabled: dialog.disabledButtons.indexOf(index) < 0
                         font: index === dialog.defaultButton ? Styles.headline.font : Styles.body.font
                         width: Math.max(50, implicitWidth)
                         implicitHeight: 35

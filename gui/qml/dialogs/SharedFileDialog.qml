@@ -31,7 +31,7 @@ Item {
     }
 
     function closeLightbox() {
-        io.success(true)
+        lightbox.signalObject.success(true)
     }
 
     function _show(title, filters, defaultFilename, mode, acceptedCallback, rejectedCallback) {

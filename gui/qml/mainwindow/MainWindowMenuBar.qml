@@ -123,7 +123,8 @@ MenuBar {
                                                            function (urls) {
                 bar.win.fileDialog.closeLightbox()
                 if (urls.length > 0)
-                    bar.win.showDialog("bundle/ViewBundleDialog.qml", {bundleFileName: String(urls[0])})
+                    bar.win.showDialog("bundle/ViewBundleDialog.qml",
+                                       {bundleFileName: String(urls[0]), fileDialog: bar.win.fileDialog})
             })
         }
         MenuSeparator {}

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QUrl>
 #include <QVariant>
 
 class FakeKivoEngine;
@@ -39,11 +40,13 @@ class FakeGlobalState : public QObject
     Q_OBJECT
     Q_PROPERTY(int accessLevel MEMBER accessLevel NOTIFY accessLevelChanged)
     Q_PROPERTY(int highestAccessLevel MEMBER highestAccessLevel NOTIFY accessLevelChanged)
+    Q_PROPERTY(QUrl rememberedDialogDirectory MEMBER rememberedDialogDirectory NOTIFY accessLevelChanged)
 
 public:
     using QObject::QObject;
     int accessLevel = 16;
     int highestAccessLevel = 16;
+    QUrl rememberedDialogDirectory;
 
 signals:
     void accessLevelChanged();

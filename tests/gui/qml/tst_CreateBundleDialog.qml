@@ -1,11 +1,12 @@
 import QtQuick 2.15
 import QtTest 1.15
+import Qt.labs.platform 1.1 as Platform
 import hvr.Enums 1.0
 import "qrc:/gui/dialogs"
 import "qrc:/gui/bundle"
 
-// The bundle-creation dialog over a recording bridge and a scripted file
-// dialog: the configuration limit, the road to the engine task, and what
+// The bundle-creation dialog over a recording bridge and the main window's
+// file dialog: the configuration limit, the road to the engine task, and what
 // each outcome of the task shows.
 Item {
     id: scene
@@ -29,17 +30,10 @@ Item {
         function releaseUILock() { io.releaseUILock() }
     }
 
-    QtObject {
+    // The main window's file dialog, answered through its own interface.
+    SharedFileDialog {
         id: fileDialog
-        signal accepted()
-        signal rejected()
-        property string title: ""
-        property var nameFilters: []
-        property int fileMode: 0
-        property string currentFile: ""
-        property var files: []
-        property int opens: 0
-        function open() { opens += 1 }
+        lightbox: box
     }
 
     LightBox {
@@ -71,8 +65,6 @@ Item {
             bridge.created = []
             bridge.errorCode = 0
             bridge.errorData = undefined
-            fileDialog.files = []
-            fileDialog.opens = 0
             dialog = box.showItem("bundle/CreateBundleDialog.qml", { fileDialog: fileDialog })
             verify(dialog)
         }
@@ -81,10 +73,10 @@ Item {
             tryCompare(box, "visible", false)
         }
 
-        // The user picks files in the file dialog.
+        // The user picks files in the file dialog once it is open.
         function choose(files) {
-            fileDialog.files = files
-            fileDialog.accepted()
+            tryVerify(function () { return fileDialog.isOpen }, 2000)
+            fileDialog.finish(true, files, "")
         }
 
         function test_theAddLinkStopsAtEightConfigurations() {
@@ -94,7 +86,7 @@ Item {
             verify(!create.enabled, "nothing to bundle yet")
             for (var i = 1; i <= 8; ++i) {
                 mouseClick(link)
-                compare(fileDialog.opens, i)
+                compare(box.depth, 2, "the file dialog is asked for")
                 compare(fileDialog.nameFilters, ["*.kci"])
                 choose(["file:///data/chair" + i + ".kci"])
             }
@@ -103,7 +95,7 @@ Item {
             compare(link.opacity, 0.4)
             verify(create.enabled)
             mouseClick(link)
-            compare(fileDialog.opens, 8, "a disabled link opens nothing")
+            compare(box.depth, 1, "a disabled link asks for no file")
             dialog.configModel.remove(7)
             verify(link.enabled)
             // Two files for one slot add nothing.
@@ -120,14 +112,15 @@ Item {
             verify(browse.visible)
             mouseClick(browse)
             compare(fileDialog.nameFilters, ["*.kfiz"])
-            compare(fileDialog.fileMode, 1, "several files at once")
+            compare(fileDialog.fileMode, Platform.FileDialog.OpenFiles, "several files at once")
         }
 
         function createWith(chosen) {
             dialog.configModel.append("file:///data/chair.A.kci")
             mouseClick(findByName(dialog.buttonBarItem, "dialogButton1"))
             compare(fileDialog.nameFilters, ["*.kcb"])
-            compare(fileDialog.currentFile, "chair.A")
+            compare(fileDialog.fileMode, Platform.FileDialog.SaveFile)
+            compare(fileDialog.defaultFilename, "chair.A")
             choose([chosen])
         }
 

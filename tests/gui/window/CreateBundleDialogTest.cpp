@@ -63,8 +63,8 @@ TEST(CreateBundleDialog, ListsThePickedFilesAndHandsThemToTheEngine)
 
     // Create: the save name goes to the engine with both lists.
     QMetaObject::invokeMethod(dialog, "chooseBundleName");
-    EXPECT_EQ(scene.fileDialog()->property("currentFile").toString(), QStringLiteral("chair.A"));
-    scene.chooseFiles({QUrl::fromLocalFile(dir.filePath(QStringLiteral("new"))).toString()});
+    EXPECT_EQ(scene.fileDialog()->property("defaultFilename").toString(), QStringLiteral("chair.A"));
+    ASSERT_TRUE(scene.chooseFiles({QUrl::fromLocalFile(dir.filePath(QStringLiteral("new"))).toString()}));
     const std::vector<QueueItem> items = scene.fake.takeItems();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items.front().name(), QStringLiteral("createBundleFileFromGui"));

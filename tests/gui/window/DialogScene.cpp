@@ -2,6 +2,7 @@
 
 #include "gui/bridge/EngineWiring.h"
 #include "gui/registration/QmlRegistration.h"
+#include "tests/gui/window/WindowTestSupport.h"
 
 #include "KivoCommon/qdx/Translators.h"
 
@@ -26,18 +27,18 @@ Window {
     visible: true
     color: "#f3f5f8"
 
-    QtObject {
-        id: fileDialog
+    SharedFileDialog {
         objectName: "fileDialog"
+        lightbox: box
+    }
+    // The engine's file-name requests, answered as the platform dialog is.
+    QtObject {
+        id: saveDialog
+        objectName: "saveDialog"
         signal accepted()
         signal rejected()
-        property string title: ""
-        property var nameFilters: []
-        property int fileMode: 0
-        property string currentFile: ""
         property var files: []
-        property int opens: 0
-        function open() { opens += 1 }
+        function open() {}
     }
     Rectangle {
         id: content
@@ -46,11 +47,12 @@ Window {
         Text { anchors.centerIn: parent; text: "Kivo Studio"; color: "white"; font.pixelSize: 40 }
     }
     LightBox {
+        id: box
         objectName: "lightbox"
         anchors.fill: parent
         signalObject: io
         windowToDimm: content
-        saveDialog: fileDialog
+        saveDialog: saveDialog
     }
 }
 )";
@@ -104,10 +106,9 @@ int DialogScene::depth() const
     return m_lightbox->property("depth").toInt();
 }
 
-void DialogScene::chooseFiles(const QStringList& urls)
+bool DialogScene::chooseFiles(const QStringList& urls)
 {
-    m_fileDialog->setProperty("files", urls);
-    QMetaObject::invokeMethod(m_fileDialog, "accepted");
+    return answerFileDialog(m_fileDialog, urls);
 }
 
 void DialogScene::settle(int ms)

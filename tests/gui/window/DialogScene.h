@@ -7,6 +7,7 @@
 #include "engine/core/KivoEngine.h"
 
 #include <QObject>
+#include <QUrl>
 #include <QQmlEngine>
 #include <QVariantMap>
 
@@ -22,18 +23,20 @@ class SceneGlobalState : public QObject
     Q_PROPERTY(bool connected MEMBER connected NOTIFY changed)
     Q_PROPERTY(int state MEMBER state NOTIFY changed)
     Q_PROPERTY(int accessLevel MEMBER accessLevel NOTIFY changed)
+    Q_PROPERTY(QUrl rememberedDialogDirectory MEMBER rememberedDialogDirectory NOTIFY changed)
 
 public:
     bool connected = false;
     int state = 0;
     int accessLevel = 32;
+    QUrl rememberedDialogDirectory;
 
 signals:
     void changed();
 };
 
-// A window with the dialog host over the bridge on the fake engine, a
-// scripted file dialog ("fileDialog") and a real engine that never starts
+// A window with the dialog host over the bridge on the fake engine, the
+// main window's file dialog ("fileDialog") and a real engine that never starts
 // ("kivoEngineInstance"), whose documents the views' data types find.
 // For one view's window test: show it, drive it, take its picture.
 //
@@ -49,8 +52,9 @@ public:
     QQuickItem* show(const QString& file, const QVariantMap& properties = {});
     QQuickItem* top() const;
     int depth() const;
-    // The user picks files in the file dialog.
-    void chooseFiles(const QStringList& urls);
+    // The user picks files in the file dialog once it is open (a cancel
+    // when none); false when it never opened.
+    bool chooseFiles(const QStringList& urls);
     // Lets the scene draw (animations, delayed pushes).
     void settle(int ms = 300);
 

@@ -90,7 +90,7 @@ TEST(ViewBundleDialog, ShowsTheBundleAndSavesOneConfiguration)
     list->setProperty("currentIndex", 1);
     QMetaObject::invokeMethod(dialog, "saveCurrentConfiguration");
     const QString target = dir.filePath(QStringLiteral("second"));
-    scene.chooseFiles({QUrl::fromLocalFile(target).toString()});
+    ASSERT_TRUE(scene.chooseFiles({QUrl::fromLocalFile(target).toString()}));
     scene.settle(100);
     ASSERT_EQ(scene.depth(), 2);
     EXPECT_EQ(scene.top()->property("message").toString(),

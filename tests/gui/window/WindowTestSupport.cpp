@@ -1,5 +1,6 @@
 #include "tests/gui/window/WindowTestSupport.h"
 
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -39,8 +40,45 @@ QQuickItem* findVisibleItem(QQuickItem* item, const QString& name)
     return findBelow(item, name, true);
 }
 
-void clickItem(QQuickWindow* window, QQuickItem* item)
+void clickItem(QQuickWindow* window, QQuickItem* item, Qt::MouseButton button)
 {
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+    QTest::mouseClick(window, button, Qt::NoModifier,
                       item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+bool chooseFromMenu(QQuickWindow* window, const QString& menu, const QString& entry)
+{
+    QObject* popup = window->findChild<QObject*>(menu);
+    QQuickItem* title = findVisibleItem(window->contentItem(), menu + QStringLiteral("Title"));
+    if (!popup || !title)
+        return false;
+    // A press just after a popup closed may only end that popup.
+    for (int attempt = 0; attempt < 3 && !popup->property("opened").toBool(); ++attempt) {
+        clickItem(window, title);
+        serveUntil([popup] { return popup->property("opened").toBool(); }, 1000);
+    }
+    QQuickItem* item = nullptr;
+    if (!serveUntil([&] {
+            item = findVisibleItem(window->contentItem(), entry);
+            return item && item->isEnabled();
+        }, 5000))
+        return false;
+    clickItem(window, item);
+    return true;
+}
+
+bool answerFileDialog(QObject* dialog, const QStringList& urls)
+{
+    if (!dialog || !serveUntil([dialog] { return dialog->property("isOpen").toBool(); }, 5000))
+        return false;
+    if (!QMetaObject::invokeMethod(dialog, "finish", Q_ARG(QVariant, !urls.isEmpty()),
+                                   Q_ARG(QVariant, QVariant(urls)), Q_ARG(QVariant, QVariant(QString()))))
+        return false;
+    // The platform dialog's window blocks the main window until it is gone.
+    return serveUntil([] { return QGuiApplication::modalWindow() == nullptr; }, 5000);
+}
+
+bool answerFileDialog(QQuickWindow* window, const QStringList& urls)
+{
+    return answerFileDialog(window->findChild<QObject*>(QStringLiteral("fileDialog")), urls);
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTest>
 
+class QObject;
 class QQuickItem;
 class QQuickWindow;
 
@@ -28,4 +29,13 @@ QQuickItem* findItem(QQuickItem* item, const QString& name);
 // The same among the visible items only.
 QQuickItem* findVisibleItem(QQuickItem* item, const QString& name);
 // Clicks the middle of the item.
-void clickItem(QQuickWindow* window, QQuickItem* item);
+void clickItem(QQuickWindow* window, QQuickItem* item, Qt::MouseButton button = Qt::LeftButton);
+// Opens the menu bar's menu of that object name by a click on its title and
+// clicks its entry, as the user does; false when either never shows.
+bool chooseFromMenu(QQuickWindow* window, const QString& menu, const QString& entry);
+// Answers the main window's file dialog ("fileDialog") through its own
+// interface once it is open: the chosen URLs, or a cancel when empty.
+// False when it never opened.
+bool answerFileDialog(QQuickWindow* window, const QStringList& urls);
+// The same for that file dialog.
+bool answerFileDialog(QObject* dialog, const QStringList& urls);
