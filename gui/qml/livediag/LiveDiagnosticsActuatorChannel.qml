@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "."
 import "../controls"
+import "LiveDiagnosticsFormat.js" as Format
 
 // The actuator channels: the list by module (rows shown while their section
 // is open) and the current charts of the open section's channels.
@@ -70,19 +71,19 @@ Item {
                 Text {
                     visible: model.currentId !== 1024
                     text: qsTrId("gui.live_diagnostics.actuator_channels.current") + ": "
-                          + "%1 A".arg(Number(model.current).toFixed(1))
+                          + "%1 A".arg(Format.fixed(model.current, 1))
                     textFormat: Text.PlainText
                 }
                 Text {
                     visible: model.currentId !== 1024
                     text: qsTrId("gui.live_diagnostics.actuator_channels.min_current") + ": "
-                          + "%1 A".arg(Number(model.minCurrent).toFixed(1))
+                          + "%1 A".arg(Format.fixed(model.minCurrent, 1))
                     textFormat: Text.PlainText
                 }
                 Text {
                     visible: model.currentId !== 1024
                     text: qsTrId("gui.live_diagnostics.actuator_channels.max_current") + ": "
-                          + "%1 A".arg(Number(model.maxCurrent).toFixed(1))
+                          + "%1 A".arg(Format.fixed(model.maxCurrent, 1))
                     textFormat: Text.PlainText
                 }
             }
@@ -101,7 +102,7 @@ Item {
             width: 360
             height: 360
             title: "%1, %2".arg(model.moduleName).arg(model.channelName)
-            valueText: "%1 A".arg(Number(model.current).toFixed(1))
+            valueText: "%1 A".arg(Format.fixed(model.current, 1))
             yTitle: qsTrId("gui.live_diagnostics.chart.current_axis")
             yMin: -model.yAxisMax
             yMax: model.yAxisMax

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import "."
 import "../controls"
+import "LiveDiagnosticsFormat.js" as Format
 
 // The control inputs: the list by module, rows shown while their section
 // is open; no charts.
@@ -62,7 +63,7 @@ Item {
                 Text {
                     visible: model.resistanceId !== 1024
                     text: qsTrId("gui.live_diagnostics.control_input.title.resistance") + ": "
-                          + "%1 \u03A9".arg(Number(model.resistance).toFixed(0))
+                          + "%1 \u03A9".arg(Format.fixed(model.resistance, 0))
                     textFormat: Text.PlainText
                 }
             }

@@ -12,8 +12,9 @@ var LD_RESISTANCE = 5
 var LD_ANGLE = 6
 var LD_OFFSET = 10
 
+// In the program's locale: a German window writes a decimal comma.
 function fixed(value, decimals) {
-    return Number(value).toFixed(decimals)
+    return Number(value).toLocaleString(Qt.locale(), 'f', decimals)
 }
 
 // Angle sensors and linear sensors: one decimal for engineering users.
