@@ -234,6 +234,34 @@
         <source>Working</source>
         <translation>In Arbeit…</translation>
     </message>
+    <message id="gui.status.pairing_failed">
+        <source>The computer could not be paired with the key.</source>
+        <translation>Der Computer konnte nicht mit dem Schlüssel gekoppelt werden.</translation>
+    </message>
+    <message id="gui.status.unpairing_failed">
+        <source>The key's pairing with the computer could not be removed.</source>
+        <translation>Die Kopplung des Schlüssels mit dem Computer konnte nicht aufgehoben werden.</translation>
+    </message>
+    <message id="gui.error.programming.not_connected">
+        <source>No chair is connected, so the program was not written.</source>
+        <translation>Es ist kein Stuhl verbunden, daher wurde das Programm nicht geschrieben.</translation>
+    </message>
+    <message id="gui.error.programming.no_parameters">
+        <source>The program has no parameters to write.</source>
+        <translation>Das Programm hat keine Parameter zum Schreiben.</translation>
+    </message>
+    <message id="gui.status.program_not_decoded">
+        <source>The chair's program could not be decoded.</source>
+        <translation>Das Programm des Stuhls konnte nicht entschlüsselt werden.</translation>
+    </message>
+    <message id="gui.status.chair_configs_not_supported">
+        <source>This chair keeps no stored chair configurations.</source>
+        <translation>Dieser Stuhl speichert keine Stuhlkonfigurationen.</translation>
+    </message>
+    <message id="gui.error.firmware.not_unique">
+        <source>More than one firmware file fits the same module.</source>
+        <translation>Mehr als eine Firmware-Datei passt zum selben Modul.</translation>
+    </message>
     <message id="gui.generic_error">
         <source>Something went wrong.</source>
         <translation>Etwas ist schiefgelaufen.</translation>

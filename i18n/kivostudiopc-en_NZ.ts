@@ -625,6 +625,34 @@
         <source>Unknown</source>
         <translation>Unknown</translation>
     </message>
+    <message id="gui.status.pairing_failed">
+        <source>The computer could not be paired with the key.</source>
+        <translation>The computer could not be paired with the key.</translation>
+    </message>
+    <message id="gui.status.unpairing_failed">
+        <source>The key's pairing with the computer could not be removed.</source>
+        <translation>The key's pairing with the computer could not be removed.</translation>
+    </message>
+    <message id="gui.error.programming.not_connected">
+        <source>No chair is connected, so the program was not written.</source>
+        <translation>No chair is connected, so the program was not written.</translation>
+    </message>
+    <message id="gui.error.programming.no_parameters">
+        <source>The program has no parameters to write.</source>
+        <translation>The program has no parameters to write.</translation>
+    </message>
+    <message id="gui.status.program_not_decoded">
+        <source>The chair's program could not be decoded.</source>
+        <translation>The chair's program could not be decoded.</translation>
+    </message>
+    <message id="gui.status.chair_configs_not_supported">
+        <source>This chair keeps no stored chair configurations.</source>
+        <translation>This chair keeps no stored chair configurations.</translation>
+    </message>
+    <message id="gui.error.firmware.not_unique">
+        <source>More than one firmware file fits the same module.</source>
+        <translation>More than one firmware file fits the same module.</translation>
+    </message>
     <message id="gui.generic_error">
         <source>Something went wrong.</source>
         <translation>Something went wrong.</translation>

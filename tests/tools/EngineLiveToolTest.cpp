@@ -42,6 +42,10 @@ TEST(EngineLiveTool, EditsReachTheChairAndComeBackInAFreshRead)
     for (const QString& line : r.lines())
         EXPECT_TRUE(line.startsWith(QLatin1String("0x"))) << line.toStdString();
     EXPECT_TRUE(r.err.contains(QLatin1String("live: 3 edits sent and acknowledged"))) << r.err.toStdString();
+
+    const ToolResult one = runKivoTool(live({TopSpeed + "=0x00070000"}, false));
+    EXPECT_EQ(one.exitCode, 0) << one.err.toStdString();
+    EXPECT_TRUE(one.err.contains(QLatin1String("live: 1 edit sent and acknowledged"))) << one.err.toStdString();
 }
 
 TEST(EngineLiveTool, ARefusedEditIsNamedAndTheOthersStillGo)

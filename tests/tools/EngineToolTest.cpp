@@ -1,8 +1,11 @@
 #include "ToolRunner.h"
 
+#include "tests/support/TestEnvironment.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -166,4 +169,31 @@ TEST(EngineTool, StatePrintsWhatTheViewsShowOfTheChairAfterARead)
         "kivo-tool engine: cannot read the chair at 0A:0B:0C:0D:0E:99: no chair with that address is in range (0)")))
         << unknown.err.toStdString();
     expectUsageError(runKivoTool({"engine", "state", chair, "--values"}), QStringLiteral("--values"));
+}
+
+// What a task reports as its result reaches the terminal as a sentence,
+// never as a bare value, and a file the command names is not said twice.
+TEST(EngineTool, ResultsTheTasksReportAreSentences)
+{
+    QTemporaryDir folder;
+    const QString chair = QStringLiteral("02:4B:56:20:00:01");
+    const QString sample = KivoTest::buildPath(QStringLiteral("samples/sample.kci"));
+    const struct
+    {
+        QStringList args;
+        QString says;
+    } cases[] = {
+        {{"engine", "upgrade", chair, "--all"}, "the firmware on the chair is up to date: nothing was sent"},
+        {{"engine", "save", chair, folder.filePath(QStringLiteral("out.csv"))}, "saved: "},
+        {{"engine", "migrate", sample, "--to", "7.2", "--out", folder.filePath(QStringLiteral("m.kci"))},
+         "no migration to 7.2 applies"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const ToolResult r = runKivoTool(c.args, 120000);
+        const QString all = r.out + r.err;
+        EXPECT_TRUE(all.contains(c.says)) << all.toStdString();
+        EXPECT_FALSE(QRegularExpression(QStringLiteral("(^|\\n)message ")).match(all).hasMatch()) << all.toStdString();
+        EXPECT_LE(all.count(QStringLiteral("out.csv")), 1) << all.toStdString();
+    }
 }

@@ -106,8 +106,8 @@ TEST(EngineWriteTool, EachFormReportsItsFailureInOneLineAndItsOutcomeInTheExitCo
         // The sample key grants Dealer: storing needs OEM.
         {{"engine", "store", Chair, "3"}, 1, "insufficient access level"},
         // The sample chair has no module with chair configurations.
-        {{"engine", "store", Chair, "3", "--profile", oem}, 1, "(34)"},
-        {{"engine", "restore", Chair, "1", "--profile", oem}, 1, "(34)"},
+        {{"engine", "store", Chair, "3", "--profile", oem}, 1, "This chair keeps no stored chair configurations. (34)"},
+        {{"engine", "restore", Chair, "1", "--profile", oem}, 1, "This chair keeps no stored chair configurations. (34)"},
         {{"engine", "delete", Chair, "9", "--profile", oem}, 1, "(12)"},
         // Clearing the store is for the Developer level, which no key grants.
         {{"engine", "clear-store", Chair, "--profile", oem}, 1, "insufficient access level"},

@@ -679,10 +679,14 @@ Walkthrough::Outcome Walkthrough::diagnosticsPage()
     if (!raw.isEmpty())
         return fail(QStringLiteral("raw ids on screen: ") + raw.join(QStringLiteral(", ")));
     const QString problem = shot(QStringLiteral("walkthrough-e-diagnostics-page"));
-    return {problem.isEmpty(), problem.isEmpty() ? QStringLiteral("%1 events, %2 active errors, %3 statistics")
-                                                       .arg(events->property("count").toInt())
-                                                       .arg(active)
-                                                       .arg(stats->property("count").toInt())
+    const auto counted = [](int n, const char* one, const char* many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    };
+    return {problem.isEmpty(), problem.isEmpty() ? QStringLiteral("%1, %2, %3")
+                                                       .arg(counted(events->property("count").toInt(), "event", "events"),
+                                                            counted(active, "active error", "active errors"),
+                                                            counted(stats->property("count").toInt(), "statistic",
+                                                                    "statistics"))
                                                  : problem};
 }
 

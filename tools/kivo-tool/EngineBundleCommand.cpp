@@ -65,10 +65,11 @@ int runCreate(ToolKit::Kind kit, const Options& options, QTextStream& out)
                 ToolConsole::printError(QStringLiteral("engine"), QStringLiteral("%1 does not read back").arg(target));
                 return false;
             }
-            ToolConsole::printLine(QStringLiteral("created: %1 (%2 configurations, %3 firmware sets)")
-                                       .arg(QFileInfo(target).absoluteFilePath())
-                                       .arg(written.configs().size())
-                                       .arg(written.firmwareSets().size()));
+            ToolConsole::printLine(
+                QStringLiteral("created: %1 (%2, %3)")
+                    .arg(QFileInfo(target).absoluteFilePath(),
+                         counted(qint64(written.configs().size()), "configuration", "configurations"),
+                         counted(qint64(written.firmwareSets().size()), "firmware set", "firmware sets")));
             return true;
         },
         out, "the bundle creation");

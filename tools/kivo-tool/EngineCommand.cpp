@@ -138,8 +138,7 @@ int runTask(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
     const auto direct = Qt::DirectConnection;
     // Printed from the engine thread; the tool's thread only waits.
     ToolProgress& progress = machine.progress();
-    QObject::connect(&engine, &KivoEngine::cliTaskMessage, &engine,
-                     [&out](QVariant message) { out << "message " << message.toString() << "\n"; }, direct);
+    followEngineMessages(engine, [&out](const QString& sentence) { out << sentence << "\n"; });
     QObject::connect(&engine, &KivoEngine::taskFinished, &engine,
                      [&out, &exitCode, &progress, task](bool ok, QVariant, int code, QString text, QVariant data,
                                                         QString name) {
@@ -402,7 +401,8 @@ sample chair (no disclaimer: a command line has nobody to agree).
   <task> [arguments...]
                  queues any task of "engine tasks" with the arguments converted to
                  its parameter types; "finished <task> ok", "ready <result>" for a
-                 close request, "message <value>" for each command-line result
+                 close request, a line for each result the task reports (the file
+                 it wrote, whether the configuration fits the chair, ...)
   upgrade <address> [--profile <chair profile .json>] (--all | --node <id>) [--firmware <folder>]
                  connects and reads the chair, then upgrades the access key and
                  every module (--all) or one node from the firmware catalogue, or

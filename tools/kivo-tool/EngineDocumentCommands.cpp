@@ -77,8 +77,8 @@ void printSummary(const Kivo::System& system, const QString& chairLine, const QS
             ? QStringLiteral("well formed")
             : QStringLiteral("not well formed: %1")
                   .arg(QLatin1String(QMetaEnum::fromType<Kivo::ParameterSet::WellFormed>().valueToKey(int(issue))));
-        ToolConsole::printLine(QStringLiteral("program: %1 parameters, %2 invalid, %3")
-                                   .arg(set->parameters().size())
+        ToolConsole::printLine(QStringLiteral("program: %1, %2 invalid, %3")
+                                   .arg(counted(qint64(set->parameters().size()), "parameter", "parameters"))
                                    .arg(set->invalidParameters().size())
                                    .arg(formed));
     }
@@ -115,9 +115,7 @@ int runDocumentTask(EngineMachine& machine, const QString& task, const QVariantL
         if (task == QLatin1String("open"))
             handle = opened;
     }, direct);
-    QObject::connect(&engine, &KivoEngine::cliTaskMessage, &engine,
-                     [](QVariant message) { ToolConsole::printLine(QStringLiteral("message ") + message.toString()); },
-                     direct);
+    followEngineMessages(engine, [](const QString& sentence) { ToolConsole::printLine(sentence); });
     QObject::connect(&engine, &KivoEngine::taskFinished, &engine,
                      [&](bool ok, QVariant, int code, QString text, QVariant data, QString name) {
                          if (name != task)

@@ -120,9 +120,9 @@ int runEngineDumpTask(ToolKit::Kind kit, const QStringList& args, QTextStream& o
                 engine->runBluetoothBenchmark(options.size, options.latency, options.count);
                 ok = engine->taskSucceeded() && result;
                 if (result)
-                    out << QStringLiteral("benchmark %1 exchanges of %2 bytes: total %3 ms, mean %4 ms\n")
-                               .arg(options.count)
-                               .arg(options.size)
+                    out << QStringLiteral("benchmark %1 of %2: total %3 ms, mean %4 ms\n")
+                               .arg(counted(options.count, "exchange", "exchanges"))
+                               .arg(counted(options.size, "byte", "bytes"))
                                .arg(result->first)
                                .arg(std::isnan(result->second) ? QStringLiteral("-") : QString::number(result->second));
                 out.flush();

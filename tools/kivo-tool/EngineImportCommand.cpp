@@ -80,10 +80,12 @@ int runEngineImport(ToolKit::Kind kit, const QStringList& args, QTextStream& out
         out << name << (inPlace ? " in place" : " failed") << "\n";
     }
     out.flush();
-    ToolConsole::printLine(QStringLiteral("import: %1 of %2 files in %3; the catalogue holds %4 firmware sets")
-                               .arg(files.size() - failed)
-                               .arg(files.size())
-                               .arg(QDir::toNativeSeparators(target.absolutePath()))
-                               .arg(KivoFirmwareEngine::instance().scannedFirmwareSets()->size()));
+    ToolConsole::printLine(
+        QStringLiteral("import: %1 of %2 files in %3; the catalogue holds %4")
+            .arg(files.size() - failed)
+            .arg(files.size())
+            .arg(QDir::toNativeSeparators(target.absolutePath()),
+                 counted(qint64(KivoFirmwareEngine::instance().scannedFirmwareSets()->size()), "firmware set",
+                         "firmware sets")));
     return imported && failed == 0 ? 0 : 1;
 }

@@ -249,9 +249,9 @@ int runEngineLive(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
                     if (state == Acknowledged::Not)
                         ToolConsole::printError(
                             QStringLiteral("engine"),
-                            QStringLiteral("the chair did not acknowledge %1 of %2 edits%3")
+                            QStringLiteral("the chair did not acknowledge %1 of %2%3")
                                 .arg(waiting)
-                                .arg(edited.size())
+                                .arg(counted(qint64(edited.size()), "edit", "edits"))
                                 .arg(engine->liveUpdateEnabled() ? QString() : QStringLiteral("; live update is off")));
                     return true;
                 },
@@ -266,7 +266,7 @@ int runEngineLive(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
         if (code == 0 && state != Acknowledged::All)
             code = 1;
         if (code == 0)
-            ToolConsole::printLine(QStringLiteral("live: %1 edits sent and acknowledged").arg(edited.size()));
+            ToolConsole::printLine(QStringLiteral("live: %1 sent and acknowledged").arg(counted(qint64(edited.size()), "edit", "edits")));
     }
 
     if (code == 0 && options.values) {

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 EngineMachine::EngineMachine(ToolKit::Kind kind, const KivoChairSim::ChairProfile& profile)
     : m_radio(kind, profile)
@@ -108,4 +109,49 @@ QString engineFailureSentence(const QString& what, int code, const QVariant& dat
 void printEngineFailure(const QString& what, int code, const QVariant& data, const QString& taskText)
 {
     ToolConsole::printError(QStringLiteral("engine"), engineFailureSentence(what, code, data, taskText));
+}
+
+QString engineMessageSentence(const QString& task, const QVariant& message)
+{
+    const bool ownStep = task == QLatin1String("functor");
+    switch (message.userType()) {
+    case QMetaType::Bool:
+        if (task == QLatin1String("checkIfConfigOversized"))
+            return message.toBool() ? QStringLiteral("the configuration is too large for the chair")
+                                    : QStringLiteral("the configuration fits the chair");
+        if (task.startsWith(QLatin1String("migrate")))
+            return message.toBool() ? QStringLiteral("a migration to that release applies")
+                                    : QStringLiteral("no migration to that release applies at this level");
+        return QString();
+    case QMetaType::Int:
+        if (message.toInt() == 1)
+            return QStringLiteral("no module of the chair fits the firmware file");
+        if (message.toInt() == 2)
+            return QStringLiteral("the firmware on the chair is up to date: nothing was sent");
+        return QString();
+    default:
+        break;
+    }
+    const QString text = message.toString();
+    if (text.isEmpty())
+        return QString();
+    if (task == QLatin1String("open"))
+        return QStringLiteral("parameters not valid: %1").arg(text);
+    // A save or an export names the file it wrote.
+    if (task.startsWith(QLatin1String("save")) || task.startsWith(QLatin1String("export")))
+        return QStringLiteral("written: %1").arg(QFileInfo(text).absoluteFilePath());
+    if (ownStep && !QFileInfo(text).suffix().isEmpty())
+        return QString();
+    return text;
+}
+
+void followEngineMessages(KivoEngine& engine, std::function<void(const QString&)> print)
+{
+    QObject::connect(&engine, &KivoEngine::cliTaskMessage, &engine,
+                     [&engine, print = std::move(print)](const QVariant& message) {
+                         const QString sentence = engineMessageSentence(engine.currentTaskName(), message);
+                         if (!sentence.isEmpty())
+                             print(sentence);
+                     },
+                     Qt::DirectConnection);
 }

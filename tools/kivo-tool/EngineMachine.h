@@ -75,3 +75,12 @@ void printFinished(QTextStream& out, const QString& name);
 QString engineFailureSentence(const QString& what, int code, const QVariant& data, const QString& taskText = QString());
 // The same, printed as the engine group's error line.
 void printEngineFailure(const QString& what, int code, const QVariant& data, const QString& taskText = QString());
+
+// The sentence of a command-line result the engine reports (cliTaskMessage)
+// while the named task runs ("functor" for the tool's own steps, which report
+// their outcome themselves): e.g. "the firmware on the chair is up to date:
+// nothing was sent"; empty when it tells nothing the command does not say.
+QString engineMessageSentence(const QString& task, const QVariant& message);
+// Prints the sentence of each such result the engine reports, on the engine's
+// thread as it reports it.
+void followEngineMessages(KivoEngine& engine, std::function<void(const QString&)> print);

@@ -128,12 +128,6 @@ int runEngineUpgrade(ToolKit::Kind kit, const QStringList& args, QTextStream& ou
         for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             ToolConsole::printLine(line);
     });
-    QObject::connect(&engine, &KivoEngine::cliTaskMessage, &engine,
-                     [](const QVariant& message) {
-                         if (message.toInt() == 1)
-                             ToolConsole::printLine(QStringLiteral("no module of the chair fits the firmware file"));
-                     },
-                     Qt::DirectConnection);
     return runChairRead(
         machine, options.address,
         [&options, &out](KivoEngine& engine, bool ok, const std::shared_ptr<Kivo::System>& system) {

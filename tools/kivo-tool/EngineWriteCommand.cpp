@@ -93,9 +93,7 @@ int runChain(EngineMachine& machine, const std::vector<Step>& steps, const std::
     std::size_t current = 0; // engine thread
     ToolProgress& progress = machine.progress();
     const auto direct = Qt::DirectConnection;
-    QObject::connect(&engine, &KivoEngine::cliTaskMessage, &engine,
-                     [](QVariant message) { ToolConsole::printLine(QStringLiteral("message ") + message.toString()); },
-                     direct);
+    followEngineMessages(engine, [](const QString& sentence) { ToolConsole::printLine(sentence); });
     QObject::connect(&engine, &KivoEngine::taskFinished, &engine,
                      [&](bool ok, QVariant, int code, QString text, QVariant data, QString name) {
                          if (current >= steps.size() || name != steps[current].task)

@@ -128,8 +128,9 @@ int exportLogs(const QStringList& args, QTextStream& out)
     log->exportLogs();
     qInstallMessageHandler(previous);
     QObject::disconnect(connection);
+    // The warning names the log's function first; the reason follows it.
     if (exported.isEmpty())
-        throw std::runtime_error(exportWarning().toStdString());
+        throw ToolFailure(QStringLiteral("cannot export the logs: %1").arg(exportWarning().section(QLatin1Char(' '), 1)));
     out << exported << "\n";
     return 0;
 }

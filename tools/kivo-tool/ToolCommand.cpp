@@ -104,6 +104,11 @@ void regularFile(const QString& path)
 
 } // namespace ToolArgs
 
+QString counted(qint64 count, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
+}
+
 QString hexText(const KivoComms::ByteVector& bytes)
 {
     return QString::fromLatin1(

@@ -91,5 +91,8 @@ void distinctOutput(const QString& output, const QStringList& inputs);
 void regularFile(const QString& path);
 } // namespace ToolArgs
 
+// A count with its noun in the right number: "1 edit", "2 edits".
+QString counted(qint64 count, const char* one, const char* many);
+
 // Bytes as the commands print them: "01 02 FF".
 QString hexText(const KivoComms::ByteVector& bytes);

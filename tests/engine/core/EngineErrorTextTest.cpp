@@ -3,6 +3,7 @@
 #include "engine/core/EngineErrorText.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -64,4 +65,17 @@ TEST_F(EngineErrorTextTest, CodesGiveTheirTexts)
     };
     for (const Case& c : cases)
         EXPECT_EQ(engineErrorText(c.code, c.data), c.text) << c.code;
+}
+
+// Only the codes that name no particular fault fall back to the general text.
+TEST_F(EngineErrorTextTest, EveryCodeThatNamesAFaultHasATextOfItsOwn)
+{
+    const QSet<int> general = {EngineError::None, EngineError::Unknown, EngineError::SilentAbort,
+                               EngineError::FileAlreadyOpen, EngineError::GenericOperationError,
+                               EngineError::OperationCancelled};
+    for (int code = EngineError::None; code <= EngineError::NotUniqueFirmware; ++code) {
+        if (general.contains(code) || code == 18 || code == 19)
+            continue;
+        EXPECT_NE(engineErrorText(code, QVariant()), QStringLiteral("something went wrong")) << code;
+    }
 }
