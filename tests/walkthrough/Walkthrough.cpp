@@ -41,8 +41,6 @@ using Role = Kivo::ParameterPropertyRole;
 // Bounded waits: a read of the sample chair takes seconds, a view a moment.
 constexpr int ReadLimitMs = 60000;
 constexpr int ViewLimitMs = 10000;
-// The sample database leaves one parameter name untranslated on purpose.
-const QStringList UntranslatedOnPurpose{QStringLiteral("kpcd.parameter.name.")};
 
 int displayType(QQuickItem* row)
 {
@@ -299,7 +297,7 @@ Walkthrough::Outcome Walkthrough::deviceList()
     const QString name = chairRow()->property("deviceName").toString();
     if (name.isEmpty())
         return fail(QStringLiteral("the chair's row has no name"));
-    const QStringList raw = rawIdsShown(m_user->root(), UntranslatedOnPurpose);
+    const QStringList raw = rawIdsShown(m_user->root());
     if (!raw.isEmpty())
         return fail(QStringLiteral("raw ids on screen: ") + raw.join(QStringLiteral(", ")));
     const QString problem = shot(QStringLiteral("walkthrough-a-device-list"));
@@ -396,7 +394,7 @@ Walkthrough::Outcome Walkthrough::readToHomePage()
     const QStringList notPlain = namesNotPlain(m_user->root(), names);
     if (!notPlain.isEmpty())
         return fail(QStringLiteral("names not in plain text: ") + notPlain.join(QStringLiteral(", ")));
-    const QStringList raw = rawIdsShown(m_user->root(), UntranslatedOnPurpose);
+    const QStringList raw = rawIdsShown(m_user->root());
     if (!raw.isEmpty())
         return fail(QStringLiteral("raw ids on screen: ") + raw.join(QStringLiteral(", ")));
     const QString problem = shot(QStringLiteral("walkthrough-b-home-page"));
@@ -675,7 +673,7 @@ Walkthrough::Outcome Walkthrough::diagnosticsPage()
     const int expectedActive = int(m_options.profile.errors.size());
     if (active != expectedActive)
         return fail(QStringLiteral("%1 active errors shown, the chair has %2").arg(active).arg(expectedActive));
-    const QStringList raw = rawIdsShown(m_user->root(), UntranslatedOnPurpose);
+    const QStringList raw = rawIdsShown(m_user->root());
     if (!raw.isEmpty())
         return fail(QStringLiteral("raw ids on screen: ") + raw.join(QStringLiteral(", ")));
     const QString problem = shot(QStringLiteral("walkthrough-e-diagnostics-page"));

@@ -312,8 +312,7 @@ TEST(DocumentWindowOnChair, WalksTheReadProgramFromMenuToPage)
     QTest::mouseMove(window, ruleCellRow->mapToScene(QPointF(ruleCellRow->width() / 2, 15)).toPoint());
     QTest::qWait(200);
     expectShot(window, QStringLiteral("parameter-page"));
-    // The sample database leaves one parameter name untranslated on purpose.
-    expectNoRawIds(window, {QStringLiteral("kpcd.parameter.name.")});
+    expectNoRawIds(window);
     screen->setProperty("baseModel", QVariant());
 
     // Every icon source of the read program has its row and header images.
