@@ -197,3 +197,21 @@ TEST(EngineTool, ResultsTheTasksReportAreSentences)
         EXPECT_LE(all.count(QStringLiteral("out.csv")), 1) << all.toStdString();
     }
 }
+
+// A chair address that is not one is a wrong command line, whatever the action.
+TEST(EngineTool, AMalformedAddressIsAUsageErrorInEveryAction)
+{
+    const QStringList forms[] = {
+        {"link", "zz"},           {"ladder", "zz"},        {"check", "zz"},
+        {"read", "zz"},           {"state", "zz"},         {"live", "zz", "--set", "0x0100001E=0x00070000"},
+        {"write", "zz", "a.kci"}, {"store", "zz", "3"},    {"restore", "zz", "1"},
+        {"delete", "zz", "1"},    {"clear-store", "zz"},   {"clear-log", "zz"},
+        {"upgrade", "zz", "--all"}, {"pair", "zz"},        {"reboot", "zz"},
+        {"show", "zz"},           {"bt-bench", "zz"},      {"tune", "zz", "alc"},
+        {"bundle-write", "zz", "a.kcb"}, {"save", "zz", "out.kci"},
+    };
+    for (const QStringList& form : forms) {
+        SCOPED_TRACE(form.join(QLatin1Char(' ')).toStdString());
+        expectUsageError(runKivoTool(QStringList{"engine"} + form), QStringLiteral("not a Bluetooth address: zz"));
+    }
+}

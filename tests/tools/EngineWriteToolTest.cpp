@@ -108,7 +108,6 @@ TEST(EngineWriteTool, EachFormReportsItsFailureInOneLineAndItsOutcomeInTheExitCo
         // The sample chair has no module with chair configurations.
         {{"engine", "store", Chair, "3", "--profile", oem}, 1, "This chair keeps no stored chair configurations. (34)"},
         {{"engine", "restore", Chair, "1", "--profile", oem}, 1, "This chair keeps no stored chair configurations. (34)"},
-        {{"engine", "delete", Chair, "9", "--profile", oem}, 1, "(12)"},
         // Clearing the store is for the Developer level, which no key grants.
         {{"engine", "clear-store", Chair, "--profile", oem}, 1, "insufficient access level"},
         // Unanswered, the log clear's question is answered no: nothing done.
@@ -124,7 +123,9 @@ TEST(EngineWriteTool, EachFormReportsItsFailureInOneLineAndItsOutcomeInTheExitCo
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
     }
     expectUsageError(runKivoTool({"engine", "write", Chair}), QStringLiteral("missing file"));
-    expectUsageError(runKivoTool({"engine", "store", Chair, "x"}), QStringLiteral("not a slot number"));
+    for (const char* slot : {"x", "0", "9"})
+        expectUsageError(runKivoTool({"engine", "store", Chair, slot}),
+                         QStringLiteral("a chair-configuration slot takes 1 to 8: ") + QLatin1String(slot));
     expectUsageError(runKivoTool({"engine", "clear-log", Chair, "--full"}), QStringLiteral("unexpected argument"));
     expectUsageError(runKivoTool({"engine", "write", Chair, "a.kci", "--profile", folder.filePath("none.json")}),
                      QStringLiteral("not a chair profile"));

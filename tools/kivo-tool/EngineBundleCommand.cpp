@@ -82,7 +82,7 @@ int runWrite(ToolKit::Kind kit, const Options& options, QTextStream& out)
                                                            : QStringLiteral("missing bundle file"));
     if (options.positional.size() > 2)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(options.positional.at(2)));
-    const QString address = options.positional.at(0);
+    const QString address = ToolArgs::bluetoothAddress(options.positional.at(0));
     const QString file = options.positional.at(1);
     ToolArgs::regularFile(file);
     EngineMachine machine(kit, chairProfileFromFile(options.profile));

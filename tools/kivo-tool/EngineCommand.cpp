@@ -171,7 +171,7 @@ int runLink(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
     if (args.size() > 2)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(2)));
     EngineMachine machine(kit);
-    const QString address = args.size() > 1 ? args.at(1) : machine.chairAddress();
+    const QString address = args.size() > 1 ? ToolArgs::bluetoothAddress(args.at(1)) : machine.chairAddress();
     // Printed from the engine thread; the tool's thread only waits.
     return machine.runStep([&out, address](KivoEngine* engine) {
         const auto step = [&out](const char* name, bool ok) {
@@ -208,7 +208,7 @@ int runLadder(ToolKit::Kind kit, QStringList args, QTextStream& out)
     if (args.size() > 2)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(args.at(2)));
     EngineMachine machine(kit, profile);
-    const QString address = args.size() > 1 ? args.at(1) : machine.chairAddress();
+    const QString address = args.size() > 1 ? ToolArgs::bluetoothAddress(args.at(1)) : machine.chairAddress();
     const int code = machine.runStep([&out, address](KivoEngine* engine) {
         bool ok = engine->connectWithoutOpening(address);
         if (ok) {
@@ -256,7 +256,7 @@ int runCheck(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
     EngineMachine machine(kit);
     // The check compares with the simulated chair's own store.
     const KivoChairSim::ParameterStore store = machine.chair().store();
-    const QString address = args.size() > 1 ? args.at(1) : machine.chairAddress();
+    const QString address = args.size() > 1 ? ToolArgs::bluetoothAddress(args.at(1)) : machine.chairAddress();
     const KivoComms::Blobs::NapiTableData table = storeNapiTable(store);
     const KivoComms::Blobs::CentralDirectory directory = store.directory();
     return machine.runStep([&out, address, table, directory](KivoEngine* engine) {

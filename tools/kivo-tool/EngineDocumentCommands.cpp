@@ -163,7 +163,7 @@ int runEngineRead(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
     const Options options = parse(args, true);
     const DocumentKeyOverride key(options.key);
     EngineMachine machine(kit, chairProfileFromFile(options.profile));
-    const QString address = options.target;
+    const QString address = ToolArgs::bluetoothAddress(options.target);
     return runChairRead(
         machine, address,
         [&options, &out, address](KivoEngine& engine, bool, const std::shared_ptr<Kivo::System>& system) {

@@ -81,7 +81,7 @@ Options parse(const QStringList& args)
         } else if (arg.startsWith(QLatin1String("--")) || !options.address.isEmpty()) {
             throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(arg));
         } else {
-            options.address = arg;
+            options.address = ToolArgs::bluetoothAddress(arg);
         }
     }
     if (options.address.isEmpty())

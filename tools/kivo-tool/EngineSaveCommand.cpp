@@ -47,7 +47,7 @@ int runSave(ToolKit::Kind kit, const Options& options, QTextStream& out)
     if (options.positional.size() < 2)
         throw ToolUsageError(options.positional.isEmpty() ? QStringLiteral("missing chair address")
                                                            : QStringLiteral("missing file"));
-    const QString address = options.positional.at(0);
+    const QString address = ToolArgs::bluetoothAddress(options.positional.at(0));
     const QString file = options.positional.at(1);
     ToolArgs::distinctOutput(file, {options.profile});
     EngineMachine machine(kit, chairProfileFromFile(options.profile));

@@ -81,7 +81,7 @@ Options parse(const QStringList& args)
                                                   : QStringLiteral("missing procedure (alc, gyro, joystick, sip-and-puff)"));
     if (positional.size() > 2)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(positional.at(2)));
-    options.address = positional.at(0);
+    options.address = ToolArgs::bluetoothAddress(positional.at(0));
     const QString procedure = positional.at(1);
     if (procedure == QLatin1String("alc"))
         options.procedure = Procedure::Alc;

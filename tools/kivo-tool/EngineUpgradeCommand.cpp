@@ -76,7 +76,7 @@ Options parse(const QStringList& args)
             QStringLiteral("no such folder %1").arg(QDir::toNativeSeparators(options.fromFolder)));
     if (!options.folder.isEmpty() && !QDir(options.folder).exists())
         throw ToolUsageError(QStringLiteral("no such folder %1").arg(QDir::toNativeSeparators(options.folder)));
-    options.address = positional.front();
+    options.address = ToolArgs::bluetoothAddress(positional.front());
     return options;
 }
 

@@ -138,13 +138,10 @@ QueueItem connectItem(const QString& address)
                                    {address, true});
 }
 
+// A chair keeps its configurations in slots 1 to 8.
 uint slotNumber(const QString& text)
 {
-    bool ok = false;
-    const uint slot = text.toUInt(&ok);
-    if (!ok || slot > 255)
-        throw ToolUsageError(QStringLiteral("not a slot number: %1").arg(text));
-    return slot;
+    return uint(ToolArgs::number(text, "a chair-configuration slot", 1, 8));
 }
 
 } // namespace
@@ -157,7 +154,7 @@ int runEngineWrite(ToolKit::Kind kit, const QStringList& args, QTextStream& out)
                                                           : QStringLiteral("missing file"));
     if (options.positional.size() > 2)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(options.positional.at(2)));
-    const QString address = options.positional.at(0);
+    const QString address = ToolArgs::bluetoothAddress(options.positional.at(0));
     const QString file = options.positional.at(1);
     const DocumentKeyOverride key(options.key);
     EngineMachine machine(kit, profileOf(options));
@@ -229,7 +226,7 @@ int runEngineChairTask(ToolKit::Kind kit, const QStringList& args, QTextStream& 
                                                           : QStringLiteral("missing slot"));
     if (options.positional.size() > wanted)
         throw ToolUsageError(QStringLiteral("unexpected argument: %1").arg(options.positional.at(wanted)));
-    const QString address = options.positional.at(0);
+    const QString address = ToolArgs::bluetoothAddress(options.positional.at(0));
     // The form's task and what is not done when its question is answered no.
     const struct
     {
