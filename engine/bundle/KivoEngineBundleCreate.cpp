@@ -52,11 +52,13 @@ bool KivoEngine::createBundleFile(QString bundleFileName, QStringList configurat
     };
     for (const QString& file : configurationFiles) {
         uint handle = 0;
-        if (!open(file, &handle, true))
-            return closeOpened();
-        if (std::find(before.begin(), before.end(), handle) == before.end()
+        const bool isOpen = open(file, &handle, true);
+        // Recorded whatever open says: a handle it gave is the task's to close.
+        if (handle != 0 && std::find(before.begin(), before.end(), handle) == before.end()
             && std::find(opened.begin(), opened.end(), handle) == opened.end())
             opened.push_back(handle);
+        if (!isOpen)
+            return closeOpened();
         addKCIToBundle(bundleHandle, handle);
     }
     const auto bundle = getBundle(bundleHandle);

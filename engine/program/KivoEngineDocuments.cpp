@@ -96,6 +96,7 @@ bool KivoEngine::open(const QString& fname, uint* openedHandle, bool treatInvali
     bool failed = false;
     const auto incompatible = [&] {
         setTaskErrorCode(EngineError::FileIsIncompatible)->setTaskErrorData(path);
+        failed = true;
     };
     if (!wellFormed) {
         if (pset) {
@@ -147,8 +148,10 @@ bool KivoEngine::open(const QString& fname, uint* openedHandle, bool treatInvali
         if (isConfigOverSized(pset)) {
             showNotification(CommonDefs::DialogType_Info, qtTrId("gui.error.config_too_big.title"),
                              qtTrId("gui.error.config_too_big"));
-            if (treatInvalidAsError)
+            if (treatInvalidAsError) {
                 setTaskErrorCode(EngineError::OversizedConfig)->setTaskErrorData(path);
+                failed = true;
+            }
         }
         if (pset->state() & (ModifiedState | InvalidState)) {
             qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::open", 5300)
@@ -166,6 +169,14 @@ bool KivoEngine::open(const QString& fname, uint* openedHandle, bool treatInvali
                                                                                   : CommonDefs::KivoSystem);
     }
 
+    // A file that did not open is no document: nothing of it stays, so the
+    // next open of that file reads it afresh.
+    if (failed) {
+        if (transaction)
+            transaction->finish();
+        setTaskFailed();
+        return false;
+    }
     addDocument(system);
     m_taskError.result = qint64(system->handle());
     if (openedHandle)
@@ -175,8 +186,6 @@ bool KivoEngine::open(const QString& fname, uint* openedHandle, bool treatInvali
     attachParameterSet(pset);
     if (transaction)
         transaction->finish();
-    if (failed)
-        setTaskFailed();
     return taskSucceeded();
 }
 

@@ -1,7 +1,8 @@
 // Making bundle files from configuration images and firmware image files
 // written by our own writers: at most eight configurations, one set per
-// application, only firmware whose file verifies, nothing left open, and a
-// document the user had open keeping its edits.
+// application, only firmware whose file verifies, nothing left open (an
+// image that fails to open included), and a document the user had open
+// keeping its edits.
 #include "tests/engine/document/DocumentFiles.h"
 
 #include "tests/fixtures/firmware/FirmwareImageWriter.h"
@@ -147,6 +148,36 @@ TEST(EngineBundleCreate, FailuresWriteNoFileAndCloseWhatTheTaskOpened)
     }
 }
 
+// An image that opens but fails (an invalid value, refused as an error in
+// bundle creation) leaves no document behind: opening it again later is a
+// new open that fails again, not the dead document taken as open.
+TEST(EngineBundleCreate, AnImageThatFailsToOpenLeavesNoDocumentBehind)
+{
+    EngineRig rig;
+    QTemporaryDir folder;
+    QStringList images = writeImages(folder, 1);
+    const QString invalid = folder.filePath(QStringLiteral("invalid.kci"));
+    writeSampleImage(invalid, [](Kivo::ParameterSet& set) {
+        set.findParameter(Kivo::PId::fromFullId(MarkerId, false))->setWordValue(Kivo::ScalarValue::fromRaw(0x7FFFFFFF));
+    });
+    images << invalid;
+    const QString target = folder.filePath(QStringLiteral("chairs.kcb"));
+    const auto outcome = rig.runSteps([&](KivoEngine* e) { e->createBundleFile(target, images, {}); });
+    EXPECT_TRUE(outcome.failed);
+    EXPECT_EQ(outcome.code, EngineError::FileIsIncompatible);
+    EXPECT_EQ(outcome.data.toString(), invalid);
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(openNow(rig).documents, 0u);
+
+    const auto again = rig.runSteps([&](KivoEngine* e) {
+        uint handle = 0;
+        EXPECT_FALSE(e->open(invalid, &handle, true));
+    });
+    EXPECT_TRUE(again.failed);
+    EXPECT_EQ(again.code, EngineError::FileIsIncompatible);
+    EXPECT_EQ(openNow(rig).documents, 0u);
+}
+
 // open gives back a document that is already open; the task must not close
 // it (and lose its edits) as if it had opened it.
 TEST(EngineBundleCreate, ADocumentTheUserHadOpenStaysOpenWithItsEdits)
@@ -203,7 +234,7 @@ TEST(EngineBundleCreate, AdditionsToAnOpenBundleFindTheirBundleDocumentAndFirmwa
 {
     EngineRig rig;
     QTemporaryDir folder;
-    writeFirmware(folder.filePath(QStringLiteral("power.kfiz")), 7, {7, 3, 0, 1});
+    const QString power = writeFirmware(folder.filePath(QStringLiteral("power.kfiz")), 7, {7, 3, 0, 1});
     KivoFirmwareEngine::instance().useScannedFirmware();
     KivoFirmwareEngine::instance().scanFolders({folder.path()});
     const auto document = addSampleDocument(rig);
@@ -223,5 +254,20 @@ TEST(EngineBundleCreate, AdditionsToAnOpenBundleFindTheirBundleDocumentAndFirmwa
         EXPECT_EQ(e->getBundle(bundle)->configs().size(), 1u);
     });
     EXPECT_FALSE(outcome.failed) << outcome.code;
+    // The set's file changed since the catalogue read it: its images are
+    // not what was verified and stay out of the bundle.
+    {
+        QFile file(power);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("changed");
+    }
+    const auto changed = rig.runSteps([&](KivoEngine* e) {
+        uint bundle = 0;
+        ASSERT_TRUE(e->newBundle(&bundle));
+        EXPECT_FALSE(e->addFirmwareToBundle(bundle, 0));
+        EXPECT_TRUE(e->getBundle(bundle)->firmwareSets().empty());
+    });
+    EXPECT_TRUE(changed.failed);
+    EXPECT_EQ(changed.code, EngineError::FileOpenFailed);
     KivoFirmwareEngine::instance().scanFolders({});
 }

@@ -129,19 +129,15 @@ TEST_F(EngineOpen, AnImageBecomesADocumentOnceAndItsKindFollowsTheSystemName)
     EXPECT_EQ(rig.count(QStringLiteral("opened %1").arg(first.handle)), 3);
 
     // Without the system-name parameter the program is of the register family;
-    // this one is not well formed for the engine's program model, so it is
-    // kept aside and the open fails, but the document is there and typed.
+    // this one is not well formed for the engine's program model, so the open
+    // fails and leaves no document.
     KivoComms::Blobs::NapiTableData registerTable;
     registerTable.version = 1;
     registerTable.vectors.push_back({{KivoComms::Blobs::NapiName(41), 1}});
     const Opened family = open(writeImage(QStringLiteral("registers.kci"), {}, registerTable));
     EXPECT_EQ(family.code, EngineError::FileIsIncompatible);
-    EXPECT_EQ(family.documents, 3u);
-    const auto familyDocument = rig.engine().getSystem(family.handle);
-    ASSERT_TRUE(familyDocument);
-    EXPECT_FALSE(familyDocument->parameterSet());
-    EXPECT_TRUE(familyDocument->invalidParameterSet());
-    EXPECT_EQ(familyDocument->systemKind(), CommonDefs::ZephraSystem);
+    EXPECT_EQ(family.documents, 2u);
+    EXPECT_EQ(family.handle, 0u);
 }
 
 TEST_F(EngineOpen, MissingAndBrokenFilesFailWithTheirPath)
@@ -158,17 +154,18 @@ TEST_F(EngineOpen, MissingAndBrokenFilesFailWithTheirPath)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("this is no configuration image");
     file.close();
-    const Opened added = open(broken);
-    EXPECT_FALSE(added.ok);
-    EXPECT_EQ(added.code, EngineError::FileIsIncompatible);
-    EXPECT_EQ(added.data.toString(), QDir::toNativeSeparators(broken));
-    // Still a document (showing nothing), announced like any other.
-    EXPECT_EQ(added.documents, 2u);
-    EXPECT_EQ(rig.count(QStringLiteral("opened %1").arg(added.handle)), 1);
-    const auto document = rig.engine().getSystem(added.handle);
-    ASSERT_TRUE(document);
-    EXPECT_FALSE(document->parameterSet());
-    EXPECT_EQ(document->name(), QStringLiteral("broken.kci"));
+    // No document of it, and nothing announced: opened again, it is read again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const Opened refused = open(broken);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_EQ(refused.code, EngineError::FileIsIncompatible);
+        EXPECT_EQ(refused.data.toString(), QDir::toNativeSeparators(broken));
+        EXPECT_EQ(refused.documents, 1u);
+        EXPECT_EQ(refused.handle, 0u);
+    }
+    for (const QString& line : rig.log())
+        EXPECT_FALSE(line.startsWith(QLatin1String("opened "))) << line.toStdString();
 }
 
 TEST_F(EngineOpen, ATroubledProgramIsToldAndFailsOnlyWhenAskedTo)
@@ -210,9 +207,13 @@ TEST_F(EngineOpen, ATroubledProgramIsToldAndFailsOnlyWhenAskedTo)
         EXPECT_EQ(outcome.ok, c.ok);
         EXPECT_EQ(outcome.code, c.code);
         EXPECT_EQ(outcome.data.toString(), c.code ? c.path : QString());
-        EXPECT_EQ(outcome.documents, 2u);
+        // A refused file leaves no document.
+        EXPECT_EQ(outcome.documents, c.ok ? 2u : 1u);
         EXPECT_EQ(local.count(QStringLiteral("notification %1").arg(c.notification)), notes + 1);
-        EXPECT_EQ(local.count(QStringLiteral("opened %1").arg(outcome.handle)), 1);
+        EXPECT_EQ(outcome.handle != 0, c.ok);
+        if (c.ok) {
+            EXPECT_EQ(local.count(QStringLiteral("opened %1").arg(outcome.handle)), 1);
+        }
     }
     // The invalid parameters' names go to the command line.
     std::shared_ptr<Kivo::ParameterSet> set;
