@@ -1848,9 +1848,12 @@ Copyright %6 Halvren. Alle Rechte vorbehalten.</translation>
         <source>Since %1</source>
         <translation>Seit %1</translation>
     </message>
-    <message id="gui.units.hours_driving">
+    <message id="gui.units.hours_driving" numerus="yes">
         <source>hours driving</source>
-        <translation>Fahrstunden</translation>
+        <translation>
+            <numerusform>Fahrstunde</numerusform>
+            <numerusform>Fahrstunden</numerusform>
+        </translation>
     </message>
     <message id="gui.units.hours_driving_per_day">
         <source>hours driving per day</source>

@@ -2412,9 +2412,12 @@ Copyright %6 Halvren. All rights reserved.</translation>
         <source>Since %1</source>
         <translation>Since %1</translation>
     </message>
-    <message id="gui.units.hours_driving">
+    <message id="gui.units.hours_driving" numerus="yes">
         <source>hours driving</source>
-        <translation>hours driving</translation>
+        <translation>
+            <numerusform>hour driving</numerusform>
+            <numerusform>hours driving</numerusform>
+        </translation>
     </message>
     <message id="gui.units.hours_driving_per_day">
         <source>hours driving per day</source>

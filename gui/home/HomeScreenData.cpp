@@ -141,8 +141,9 @@ void HomeScreenData::statisticsChanged()
 
 void HomeScreenData::setStatistics(const HomeStatistics& figures)
 {
-    if (figures.driveTime != m_driveTime) {
+    if (figures.driveTime != m_driveTime || figures.driveTimeLabel != m_driveTimeLabel) {
         m_driveTime = figures.driveTime;
+        m_driveTimeLabel = figures.driveTimeLabel;
         emit driveTimeChanged(m_driveTime);
     }
     if (figures.averageDriveTime != m_averageDriveTime) {

@@ -44,6 +44,7 @@ class HomeScreenData : public QmlTypeBase
     Q_PROPERTY(QString name READ name NOTIFY nameChanged)
     Q_PROPERTY(QObject* drivingSince READ drivingSince NOTIFY drivingSinceChanged)
     Q_PROPERTY(QString driveTime READ driveTime NOTIFY driveTimeChanged)
+    Q_PROPERTY(QString driveTimeLabel READ driveTimeLabel NOTIFY driveTimeChanged)
     Q_PROPERTY(QString averageDriveTime READ averageDriveTime NOTIFY averageDriveTimeChanged)
     Q_PROPERTY(QObject* batterySince READ batterySince NOTIFY batterySinceChanged)
     Q_PROPERTY(QString numberOfChargeCycles READ numberOfChargeCycles NOTIFY numberOfChargeCyclesChanged)
@@ -68,6 +69,7 @@ public:
     QString name() const { return m_name; }
     QObject* drivingSince() const;
     QString driveTime() const { return m_driveTime; }
+    QString driveTimeLabel() const { return m_driveTimeLabel; }
     QString averageDriveTime() const { return m_averageDriveTime; }
     QObject* batterySince() const;
     QString numberOfChargeCycles() const { return m_numberOfChargeCycles; }
@@ -116,6 +118,7 @@ private:
     Kivo::Parameter_QmlProxy* m_batterySince = nullptr;
     QString m_name;
     QString m_driveTime;
+    QString m_driveTimeLabel;
     QString m_averageDriveTime;
     QString m_numberOfChargeCycles;
     QString m_batteryChargingHoursPerDay;

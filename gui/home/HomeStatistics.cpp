@@ -31,6 +31,7 @@ HomeStatistics HomeStatistics::unknown()
     HomeStatistics figures;
     figures.driveTime = figures.averageDriveTime = figures.numberOfChargeCycles = figures.batteryChargingHoursPerDay =
         unknownText();
+    figures.driveTimeLabel = qtTrId("gui.units.hours_driving", 2);
     return figures;
 }
 
@@ -42,10 +43,14 @@ HomeStatistics HomeStatistics::compute(const std::vector<Counter>& counters,
     if (!charging)
         return unknown();
     HomeStatistics figures = unknown();
-    if (const double* drive = find(counters, DriveTimeId))
-        figures.driveTime = locale.toString(*drive / double(SecondsPerHour), 'f', 0);
+    if (const double* drive = find(counters, DriveTimeId)) {
+        const double hours = std::round(*drive / double(SecondsPerHour));
+        figures.driveTime = locale.toString(hours, 'f', 0);
+        figures.driveTimeLabel = qtTrId("gui.units.hours_driving", hours == 1.0 ? 1 : 2);
+    }
+    // An average of 01:30:00 a day is 1.5 hours, not 1.
     if (const double* average = find(counters, AverageDriveTimeId))
-        figures.averageDriveTime = locale.toString(qint64(std::llround(*average)) / SecondsPerHour);
+        figures.averageDriveTime = locale.toString(*average / double(SecondsPerHour), 'f', 1);
     if (const double* cycles = find(counters, ChargeCyclesId))
         figures.numberOfChargeCycles = locale.toString(qint64(*cycles));
     figures.batteryChargingHoursPerDay = chargingHoursPerDay(*charging, batteryStamp, now, locale);

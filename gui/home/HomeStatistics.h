@@ -37,6 +37,8 @@ public:
     static HomeStatistics unknown();
 
     QString driveTime;
+    // What stands under driveTime: "hour" or "hours" as its number says.
+    QString driveTimeLabel;
     QString averageDriveTime;
     QString numberOfChargeCycles;
     QString batteryChargingHoursPerDay;

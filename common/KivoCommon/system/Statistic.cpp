@@ -128,7 +128,7 @@ QString Statistic::dealerDataTimestampText() const
         return kEmptyValue;
     const qint64 seconds = truncated(double(m_rawValue & ~kTimeFlag) * m_definition.scale);
     const QDateTime time = QDateTime::fromMSecsSinceEpoch(seconds * 1000 + kPackedTimestampEpochMs, Qt::UTC);
-    return QLocale::system().toString(time.toLocalTime(), QLocale::ShortFormat);
+    return QLocale().toString(time.toLocalTime(), QLocale::ShortFormat);
 }
 
 const StatisticDefinitions& Statistic::definitions()

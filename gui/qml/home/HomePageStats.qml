@@ -64,7 +64,7 @@ Item {
                 Layout.columnSpan: 2
                 text: stats.sinceText(homescreendata.drivingSince)
             }
-            Figure { objectName: "driveTime"; value: homescreendata.driveTime; label: qsTrId("gui.units.hours_driving") }
+            Figure { objectName: "driveTime"; value: homescreendata.driveTime; label: homescreendata.driveTimeLabel }
             Figure {
                 objectName: "averageDriveTime"
                 value: homescreendata.averageDriveTime
@@ -106,7 +106,7 @@ Item {
         Row {
             spacing: 16
             Image { source: "../res/icons/i-info-driving.png" }
-            Figure { value: homescreendata.driveTime; label: qsTrId("gui.units.hours_driving") }
+            Figure { value: homescreendata.driveTime; label: homescreendata.driveTimeLabel }
             Figure { value: homescreendata.averageDriveTime; label: qsTrId("gui.units.hours_driving_per_day") }
         }
         Since { text: stats.sinceText(homescreendata.batterySince) }

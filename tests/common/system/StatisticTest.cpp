@@ -45,7 +45,7 @@ std::shared_ptr<Statistic> statistic(uint32_t id, uint32_t raw)
 
 QString localShort(const QDateTime& utc)
 {
-    return QLocale::system().toString(utc.toLocalTime(), QLocale::ShortFormat);
+    return QLocale().toString(utc.toLocalTime(), QLocale::ShortFormat);
 }
 
 } // namespace

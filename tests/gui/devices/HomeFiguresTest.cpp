@@ -17,7 +17,9 @@
 #include "KivoCommon/system/Statistic.h"
 #include "KivoCommon/system/System.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -52,15 +54,16 @@ TEST(HomeStatistics, FiguresFromTheCountersAndTheBatteryDate)
     const QLocale english(QLocale::English, QLocale::NewZealand);
     const std::vector<HomeStatistics::Counter> sample = {{34, 5500}, {54, 7199}, {39, 12.7}, {36, 7200}};
     const std::vector<FiguresCase> cases = {
-        {"hours rounded, average truncated, cycles truncated, 2 h over 2 days", sample, 48, {"2", "1", "12", "1.0"}},
+        {"hours rounded, average to a tenth, cycles truncated, 2 h over 2 days", sample, 48, {"2", "2.0", "12", "1.0"}},
+        {"an average of 01:30:00 is an hour and a half", {{54, 5400}, {36, 7200}}, 48, {Unknown, "1.5", Unknown, "1.0"}},
         {"without the charging counter every figure is unknown",
          {{34, 5500}, {54, 7199}, {39, 12.7}}, 48, {Unknown, Unknown, Unknown, Unknown}},
-        {"a battery date under a day old has no per-day figure", sample, 10, {"2", "1", "12", Unknown}},
-        {"23 whole hours are still under a day", sample, 23, {"2", "1", "12", Unknown}},
-        {"one whole day", sample, 24, {"2", "1", "12", "2.0"}},
-        {"a battery date ahead of now", sample, -30, {"2", "1", "12", Unknown}},
-        {"no battery date in the program", sample, std::nullopt, {"2", "1", "12", Unknown}},
-        {"no charging time yet", {{34, 5500}, {54, 7199}, {39, 12.7}, {36, 0}}, 48, {"2", "1", "12", Unknown}},
+        {"a battery date under a day old has no per-day figure", sample, 10, {"2", "2.0", "12", Unknown}},
+        {"23 whole hours are still under a day", sample, 23, {"2", "2.0", "12", Unknown}},
+        {"one whole day", sample, 24, {"2", "2.0", "12", "2.0"}},
+        {"a battery date ahead of now", sample, -30, {"2", "2.0", "12", Unknown}},
+        {"no battery date in the program", sample, std::nullopt, {"2", "2.0", "12", Unknown}},
+        {"no charging time yet", {{34, 5500}, {54, 7199}, {39, 12.7}, {36, 0}}, 48, {"2", "2.0", "12", Unknown}},
         {"5399 s rounds to one hour", {{34, 5399}, {36, 7200}}, 48, {"1", Unknown, Unknown, "1.0"}},
         {"the first counter of an id counts",
          {{34, 3600}, {34, 36000}, {36, 7200}, {36, 1}}, 48, {"1", Unknown, Unknown, "1.0"}},
@@ -74,6 +77,26 @@ TEST(HomeStatistics, FiguresFromTheCountersAndTheBatteryDate)
             stamp = stampHoursAgo(now, *c.batteryHoursAgo);
         EXPECT_EQ(texts(HomeStatistics::compute(c.counters, stamp, now, english)), c.expected);
     }
+}
+
+TEST(HomeStatistics, TheDriveTimesWordFollowsItsNumber)
+{
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral("kivostudiopc-en_NZ"), QStringLiteral(KIVO_I18N_DIR)));
+    QCoreApplication::installTranslator(&english);
+    const QDateTime now = QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
+    const struct
+    {
+        double seconds;
+        const char* label;
+    } cases[] = {{3600, "hour driving"}, {5399, "hour driving"}, {0, "hours driving"}, {7200, "hours driving"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(HomeStatistics::compute({{34, c.seconds}, {36, 7200}}, std::nullopt, now).driveTimeLabel,
+                  QString::fromLatin1(c.label));
+    }
+    EXPECT_EQ(HomeStatistics::unknown().driveTimeLabel, QStringLiteral("hours driving"));
+    QCoreApplication::removeTranslator(&english);
 }
 
 TEST(HomeStatistics, ABatteryDateThatDoesNotDecodeIsUnknown)
@@ -173,7 +196,7 @@ TEST_F(HomeDataTest, StatisticsAndTheBatteryDateOfTheProgramGiveTheFigures)
     setCounters({{34, 5500}, {54, 7199}, {39, 12}, {36, 7200}});
     EXPECT_EQ((QStringList{data.driveTime(), data.averageDriveTime(), data.numberOfChargeCycles(),
                            data.batteryChargingHoursPerDay()}),
-              (QStringList{QLocale().toString(2), QLocale().toString(1), QLocale().toString(12),
+              (QStringList{QLocale().toString(2), QLocale().toString(2.0, 'f', 1), QLocale().toString(12),
                            QLocale().toString(1.0, 'f', 1)}));
     EXPECT_EQ(charging.size(), 1);
     // The same counters again change no text, so no signal.

@@ -45,12 +45,14 @@ QString stampText(const QByteArray& blob, const QDateTime& now)
     fromPackedTimestamp(time, blob.left(kPackedTimestampSize));
     if (!time.isValid() || time.toMSecsSinceEpoch() - now.toMSecsSinceEpoch() > latestFutureMs)
         return unknownText();
-    QString text = QLocale::system().toString(time.toLocalTime(), QLocale::ShortFormat);
+    // In the chosen language's format (the default locale), as the window's other texts.
+    QString text = QLocale().toString(time.toLocalTime(), QLocale::ShortFormat);
     const std::optional<CertificateIdentity> certificate =
         blob.size() == stampWithCertificateSize ? CertificateIdentity::decode(blob.mid(kPackedTimestampSize))
                                                 : std::nullopt;
+    // Written without a certificate: the time alone, nothing that reads as a missing value.
     if (!certificate)
-        return text + QStringLiteral(" (---)");
+        return text;
     text = QStringLiteral("%1 (%2").arg(text, certificate->descriptionText()).trimmed();
     return text + QStringLiteral(" %1)").arg(formatSerialNumber(certificate->month, certificate->year, certificate->serial));
 }

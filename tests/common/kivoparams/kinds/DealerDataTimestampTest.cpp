@@ -16,7 +16,7 @@ const QDateTime now = QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9), Qt::UTC);
 
 QString shownTime(const QDateTime& time)
 {
-    return QLocale::system().toString(time.toLocalTime(), QLocale::ShortFormat);
+    return QLocale().toString(time.toLocalTime(), QLocale::ShortFormat);
 }
 
 // Year 12, month 2 (March), serial 4711, description "Dealer Joe".
@@ -71,12 +71,23 @@ TEST(DealerDataTimestamp, TextNamesTimeAndWriter)
     const QString shown = shownTime(written);
     EXPECT_EQ(stampText(time + identityBytes(), now), shown + QStringLiteral(" (Dealer Joe C23004711)"));
     // Written without a certificate: the time is known, the writer is not.
-    EXPECT_EQ(stampText(time, now), shown + QStringLiteral(" (---)"));
-    EXPECT_EQ(stampText(time + QByteArray(20, '\0'), now), shown + QStringLiteral(" (---)"));
+    EXPECT_EQ(stampText(time, now), shown);
+    EXPECT_EQ(stampText(time + QByteArray(20, '\0'), now), shown);
     // A blank description still names the serial.
     QByteArray blank = identityBytes();
     blank.replace(4, 16, QByteArray(16, ' '));
     EXPECT_EQ(stampText(time + blank, now), shown + QStringLiteral(" ( C23004711)"));
+}
+
+TEST(DealerDataTimestamp, TheDateFollowsTheChosenLanguageNotTheSystem)
+{
+    const QLocale before;
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QLocale::setDefault(german);
+    const QDateTime written = now.addDays(-3);
+    const QString text = stampText(toPackedTimestamp(written), now);
+    QLocale::setDefault(before);
+    EXPECT_EQ(text, german.toString(written.toLocalTime(), QLocale::ShortFormat));
 }
 
 TEST(DealerDataTimestamp, UnknownForBadSizesAndFarFutureTimes)
