@@ -199,3 +199,47 @@ TEST(KivoTool, HelpSaysWhatTheArgumentsTake)
             EXPECT_TRUE(help.out.contains(text)) << text.toStdString() << "\n" << help.out.toStdString();
     }
 }
+
+// "<group> <action> --help" explains that action alone, wherever the option
+// stands, and runs nothing.
+TEST(KivoTool, EveryActionPrintsItsOwnHelpAndExitsZero)
+{
+    static const QRegularExpression action(QStringLiteral("^  kivo-tool \\S+ ([a-z][\\w|-]*)"));
+    for (const auto& [name, forms] : groupsFromUsage()) {
+        for (const QString& form : forms) {
+            const QRegularExpressionMatch match = action.match(form);
+            if (!match.hasMatch())
+                continue;
+            for (const QString& one : match.captured(1).split(QLatin1Char('|'))) {
+                SCOPED_TRACE((name + QLatin1Char(' ') + one).toStdString());
+                const ToolResult r = runKivoTool({name, one, QStringLiteral("--help")});
+                EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+                EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+                EXPECT_TRUE(r.out.startsWith(QStringLiteral("usage:\n  kivo-tool %1 ").arg(name))) << r.out.toStdString();
+                EXPECT_TRUE(r.lines().contains(form)) << r.out.toStdString();
+            }
+        }
+    }
+    const ToolResult live = runKivoTool({"engine", "live", "02:4B:56:20:00:01", "-h"});
+    EXPECT_EQ(live.exitCode, 0) << live.err.toStdString();
+    EXPECT_TRUE(live.out.contains(QStringLiteral("--set 0x0100000A=0x00280000"))) << live.out.toStdString();
+    EXPECT_FALSE(live.out.contains(QStringLiteral("\n  read <address>"))) << live.out.toStdString();
+    const ToolResult made = runKivoTool({"fw", "make", "--help"});
+    EXPECT_EQ(made.exitCode, 0) << made.err.toStdString();
+    EXPECT_TRUE(made.out.contains(QStringLiteral("writes a firmware image file"))) << made.out.toStdString();
+}
+
+// The fuzzing script explains itself before it sets up or configures anything.
+TEST(KivoTool, TheFuzzScriptsHelpExplainsItBeforeItBuilds)
+{
+    const QString script = QStringLiteral(KIVO_SOURCE_DIR "/scripts/fuzz");
+    for (const char* option : {"--help", "-h"}) {
+        QProcess fuzz;
+        fuzz.start(script, {QLatin1String(option)});
+        ASSERT_TRUE(fuzz.waitForFinished(30000)) << option;
+        EXPECT_EQ(fuzz.exitCode(), 0) << option << fuzz.readAllStandardError().toStdString();
+        const QString out = QString::fromUtf8(fuzz.readAllStandardOutput());
+        EXPECT_TRUE(out.startsWith(QStringLiteral("Builds the libFuzzer targets"))) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("scripts/fuzz <target> <secs>"))) << out.toStdString();
+    }
+}

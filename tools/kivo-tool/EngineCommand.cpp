@@ -482,8 +482,9 @@ sample chair (no disclaimer: a command line has nobody to agree).
 (Overwrite, Yes, Write, Convert ...), the question and the answer on stderr; without
 it every question takes its answer that changes nothing (No, Cancel).
 --key is the document key ("aes256:" and 32 printable characters) for this run only;
-without it the "Security/DocumentKey" setting's. The address defaults to the chair in
-reach, %CHAIR%. A task that fails ends with one line on stderr: what failed,
+without it the "Security/DocumentKey" setting's. link, ladder and check default the
+address to the chair in reach, %CHAIR%; every other action that talks to a chair takes
+its address first. A task that fails ends with one line on stderr: what failed,
 the engine's text for its code and the code.
 Examples:
   kivo-tool engine read %CHAIR% --save chair.kci

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -49,6 +50,51 @@ void printCommon(QTextStream& out)
         << "  logs      " << Kivo::LogFileSet::defaultFolder() << "\n"
         << "  exports   " << QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
         << " (log bundles; saved images go where --save says)\n";
+}
+
+// Whether the text names the action as a form: "store", "store|restore",
+// "clear-store|clear-log <address>", "..., migrate <file.kci>".
+QRegularExpression actionForm(const QString& action)
+{
+    return QRegularExpression(QStringLiteral("(^|[\\s,|])%1($|[\\s,|])").arg(QRegularExpression::escape(action)));
+}
+
+bool namesAction(const QString& text, const QString& action)
+{
+    return actionForm(action).match(text).hasMatch();
+}
+
+// The entries of a help text that name the action. An entry is a run of
+// lines indented by two (the forms it explains), then the lines indented
+// further (the explanation).
+QStringList actionEntries(const QString& help, const QString& action)
+{
+    QStringList entries;
+    QStringList heads;
+    QStringList body;
+    const auto close = [&] {
+        // Lines without an explanation (examples) count one by one.
+        if (body.isEmpty())
+            heads = heads.filter(actionForm(action));
+        if (!heads.isEmpty() && namesAction(heads.join(QLatin1Char(' ')), action))
+            entries << (heads + body).join(QLatin1Char('\n'));
+        heads.clear();
+        body.clear();
+    };
+    for (const QString& line : help.split(QLatin1Char('\n'))) {
+        const bool head = line.startsWith(QLatin1String("  ")) && !line.startsWith(QLatin1String("   "));
+        const bool deeper = line.startsWith(QLatin1String("   "));
+        if (head && !body.isEmpty())
+            close();
+        if (head)
+            heads << line;
+        else if (deeper && !heads.isEmpty())
+            body << line;
+        else
+            close();
+    }
+    close();
+    return entries;
 }
 
 } // namespace
@@ -98,6 +144,25 @@ void printGroup(QTextStream& out, const ToolCommand& command)
             out << "\n";
     }
     printCommon(out);
+}
+
+bool printAction(QTextStream& out, const ToolCommand& command, const QString& action)
+{
+    QStringList forms;
+    for (const QString& line : command.usage.split(QLatin1Char('\n')))
+        if (namesAction(line.section(QLatin1Char(' '), 1, 1), action))
+            forms << line;
+    if (forms.isEmpty())
+        return false;
+    out << "usage:\n";
+    for (const QString& line : forms)
+        out << "  kivo-tool " << line << "\n";
+    const QStringList entries = actionEntries(expanded(command.help), action);
+    if (!entries.isEmpty())
+        out << "\n" << entries.join(QLatin1Char('\n')) << "\n";
+    out << "\nkivo-tool " << command.name << " --help explains every action of the group.\n";
+    printCommon(out);
+    return true;
 }
 
 } // namespace ToolHelp

@@ -18,6 +18,10 @@ namespace ToolHelp {
 
 void printOverview(QTextStream& out);
 void printGroup(QTextStream& out, const ToolCommand& command);
+// One action's help ("kivo-tool <group> <action> --help"): the group's forms
+// of that action and the entry of its explanation that names it, then what
+// holds for every group; false, with nothing printed, when no form names it.
+bool printAction(QTextStream& out, const ToolCommand& command, const QString& action);
 // The help text with the placeholders filled in.
 QString expanded(const QString& text);
 

@@ -2,7 +2,8 @@
 //   kivo-tool [-v|--verbose] <group> <arguments...>
 // Results go to stdout, one per line; errors to stderr, one line each; the exit
 // codes are those of ToolCommand.h. "kivo-tool <group> --help" (or -h) explains
-// that group on stdout and exits 0; "kivo-tool --version" prints the version.
+// that group on stdout and exits 0, "kivo-tool <group> <action> ... --help" that
+// action; "kivo-tool --version" prints the version.
 #include "ToolCommand.h"
 #include "ToolConsole.h"
 #include "ToolHelp.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -59,6 +61,13 @@ int main(int argc, char** argv)
     }
     if (args.size() > 1 && isHelpOption(args.at(1))) {
         ToolHelp::printGroup(out, *command);
+        return 0;
+    }
+    // "<group> <action> ... --help": that action's help, or the group's when
+    // no form names it.
+    if (args.size() > 2 && std::any_of(args.begin() + 2, args.end(), isHelpOption)) {
+        if (!ToolHelp::printAction(out, *command, args.at(1)))
+            ToolHelp::printGroup(out, *command);
         return 0;
     }
     int code = 1;
