@@ -270,6 +270,10 @@
         <source>Could not open %1.</source>
         <translation>%1 konnte nicht geöffnet werden.</translation>
     </message>
+    <message id="gui.status.document_key_malformed">
+        <source>The setting &quot;%1&quot; is malformed: it must be &quot;aes256:&quot; followed by 32 printable characters. No document opens or saves until it is corrected or removed.</source>
+        <translation>Die Einstellung „%1“ ist fehlerhaft: Sie muss „aes256:“ und danach 32 druckbare Zeichen enthalten. Bis sie berichtigt oder entfernt ist, lässt sich kein Dokument öffnen oder speichern.</translation>
+    </message>
     <message id="gui.status.incompatible_file">
         <source>The file is damaged, another kind of file or locked with another key.</source>
         <translation>Die Datei ist beschädigt, von anderer Art oder mit einem anderen Schlüssel gesperrt.</translation>

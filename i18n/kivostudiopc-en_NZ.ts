@@ -749,6 +749,10 @@
         <source>Could not save %1.</source>
         <translation>Could not save %1.</translation>
     </message>
+    <message id="gui.status.document_key_malformed">
+        <source>The setting &quot;%1&quot; is malformed: it must be &quot;aes256:&quot; followed by 32 printable characters. No document opens or saves until it is corrected or removed.</source>
+        <translation>The setting &quot;%1&quot; is malformed: it must be &quot;aes256:&quot; followed by 32 printable characters. No document opens or saves until it is corrected or removed.</translation>
+    </message>
     <message id="gui.status.incompatible_file">
         <source>The file is damaged, another kind of file or locked with another key.</source>
         <translation>The file is damaged, another kind of file or locked with another key.</translation>

@@ -2,6 +2,8 @@
 
 #include "engine/core/EngineError.h"
 
+#include "KivoCommon/files/DocumentKey.h"
+
 #include <QHash>
 
 namespace {
@@ -94,6 +96,12 @@ QString engineErrorText(int code, const QVariant& data)
     default:
         break;
     }
+    // A document key setting of another shape fails every open and save:
+    // that is what the user has to correct, not the file.
+    const bool documentFileError = code == EngineError::FileOpenFailed || code == EngineError::FileIsIncompatible
+                                   || code == EngineError::FileSaveFailed;
+    if (documentFileError && DocumentKey::settingIsMalformed())
+        return qtTrId("gui.status.document_key_malformed").arg(DocumentKey::settingName(), 0, QLatin1Char(' '));
     const auto found = texts().constFind(code);
     if (found == texts().constEnd())
         return qtTrId("gui.generic_error");

@@ -97,7 +97,8 @@ bool KivoEngine::exportCSV(size_t handle, QString table, QString filename, int a
     const int level = std::min(accessLevel, int(AccessLevels::instance()->currentAccessLevel()));
     // An export never replaces the document's own file.
     const bool written = FileChecks::inputNamedBy(path, {system->path()}).isEmpty()
-                         && (parameters ? Kivo::exportParametersCsv(path, *set, level) : Kivo::exportLogsCsv(path, *system));
+                         && (parameters ? Kivo::exportParametersCsv(path, *set, level)
+                                        : Kivo::exportLogsCsv(path, *system));
     if (!written) {
         setTaskErrorCode(EngineError::FileSaveFailed)->setTaskErrorData(path);
         finish();

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -140,7 +141,8 @@ TEST_F(FileArgumentsTool, EveryReaderRefusesAFifoBeforeOpeningIt)
         ASSERT_TRUE(QFile::remove(file));
     }
     // A folder is no file either.
-    expectFailure(runKivoTool({"sql", folder.path(), "select 1"}), folder.path() + QStringLiteral(" is not a regular file"));
+    expectFailure(runKivoTool({"sql", folder.path(), "select 1"}),
+                  folder.path() + QStringLiteral(" is not a regular file"));
 }
 
 TEST_F(FileArgumentsTool, ASaveLeavesAFifoOrALinkAsItWas)
@@ -188,4 +190,42 @@ TEST_F(FileArgumentsTool, ASaveLeavesAFifoOrALinkAsItWas)
         EXPECT_EQ(contentOf(outside), QByteArray("not to be replaced"));
         EXPECT_FALSE(QFile::exists(elsewhere.filePath(QStringLiteral("none.kci"))));
     }
+}
+
+// The tool's own settings, as the program keeps them, with the document key
+// setting of another shape while it lives.
+class MalformedDocumentKey
+{
+public:
+    MalformedDocumentKey()
+    {
+        m_settings.setValue(QStringLiteral("Security/DocumentKey"), QStringLiteral("aes256:too short"));
+        m_settings.sync();
+    }
+    ~MalformedDocumentKey()
+    {
+        m_settings.remove(QStringLiteral("Security/DocumentKey"));
+        m_settings.sync();
+    }
+
+private:
+    QSettings m_settings{qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Kivo/Kivo Studio.conf"),
+                         QSettings::IniFormat};
+};
+
+TEST_F(FileArgumentsTool, AMalformedDocumentKeySettingIsWhatAFailedOpenOrSaveNames)
+{
+    const MalformedDocumentKey key;
+    const QString says = QStringLiteral("The setting \"Security/DocumentKey\" is malformed");
+    const QString saved = path(QStringLiteral("chair.kci"));
+    const QStringList forms[] = {{"engine", "open", sample}, {"engine", "read", Chair, "--save", saved}};
+    for (const QStringList& args : forms) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const ToolResult r = runKivoTool(args);
+        EXPECT_EQ(r.exitCode, 1);
+        // After the engine's progress, the one line that says why.
+        EXPECT_TRUE(r.err.contains(says)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QLatin1String("damaged"))) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(saved));
 }

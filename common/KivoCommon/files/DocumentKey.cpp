@@ -65,6 +65,12 @@ bool isWellFormed(const CryptoPP::SecByteBlock& keyString)
     return true;
 }
 
+bool settingIsMalformed()
+{
+    CryptoPP::SecByteBlock key;
+    return configuredKey(key) && !isWellFormed(key);
+}
+
 CryptoPP::SecByteBlock keyText()
 {
     CryptoPP::SecByteBlock key;

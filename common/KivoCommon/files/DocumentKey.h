@@ -31,4 +31,8 @@ CryptoPP::SecByteBlock defaultKeyText();
 // Whether a key string has the document key's shape.
 bool isWellFormed(const CryptoPP::SecByteBlock& keyString);
 
+// The setting is there and has another shape, so no document opens or is
+// made: what the user is told instead of a damaged or unsaved file.
+bool settingIsMalformed();
+
 } // namespace DocumentKey

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QSet>
+#include <QSettings>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,9 @@ public:
     {
         static const QHash<QString, QString> texts = {
             {"gui.status.failed_to_open_file", "cannot open %1"},
+            {"gui.status.failed_to_save_file", "cannot save %1"},
+            {"gui.status.incompatible_file", "damaged"},
+            {"gui.status.document_key_malformed", "the setting %1 is malformed"},
             {"gui.error.alc.supported_disabled", "enable it under %1"},
             {"gui.menu_name.modules", "Modules"},
             {"qdx.module.power_module", "Power module A"},
@@ -77,5 +81,32 @@ TEST_F(EngineErrorTextTest, EveryCodeThatNamesAFaultHasATextOfItsOwn)
         if (general.contains(code) || code == 18 || code == 19)
             continue;
         EXPECT_NE(engineErrorText(code, QVariant()), QStringLiteral("something went wrong")) << code;
+    }
+}
+
+// With the document key setting of another shape no document opens or is
+// saved: the file errors say so instead of blaming the file.
+TEST_F(EngineErrorTextTest, AMalformedDocumentKeySettingIsNamedInsteadOfTheFile)
+{
+    const QString key = QStringLiteral("Security/DocumentKey");
+    const struct
+    {
+        int code;
+        const char* text;      // with the setting well formed
+        const char* malformed; // with it malformed
+    } cases[] = {
+        {EngineError::FileIsIncompatible, "damaged", "the setting Security/DocumentKey is malformed"},
+        {EngineError::FileOpenFailed, "cannot open a.kci", "the setting Security/DocumentKey is malformed"},
+        {EngineError::FileSaveFailed, "cannot save a.kci", "the setting Security/DocumentKey is malformed"},
+        {EngineError::FileDoesNotExist, "cannot open a.kci", "cannot open a.kci"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        QSettings().setValue(key, QStringLiteral("aes256:too short"));
+        EXPECT_EQ(engineErrorText(c.code, QStringLiteral("a.kci")), QLatin1String(c.malformed));
+        QSettings().setValue(key, QStringLiteral("aes256:0123456789abcdef0123456789abcdef"));
+        EXPECT_EQ(engineErrorText(c.code, QStringLiteral("a.kci")), QLatin1String(c.text));
+        QSettings().remove(key);
+        EXPECT_EQ(engineErrorText(c.code, QStringLiteral("a.kci")), QLatin1String(c.text));
     }
 }
