@@ -799,6 +799,13 @@ signals:
 private:
     // A failed access check for a tuning slot: code, text and tuning type.
     bool tuningAccessRefused(int minimum, int tuningType);
+    // One tuning procedure at a time: a tuning task asked for while another
+    // is queued, or while one polls the chair and was not interrupted, is
+    // refused (logged). The caller holds the queue's mutex.
+    bool refusesTuningTask(const QueueItem& item) const;
+    // Takes the tuning tasks still queued out of the queue: an interrupt
+    // ends what the user asked for, also what had not begun yet.
+    void withdrawQueuedTuningTasks();
 
     std::atomic<bool> m_sipAndPuffCalibrationActive{false};
     std::atomic<bool> m_joystickShapeCalibrationActive{false};

@@ -13,6 +13,8 @@ void KivoEngine::enqueue(QueueItem item, bool unique)
     const bool quiet = item.notify() == QueueNotify::MUTE || item.notify() == QueueNotify::NOBUSY;
 
     std::lock_guard<std::mutex> lock(m_loop.mutex);
+    if (refusesTuningTask(item))
+        return;
     insertQueueItem(std::move(item), unique);
     if (!m_loop.current.name().isEmpty() && !quiet)
         emit enqueuedButBusy();

@@ -6,6 +6,7 @@
 #include "engine/tuning/TuningProcedures.h"
 
 #include "KivoCommon/AccessLevels.h"
+#include "KivoCommon/LogCategories.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/kivoparams/values/PId.h"
 #include "KivoCommon/kivoparams/values/Version.h"
@@ -14,10 +15,34 @@
 #include "KivoCommon/system/System.h"
 #include "comms/link/Connection.h"
 
+#include <QStringList>
+
+#include <algorithm>
+#include <deque>
+
 namespace {
 
 // The channel reason of the joystick channels a node shapes.
 constexpr int32_t JoystickShapingChannelReason = 10;
+
+// The tasks that start or attach to a procedure; the first four hold the
+// engine thread while they poll the chair.
+const QStringList TuningTaskNames = {QStringLiteral("configureALCTuning"),    QStringLiteral("startALCTuning"),
+                                     QStringLiteral("configureGyroTuning"),   QStringLiteral("startGyroTuning"),
+                                     QStringLiteral("testIfSipAndPuffIsAvailable"),
+                                     QStringLiteral("startSipAndPuffTuning"), QStringLiteral("startJoystickShaping")};
+constexpr int PollingTaskCount = 4;
+
+bool anyTuningTask(const QStringList& names)
+{
+    return std::any_of(names.begin(), names.end(), [](const QString& name) { return TuningTaskNames.contains(name); });
+}
+
+bool isPollingTask(const QString& name)
+{
+    const int index = TuningTaskNames.indexOf(name);
+    return index >= 0 && index < PollingTaskCount;
+}
 
 } // namespace
 
@@ -114,8 +139,42 @@ void KivoEngine::interruptChairTuning()
     m_sipAndPuffCalibrationActive.exchange(false);
     m_joystickShapeCalibrationActive.exchange(false);
     emit updateInInterrupt(true);
+    withdrawQueuedTuningTasks();
     KivoTuning::interruptChairTuningNow(*this);
     emit updateInInterrupt(false);
+}
+
+bool KivoEngine::refusesTuningTask(const QueueItem& item) const
+{
+    if (!TuningTaskNames.contains(item.name()))
+        return false;
+    const bool polling = isPollingTask(m_loop.current.name()) && !m_tuningRun.interruptRequested();
+    const bool queued = anyTuningTask(m_loop.queue.names());
+    if (!polling && !queued)
+        return false;
+    qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::enqueue", 737) << "refused" << item.name() << ":"
+                                     << (polling ? m_loop.current.name() + QStringLiteral(" is running")
+                                                 : QStringLiteral("a tuning task is queued"));
+    return true;
+}
+
+void KivoEngine::withdrawQueuedTuningTasks()
+{
+    std::deque<QueueItem> withdrawn;
+    {
+        std::lock_guard<std::mutex> lock(m_loop.mutex);
+        if (!anyTuningTask(m_loop.queue.names()))
+            return;
+        for (QueueItem& item : m_loop.queue.takeAll()) {
+            if (TuningTaskNames.contains(item.name()))
+                withdrawn.push_back(std::move(item));
+            else
+                m_loop.queue.insert(std::move(item), false);
+        }
+    }
+    for (const QueueItem& item : withdrawn)
+        qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::interruptChairTuning", 5571) << "withdrew queued"
+                                         << item.name();
 }
 
 std::optional<uint8_t> KivoEngine::joystickShapingPrefixFromNodeId(uint8_t nodeId)

@@ -145,7 +145,9 @@ int readStatus(KivoEngine& engine, int& state, bool applyResults)
     emitTuningStatus(engine, reply->data);
     state = tuningStateOf(reply->data);
     if constexpr (Tuning == GyroTuning) {
-        if (state == Finished && applyResults)
+        // A calibration the user cancelled leaves the program alone, also
+        // when the chair finished it just before.
+        if (state == Finished && applyResults && !engine.tuningRun().interruptRequested())
             return applyGyroResults(engine, reply->data);
     }
     return EngineError::None;
@@ -173,28 +175,47 @@ void sleepUntil(Clock& clock, Clock::TimePoint deadline)
         clock.sleepFor(std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
 }
 
+// A gyro loop that ends before the calibration finished leaves the chair
+// out of calibration mode while the link is up; the Stop's answer is not
+// waited for as a condition of the end.
+int endGyroLoop(KivoEngine& engine, int code)
+{
+    if (engine.isConnected())
+        stopGyroTuning(engine);
+    return code;
+}
+
 // The ALC and gyro loop on the engine thread. It keeps the cadence of the
 // period from its first read, so the time an exchange takes does not add
-// up; after an overrun of a whole period it starts the count again.
+// up; after an overrun of a whole period it starts the count again. A gyro
+// loop also ends when the chair reports it is not calibrating (it left
+// calibration mode or met an error).
 template <TuningType Tuning>
 int pollStatus(KivoEngine& engine)
 {
     TuningRun& run = engine.tuningRun();
-    run.clearInterrupt();
     const std::chrono::milliseconds period(KivoEngine::TuningPollPeriodMs);
     std::shared_ptr<Clock> clock = clockOf(engine);
     Clock::TimePoint next = clock->now();
     for (;;) {
         int state = Running;
-        if (const int code = readStatus<Tuning>(engine, state, Tuning == GyroTuning))
-            return code;
-        if (state == Finished)
-            return EngineError::None;
+        if (const int code = readStatus<Tuning>(engine, state, Tuning == GyroTuning)) {
+            if constexpr (Tuning == GyroTuning)
+                return state == Finished ? code : endGyroLoop(engine, code);
+            else
+                return code;
+        }
         if (run.interruptRequested()) {
             if constexpr (Tuning == GyroTuning)
-                return stopGyroTuning(engine);
+                return state == Finished ? EngineError::None : stopGyroTuning(engine);
             else
                 return EngineError::None;
+        }
+        if (state == Finished)
+            return EngineError::None;
+        if constexpr (Tuning == GyroTuning) {
+            if (state == NotRunning)
+                return endGyroLoop(engine, EngineError::GenericOperationError);
         }
         const std::shared_ptr<Clock> now = clockOf(engine);
         if (now != clock) {
@@ -291,6 +312,8 @@ const TuningProcedure& tuningProcedureJoystickShaping()
 
 int configureTuningProcedure(KivoEngine& engine, const TuningProcedure& procedure)
 {
+    // An interrupt from here on ends what this task begins.
+    engine.tuningRun().clearInterrupt();
     if (const int code = procedure.checkAvailable(engine))
         return code;
     int state = NotRunning;
@@ -301,6 +324,7 @@ int configureTuningProcedure(KivoEngine& engine, const TuningProcedure& procedur
 
 int startTuningProcedure(KivoEngine& engine, const TuningProcedure& procedure)
 {
+    engine.tuningRun().clearInterrupt();
     if (const int code = procedure.checkAvailable(engine))
         return code;
     if (const int code = procedure.start(engine))

@@ -16,12 +16,16 @@
 #include "comms/link/KivoTransaction.h"
 #include "comms/link/KivoWheelchairConnection.h"
 #include "comms/link/LinkClock.h"
+#include "comms/link/ThreadClass.h"
+#include "comms/messages/ChairTuningChairSide.h"
+#include "engine/core/QueueItem.h"
 #include "simulator/ChairFault.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <thread>
 
 using namespace KivoComms::ChairTuning;
@@ -33,6 +37,7 @@ namespace {
 
 constexpr uint8_t CommandType = 0x39;
 constexpr uint8_t DataType = 0x3B;
+constexpr int CountedAttempts = KivoComms::ThreadClass::CountedAttempts;
 constexpr uint32_t ProgramPrefix = 0x01000000;
 constexpr uint8_t RemoteNode = 2;    // its joystick channel has prefix 1
 constexpr uint8_t PowerModuleNode = 1; // no joystick channel
@@ -62,6 +67,14 @@ public:
 private:
     std::thread m_thread;
 };
+
+// The tuning chair whose gyro calibration states last stateMs each.
+[[nodiscard]] bool beginWithGyroStates(TuningChair& t, int64_t stateMs)
+{
+    TuningBehaviour behaviour;
+    behaviour.gyroStateMs = stateMs;
+    return t.begin(TuningChair::Fitting(), behaviour);
+}
 
 } // namespace
 
@@ -485,4 +498,158 @@ TEST(EngineTuning, ProceduresBelowTheirViewsLevelAreRefusedWithoutTouchingTheCha
         EXPECT_TRUE(t.tuningRequests(CommandType).empty());
     }
     EXPECT_EQ(word(t.session.parameter(ProgramPrefix | 231)), 0u);
+}
+
+// An interrupt that comes while the task is still asking the chair (here
+// during its Start) ends the calibration at the loop's first pass.
+TEST(EngineTuning, AnInterruptBeforeThePollingLoopBeginsIsKept)
+{
+    TuningChair t;
+    ASSERT_TRUE(beginWithGyroStates(t, 2000));
+    // An interrupt before the task belongs to an earlier procedure.
+    t.engine().interruptChairTuning();
+    TuningSignals seen(t.engine());
+    // The Start (the second command) is answered late: the interrupt comes meanwhile.
+    t.chair().addFault(ChairFault::late(CommandType, 1500).nth(2));
+    EngineRig::TaskOutcome outcome;
+    {
+        Interrupter interrupter(t.engine(), [&t] {
+            const auto commands = t.tuningRequests(CommandType);
+            return std::find(commands.begin(), commands.end(), ByteVector{1, 1}) != commands.end();
+        });
+        outcome = t.run([](KivoEngine* e) { return e->startGyroTuning(); });
+    }
+    EXPECT_TRUE(outcome.result.toBool()) << outcome.code;
+    EXPECT_EQ(seen.gyro().size(), 1u);
+    const auto commands = t.tuningRequests(CommandType);
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.front(), (ByteVector{1, 0}));
+    EXPECT_EQ(commands.back(), (ByteVector{1, 2}));
+    EXPECT_TRUE(t.chair().tuning().startedMs.empty());
+    EXPECT_EQ(word(t.session.parameter(ProgramPrefix | 138)), 0u);
+}
+
+// One procedure at a time: a second start while one polls the chair, or
+// while one is queued, never reaches the queue; an interrupt also takes out
+// a start that had not begun.
+TEST(EngineTuning, ASecondStartIsRefusedAndAnInterruptWithdrawsAQueuedOne)
+{
+    TuningChair t;
+    ASSERT_TRUE(beginWithGyroStates(t, 1000000));
+    TuningSignals seen(t.engine());
+    KivoEngine& engine = t.engine();
+    const auto start = [&engine](const char* name) {
+        engine.enqueue(QueueItem::make(QString::fromLatin1(name), QueuePriority::DEFAULT, QueueNotify::NOTIFY), false);
+    };
+    // The engine queues refreshes of its own meanwhile.
+    const auto queuedTuning = [&engine] {
+        QStringList tuning;
+        for (const QString& name : engine.pendingTaskNames())
+            if (name.contains(QLatin1String("Tuning")))
+                tuning << name;
+        return tuning;
+    };
+
+    start("startGyroTuning");
+    ASSERT_TRUE(seen.waitFor([&seen] { return seen.gyro().size(); }, 2));
+    start("startGyroTuning");
+    start("startALCTuning");
+    EXPECT_TRUE(queuedTuning().isEmpty()) << queuedTuning().join(' ').toStdString();
+    engine.interruptChairTuning();
+    ASSERT_TRUE(t.rig().waitFor(QStringLiteral("finished startGyroTuning ok 0")));
+
+    // Behind a task that holds the engine: the first start waits, the second is refused.
+    std::promise<void> holding;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    engine.enqueue(QueueItem::function([&holding, released](KivoEngine*) {
+        holding.set_value();
+        released.wait();
+    }), false);
+    holding.get_future().wait();
+    start("startALCTuning");
+    start("startGyroTuning");
+    EXPECT_EQ(queuedTuning(), QStringList{QStringLiteral("startALCTuning")});
+    engine.interruptChairTuning();
+    EXPECT_TRUE(queuedTuning().isEmpty());
+    release.set_value();
+    t.rig().runTask([](KivoEngine*) {});
+
+    EXPECT_EQ(t.tuningRequests(CommandType), (std::vector<ByteVector>{{1, 0}, {1, 1}, {1, 2}}));
+    EXPECT_EQ(t.rig().count(QStringLiteral("finished startGyroTuning ok 0")), 1);
+    EXPECT_TRUE(t.chair().tuning().startedMs.empty());
+}
+
+// However a gyro loop after its own Start ends short of a finished
+// calibration, it fails with its code and, while the link is up, stops the
+// chair's calibration; the engine thread is free again.
+TEST(EngineTuning, EveryWayOutOfAGyroLoopEndsItAndStopsTheChairWhileConnected)
+{
+    const auto statusReply = [](int32_t state) {
+        GyroTuningStatusData status;
+        status.state = state;
+        return ChairFault::replyInstead(DataType, 0x3C,
+                                        tuningResponsePayload(GyroTuning, Status, encodeStatusBody(status)));
+    };
+    struct Case
+    {
+        const char* name;
+        ChairFault fault;
+        int code;
+        bool stopped;
+    };
+    const Case cases[] = {
+        {"the chair reports an error", statusReply(255).nth(3), EngineError::GenericOperationError, true},
+        {"the chair left calibration mode", statusReply(NotInCalibrationMode).nth(3),
+         EngineError::GenericOperationError, true},
+        {"a general status reply", ChairFault::generalStatus(DataType, 0x50).nth(3), EngineError::GenericCommsError,
+         true},
+        {"a reply that does not decode", ChairFault::replyInstead(DataType, 0x3C, {1, 0}).nth(3),
+         EngineError::GenericCommsError, true},
+        // Each attempt answered with a broken frame (silence in the last
+        // attempt would count as a lost link).
+        {"no good reply", ChairFault::corruptCrc(DataType).nth(3).times(CountedAttempts),
+         EngineError::GenericCommsError, true},
+        {"the link is lost", ChairFault::dropLink(DataType).nth(3), EngineError::GenericCommsError, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TuningChair t;
+        ASSERT_TRUE(beginWithGyroStates(t, 1000000));
+        t.chair().addFault(c.fault);
+        const auto outcome = t.run([](KivoEngine* e) { return e->startGyroTuning(); });
+        EXPECT_FALSE(outcome.result.toBool());
+        if (c.stopped)
+            EXPECT_EQ(outcome.code, c.code);
+        else
+            EXPECT_TRUE(outcome.code == c.code || outcome.code == EngineError::GenericOperationError) << outcome.code;
+        EXPECT_EQ(outcome.data, QVariant(int(EngineError::GyroTuning)));
+        const auto commands = t.tuningRequests(CommandType);
+        const bool stopSent = std::find(commands.begin(), commands.end(), ByteVector{1, 2}) != commands.end();
+        EXPECT_EQ(stopSent, c.stopped);
+        if (c.stopped)
+            EXPECT_TRUE(t.chair().tuning().startedMs.empty());
+        bool ranAfter = false;
+        t.rig().runTask([&ranAfter](KivoEngine*) { ranAfter = true; });
+        EXPECT_TRUE(ranAfter);
+    }
+}
+
+// A cancel that reaches the engine while the read reporting the end is on
+// its way: the results stay out of the program.
+TEST(EngineTuning, GyroResultsAreNotWrittenAfterAnInterrupt)
+{
+    TuningChair t;
+    ASSERT_TRUE(beginWithGyroStates(t, 100));
+    KivoEngine& engine = t.engine();
+    QObject::connect(&engine, &KivoEngine::gyroTuningStatusDataChanged, &engine,
+                     [&engine](GyroTuningStatusData status) {
+                         if (status.state == CalibrationFinished)
+                             engine.interruptChairTuning();
+                     },
+                     Qt::DirectConnection);
+    const auto outcome = t.run([](KivoEngine* e) { return e->startGyroTuning(); });
+    EXPECT_TRUE(outcome.result.toBool()) << outcome.code;
+    for (uint32_t id : {138u, 140u, 141u})
+        EXPECT_EQ(word(t.session.parameter(ProgramPrefix | id)), 0u) << id;
 }
