@@ -14,6 +14,7 @@
 #include "KivoCommon/OwnFiles.h"
 #include "KivoCommon/files/CsvExport.h"
 #include "KivoCommon/files/FileChecks.h"
+#include "KivoCommon/files/SaveFile.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/kinds/ParameterProperties.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
@@ -24,7 +25,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
@@ -41,6 +41,9 @@ const std::set<uint32_t> ExcludedTextBaseIds = {0x800002, 0x800003, 0x800005, 0x
 // place, so a failed write leaves the old content as it was.
 bool appendThroughSaveFile(const QString& path, const QByteArray& appended)
 {
+    // Read before it is replaced: a target no save may replace is not read either.
+    if (!FileChecks::notSaveTarget(path).isEmpty())
+        return false;
     QByteArray old;
     if (QFileInfo::exists(path)) {
         QFile existing(path);
@@ -48,7 +51,7 @@ bool appendThroughSaveFile(const QString& path, const QByteArray& appended)
             return false;
         old = existing.readAll();
     }
-    QSaveFile file(path);
+    SaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (file.write(old) != old.size() || file.write(appended) != appended.size() || !file.flush()) {

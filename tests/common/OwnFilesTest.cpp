@@ -1,6 +1,11 @@
 // The program's own files are the user's alone whatever the umask; a file the
 // user saves where he chooses follows his umask.
 #include "KivoCommon/files/SaveFile.h"
+#include "KivoCommon/logging/LogDecryption.h"
+#include "KivoCommon/logging/LogExport.h"
+#include "KivoCommon/logging/LogFileSet.h"
+#include "KivoCommon/logging/LogFileWriter.h"
+#include "KivoCommon/logging/LogKeySetting.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +76,29 @@ TEST(OwnFiles, ALoggedRunLeavesEveryFileToTheUserAloneWhateverTheUmask)
         SCOPED_TRACE(e.path.toStdString());
         EXPECT_EQ(modeOf(e.path), e.mode);
     }
+}
+
+// What the log makes from its files outside its folder: the exported bundle
+// and a log decrypted into text.
+TEST(OwnFiles, ALogBundleAndADecryptedLogAreTheUsersAlone)
+{
+    QTemporaryDir folder;
+    const Kivo::LogFileSet files(folder.path(), QStringLiteral("kspc"), 5, 0);
+    {
+        Kivo::LogFileWriter writer(files, Kivo::LogKeySetting::key());
+        ASSERT_TRUE(writer.start(0));
+        ASSERT_TRUE(writer.append("a line\n"));
+        ASSERT_TRUE(writer.flush());
+    }
+    const Umask open(0);
+    QString error;
+    const QString bundle = Kivo::LogExport::write(files, 0, &error);
+    ASSERT_FALSE(bundle.isEmpty()) << error.toStdString();
+    EXPECT_EQ(modeOf(bundle), 0600);
+    ASSERT_EQ(Kivo::LogDecryption::decryptFile(files.filePath(0), Kivo::LogKeySetting::key(), &error), 0)
+        << error.toStdString();
+    EXPECT_EQ(modeOf(files.filePath(0) + QStringLiteral(".txt")), 0600);
+    QFile::remove(bundle);
 }
 
 TEST(OwnFiles, AFileTheUserSavesFollowsHisUmask)

@@ -182,30 +182,40 @@ TEST(EngineSave, ATargetThatIsNoRegularFileOrALinkOrTheDocumentItselfIsLeftAlone
     ASSERT_TRUE(QFile::link(outside, link));
     const QString csvLink = folder.filePath(QStringLiteral("link.csv"));
     ASSERT_TRUE(QFile::link(outside, csvLink));
+    enum Action { SaveAs, ExportCsv, ExtractStrings };
     const struct
     {
         const char* what;
         QString target;
-        bool exportsCsv;
+        Action action;
     } cases[] = {
-        {"a FIFO for an image", fifo("fifo.kci"), false},
-        {"a FIFO for an export", fifo("fifo.csv"), false},
-        {"a link for an image", link, false},
-        {"a link for an export", csvLink, false},
-        {"the document's own file for an export", own, true},
+        {"a FIFO for an image", fifo("fifo.kci"), SaveAs},
+        {"a FIFO for an export", fifo("fifo.csv"), SaveAs},
+        {"a FIFO for the texts to translate", fifo("texts.csv"), ExtractStrings},
+        {"a link for an image", link, SaveAs},
+        {"a link for an export", csvLink, SaveAs},
+        {"a link for the texts to translate", csvLink, ExtractStrings},
+        {"the document's own file for an export", own, ExportCsv},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QFileInfo before(c.target);
+        bool extracted = true;
         const auto outcome = rig.runSteps([&](KivoEngine* e) {
-            if (c.exportsCsv)
+            if (c.action == ExportCsv)
                 e->exportCSV(document->handle(), QStringLiteral("parameters"), c.target, Dealer);
-            else
+            else if (c.action == SaveAs)
                 e->saveAs(document->handle(), c.target);
+            else
+                extracted = e->extractStrings(document->handle(), c.target);
         });
-        EXPECT_TRUE(outcome.failed);
-        EXPECT_EQ(outcome.code, EngineError::FileSaveFailed);
-        EXPECT_EQ(outcome.data.toString(), c.target);
+        if (c.action == ExtractStrings) {
+            EXPECT_FALSE(extracted);
+        } else {
+            EXPECT_TRUE(outcome.failed);
+            EXPECT_EQ(outcome.code, EngineError::FileSaveFailed);
+            EXPECT_EQ(outcome.data.toString(), c.target);
+        }
         const QFileInfo after(c.target);
         EXPECT_EQ(after.isSymLink(), before.isSymLink());
         EXPECT_EQ(after.isFile(), before.isFile());
