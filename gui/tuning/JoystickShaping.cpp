@@ -81,7 +81,9 @@ void JoystickShaping::loadQuadrant(ShapingQuadrant& quadrant, uint32_t baseId)
     // The displayed value as a number: its display text follows the user's
     // locale and does not convert back.
     quadrant.value = Kivo::Parameter::toDisplayDouble(parameter.get(), parameter->wordValue());
-    quadrant.minValue = parameter->property(Kivo::ParameterPropertyRole::MinValue).toDouble();
+    // The limit from the definition: the property cache is the engine's to
+    // rewrite while this runs on the GUI thread.
+    quadrant.minValue = Kivo::Parameter::toDisplayDouble(parameter.get(), parameter->metaData().minimum);
     quadrant.initialValue = true;
     quadrant.name = parameter->name();
     quadrant.pid = baseId;

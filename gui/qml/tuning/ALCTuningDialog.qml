@@ -40,12 +40,19 @@ KivoDialog {
         dialog.accept(0, dialog)
     }
 
+    // Between a press of Start and the end of its task.
+    property bool starting: false
+
     function startTuning() {
+        if (starting)
+            return
+        starting = true
         io.interruptChairTuning()
         io.startALCTuning()
     }
 
     function success(rc) {
+        starting = false
         if (!rc) {
             var text = TextSafety.toRichText(EnumerationToString.engineErrorToString(io.getErrorCode(),
                                                                                       io.getErrorSpecificData()))
@@ -351,6 +358,7 @@ KivoDialog {
                 Layout.preferredWidth: 1
                 Layout.fillHeight: true
                 text: qsTrId("gui.button.tuning.start")
+                enabled: !dialog.starting
                 onClicked: dialog.startTuning()
             }
         }

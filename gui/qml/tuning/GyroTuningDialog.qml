@@ -9,8 +9,8 @@ import "TuningDialog.js" as TuningDialog
 
 // The gyro calibration: guidance while the user turns the chair (speed,
 // three steps, countdown), then the results. The procedure runs on the
-// engine; Cancel during a calibration interrupts it directly (the engine
-// thread is inside its polling loop).
+// engine; Cancel and Done interrupt it directly (the engine thread is
+// inside its polling loop).
 KivoDialog {
     id: dialog
     objectName: "gyroTuningDialog"
@@ -48,20 +48,23 @@ KivoDialog {
     function leftButtonText() {
         return finished ? qsTrId("gui.button.tuning.recalibrate") : qsTrId("gui.button.tuning.cancel")
     }
+    // The start task's loop may be running in any status: every close
+    // interrupts it directly.
+    function close(index) {
+        io.interruptChairTuning()
+        dialog.accept(index, dialog)
+    }
     function pressRight() {
         if (finished)
-            dialog.accept(0, dialog)
+            close(0)
         else if (!calibrating)
             io.startGyroTuning()
     }
     function pressLeft() {
-        if (finished) {
+        if (finished)
             gyroTuning.forceNotInCalibrationModeState()
-            return
-        }
-        if (calibrating)
-            io.interruptChairTuning()
-        dialog.accept(1, dialog)
+        else
+            close(1)
     }
 
     function success(rc) {
@@ -304,10 +307,11 @@ KivoDialog {
         RowLayout {
             anchors.fill: parent
             spacing: 0
+            // The two buttons share the bar; the left one alone fills it.
             KivoButton {
                 objectName: "gyroLeftButton"
                 Layout.fillWidth: true
-                Layout.preferredWidth: 1
+                Layout.preferredWidth: parent.width / 2
                 Layout.fillHeight: true
                 text: dialog.leftButtonText()
                 onClicked: dialog.pressLeft()
@@ -322,6 +326,7 @@ KivoDialog {
                 objectName: "gyroRightButton"
                 visible: dialog.rightButtonText() !== ""
                 Layout.fillWidth: true
+                Layout.preferredWidth: parent.width / 2
                 Layout.fillHeight: true
                 text: dialog.rightButtonText()
                 font: Styles.headline.font

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import KivoQmlTypes 1.0
+import hvr.EngineError 1.0
 import "."
 import "../controls"
 import "../dialogs"
@@ -47,14 +48,14 @@ KivoDialog {
         io.queuedInterruptChairTuning()
     }
 
-    function closeWithError() {
-        TuningDialog.closeWithWarning(dialog, TextSafety.toRichText(EnumerationToString.engineErrorToString(
-                                          io.getErrorCode(), io.getErrorSpecificData())), qsTrId("gui.title.error"))
+    function closeWithError(code, data) {
+        TuningDialog.closeWithWarning(dialog, TextSafety.toRichText(EnumerationToString.engineErrorToString(code, data)),
+                                      qsTrId("gui.title.error"))
     }
 
     function success(rc) {
         if (!rc)
-            closeWithError()
+            closeWithError(io.getErrorCode(), io.getErrorSpecificData())
     }
 
     StackView.onRemoved: queueInterruptOnce()
@@ -62,7 +63,8 @@ KivoDialog {
     Connections {
         target: io
         ignoreUnknownSignals: true
-        function onJoystickShapingError() { dialog.closeWithError() }
+        // The repeating status request failed; the last task (the start) went well.
+        function onJoystickShapingError() { dialog.closeWithError(EngineError.GenericCommsError) }
         function onJoystickShapingCommitComplete() { dialog.accept(0, dialog) }
     }
 

@@ -62,6 +62,7 @@ TEST(ALCTuningDialog, IntroductionThenMotorsIssuesAndResistancesAsRecordsArrive)
     EXPECT_TRUE(shown(host, "alcIntroduction"));
     EXPECT_EQ(textOf(host, "alcOkButton"), qtTrId("gui.button.ok"));
     expectNoRawIds(host.window());
+    expectDialogButtonsFitTheirTexts(host.window());
     expectScreenshot(host, "alc-tuning-introduction");
 
     host.click(host.find(QStringLiteral("alcOkButton")));
@@ -80,6 +81,7 @@ TEST(ALCTuningDialog, IntroductionThenMotorsIssuesAndResistancesAsRecordsArrive)
     EXPECT_EQ(textOf(host, "alcProgress2"), QStringLiteral("30"));
     EXPECT_EQ(textOf(host, "alcResistance2"), qtTrId("gui.label.alc.calibrationUnit").arg(32768));
     expectNoRawIds(host.window());
+    expectDialogButtonsFitTheirTexts(host.window());
     expectScreenshot(host, "alc-tuning-common-issue");
 
     // A problem of each motor: two boxes.
@@ -101,12 +103,21 @@ TEST(ALCTuningDialog, IntroductionThenMotorsIssuesAndResistancesAsRecordsArrive)
     EXPECT_EQ(textOf(host, "alcProgress2"), QStringLiteral("100")) << "an unknown status counts as finished";
     expectScreenshot(host, "alc-tuning-running");
 
-    // Start restarts the procedure: the direct interrupt, then the task.
-    host.click(host.find(QStringLiteral("alcStartButton")));
+    // Start restarts the procedure: the direct interrupt, then the task;
+    // pressed, it waits for the task's end.
+    QQuickItem* start = host.find(QStringLiteral("alcStartButton"));
+    host.click(start);
     host.settle();
     EXPECT_EQ(host.fake.interruptCalls, 1);
     EXPECT_EQ(host.takeTaskNames(), QStringList{"startALCTuning"});
     EXPECT_EQ(host.depth(), 1);
+    EXPECT_FALSE(start->isEnabled());
+    host.click(start);
+    host.settle();
+    EXPECT_TRUE(host.takeTaskNames().isEmpty()) << "no second start";
+    EXPECT_EQ(host.fake.interruptCalls, 1);
+    host.finishTask(true);
+    EXPECT_TRUE(start->isEnabled()) << "the procedure ended";
 
     host.click(host.find(QStringLiteral("alcCloseButton")));
     host.settle();

@@ -31,6 +31,7 @@ void expectScreenshot(QQuickWindow* window, const QString& name)
     EXPECT_EQ(shot.size(), window->size() * window->devicePixelRatio());
     EXPECT_GE(distinctColours(shot), 16);
     expectNoRawIds(window);
+    expectDialogButtonsFitTheirTexts(window);
 }
 
 } // namespace

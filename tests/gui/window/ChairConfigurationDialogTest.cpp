@@ -50,6 +50,7 @@ TEST(ChairConfigurationDialog, MarksTheSlotInUseAndOffersItsButtons)
     EXPECT_EQ(shot.size(), scene.window()->size() * scene.window()->devicePixelRatio());
     EXPECT_GE(distinctColours(shot), 16);
     expectNoRawIds(scene.window());
+    expectDialogButtonsFitTheirTexts(scene.window());
     EXPECT_TRUE(shownTexts(dialog).contains(qtTrId("gui.label.slot_empty")));
 
     // The chair switches slots: the mark follows.

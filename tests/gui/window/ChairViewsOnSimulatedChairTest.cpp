@@ -75,6 +75,7 @@ TEST(ChairViewsOnSimulatedChair, TheReadChairsModulesAndSlotsShow)
     EXPECT_EQ(shot.size(), window->size() * window->devicePixelRatio());
     EXPECT_GE(distinctColours(shot), 16);
     expectNoRawIds(window);
+    expectDialogButtonsFitTheirTexts(window);
     run.clearLightbox();
 
     // The chair's configuration slots, with the one in use marked.
@@ -90,6 +91,7 @@ TEST(ChairViewsOnSimulatedChair, TheReadChairsModulesAndSlotsShow)
     const QImage slotsShot = saveScreenshot(window, QStringLiteral("chair-configuration-simulated-chair"));
     EXPECT_GE(distinctColours(slotsShot), 16);
     expectNoRawIds(window);
+    expectDialogButtonsFitTheirTexts(window);
     run.clearLightbox();
     EXPECT_EQ(studio.shutdown(), 0);
 }

@@ -110,4 +110,5 @@ TEST(ConnectDialog, ModuleNamesInTheMissingFirmwareMessageAreText)
                            .arg(QStringLiteral("&lt;b&gt;Power module A&lt;/b&gt; &amp; &lt;a href=&#39;file:///x&#39;&gt;x&lt;/a&gt;")));
     scene.settle(200);
     expectNoRawIds(scene.window());
+    expectDialogButtonsFitTheirTexts(scene.window());
 }

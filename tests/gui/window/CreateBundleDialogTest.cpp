@@ -57,6 +57,7 @@ TEST(CreateBundleDialog, ListsThePickedFilesAndHandsThemToTheEngine)
     EXPECT_EQ(shot.size(), scene.window()->size() * scene.window()->devicePixelRatio());
     EXPECT_GE(distinctColours(shot), 16);
     expectNoRawIds(scene.window());
+    expectDialogButtonsFitTheirTexts(scene.window());
     const QStringList texts = shownTexts(dialog);
     EXPECT_TRUE(texts.contains(QStringLiteral("App ID 12 : 3.4.2"))) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains(qtTrId("gui.bundle.label.engineering_sample")));

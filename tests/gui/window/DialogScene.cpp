@@ -22,8 +22,8 @@ import QtQuick.Window 2.15
 import "qrc:/gui/dialogs"
 
 Window {
-    width: 800
-    height: 600
+    width: 1024
+    height: 750
     visible: true
     color: "#f3f5f8"
 

@@ -70,6 +70,7 @@ TEST(GyroTuningDialog, GuidesThroughTheCalibrationToItsResultsAndRecalibrates)
     EXPECT_EQ(textOf(host, "gyroRightButton"), qtTrId("gui.button.tuning.start"));
     EXPECT_EQ(textOf(host, "gyroLeftButton"), qtTrId("gui.button.tuning.cancel"));
     expectNoRawIds(host.window());
+    expectDialogButtonsFitTheirTexts(host.window());
     expectScreenshot(host, "gyro-tuning-start");
 
     host.click(host.find(QStringLiteral("gyroRightButton")));
@@ -97,6 +98,7 @@ TEST(GyroTuningDialog, GuidesThroughTheCalibrationToItsResultsAndRecalibrates)
     ASSERT_TRUE(secondBar);
     EXPECT_NEAR(secondBar->width(), steps->property("gap").toReal() * 0.75, 1.0);
     expectNoRawIds(host.window());
+    expectDialogButtonsFitTheirTexts(host.window());
     expectScreenshot(host, "gyro-tuning-collecting");
 
     sendRecord(host, Chair::Decelerating);
@@ -112,6 +114,7 @@ TEST(GyroTuningDialog, GuidesThroughTheCalibrationToItsResultsAndRecalibrates)
     EXPECT_EQ(textOf(host, "gyroRightButton"), qtTrId("gui.button.tuning.done"));
     EXPECT_EQ(textOf(host, "gyroLeftButton"), qtTrId("gui.button.tuning.recalibrate"));
     expectNoRawIds(host.window());
+    expectDialogButtonsFitTheirTexts(host.window());
     expectScreenshot(host, "gyro-tuning-result");
 
     // Recalibrate resets the view only; the dialog stays on the first page.
@@ -140,6 +143,27 @@ TEST(GyroTuningDialog, CancelDuringACalibrationInterruptsDirectlyAndCloses)
     EXPECT_EQ(host.fake.interruptCalls, 1);
     EXPECT_EQ(host.depth(), 0);
     EXPECT_TRUE(host.takeTaskNames().isEmpty());
+}
+
+TEST(GyroTuningDialog, EveryCloseInterruptsTheProcedure)
+{
+    // Cancel before the chair reports a calibrating status (the start task's
+    // loop runs meanwhile), and Done on the results.
+    for (const bool finished : {false, true}) {
+        SCOPED_TRACE(finished);
+        TuningDialogHost host;
+        ASSERT_TRUE(host.ready());
+        ASSERT_TRUE(host.open(QStringLiteral("tuning/GyroTuningDialog.qml"), {}));
+        host.click(host.find(QStringLiteral("gyroRightButton")));
+        host.settle();
+        EXPECT_EQ(host.takeTaskNames(), (QStringList{"configureGyroTuning", "startGyroTuning"}));
+        if (finished)
+            sendRecord(host, Chair::CalibrationFinished);
+        host.click(host.find(finished ? QStringLiteral("gyroRightButton") : QStringLiteral("gyroLeftButton")));
+        host.settle();
+        EXPECT_EQ(host.depth(), 0);
+        EXPECT_EQ(host.fake.interruptCalls, 1);
+    }
 }
 
 TEST(GyroTuningDialog, ALaterFailureWithoutAChairInterruptsAndResets)

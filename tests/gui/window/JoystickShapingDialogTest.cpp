@@ -9,6 +9,7 @@
 #include "gui/tuning/JoystickShaping.h"
 
 #include "engine/core/EngineError.h"
+#include "engine/core/EngineErrorText.h"
 #include "engine/core/QueueOptions.h"
 
 #include "KivoCommon/system/System.h"
@@ -102,6 +103,7 @@ TEST(JoystickShapingDialog, WaitsThenRecordsNudgesAndCommitsTheFourDirections)
     EXPECT_FALSE(enabled(host, "joystickRows")) << "waiting for the first record";
     EXPECT_FALSE(enabled(host, "joystickDoneButton") && !host.find("joystickDoneButton")->property("disabled").toBool());
     expectNoRawIds(host.window());
+    expectDialogButtonsFitTheirTexts(host.window());
     expectScreenshot(host, "joystick-shaping-waiting");
 
     sendRecord(host, -50.0, 90.0);
@@ -124,6 +126,7 @@ TEST(JoystickShapingDialog, WaitsThenRecordsNudgesAndCommitsTheFourDirections)
     host.settle();
     EXPECT_EQ(textOf(host, "joystickValue1"), QStringLiteral("61%"));
     expectNoRawIds(host.window());
+    expectDialogButtonsFitTheirTexts(host.window());
     expectScreenshot(host, "joystick-shaping-recorded");
 
     host.click(host.find(QStringLiteral("joystickDoneButton")));
@@ -165,8 +168,13 @@ TEST(JoystickShapingDialog, CancelAnErrorAndAFailedStartEachCloseWithOneInterrup
             host.settle();
             EXPECT_EQ(host.depth(), 0);
         } else if (ending == Ending::Error) {
+            // The repeating status request fails after a good start.
+            host.finishTask(true);
             emit host.io.joystickShapingError();
             host.settle();
+            ASSERT_EQ(host.depth(), 1);
+            EXPECT_EQ(host.top()->property("message").toString(),
+                      engineErrorText(EngineError::GenericCommsError, {}));
         } else {
             host.finishTask(false, EngineError::ChairTuningCannotStart, QVariant(3));
             ASSERT_EQ(host.depth(), 1);

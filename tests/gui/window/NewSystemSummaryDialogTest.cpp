@@ -90,6 +90,7 @@ TEST(NewSystemSummaryDialog, ListsTheModulesAndHoldsBackAllButAnAccessKeyThatNee
     EXPECT_EQ(shot.size(), scene.window()->size() * scene.window()->devicePixelRatio());
     EXPECT_GE(distinctColours(shot), 16);
     expectNoRawIds(scene.window());
+    expectDialogButtonsFitTheirTexts(scene.window());
     const QStringList texts = shownTexts(dialog);
     EXPECT_TRUE(texts.contains(qtTrId("gui.systemSummary.tools")));
     EXPECT_TRUE(texts.contains(qtTrId("gui.label.serialNumber") + QStringLiteral(": ") + key->serialNumberText()));

@@ -31,6 +31,7 @@ TEST(SetLanguageDialog, AChosenLanguageIsStoredByTheEngineAndTheDialogClosesAfte
     EXPECT_EQ(shot.size(), window->size() * window->devicePixelRatio());
     EXPECT_GE(distinctColours(shot), 16);
     expectNoRawIds(window);
+    expectDialogButtonsFitTheirTexts(window);
 
     // Deutsch, OK: the engine stores it and asks whether to restart; "No".
     combo->setProperty("currentIndex", 1);

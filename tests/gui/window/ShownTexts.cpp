@@ -1,5 +1,7 @@
 #include "tests/gui/window/ShownTexts.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -44,4 +46,28 @@ void expectNoRawIds(QQuickWindow* window, const QStringList& allowedPrefixes)
     EXPECT_FALSE(shownTexts(window->contentItem()).isEmpty());
     for (const QString& text : rawIdsShown(window->contentItem(), allowedPrefixes))
         ADD_FAILURE() << "raw id on screen: " << text.toStdString();
+}
+
+QStringList buttonsNarrowerThanTheirTexts(QQuickItem* item)
+{
+    QStringList narrow;
+    if (!item || !item->isVisible())
+        return narrow;
+    const QString text = item->property("text").toString();
+    if (item->inherits("QQuickAbstractButton") && !text.isEmpty()) {
+        const QFontMetricsF metrics(item->property("font").value<QFont>());
+        if (item->width() < metrics.horizontalAdvance(text))
+            narrow << item->objectName() + QStringLiteral(": ") + text;
+    }
+    for (QQuickItem* child : item->childItems())
+        narrow << buttonsNarrowerThanTheirTexts(child);
+    return narrow;
+}
+
+void expectDialogButtonsFitTheirTexts(QQuickWindow* window)
+{
+    auto* box = qobject_cast<QQuickItem*>(window->findChild<QObject*>(QStringLiteral("lightbox")));
+    ASSERT_NE(box, nullptr) << "no light box";
+    for (const QString& button : buttonsNarrowerThanTheirTexts(box))
+        ADD_FAILURE() << "button narrower than its text: " << button.toStdString();
 }

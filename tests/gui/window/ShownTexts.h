@@ -16,3 +16,8 @@ void expectNoRawIds(QQuickWindow* window);
 // The same, letting through texts that start with one of the prefixes (the
 // metadata keys the sample database leaves untranslated on purpose).
 void expectNoRawIds(QQuickWindow* window, const QStringList& allowedPrefixes);
+// The visible buttons of the light box (the dialogs) whose width is less
+// than their text's, as "objectName: text".
+QStringList buttonsNarrowerThanTheirTexts(QQuickItem* item);
+// Fails the test for each such button of the dialogs the window shows.
+void expectDialogButtonsFitTheirTexts(QQuickWindow* window);

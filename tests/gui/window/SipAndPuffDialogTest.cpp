@@ -9,6 +9,7 @@
 #include "gui/tuning/SipAndPuff.h"
 
 #include "engine/core/EngineError.h"
+#include "engine/core/EngineErrorText.h"
 #include "engine/core/QueueOptions.h"
 
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
@@ -102,6 +103,7 @@ TEST(SipAndPuffDialog, ShowsPressureStateAndPeaksAndWritesDraggedThresholds)
     host.settle(300);
     EXPECT_EQ(textOf(host, "snpPeak"), QStringLiteral("65%"));
     expectNoRawIds(host.window());
+    expectDialogButtonsFitTheirTexts(host.window());
     expectScreenshot(host, "sip-and-puff-hard-puff");
 
     // A sip: the sip graph shows its size, the puff graph's peak goes.
@@ -167,14 +169,18 @@ TEST(SipAndPuffDialog, AFailedStartClosesItWithTheErrorText)
     EXPECT_EQ(interruptsQueued(host), 1);
 }
 
-TEST(SipAndPuffDialog, AStatusErrorOfTheEngineClosesIt)
+TEST(SipAndPuffDialog, AFailedStatusRequestAfterAGoodStartClosesItSayingWhy)
 {
     TuningDialogHost host;
     ASSERT_TRUE(host.ready());
     ASSERT_TRUE(host.open(QStringLiteral("tuning/SipAndPuffDialog.qml"), {}));
     host.takeTasks();
+    host.finishTask(true);
     emit host.io.sipAndPuffError();
     host.settle();
     EXPECT_EQ(host.find(QStringLiteral("sipAndPuffDialog")), nullptr);
+    ASSERT_EQ(host.depth(), 1);
+    EXPECT_EQ(host.top()->property("title").toString(), qtTrId("gui.title.error"));
+    EXPECT_EQ(host.top()->property("message").toString(), engineErrorText(EngineError::GenericCommsError, {}));
     EXPECT_EQ(interruptsQueued(host), 1);
 }

@@ -61,6 +61,7 @@ TEST(FriendlyName, AnEmptyNameIsRefusedInPlace)
     ASSERT_NE(dialog, nullptr);
     main.settle();
     expectNoRawIds(main.window);
+    expectDialogButtonsFitTheirTexts(main.window);
     QQuickItem* label = main.item("emptyNameLabel");
     ASSERT_NE(label, nullptr);
     EXPECT_FALSE(label->isVisible());
@@ -271,6 +272,7 @@ TEST(AccessKeyWarning, ViewUpdatesRefreshesTheStatusAndAsksForTheSummary)
     main.settle();
     expectShot(main.window, "dialog-access-key-warning");
     expectNoRawIds(main.window);
+    expectDialogButtonsFitTheirTexts(main.window);
     QSignalSpy asked(main.window, SIGNAL(viewRequested(QString)));
     LogCapture log("qml");
     main.taskNames();

@@ -19,8 +19,8 @@ import QtQuick.Window 2.15
 import "qrc:/gui/dialogs"
 
 Window {
-    width: 900
-    height: 650
+    width: 1024
+    height: 750
     Rectangle {
         id: content
         anchors.fill: parent

@@ -70,6 +70,7 @@ TEST(ViewBundleDialog, ShowsTheBundleAndSavesOneConfiguration)
     EXPECT_EQ(shot.size(), scene.window()->size() * scene.window()->devicePixelRatio());
     EXPECT_GE(distinctColours(shot), 16);
     expectNoRawIds(scene.window());
+    expectDialogButtonsFitTheirTexts(scene.window());
     const QStringList texts = shownTexts(dialog);
     for (const char* id : {"gui.bundle.header.firmware.power_module", "gui.bundle.header.firmware.remote_module",
                            "gui.bundle.header.firmware.accessory_module"})
@@ -114,4 +115,5 @@ TEST(ViewBundleDialog, AFileThatDoesNotLoadIsReported)
     const QImage shot = saveScreenshot(scene.window(), QStringLiteral("view-bundle-dialog-failed"));
     EXPECT_GE(distinctColours(shot), 16);
     expectNoRawIds(scene.window());
+    expectDialogButtonsFitTheirTexts(scene.window());
 }
