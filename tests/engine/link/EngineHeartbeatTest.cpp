@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
+#include <mutex>
 #include <optional>
 
 using namespace KivoComms;
@@ -381,6 +383,23 @@ TEST_F(EngineHeartbeat, AFailedBeatIsRetriedAndSyncRequestsAreServedBesideAFastP
     EXPECT_TRUE(rig.engine().isConnected());
 
     // A streaming transaction every 50 ms, as live diagnostics runs one.
+    // Its reply handler, on the link's worker, notes for each run whether
+    // the chair has answered the request of the round yet, and holds the
+    // worker in the round's first run until the engine thread has queued
+    // that request: the request then waits behind that run, however the
+    // machine schedules the threads meanwhile (a bound on the radio's time
+    // would follow the wall clock: the link's idle waits move that time on
+    // whenever a loaded machine keeps the engine thread waiting).
+    struct Round
+    {
+        std::size_t before = 0;              // the chair's ReadTime requests before it
+        std::promise<void> held;             // the worker is in a run of the stream
+        std::promise<void> released;         // the request is queued
+        std::atomic<bool> holding{false};
+        std::vector<std::size_t> afterwards; // ReadTime requests seen by the runs after the held one
+    };
+    std::mutex roundMutex;
+    std::shared_ptr<Round> current;
     const auto link = rig.engine().connection();
     auto stream = std::make_shared<KivoTransaction>(std::make_unique<Heartbeat>());
     stream->setClock(link->sharedClock());
@@ -388,23 +407,56 @@ TEST_F(EngineHeartbeat, AFailedBeatIsRetriedAndSyncRequestsAreServedBesideAFastP
     fast.mode = KivoTransaction::Schedule::Periodic;
     fast.periodMs = 50;
     stream->setPeriodic(fast);
+    stream->setReplyHandler([&](const KivoComms::Packet&, int) {
+        std::shared_ptr<Round> round;
+        {
+            std::lock_guard<std::mutex> lock(roundMutex);
+            round = current;
+        }
+        if (!round)
+            return false;
+        if (round->holding.exchange(false)) {
+            // A run longer than the stream's period: the stream is due again
+            // when it ends, and the queued request must still go first.
+            rig.radio().clock->advance(4 * fast.periodMs);
+            round->held.set_value();
+            // Bounded only against a hang.
+            round->released.get_future().wait_for(std::chrono::seconds(60));
+            return false;
+        }
+        std::lock_guard<std::mutex> lock(roundMutex);
+        round->afterwards.push_back(chair->requestCount(ReadTime::Type));
+        return false;
+    });
     link->enqueue(stream);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        // Timed on the engine thread around the request alone: while this
-        // thread or the engine's waits to start it, the stream's runs move
-        // the radio's time on.
-        int64_t tookMs = -1;
-        const bool served = onEngine([this, &tookMs](KivoEngine* e) {
-            const int64_t start = radioMs();
-            const bool ok = static_cast<bool>(isReplyOk(e->connection()->sync_transaction<ReadTime>()));
-            tookMs = radioMs() - start;
-            return ok;
+        auto r = std::make_shared<Round>();
+        r->before = chair->requestCount(ReadTime::Type);
+        std::future<void> held = r->held.get_future();
+        r->holding = true;
+        {
+            std::lock_guard<std::mutex> lock(roundMutex);
+            current = r;
+        }
+        const bool served = onEngine([&](KivoEngine* e) {
+            // Not a wait that serves events: the release must come after the queueing.
+            EXPECT_EQ(held.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+            // Run by the request's own wait, which starts once it is queued.
+            QMetaObject::invokeMethod(
+                e, [r] { r->released.set_value(); }, Qt::QueuedConnection);
+            return static_cast<bool>(isReplyOk(e->connection()->sync_transaction<ReadTime>()));
         });
         EXPECT_TRUE(served);
-        // Served between the periodic runs, not after the stream ends; the
-        // stream's own 4 s time-out bounds a wait behind one of its runs.
-        EXPECT_LT(tookMs, 4000);
+        // The next run of the stream comes after the request: it went between
+        // two runs, not behind the stream.
+        ASSERT_TRUE(waitUntil([&] {
+            std::lock_guard<std::mutex> lock(roundMutex);
+            return !r->afterwards.empty();
+        }));
+        std::lock_guard<std::mutex> lock(roundMutex);
+        EXPECT_EQ(r->afterwards.front(), r->before + 1);
+        current = nullptr;
     }
     link->dequeue(stream);
 }
