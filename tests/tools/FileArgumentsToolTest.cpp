@@ -171,6 +171,8 @@ TEST_F(FileArgumentsTool, ASaveLeavesAFifoOrALinkAsItWas)
         {{"engine", "save", Chair, "%F%"}, "link-out.kci"},
         {{"engine", "save", Chair, "%F%"}, "dangling.kci"},
         {{"engine", "export-csv", "%SAMPLE%", "%F%"}, "link-out.kci"},
+        {{"update", "get", "https://127.0.0.1:9/none", "%F%"}, "download.bin"},
+        {{"update", "get", "https://127.0.0.1:9/none", "%F%"}, "link-out.kci"},
     };
     for (const auto& c : cases) {
         const QString name = QLatin1String(c.target);

@@ -78,9 +78,12 @@ int get(const QStringList& args, QTextStream& out)
     expectCount(args, 3);
     // Written beside the target, which only a complete transfer replaces.
     ReplacingFile replacement(path);
+    if (!replacement.create()) {
+        QTextStream(stderr) << "kivo-tool update: cannot save " << path << ": " << replacement.errorString() << "\n";
+        return 1;
+    }
     HttpsGetter getter(url);
-    const int result = replacement.create() ? getter.downloadToFile(replacement.temporaryPath())
-                                            : int(HttpsGetter::FileOpenFailed);
+    const int result = getter.downloadToFile(replacement.temporaryPath());
     out << "result " << result << "\n";
     if (result != 200)
         return 1;

@@ -1,5 +1,7 @@
 #include "KivoCommon/update/ReplacingFile.h"
 
+#include "KivoCommon/files/FileChecks.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -13,8 +15,13 @@ ReplacingFile::ReplacingFile(const QString& target)
 
 bool ReplacingFile::create()
 {
-    if (!m_temporary.open())
+    m_error = FileChecks::notSaveTarget(m_target);
+    if (!m_error.isEmpty())
         return false;
+    if (!m_temporary.open()) {
+        m_error = QStringLiteral("%1: no temporary file can be made beside it").arg(m_target);
+        return false;
+    }
     m_temporary.close();
     return true;
 }
