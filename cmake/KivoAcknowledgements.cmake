@@ -141,10 +141,12 @@ function(kivo_linked_library_files target out)
 endfunction()
 
 # Writes the acknowledgements of the libraries that library links (and so
-# every program made of it) and adds them to resource_target's resources;
-# called in resource_target's folder.
+# every program made of it) and of the further packaged files given after
+# resource_target (the icon theme), and adds them to resource_target's
+# resources; called in resource_target's folder.
 function(kivo_acknowledgements library resource_target)
   kivo_linked_library_files(${library} files)
+  list(APPEND files ${ARGN})
   set(folder ${PROJECT_BINARY_DIR}/acknowledgements)
   string(REPLACE ";" "\n" content "${files}")
   file(GENERATE OUTPUT ${folder}/libraries.txt CONTENT "${content}\n")

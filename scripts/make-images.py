@@ -1,16 +1,22 @@
 #!/usr/bin/env python3
-"""Draws the program's images that nothing ships: each a glyph and a label.
+"""Makes the program's images: its icons from the desktop's icon theme, its own pictures drawn.
 
-    scripts/make-images.py <output folder>
+    scripts/make-images.py <output folder> [--theme <icon theme folder>] [--rsvg <rsvg-convert>]
 
 Writes the PNG files and images.qrc (prefix /gui/res) into the folder: the
 splash, the icons the controls and dialogs name (icons/, each KivoButton
 icon with its "-disabled" variant) and the sprite strips (sprites/, frames
-side by side). Deterministic: the same input gives the same bytes.
+side by side). An icon THEME_ICONS names is the theme's SVG rendered by
+rsvg-convert at the icon's size; the program's own pictures (the wheel, the
+seating motions and utility symbols, the level tags, the splash, the
+stripes) are drawn here. Deterministic: the same input gives the same bytes.
 """
+import argparse
 import math
 import os
+import subprocess
 import sys
+import tempfile
 
 from PIL import Image, ImageDraw, ImageFont
 
@@ -199,6 +205,170 @@ BUTTON_ICONS = {
 }
 PLAIN_GLYPHS = ("arrow", "search", "cross", "folder", "list", "star", "star-outline")
 
+# Icons from the icon theme: name -> (theme icon, tint[, badge]). Each
+# meaning has an icon of its own; the states of one control (hover, pressed,
+# selected) share it in other tints, and adding a thing shows the thing's
+# icon with the theme's "add" badge. A tint recolours a one-colour icon;
+# None keeps the theme's colours. Names not listed here are drawn.
+BLUE, TEAL, SLATE, GREY, LIGHT, RED, ORANGE, GREEN, WHITE = (
+    (5, 122, 225), (0, 115, 109), (49, 85, 108), (120, 120, 120), (200, 200, 200), (231, 32, 32), (242, 169, 0),
+    (93, 183, 52), (255, 255, 255))
+THEME_ICONS = {
+    # dialogs and messages
+    "i-dialog-ok": ("dialog-positive", None),
+    "i-dialog-info": ("dialog-information", None),
+    "i-dialog-warning": ("dialog-warning", None),
+    "i-dialog-query": ("dialog-question", None),
+    "i-info-no-active-events": ("emblem-success", None),
+    "i-param-error": ("dialog-error", None),
+    "i-param-error-ptr": ("emblem-warning", None),
+    "i-firmware-update": ("update-high", None),
+    "uac": ("emblem-important", None),
+    # parameter rows and value editors
+    "i-param-bool-on": ("dialog-ok", GREEN),
+    "i-param-bool-off": ("dialog-cancel", (160, 160, 160)),
+    "i-param-enum-arrow": ("arrow-down", (88, 88, 88)),
+    "i-param-enum-arrow-hover": ("arrow-down", BLUE),
+    "i-param-enum-arrow-disabled": ("arrow-down", LIGHT),
+    "i-param-info": ("help-contextual", (72, 116, 232)),
+    "i-param-value-decrease": ("list-remove", BLUE),
+    "i-param-value-decrease-hover": ("list-remove", (75, 169, 251)),
+    "i-param-value-decrease-press": ("list-remove", (0, 43, 112)),
+    "i-param-value-increase": ("list-add", BLUE),
+    "i-param-value-increase-hover": ("list-add", (75, 169, 251)),
+    "i-param-value-increase-press": ("list-add", (0, 43, 112)),
+    "i-param-advanced": ("configure", (88, 88, 88)),
+    "i-param-advanced-hover": ("configure", BLUE),
+    "icon-emptydetail": ("document-properties", (202, 203, 204)),
+    "icon-force-to-function": ("go-jump", ORANGE),
+    "icon-rule-restrict-pc": ("object-locked", RED),
+    "icon-assignment-single-pc": ("go-next", BLUE),
+    "icon-assignment-single-noedit-pc": ("go-next", (160, 160, 160)),
+    "icon-assignment-none-pc": ("list-remove", LIGHT),
+    "btn-cross-normal": ("dialog-cancel", (150, 150, 150)),
+    "btn-cross-hover": ("dialog-cancel", RED),
+    "btn-cross-disabled": ("dialog-cancel", (215, 215, 215)),
+    "btn-tick-normal": ("dialog-ok", GREEN),
+    "btn-tick-hover": ("dialog-ok", (92, 180, 60)),
+    "btn-tick-disabled": ("dialog-ok", (215, 215, 215)),
+    # files pane, filters and document tabs
+    "i-filter-search": ("edit-find", GREY),
+    "i-filter-clear": ("edit-clear", GREY),
+    "i-ksk-search": ("edit-find", TEAL),
+    "i-file-open": ("document-open", TEAL),
+    "i-recent-items": ("document-open-recent", (123, 135, 148)),
+    "i-recent-items-selected": ("document-open-recent", TEAL),
+    "i-favorite-items": ("bookmarks", (123, 135, 148)),
+    "i-favorite-items-selected": ("bookmarks", TEAL),
+    "i-favorite-mark-selected": ("rating", None),
+    "i-favorite-mark-unselected": ("rating-unrated", None),
+    "i-file-selected": ("text-x-generic", (0, 43, 69)),
+    "i-file-unselected": ("text-x-generic", (128, 128, 128)),
+    "i-header-file": ("text-x-generic", SLATE),
+    # main toolbar
+    "i-chair-read": ("document-import", BLUE),
+    "i-chair-write": ("document-send", BLUE),
+    "icon-unlock": ("unlock", WHITE),
+    "i-configs-restore": ("document-revert", SLATE),
+    "i-configs-manage": ("bookmarks-organize", SLATE),
+    "i-file-save": ("document-save", TEAL),
+    "i-chair-save-to-file": ("document-save-as", TEAL),
+    "i-file-close": ("document-close", GREY),
+    "i-chair-disconnect": ("network-disconnect", RED),
+    "i-reset-stats": ("edit-clear-history", SLATE),
+    "i-program-diagnostics": ("office-chart-line", BLUE),
+    # side menu: the tree's pages, and their page headers
+    "nav-home": ("go-home", SLATE),
+    "nav-functions": ("view-list-tree", SLATE),
+    "nav-user-pref": ("user-properties", SLATE),
+    "nav-chair-log": ("view-calendar-list", SLATE),
+    "nav-module": ("computer", SLATE),
+    "nav-motion": ("transform-move-vertical", SLATE),
+    "nav-position": ("mark-location", SLATE),
+    "nav-angle-source": ("draw-halfcircle3", SLATE),
+    "nav-trigger-angle": ("draw-arrow", SLATE),
+    "nav-core-features": ("settings-configure", SLATE),
+    "nav-drive-limits": ("speedometer", SLATE),
+    "nav-gyro-limits": ("compass", SLATE),
+    "nav-lighting": ("flashlight-on", SLATE),
+    "nav-hvr-parameters": ("games-config-options", SLATE),
+    "i-profile-attendant": ("system-switch-user", TEAL),
+    # second-menu toolbars and the add dialogs
+    "add-profile": ("user-group-new", TEAL),
+    "duplicate": ("edit-copy", SLATE),
+    "delete": ("edit-delete", RED),
+    "add-motion": ("transform-move-vertical", TEAL, "list-add"),
+    "add-position": ("mark-location", TEAL, "list-add"),
+    "add-angle-source": ("draw-halfcircle3", TEAL, "list-add"),
+    "add-trigger-angle": ("draw-arrow", TEAL, "list-add"),
+    "update-position": ("view-refresh", BLUE),
+    "add-module": ("computer", SLATE, "list-add"),
+    "add-function-seating": ("object-flip-vertical", TEAL),
+    "add-function-mousemover": ("input-mouse", (103, 127, 146)),
+    "add-function-utility": ("preferences-other", ORANGE),
+    "add-function-switch": ("input-keyboard", (72, 116, 232)),
+    # tuning views
+    "pc-arrow-noinput": ("media-playback-stop", (68, 88, 115)),
+    "pc-arrow-sip-soft": ("go-down", (247, 110, 60)),
+    "pc-arrow-sip-hard": ("go-bottom", (247, 110, 60)),
+    "pc-arrow-puff-soft": ("go-up", (68, 181, 253)),
+    "pc-arrow-puff-hard": ("go-top", (68, 181, 253)),
+    "i-gyrocal-rpm-left": ("object-rotate-left", (0, 137, 153)),
+    "i-gyrocal-rpm-right": ("object-rotate-right", (0, 137, 153)),
+    # home page
+    "i-info-battery": ("battery-080", None),
+}
+# The theme's folders, the most fitting first.
+THEME_CONTEXTS = ("actions", "status", "places", "devices", "emblems", "mimetypes", "apps", "preferences")
+
+
+class Theme:
+    """The icon theme's SVGs, rendered by rsvg-convert."""
+
+    def __init__(self, folder, rsvg):
+        self.folder = folder
+        self.rsvg = rsvg
+
+    def svg(self, name, size):
+        """The design closest to size (the larger of two as close); None when the theme has none."""
+        found = []
+        for context in THEME_CONTEXTS:
+            base = os.path.join(self.folder, context)
+            if not os.path.isdir(base):
+                continue
+            for design in sorted(os.listdir(base)):
+                path = os.path.join(base, design, name + ".svg")
+                if design.isdigit() and os.path.exists(path):
+                    found.append((abs(int(design) - size), -int(design), path))
+            if found:
+                break
+        return min(found)[2] if found else None
+
+    def icon(self, name, size, tint, badge=None):
+        """The theme's icon at size, tinted; a badge icon at half the size in its lower right corner."""
+        img = self.rendered(name, size, tint)
+        if badge is not None:
+            half = max(8, size // 2)
+            mark = self.rendered(badge, half, tint)
+            img.alpha_composite(mark, (size - half, size - half))
+        return img
+
+    def rendered(self, name, size, tint):
+        path = self.svg(name, size)
+        if path is None:
+            sys.exit("make-images.py: the icon theme in %s has no %s" % (self.folder, name))
+        with tempfile.TemporaryDirectory() as scratch:
+            png = os.path.join(scratch, "icon.png")
+            subprocess.run([self.rsvg, "-w", str(size), "-h", str(size), "-o", png, path], check=True)
+            img = Image.open(png).convert("RGBA")
+            img.load()
+        if tint is not None:
+            pixels = img.load()
+            for y in range(img.height):
+                for x in range(img.width):
+                    pixels[x, y] = tint + (pixels[x, y][3],)
+        return img
+
 
 def glyph(draw, kind, box, colour):
     x0, y0, x1, y1 = box
@@ -338,7 +508,26 @@ def drop_target_border():
 
 
 def main():
-    out = sys.argv[1]
+    parser = argparse.ArgumentParser()
+    parser.add_argument("out")
+    parser.add_argument("--theme", default="/usr/share/icons/breeze")
+    parser.add_argument("--rsvg", default="rsvg-convert")
+    args = parser.parse_args()
+    out = args.out
+    theme = Theme(args.theme, args.rsvg)
+
+    def made(name, spec):
+        size = spec[0]
+        if name in THEME_ICONS:
+            return theme.icon(*THEME_ICONS[name][:1], size, *THEME_ICONS[name][1:])
+        # a page header's icon and a control's disabled look follow their theme icon
+        base, _, variant = name.rpartition("-")
+        if variant == "header" and base in THEME_ICONS:
+            return theme.icon(*THEME_ICONS[base][:1], size, *THEME_ICONS[base][1:])
+        if variant == "disabled" and base in THEME_ICONS:
+            return greyed(made(base, spec))
+        return icon(*spec)
+
     os.makedirs(out, exist_ok=True)
     files = []
     for scale, suffix in ((1, ""), (2, "@2x"), (3, "@3x")):
@@ -353,10 +542,10 @@ def main():
     os.makedirs(os.path.join(out, "icons"), exist_ok=True)
     os.makedirs(os.path.join(out, "sprites"), exist_ok=True)
     for name, spec in sorted(ICONS.items()):
-        icon(*spec).save(os.path.join(out, "icons", name + ".png"), optimize=False)
+        made(name, spec).save(os.path.join(out, "icons", name + ".png"), optimize=False)
         files.append("icons/%s.png" % name)
     for name, spec in sorted(BUTTON_ICONS.items()):
-        img = icon(*spec)
+        img = made(name, spec)
         img.save(os.path.join(out, "icons", name + ".png"), optimize=False)
         greyed(img).save(os.path.join(out, "icons", name + "-disabled.png"), optimize=False)
         files += ["icons/%s.png" % name, "icons/%s-disabled.png" % name]
