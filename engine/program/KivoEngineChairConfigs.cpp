@@ -218,6 +218,9 @@ bool KivoEngine::restoreChairConfig(uint fromSlot)
         setTaskErrorCode(EngineError::OperationCancelled);
         return false;
     }
+    // The chair's program is about to change under the document: no edit
+    // goes to it from here on.
+    setLiveUpdate(false, false);
     const auto link = connection();
     if (!acknowledged(link ? link->sync_transaction<KivoComms::RestoreChairConfig>(int(fromSlot)) : nullptr)) {
         qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::restoreChairConfig", 6580)
@@ -274,6 +277,7 @@ bool KivoEngine::restoreOEMDefaults()
         setTaskErrorCode(EngineError::OperationCancelled);
         return false;
     }
+    setLiveUpdate(false, false);
     const auto link = connection();
     if (!acknowledged(link ? link->sync_transaction<KivoComms::RestoreChairConfig>(int(slot)) : nullptr)) {
         qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::restoreOEMDefaults", 6639)

@@ -66,8 +66,17 @@ bool KivoEngine::chairConfigsTracking(bool rereadOnSuccess)
         QObject receiver;
         auto relay = std::make_shared<CopyStatusRelay>();
         relay->receiver = &receiver;
+        // The first end seen is the outcome: statuses of polls already on
+        // their way are delivered in the same pass and change nothing.
+        bool ended = false;
+        const auto end = [&loop, &ended] {
+            ended = true;
+            loop.quit();
+        };
         // Runs on the engine thread: the task error state is only set here.
-        relay->handle = [this, &loop, &success](int32_t status, int progress) {
+        relay->handle = [this, &end, &ended, &success](int32_t status, int progress) {
+            if (ended)
+                return;
             switch (status) {
             case Copying:
                 updateProgress(progress, -2, QString());
@@ -77,7 +86,7 @@ bool KivoEngine::chairConfigsTracking(bool rereadOnSuccess)
                                                << "Chair configs operation succeeded";
                 success = true;
                 updateProgress(progress, -2, QString());
-                loop.quit();
+                end();
                 break;
             case CopyFailed:
                 qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::chairConfigsTracking", 6725)
@@ -85,10 +94,10 @@ bool KivoEngine::chairConfigsTracking(bool rereadOnSuccess)
                 qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::chairConfigsTracking", 6727)
                                                  << "Chair configs operation failed";
                 setTaskErrorCode(EngineError::ChairConfigOperationFailed);
-                loop.quit();
+                end();
                 break;
             case NoCopy:
-                loop.quit();
+                end();
                 break;
             default:
                 break; // still copying
@@ -110,16 +119,18 @@ bool KivoEngine::chairConfigsTracking(bool rereadOnSuccess)
         QTimer watch;
         watch.setInterval(LinkWatchMs);
         QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+            if (ended)
+                return;
             if (!isConnected() || !link->isConnected()) {
                 qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::chairConfigsTracking", 6755)
                                                  << "the link went down while the chair copied";
                 setTaskErrorCode(EngineError::ConnectionLost);
-                loop.quit();
+                end();
             } else if (elapsed.elapsed() >= CopyTrackingLimitMs) {
                 qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::chairConfigsTracking", 6760)
                                                  << "the chair did not end the copy in time";
                 setTaskErrorCode(EngineError::ChairConfigOperationFailed);
-                loop.quit();
+                end();
             }
         });
         watch.start();
@@ -133,15 +144,21 @@ bool KivoEngine::chairConfigsTracking(bool rereadOnSuccess)
         return false;
     }
     if (rereadOnSuccess) {
+        // The chair now holds another configuration: without a reboot and a
+        // read of it the document is no longer the chair's, and the link
+        // goes with it (live update stays off).
         try {
             init_reboot(1);
         } catch (const EngineException& failure) {
             failure.saveTo(this);
+            disconnectRemoteConnection(true);
             return false;
         }
         if (const auto remote = remoteSystem()) {
-            if (!read(remote->handle(), ReadOptions{}, TraceHeaders()))
+            if (!read(remote->handle(), ReadOptions{}, TraceHeaders())) {
+                disconnectRemoteConnection(true);
                 return false;
+            }
         }
     }
     return readChairConfigs();
