@@ -85,11 +85,29 @@ bool ParameterModelController::liveDiagnosticsSessionActive() const
     return m_kivoEngine && m_kivoEngine->isLiveDiagnosticsSessionActive();
 }
 
-void ParameterModelController::onParameterSetChanged()
+void ParameterModelController::forgetNodeModels()
 {
-    // Models made for the old mirror's nodes are not handed out again.
+    // Models made for the old nodes are not handed out again; the views got
+    // them, so they go on the next turn of the event loop.
+    for (const auto& [uid, model] : m_enumModels)
+        if (model)
+            model->deleteLater();
+    for (const auto& [uid, model] : m_ruleTermsModels)
+        if (model)
+            model->deleteLater();
     m_enumModels.clear();
     m_ruleTermsModels.clear();
+}
+
+void ParameterModelController::onMirrorReset()
+{
+    forgetNodeModels();
+    emit controllerRefreshed();
+}
+
+void ParameterModelController::onParameterSetChanged()
+{
+    forgetNodeModels();
     // List models keep the old mirror alive; its resets are no longer the views' business.
     if (m_mirror)
         disconnect(m_mirror.get(), nullptr, this, nullptr);
@@ -100,7 +118,7 @@ void ParameterModelController::onParameterSetChanged()
     }
     const QString filter = m_mirror ? m_mirror->filterText() : QString();
     m_mirror = std::make_shared<TreeSink>(source.get(), filter);
-    connect(m_mirror.get(), &TreeSink::reset, this, &ParameterModelController::controllerRefreshed);
+    connect(m_mirror.get(), &TreeSink::reset, this, &ParameterModelController::onMirrorReset);
 }
 
 std::shared_ptr<TreeNodeSink> ParameterModelController::nodeOf(UID uid) const

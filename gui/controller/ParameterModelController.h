@@ -127,6 +127,10 @@ private:
     static ParameterListModel* listModelOf(QObject* model);
     void sendRuleTermAction(uint uid, const Kivo::RuleTermAction& action);
     std::shared_ptr<TreeNodeSink> nodeOf(UID uid) const;
+    // Every reset of the mirror makes new nodes: the choice lists and
+    // rule-term rows of the old ones are dropped.
+    void forgetNodeModels();
+    void onMirrorReset();
 
     std::shared_ptr<TreeSink> m_mirror;
     std::map<UID, QPointer<ParameterEnumModel>> m_enumModels;

@@ -73,6 +73,10 @@ StudioApplication::~StudioApplication()
 bool StudioApplication::start(const Options& options)
 {
     m_started = true;
+    // A relative name is the starting folder's: opening the metadata changes
+    // the process's folder.
+    const QString fileArgument =
+        options.fileArgument.isEmpty() ? QString() : QFileInfo(options.fileArgument).absoluteFilePath();
     m_exitLaunch = options.exitLaunch;
     m_instanceLock = options.instanceLock;
     if (!m_instanceLock && !options.instanceLockPath.isEmpty()) {
@@ -97,7 +101,7 @@ bool StudioApplication::start(const Options& options)
         return false;
     if (m_splash)
         m_splash->close();
-    enqueueFileArgument(options.fileArgument);
+    enqueueFileArgument(fileArgument);
     WindowGeometry::restore(m_window);
     m_engine->startGate().set();
     return true;

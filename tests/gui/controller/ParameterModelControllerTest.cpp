@@ -15,6 +15,8 @@
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/system/System.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 
@@ -313,7 +315,7 @@ TEST_F(ControllerOnScriptedTree, ARebuiltMirrorKeepsTheSearchAndEveryResetRefres
     EXPECT_EQ(refreshed.count(), 2);
 }
 
-TEST_F(ControllerOnScriptedTree, EnumAndRuleTermModelsAreOnePerUidUntilTheMirrorIsRebuilt)
+TEST_F(ControllerOnScriptedTree, EnumAndRuleTermModelsAreOnePerUidUntilTheMirrorResets)
 {
     QObject* choices = controller.enumModel(33);
     ASSERT_TRUE(qobject_cast<ParameterEnumModel*>(choices));
@@ -329,6 +331,21 @@ TEST_F(ControllerOnScriptedTree, EnumAndRuleTermModelsAreOnePerUidUntilTheMirror
     deliver();
     EXPECT_NE(controller.enumModel(33), choices);
     EXPECT_NE(controller.ruleTermsModel(33), terms);
+
+    // The same mirror asks for its root again: new nodes, new models; the
+    // ones handed out go once the views have let go of them.
+    QPointer<QObject> oldChoices = controller.enumModel(33);
+    QPointer<QAbstractItemModel> oldTerms = controller.ruleTermsModel(33);
+    emit source->added(0, programTree(), 1);
+    QObject* newChoices = controller.enumModel(33);
+    QAbstractItemModel* newTerms = controller.ruleTermsModel(33);
+    ASSERT_TRUE(newChoices && newTerms && oldChoices && oldTerms);
+    EXPECT_NE(newChoices, oldChoices.data());
+    EXPECT_NE(newTerms, oldTerms.data());
+    EXPECT_EQ(controller.enumModel(33), newChoices);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(oldChoices.isNull());
+    EXPECT_TRUE(oldTerms.isNull());
 }
 
 TEST_F(ControllerOnScriptedTree, ALiveDiagnosticsSessionBlocksEveryPositionUpdate)

@@ -2,6 +2,8 @@
 #include "tests/gui/window/WindowTestSupport.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/ShownTexts.h"
+#include "tests/gui/window/StudioRun.h"
+#include "tests/support/TestEnvironment.h"
 
 #include "gui/bridge/GuiIO.h"
 #include "gui/startup/StudioApplication.h"
@@ -15,6 +17,7 @@
 #include "KivoCommon/logging/Logging.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
@@ -218,4 +221,22 @@ TEST(StudioApplication, EachStartInOneProcessTakesTheLogIntoItsOwnThreadAndBackA
         EXPECT_TRUE(studio.logStopConfirmed());
         EXPECT_EQ(log->thread(), QThread::currentThread());
     }
+}
+
+TEST(StudioApplication, ARelativeFileOnTheCommandLineIsTheOneInTheStartingFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(KivoTest::buildPath(QStringLiteral("samples/sample.kci")),
+                            dir.filePath(QStringLiteral("relative.kci"))));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    StudioRun run;
+    StudioApplication::Options options = run.windowTestOptions();
+    options.fileArgument = QStringLiteral("relative.kci");
+    const bool started = run.start(options);
+    QDir::setCurrent(before);
+    ASSERT_TRUE(started);
+    QQuickWindow* window = run.studio().window();
+    EXPECT_TRUE(serveUntil([window] { return window->property("currentHandle").toInt() != 0; }, 20000))
+        << "the file is opened";
 }
