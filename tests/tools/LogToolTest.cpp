@@ -95,8 +95,10 @@ TEST_F(LogTool, FailuresAreOneLineNamingTheFile)
 
     const QString missing = dir.filePath(QStringLiteral("missing.kvo"));
     expectFailure(runKivoTool({QStringLiteral("log"), QStringLiteral("decrypt"), missing}), missing);
-    // Nothing to export.
-    expectFailure(runKivoTool({QStringLiteral("log"), QStringLiteral("export")}), QStringLiteral("no log files"));
+    // Nothing to export: a sentence, no function of the log's.
+    const ToolResult nothing = runKivoTool({QStringLiteral("log"), QStringLiteral("export")});
+    expectFailure(nothing, QStringLiteral("kivo-tool log: cannot export the logs: no log files"));
+    EXPECT_FALSE(nothing.err.contains(QStringLiteral("::"))) << nothing.err.toStdString();
 }
 
 // A file size limit (its signal ignored) makes the write fail part way.
