@@ -8,8 +8,8 @@ splash, the icons the controls and dialogs name (icons/, each KivoButton
 icon with its "-disabled" variant) and the sprite strips (sprites/, frames
 side by side). An icon THEME_ICONS names is the theme's SVG rendered by
 rsvg-convert at the icon's size; the program's own pictures (the wheel, the
-seating motions and utility symbols, the level tags, the splash, the
-stripes) are drawn here. Deterministic: the same input gives the same bytes.
+numbered and lettered symbols, the level tags, the splash, the stripes) are
+drawn here. Deterministic: the same input gives the same bytes.
 """
 import argparse
 import math
@@ -318,6 +318,31 @@ THEME_ICONS = {
     # home page
     "i-info-battery": ("battery-080", None),
 }
+# The seating motions' and the utility functions' symbols (the tree's rows
+# and headers, the options of their menus) that the theme has; the numbered
+# and lettered ones, and "unspecified" and "none", stay drawn.
+THEME_ICONS.update({"icon-seating-%s-light-pc" % kind: (theme, (0, 137, 153)) for kind, theme in (
+    ("tilt", "object-rotate-left"), ("recline", "object-rotate-right"), ("elevate", "align-vertical-top"),
+    ("leftleg", "align-horizontal-left"), ("rightleg", "align-horizontal-right"),
+    ("bothlegs", "distribute-vertical-center"), ("reclineandlegs", "transform-rotate"),
+    ("anteriortilt", "transform-shear-left"), ("flipupfootplate", "view-sort-ascending"),
+    ("armrest", "format-align-vertical-top"), ("deviceswingarm", "transform-shear-up"),
+    ("elevatefootplate", "align-vertical-bottom"), ("stand", "user"), ("uplift", "arrow-up-double"),
+    ("headrest", "draw-circle"), ("lateraltilt", "object-flip-horizontal"), ("pressurerelief", "chronometer"),
+    ("flat", "draw-rectangle"))})
+THEME_ICONS.update({"i-util-%s" % kind: (theme, ORANGE) for kind, theme in (
+    ("arrow-left", "go-previous"), ("arrow-forward", "go-up"), ("arrow-right", "go-next"),
+    ("arrow-reverse", "go-down"), ("select", "dialog-ok-apply"), ("next", "media-skip-forward"),
+    ("previous", "media-skip-backward"), ("home", "go-home"), ("position-lights", "flashlight-on"),
+    ("left-turn", "object-rotate-left"), ("right-turn", "object-rotate-right"), ("hazard-lights", "draw-triangle"),
+    ("horn", "audio-volume-high"), ("momentary-left", "media-seek-backward"), ("momentary-up", "view-sort-ascending"),
+    ("momentary-right", "media-seek-forward"), ("momentary-down", "view-sort-descending"), ("latched-left", "go-first"),
+    ("latched-up", "go-top"), ("latched-right", "go-last"), ("latched-down", "go-bottom"),
+    ("arrow-left-right", "object-flip-horizontal"), ("arrow-up-down", "object-flip-vertical"),
+    ("mouse-click-left", "input-mouse-click-left"), ("mouse-click-right", "input-mouse-click-right"),
+    ("light", "contrast"), ("electic", "battery-good"), ("temp", "temperature-normal"), ("key", "password-show-on"),
+    ("camera", "camera-photo"), ("door", "window-new"), ("curtain", "view-fullscreen"),
+    ("emergencyphone", "call-start"), ("plus", "zoom-in"), ("minus", "zoom-out"))})
 # The theme's folders, the most fitting first.
 THEME_CONTEXTS = ("actions", "status", "places", "devices", "emblems", "mimetypes", "apps", "preferences")
 

@@ -62,6 +62,33 @@ TEST(IconShapes, EachMeaningOfTheMenusAndToolbarsHasAShapeOfItsOwn)
             EXPECT_GT(shareDiffering(shapes[i], shapes[j]), 0.03) << names[i] << " and " << names[j] << " look alike";
 }
 
+TEST(IconShapes, TheSeatingMotionsAndTheUtilitySymbolsEachHaveAShapeOfTheirOwn)
+{
+    const std::vector<std::vector<QString>> groups = {
+        {QStringLiteral("icon-seating-tilt-light-pc"), QStringLiteral("icon-seating-recline-light-pc"),
+         QStringLiteral("icon-seating-elevate-light-pc"), QStringLiteral("icon-seating-leftleg-light-pc"),
+         QStringLiteral("icon-seating-rightleg-light-pc"), QStringLiteral("icon-seating-bothlegs-light-pc"),
+         QStringLiteral("icon-seating-stand-light-pc"), QStringLiteral("icon-seating-headrest-light-pc"),
+         QStringLiteral("icon-seating-lateraltilt-light-pc"), QStringLiteral("icon-seating-flat-light-pc")},
+        {QStringLiteral("i-util-arrow-left"), QStringLiteral("i-util-momentary-left"), QStringLiteral("i-util-latched-left"),
+         QStringLiteral("i-util-left-turn"), QStringLiteral("i-util-previous"), QStringLiteral("i-util-arrow-forward"),
+         QStringLiteral("i-util-momentary-up"), QStringLiteral("i-util-latched-up"), QStringLiteral("i-util-horn"),
+         QStringLiteral("i-util-hazard-lights"), QStringLiteral("i-util-light"), QStringLiteral("i-util-home")},
+    };
+    for (const std::vector<QString>& names : groups) {
+        std::vector<std::vector<bool>> shapes;
+        for (const QString& name : names) {
+            const QImage image = iconImage(name);
+            ASSERT_FALSE(image.isNull()) << name.toStdString();
+            shapes.push_back(shapeOf(image));
+        }
+        for (std::size_t i = 0; i < shapes.size(); ++i)
+            for (std::size_t j = i + 1; j < shapes.size(); ++j)
+                EXPECT_GT(shareDiffering(shapes[i], shapes[j]), 0.03)
+                    << names[i].toStdString() << " and " << names[j].toStdString() << " look alike";
+    }
+}
+
 TEST(IconShapes, ADisabledLookIsTheSameShapeInGrey)
 {
     for (const char* name : {"i-chair-read", "icon-unlock", "i-reset-stats", "delete", "add-module"}) {
