@@ -161,11 +161,15 @@ TEST(ChairReadTool, ArgumentsAreCheckedFirst)
         {{"read"}, "missing chair address"},
         {{"read", "chair"}, "not a Bluetooth address: chair"},
         {{"read", "02:4B:56:20:00:01", "--profile"}, "missing chair profile"},
-        {{"read", "02:4B:56:20:00:01", "--profile", "/nonexistent/chair.json"}, "not a chair profile"},
         {{"read", "02:4B:56:20:00:01", "--all"}, "unexpected argument: --all"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         expectUsageError(runKivoTool(QStringList{"chair"} + c.args), QString::fromLatin1(c.message));
     }
+    // A profile that cannot be read is a failed file, not a usage error.
+    const ToolResult missing =
+        runKivoTool({"chair", "read", "02:4B:56:20:00:01", "--profile", "/nonexistent/chair.json"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("/nonexistent/chair.json does not exist"))) << missing.err.toStdString();
 }
