@@ -222,6 +222,15 @@ void KivoEngine::invokeCurrentItem()
 
 void KivoEngine::quit()
 {
+    // A procedure running on the chair is stopped while the link is still
+    // up: the interrupt first, and from another thread the polling loop's
+    // own Stop is waited for before the queue and the link go.
+    if (m_tuningRun.anyRunning())
+        interruptChairTuning();
+    if (QThread::currentThread() != thread()
+        && !m_tuningRun.waitUntilNotPolling(std::chrono::milliseconds(TuningStopWaitMs)))
+        qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::quit", 226) << "a tuning loop did not end within"
+                                         << TuningStopWaitMs << "ms";
     std::deque<QueueItem> dropped;
     {
         std::lock_guard<std::mutex> lock(m_loop.mutex);

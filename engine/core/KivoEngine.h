@@ -760,6 +760,9 @@ public:
     // puff and joystick shaping repeat their status request at the other.
     static constexpr int TuningPollPeriodMs = 250;
     static constexpr int TuningRepeatPeriodMs = 100;
+    // How long a quit from another thread waits for a polling loop to end
+    // after its interrupt: a pass, then the gyro Stop with its resends.
+    static constexpr int TuningStopWaitMs = 5000;
     // How long the gyro results wait for the heartbeat's end-of-calibration flag.
     static constexpr int GyroHeartbeatFlagWaitMs = 3000;
     // The levels at which the views offer the procedures.

@@ -194,6 +194,18 @@ template <TuningType Tuning>
 int pollStatus(KivoEngine& engine)
 {
     TuningRun& run = engine.tuningRun();
+    struct Polling
+    {
+        explicit Polling(TuningRun& run)
+            : run(run)
+        {
+            run.pollingBegins();
+        }
+        ~Polling() { run.pollingEnds(); }
+        Polling(const Polling&) = delete;
+        Polling& operator=(const Polling&) = delete;
+        TuningRun& run;
+    } polling(run);
     const std::chrono::milliseconds period(KivoEngine::TuningPollPeriodMs);
     std::shared_ptr<Clock> clock = clockOf(engine);
     Clock::TimePoint next = clock->now();

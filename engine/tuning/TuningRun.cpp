@@ -33,3 +33,30 @@ std::shared_ptr<KivoComms::KivoTransaction> TuningRun::held(Repeating procedure)
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_held[procedure];
 }
+
+void TuningRun::pollingBegins()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_polling = true;
+}
+
+void TuningRun::pollingEnds()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_polling = false;
+    }
+    m_pollingEnded.notify_all();
+}
+
+bool TuningRun::waitUntilNotPolling(std::chrono::milliseconds limit)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_pollingEnded.wait_for(lock, limit, [this] { return !m_polling; });
+}
+
+bool TuningRun::anyRunning() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_polling || m_held[SipAndPuff] || m_held[JoystickShaping];
+}

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 
@@ -14,7 +16,8 @@ class KivoWheelchairConnection;
 // transactions of sip and puff and of joystick shaping.
 //
 // Any thread. The flag is a sequentially consistent atomic; the two holders
-// are guarded by one mutex, held for each store and each take. A link's
+// and the polling state are guarded by one mutex, held for each store and
+// each take. A link's
 // dequeue may run under it; the Stop commands run after it is released.
 class TuningRun
 {
@@ -25,6 +28,15 @@ public:
     void requestInterrupt() { m_interruptRequested.exchange(true); }
     void clearInterrupt() { m_interruptRequested.exchange(false); }
     bool interruptRequested() const { return m_interruptRequested.load(); }
+
+    // An ALC or gyro polling loop runs (engine thread) from pollingBegins
+    // to pollingEnds; another thread may wait, at most limit, until none
+    // does (false when one still runs).
+    void pollingBegins();
+    void pollingEnds();
+    bool waitUntilNotPolling(std::chrono::milliseconds limit);
+    // A polling loop runs or a repeating status transaction is held.
+    bool anyRunning() const;
 
     // Puts next in the procedure's holder, withdrawing the one held before
     // from link first.
@@ -42,4 +54,6 @@ private:
     std::atomic<bool> m_interruptRequested{false};
     mutable std::mutex m_mutex;
     std::shared_ptr<KivoComms::KivoTransaction> m_held[RepeatingCount];
+    std::condition_variable m_pollingEnded;
+    bool m_polling = false; // under m_mutex
 };

@@ -179,10 +179,11 @@ bool StudioApplication::startEngine(const Options& options)
     m_engine->ensureUpdateManager();
     QtBluetoothWCLTask* task = m_stack->task();
     m_engine->setTransportFactory([task] { return KivoComms::KivoTransportManager::create(task); });
-    m_engineThread.setObjectName(QStringLiteral("thread_engine"));
-    m_engine->moveToThread(&m_engineThread);
-    QObject::connect(&m_engineThread, &QThread::started, m_engine.get(), &KivoEngine::setup);
-    m_engineThread.start(QThread::InheritPriority);
+    m_engineStopLimitMs = options.engineStopLimitMs;
+    m_engineThread->setObjectName(QStringLiteral("thread_engine"));
+    m_engine->moveToThread(m_engineThread.get());
+    QObject::connect(m_engineThread.get(), &QThread::started, m_engine.get(), &KivoEngine::setup);
+    m_engineThread->start(QThread::InheritPriority);
     const bool started = m_engine->engineStarted().wait(std::chrono::milliseconds(HandshakeLimitMs));
     m_engineHandshakeMs = timer.elapsed();
     if (!started)
@@ -260,6 +261,9 @@ int StudioApplication::shutdown()
     if (!m_started)
         return 0;
     m_started = false;
+    // A procedure running on the chair is stopped while its link is up.
+    if (m_engine)
+        m_engine->interruptChairTuning();
     if (m_instanceLock)
         m_instanceLock->release();
     m_instanceLock.reset();
@@ -298,10 +302,20 @@ int StudioApplication::shutdown()
     m_io.reset();
     m_recentFiles.reset();
     m_globalState.reset();
-    m_engineJoinedBeforeDeletion = !m_engine || m_engineThread.isFinished() || !m_engineThread.isRunning();
-    m_engine.reset();
-    m_stack.reset();
-    m_radio.reset();
+    m_engineJoinedBeforeDeletion = !m_engine || m_engineThread->isFinished() || !m_engineThread->isRunning();
+    if (m_engineJoinedBeforeDeletion) {
+        m_engine.reset();
+        m_stack.reset();
+        m_radio.reset();
+    } else {
+        // Destroyed now, the engine would go under its own running thread:
+        // both are left undeleted, and the radio stack it uses stays until
+        // this object goes.
+        qCWarning(logMain()).noquote() << kivoTag("main", __LINE__)
+                                       << "thread_engine is still running: the engine is left undeleted";
+        (void)m_engine.release();
+        (void)m_engineThread.release();
+    }
     m_splash.reset();
     return 0;
 }
@@ -316,12 +330,12 @@ void StudioApplication::stopEngine()
     m_engine->quit();
     QElapsedTimer timer;
     timer.start();
-    while (m_engine->isRunning() && timer.elapsed() < EngineStopLimitMs) {
+    while (m_engine->isRunning() && timer.elapsed() < m_engineStopLimitMs) {
         if (m_io)
             m_io->answerAllPending();
         QThread::msleep(5);
     }
-    m_engineThread.quit();
-    if (!m_engineThread.wait(EngineStopLimitMs))
+    m_engineThread->quit();
+    if (!m_engineThread->wait(m_engineStopLimitMs))
         qCWarning(logMain()).noquote() << kivoTag("main", __LINE__) << "thread_engine did not end in time";
 }

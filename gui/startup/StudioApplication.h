@@ -31,8 +31,9 @@ class ChairRadioSetup;
 // it in the fixed order (splash, log thread, translators, core object,
 // font, engine thread with its radio, global state, bridge, QML window, the
 // command-line file, geometry, start gate) and shutdown() takes it down:
-// instance lock, geometry, log stop, exit program, then the engine loop is
-// stopped and its thread joined before the engine is deleted.
+// tuning interrupt, instance lock, geometry, log stop, exit program, then the
+// engine loop is stopped and its thread joined before the engine is deleted
+// (an engine whose thread did not end in time is left undeleted, logged).
 //
 // Thread affinity: GUI thread. It owns "thread_logging" and "thread_engine".
 class StudioApplication
@@ -54,6 +55,8 @@ public:
         // What starts the "ExecuteOnExit" program once Launcher's checks
         // passed; empty: a detached process.
         std::function<bool(const QString&)> exitLaunch;
+        // How long the exit waits for the engine's loop, then its thread.
+        int engineStopLimitMs = EngineStopLimitMs;
     };
 
     // The options of a command line (program first): "--sim-profile <json>"
@@ -86,7 +89,8 @@ public:
     GlobalState* globalState() const { return m_globalState.get(); }
     // The radio the engine's links use (the simulated chair on that kit).
     KivoChairSim::ChairRadioSetup* radio() const { return m_radio.get(); }
-    QThread* engineThread() { return &m_engineThread; }
+    // Null after an exit that left the engine's thread running.
+    QThread* engineThread() { return m_engineThread.get(); }
     QThread* loggingThread() { return &m_loggingThread; }
     bool logStopConfirmed() const { return m_logStopConfirmed; }
     bool engineJoinedBeforeDeletion() const { return m_engineJoinedBeforeDeletion; }
@@ -114,7 +118,8 @@ private:
     std::unique_ptr<KivoChairSim::ChairRadioSetup> m_radio;
     std::unique_ptr<QtWCLThread> m_stack;
     std::unique_ptr<KivoEngine> m_engine;
-    QThread m_engineThread;
+    std::unique_ptr<QThread> m_engineThread = std::make_unique<QThread>();
+    int m_engineStopLimitMs = EngineStopLimitMs;
     std::unique_ptr<GlobalState> m_globalState;
     // Outlives the bridge and the QML, which both use it.
     std::unique_ptr<RecentFilesStack> m_recentFiles;

@@ -653,3 +653,22 @@ TEST(EngineTuning, GyroResultsAreNotWrittenAfterAnInterrupt)
     for (uint32_t id : {138u, 140u, 141u})
         EXPECT_EQ(word(t.session.parameter(ProgramPrefix | id)), 0u) << id;
 }
+
+// The program closing while the chair calibrates: the quit, from another
+// thread as the window's, stops the calibration while the link is up, and
+// the loop ends by the interrupt rather than by the lost link.
+TEST(EngineTuning, AQuitStopsARunningCalibrationBeforeTheLinkGoes)
+{
+    TuningChair t;
+    ASSERT_TRUE(beginWithGyroStates(t, 1000000));
+    TuningSignals seen(t.engine());
+    t.engine().enqueue(
+        QueueItem::make(QStringLiteral("startGyroTuning"), QueuePriority::DEFAULT, QueueNotify::NOTIFY), false);
+    ASSERT_TRUE(seen.waitFor([&seen] { return seen.gyro().size(); }, 2));
+    t.engine().quit();
+    ASSERT_TRUE(t.rig().waitFor(QStringLiteral("finished startGyroTuning ok 0")));
+    const auto commands = t.tuningRequests(CommandType);
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.back(), (ByteVector{1, 2}));
+    EXPECT_TRUE(t.chair().tuning().startedMs.empty());
+}

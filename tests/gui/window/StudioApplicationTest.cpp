@@ -9,6 +9,7 @@
 #include "gui/startup/StudioApplication.h"
 
 #include "engine/core/KivoEngine.h"
+#include "engine/core/QueueItem.h"
 #include "engine/state/GlobalState.h"
 #include "simulator/ChairRadioSetup.h"
 #include "simulator/SimulatedChair.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -31,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <mutex>
 
 namespace {
@@ -239,4 +243,46 @@ TEST(StudioApplication, ARelativeFileOnTheCommandLineIsTheOneInTheStartingFolder
     QQuickWindow* window = run.studio().window();
     EXPECT_TRUE(serveUntil([window] { return window->property("currentHandle").toInt() != 0; }, 20000))
         << "the file is opened";
+}
+
+namespace {
+// What an exit left undeleted, kept reachable to the process's end.
+KivoEngine* leftEngine = nullptr;
+} // namespace
+
+TEST(StudioApplication, AnEngineWhoseThreadOutlivesTheExitsLimitIsLeftUndeleted)
+{
+    QTemporaryDir dir;
+    StudioApplication::Options options;
+    options.instanceLockPath = dir.filePath(QStringLiteral("instance.lock"));
+    options.showSplash = false;
+    options.exitLaunch = [](const QString&) { return true; };
+    options.engineStopLimitMs = 200;
+    StudioApplication studio;
+    ASSERT_TRUE(studio.start(options));
+    ASSERT_TRUE(serveUntil([&] { return studio.io()->isQuestionPending(); }));
+    studio.io()->ansQuestion(0);
+
+    // A task that holds the engine's thread past both waits of the exit.
+    std::promise<void> holding;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    studio.engine()->enqueue(QueueItem::function([&holding, released](KivoEngine*) {
+        holding.set_value();
+        released.wait();
+    }), false);
+    ASSERT_EQ(holding.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    const QPointer<KivoEngine> engine(studio.engine());
+    QThread* thread = studio.engineThread();
+    leftEngine = studio.engine();
+
+    EXPECT_EQ(studio.shutdown(), 0);
+    EXPECT_FALSE(studio.engineJoinedBeforeDeletion());
+    EXPECT_FALSE(engine.isNull());
+    EXPECT_EQ(studio.engine(), nullptr);
+    EXPECT_TRUE(thread->isRunning());
+    release.set_value();
+    EXPECT_TRUE(thread->wait(20000));
+    EXPECT_FALSE(engine.isNull());
+    delete thread;
 }
