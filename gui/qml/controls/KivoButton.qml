@@ -76,6 +76,7 @@ Button {
             objectName: "buttonText"
             visible: control.text !== ""
             text: control.text
+            textFormat: Text.PlainText
             font: control.font
             color: control.isDisabled ? control.textColorDisabled : control.textColor
             wrapMode: Text.WordWrap

@@ -40,7 +40,9 @@ Item {
     readonly property alias currentItem: stack.currentItem
 
     visible: stack.depth > 0
-    onVisibleChanged: if (!visible) releaseUILock()
+    // The platform save dialog shows with the stack empty: the lock stays
+    // until its answer.
+    onVisibleChanged: if (!visible && !_awaitingInput) releaseUILock()
 
     // ---- the lock
 
@@ -128,9 +130,34 @@ Item {
         return { depth: stack.depth, taskType: taskType }
     }
 
-    function clear() {
+    // A request of the bridge taken off unanswered gets its default answer.
+    function _dismiss(item) {
+        if (!item || !signalObject)
+            return
+        if (item._internal_type === internalTypes.question)
+            signalObject.dismissQuestion()
+        else if (item._internal_type === internalTypes.message)
+            signalObject.dismissMessage()
+    }
+
+    function _dismissInput() {
+        if (!_awaitingInput)
+            return
+        _awaitingInput = false
+        signalObject.dismissInput()
+    }
+
+    function _dropStack() {
+        for (var i = stack.depth - 1; i >= 0; --i)
+            _dismiss(_itemAt(i))
         stack.clear()
         replacementPending = false
+    }
+
+    function clear() {
+        _dismissInput()
+        _dropStack()
+        _releaseIfIdle()
     }
 
     function startSequence() {
@@ -326,12 +353,15 @@ Item {
         // The platform file dialog does not show over the light box.
         function onShowInput(type) {
             lightbox.getUILock("onShowInput")
-            lightbox.clear()
+            lightbox._dismissInput()
             if (!lightbox.saveDialog) {
+                lightbox.clear()
                 lightbox.signalObject.ansInput("", false)
                 return
             }
+            // Awaiting before the stack goes, so the lock stays.
             lightbox._awaitingInput = true
+            lightbox._dropStack()
             lightbox.saveDialog.title = qsTrId("gui.title.save_file_as")
             lightbox.saveDialog.nameFilters = ["*.kci"]
             lightbox.saveDialog.open()

@@ -112,6 +112,13 @@ Item {
             button.disabled = false
         }
 
+        function test_aButtonLabelIsPlainText() {
+            var label = findByName(button, "buttonText")
+            button.text = "Read<br>all"
+            compare(label.lineCount, 1, "markup in a label is not interpreted")
+            button.text = "Read"
+        }
+
         function test_disabledVariantNames_data() {
             return [
                 { tag: "plain", source: "../res/icons/i-chair-read.png", variant: "../res/icons/i-chair-read-disabled.png" },

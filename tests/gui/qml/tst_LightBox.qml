@@ -39,6 +39,10 @@ Item {
         property string errorStr: ""
         property var errorData: undefined
 
+        property var dismissed: []
+        function dismissQuestion() { dismissed = dismissed.concat(["question"]) }
+        function dismissMessage() { dismissed = dismissed.concat(["message"]) }
+        function dismissInput() { dismissed = dismissed.concat(["input"]) }
         function ansQuestion(index) { answers = answers.concat([index]) }
         function ackMessage() { acks += 1 }
         function ansInput(text, valid) { inputs = inputs.concat([[text, valid]]) }
@@ -107,6 +111,7 @@ Item {
 
         function init() {
             bridge.answers = []
+            bridge.dismissed = []
             bridge.acks = 0
             bridge.inputs = []
             bridge.opened = []
@@ -236,6 +241,35 @@ Item {
             compare(bridge.inputs, data.answer)
             fileDialog.accepted()
             compare(bridge.inputs.length, 1, "answered once")
+        }
+
+        function test_theLockStaysWhileThePlatformSaveDialogIsOpen() {
+            bridge.setupPB_qml(Enums.TaskType_Manual, "Saving", 1)
+            verify(probe.uiLockOwner() !== "")
+            bridge.showInput(0)
+            compare(box.depth, 0)
+            verify(probe.uiLockOwner() !== "", "held until the answer")
+            fileDialog.rejected()
+            compare(probe.uiLockOwner(), "")
+        }
+
+        function test_whatIsTakenOffUnansweredGetsItsDefault() {
+            bridge.showQuestion("Keep?", "Keep the changes?", ["Yes", "No"], 1, Enums.DialogType_Info)
+            bridge.showMessage(Enums.DialogType_Info, "Note", "Done")
+            bridge.showInput(0)
+            compare(bridge.dismissed, ["message", "question"], "the platform dialog takes their place, top first")
+            box.clear()
+            compare(bridge.dismissed, ["message", "question", "input"])
+            fileDialog.files = ["file:///tmp/late.kci"]
+            fileDialog.accepted()
+            compare(bridge.inputs, [], "a dismissed request takes no late answer")
+
+            bridge.dismissed = []
+            bridge.showQuestion("Keep?", "Keep the changes?", ["Yes", "No"], 1, Enums.DialogType_Info)
+            box.currentItem.acceptWrapper(0)
+            box.clear()
+            compare(bridge.answers, [0])
+            compare(bridge.dismissed, [], "an answered question is not dismissed")
         }
 
         function test_cancelledSaveAnswersNothingChosen() {
