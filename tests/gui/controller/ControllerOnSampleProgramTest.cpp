@@ -226,6 +226,34 @@ TEST_F(ControllerOnSampleProgram, ChannelChecksFollowTheLevelAndTheProgram)
     }
 }
 
+TEST_F(ControllerOnSampleProgram, ADealerDeletesThePositionsHeAddedAndAModuleGoesAtItsOwnLevel)
+{
+    const TreeNodeSink* position = find(*controller.mirror()->root(), [](const TreeNodeSink& n) {
+        return n.treeDisplayType() == CommonDefs::TreeNodeDisplayType_Position;
+    });
+    ASSERT_NE(position, nullptr);
+    // The position's prefix is its parameters'.
+    const TreeNodeSink* row = find(*position, [](const TreeNodeSink& n) {
+        return n.property(Role::ParameterPrefix).isValid();
+    });
+    ASSERT_NE(row, nullptr);
+    const auto prefix = uint8_t(row->property(Role::ParameterPrefix).toUInt());
+    const std::shared_ptr<Kivo::Parameter> addedByDealer = set->findParameter(Kivo::PId(1103, prefix, false));
+    ASSERT_TRUE(addedByDealer);
+    addedByDealer->setWordValue(Kivo::ScalarValue::fromRaw(0));
+    EXPECT_EQ(controller.canDeleteChannel(24, position->uid(), Enums::AccessLevel_Dealer), 4u) << "the maker's position";
+    addedByDealer->setWordValue(Kivo::ScalarValue::fromRaw(1));
+    EXPECT_EQ(controller.canDeleteChannel(24, position->uid(), Enums::AccessLevel_Dealer), 0u) << "his own";
+
+    bool aboveOem = false;
+    for (const auto& module : KivoQDX::instance().modulesForNapis(set->napiTableBytes())) {
+        const uint level = uint(std::max<int>(module.accessLevel, Enums::AccessLevel_OEM));
+        aboveOem = aboveOem || module.accessLevel >= Enums::AccessLevel_OEM;
+        EXPECT_EQ(controller.canDeleteChannel(22, 0, level, uint(module.sortOrder)), 0u) << module.sortOrder;
+    }
+    EXPECT_TRUE(aboveOem) << "a module of the OEM level or above shows the limit";
+}
+
 TEST(ControllerOnFullProgram, NoPositionCanBeAddedWhenEveryPrefixIsTaken)
 {
     KivoTest::ChairValueOptions options;

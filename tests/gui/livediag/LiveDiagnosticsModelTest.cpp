@@ -101,6 +101,31 @@ TEST_F(LiveDiagnosticsModelTest, SettingTheEngineStartsTheDriveSessionOnceAndFil
     EXPECT_EQ(drive->get(3).value("value").toDouble(), 7.5);
 }
 
+TEST_F(LiveDiagnosticsModelTest, OfEveryDriveStreamOnlyOneToSixAreChartedFromTheStart)
+{
+    engine.ldOffered.clear();
+    for (const auto& stream : LiveDiagnosticsModel::streamsForScreen(CommonDefs::LD_Drive))
+        engine.ldOffered.push_back({1, uint16_t(stream.first)});
+    LiveDiagnosticsModel model;
+    model.useEngine(&engine);
+    LDSimpleMeasurementModel* drive = model.driveViewModel();
+    ASSERT_EQ(drive->rowCount(), int(engine.ldOffered.size()));
+    for (int row = 0; row < drive->rowCount(); ++row) {
+        const int id = drive->get(row).value("id").toInt();
+        EXPECT_EQ(drive->get(row).value("streaming").toBool(), id >= 1 && id <= 6) << "stream " << id;
+    }
+}
+
+TEST_F(LiveDiagnosticsModelTest, ClosingTheViewStopsItsSession)
+{
+    {
+        LiveDiagnosticsModel model;
+        model.useEngine(&engine);
+        engine.ldCalls.clear();
+    }
+    EXPECT_EQ(callsOf(engine), "stop");
+}
+
 TEST_F(LiveDiagnosticsModelTest, TheEngineOfTheQmlPropertyIsTheOneUsed)
 {
     KivoEngine real; // never started: no chair, no streams
