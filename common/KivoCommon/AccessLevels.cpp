@@ -70,6 +70,14 @@ void AccessLevels::setKeyAccessLevel(int level)
     });
 }
 
+void AccessLevels::setKeyAccessLevelUnchecked(int level)
+{
+    update([level](Levels& levels) {
+        levels.key = level;
+        return true;
+    });
+}
+
 void AccessLevels::clearKeyAccessLevel()
 {
     update([](Levels& levels) {

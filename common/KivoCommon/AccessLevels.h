@@ -41,6 +41,9 @@ public:
 
     // Keeps 0, 8, 16, 32 and 64; any other value (32768 included) becomes 0.
     void setKeyAccessLevel(int level);
+    // Any level, also one no key grants (the Developer level): for the tests
+    // of what only such a level may do. clearKeyAccessLevel ends it.
+    void setKeyAccessLevelUnchecked(int level);
     void clearKeyAccessLevel();
 
     // Refused (false, nothing changes) when level is above the highest level.

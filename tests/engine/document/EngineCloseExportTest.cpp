@@ -9,6 +9,7 @@
 
 #include "engine/document/ParameterDump.h"
 
+#include "KivoCommon/AccessLevels.h"
 #include "KivoCommon/Enums.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
@@ -291,6 +292,36 @@ TEST(EngineDumpParameters, IsRefusedBelowTheDeveloperLevel)
     EXPECT_EQ(refused.code, EngineError::GenericOperationError);
     EXPECT_EQ(refused.text, QStringLiteral("insufficient access level"));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// At the Developer level, which the test grants itself, the engine writes the
+// document's every value in clear as the dump's text lists it, an edit included.
+TEST(EngineDumpParameters, AtTheDeveloperLevelWritesEveryValueOfTheDocument)
+{
+    EngineRig rig;
+    const auto document = addSampleDocument(rig);
+    const auto set = document->parameterSet();
+    const QString path = KivoEngine::parameterDumpPath();
+    QFile::remove(path);
+    AccessLevels::instance()->setKeyAccessLevelUnchecked(Enums::AccessLevel_ZaDDeveloper);
+    int32_t edited = 0;
+    QByteArray expected;
+    const auto dumped = rig.runSteps([&](KivoEngine* e) {
+        const auto parameter = set->findParameter(Visible);
+        parameter->setWordValue(Kivo::ScalarValue::fromRaw(parameter->wordValue().raw() + 0x10000));
+        edited = parameter->wordValue().raw();
+        expected = ParameterDump::text(*set);
+        e->dumpParameters(document->handle());
+    });
+    AccessLevels::instance()->clearKeyAccessLevel();
+    EXPECT_FALSE(dumped.failed) << dumped.code << " " << dumped.text.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QByteArray written = file.readAll();
+    EXPECT_EQ(written, expected);
+    EXPECT_TRUE(written.split('\n').contains("1,10," + QByteArray::number(edited))) << written.left(400).toStdString();
+    file.close();
+    QFile::remove(path);
 }
 
 TEST(ParameterDump, ListsScalarsThenBlobsEachSortedWithTheNapiTableAmongTheBlobs)
