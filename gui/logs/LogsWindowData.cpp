@@ -79,7 +79,12 @@ void LogsWindowData::applyPendingFilter()
     // otherwise be applied as one removal or insertion per run of rows.
     m_logs->setAside();
     m_proxy->setFilterRole(m_pendingRole);
-    m_proxy->setFilterRegularExpression(QRegularExpression(m_pendingText, QRegularExpression::CaseInsensitiveOption));
+    // Half-typed patterns ("(", "[F0") would match nothing: they are
+    // looked for as typed until they make a valid pattern.
+    QRegularExpression pattern(m_pendingText, QRegularExpression::CaseInsensitiveOption);
+    if (!pattern.isValid())
+        pattern.setPattern(QRegularExpression::escape(m_pendingText));
+    m_proxy->setFilterRegularExpression(pattern);
     m_logs->restoreAside();
 }
 

@@ -13,7 +13,8 @@ class QSortFilterProxyModel;
 // proxy, and the two filter texts (category or message, one at a time),
 // applied 250 ms after the last change, with the rows set aside around the
 // change so that it costs one pass over them. A filter text is a regular
-// expression searched anywhere in the field, in any case.
+// expression searched anywhere in the field, in any case; a text that is no
+// valid expression is searched as typed.
 //
 // Thread affinity: GUI thread.
 class LogsWindowData : public QObject

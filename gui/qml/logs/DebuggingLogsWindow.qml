@@ -35,6 +35,15 @@ Window {
     // A closed window goes with its model and lines.
     onClosing: destroy()
 
+    // An installed monospace family; rows are as high as its lines, so
+    // no row covers the underscores of the one above.
+    readonly property font logFont: Qt.font({family: "DejaVu Sans Mono", pixelSize: 12})
+    readonly property int rowHeight: Math.ceil(rowMetrics.lineSpacing)
+    FontMetrics {
+        id: rowMetrics
+        font: window.logFont
+    }
+
     function showCurrent() {
         list.positionViewAtIndex(list.currentIndex, ListView.Contain)
     }
@@ -66,16 +75,17 @@ Window {
 
             delegate: Rectangle {
                 width: list.width
-                height: 14
+                height: window.rowHeight
                 color: ListView.isCurrentItem ? "#eee" : "white"
                 Text {
+                    objectName: "logRowText"
                     x: 4
                     width: parent.width - 8
                     text: model.display
                     textFormat: Text.StyledText
                     elide: Text.ElideRight
-                    font.family: "Courier"
-                    font.pixelSize: 12
+                    font.family: window.logFont.family
+                    font.pixelSize: window.logFont.pixelSize
                     font.bold: model.isError
                 }
                 MouseArea {
@@ -89,7 +99,7 @@ Window {
 
             onCurrentIndexChanged: if (currentIndex >= 0) window.showCurrent()
 
-            readonly property int rowsShown: Math.max(1, Math.floor(height / 14))
+            readonly property int rowsShown: Math.max(1, Math.floor(height / window.rowHeight))
             Keys.onPressed: {
                 var step = (event.modifiers & Qt.ShiftModifier) ? 20 : 1
                 switch (event.key) {
@@ -102,11 +112,11 @@ Window {
                     followButton.checked = false
                     break
                 case Qt.Key_PageDown:
-                    contentY = Math.min(contentHeight - height, contentY + rowsShown * 14)
+                    contentY = Math.min(contentHeight - height, contentY + rowsShown * window.rowHeight)
                     followButton.checked = false
                     break
                 case Qt.Key_PageUp:
-                    contentY = Math.max(0, contentY - rowsShown * 14)
+                    contentY = Math.max(0, contentY - rowsShown * window.rowHeight)
                     followButton.checked = false
                     break
                 case Qt.Key_Home:
@@ -146,8 +156,7 @@ Window {
                 selectByMouse: true
                 textFormat: TextEdit.PlainText
                 wrapMode: TextEdit.Wrap
-                font.family: "Courier"
-                font.pixelSize: 12
+                font: window.logFont
                 text: {
                     var item = list.currentIndex >= 0 ? list.currentItem : null
                     if (!item)

@@ -191,13 +191,33 @@ TEST_F(LogsModelTest, FiltersApplyAQuarterSecondAfterTheLastChange)
     ASSERT_TRUE(KivoTest::processEventsUntil([&] { return model->rowCount() == 2; }));
     EXPECT_EQ(messages(*model), (QStringList{"line 1", "line 3"}));
 
+    // A text that is no valid pattern is looked for as typed.
+    feed.write(QStringLiteral("27/12/26 10:00:01.000 [I:log.comms] sending: [F0|01 (first"));
+    struct Case
+    {
+        const char* text;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"[F0|01", {"sending: [F0|01 (first"}},
+        {"(FIRST", {"sending: [F0|01 (first"}},
+        {"line (", {}},
+        {"line [45]$", {"line 4", "line 5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        data.set_filterMessage(QString::fromLatin1(c.text));
+        data.applyPendingFilter();
+        EXPECT_EQ(messages(*model), c.shown);
+    }
+
     // Clearing (as any change) swaps the rows aside: two resets, no
     // insertion per row.
     QSignalSpy resets(model, &QAbstractItemModel::modelReset);
     QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
     data.set_filterMessage(QString());
-    ASSERT_TRUE(KivoTest::processEventsUntil([&] { return model->rowCount() == 6; }));
+    ASSERT_TRUE(KivoTest::processEventsUntil([&] { return model->rowCount() == 7; }));
     EXPECT_EQ(resets.size(), 2);
     EXPECT_EQ(inserted.size(), 0);
-    EXPECT_EQ(messages(*model).size(), 6);
+    EXPECT_EQ(messages(*model).size(), 7);
 }

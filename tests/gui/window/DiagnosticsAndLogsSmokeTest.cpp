@@ -22,6 +22,8 @@
 #include <QAbstractItemModel>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProcess>
@@ -264,6 +266,16 @@ void logWindowFollowingTheLog(QQuickWindow* harness)
     QTest::keyClick(logs, Qt::Key_End);
     EXPECT_TRUE(follow->property("checked").toBool());
     list->setProperty("currentIndex", current);
+    // Rows in a monospace family that is installed, each as high as its
+    // font's lines (the next row covers no underscore).
+    QQuickItem* rowText = findVisibleItem(list, "logRowText");
+    ASSERT_NE(rowText, nullptr);
+    const QFont rowFont = rowText->property("font").value<QFont>();
+    const QFontInfo rowFontInfo(rowFont);
+    EXPECT_TRUE(rowFontInfo.fixedPitch()) << rowFontInfo.family().toStdString();
+    EXPECT_EQ(rowFontInfo.family(), rowFont.family());
+    EXPECT_GE(rowText->parentItem()->height(), QFontMetricsF(rowFont).lineSpacing());
+    logs->resize(1024, 750);
     QTest::qWait(200);
     const QImage shot = saveScreenshot(logs, QStringLiteral("log-window"));
     EXPECT_EQ(shot.size(), logs->size() * logs->devicePixelRatio());
