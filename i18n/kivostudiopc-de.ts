@@ -964,8 +964,8 @@ Copyright %6 Halvren. Alle Rechte vorbehalten.</translation>
         <translation>Senden Sie danach die gespeicherten Protokolle &lt;b&gt;%1&lt;/b&gt; an Ihren Entwicklungskontakt.</translation>
     </message>
     <message id="gui.message.support_request_instructions_es_privacy">
-        <source>What you send is handled as described at &lt;a href="https://www.example.com/privacy"&gt;www.example.com/privacy&lt;/a&gt;.</source>
-        <translation>Was Sie senden, wird wie unter &lt;a href="https://www.example.com/privacy"&gt;www.example.com/privacy&lt;/a&gt; beschrieben behandelt.</translation>
+        <source>What you send is handled as described at %1.</source>
+        <translation>Was Sie senden, wird wie unter %1 beschrieben behandelt.</translation>
     </message>
     <message id="gui.message.support_request_instructions_disclaimer">
         <source>The logs hold no passwords. They may hold chair names and the settings of the chairs you worked on.</source>
@@ -1137,6 +1137,10 @@ Copyright %6 Halvren. Alle Rechte vorbehalten.</translation>
     <message id="gui.bundle.label.add">
         <source>Add…</source>
         <translation>Hinzufügen…</translation>
+    </message>
+    <message id="gui.bundle.menu.save_configuration">
+        <source>Save this configuration to a file</source>
+        <translation>Diese Konfiguration in eine Datei speichern</translation>
     </message>
     <message id="gui.bundle.label.slot">
         <source>Slot %1</source>

@@ -1548,8 +1548,8 @@ Copyright %6 Halvren. All rights reserved.</translation>
         <translation>Then send the saved logs &lt;b&gt;%1&lt;/b&gt; to your engineering contact.</translation>
     </message>
     <message id="gui.message.support_request_instructions_es_privacy">
-        <source>What you send is handled as described at &lt;a href="https://www.example.com/privacy"&gt;www.example.com/privacy&lt;/a&gt;.</source>
-        <translation>What you send is handled as described at &lt;a href="https://www.example.com/privacy"&gt;www.example.com/privacy&lt;/a&gt;.</translation>
+        <source>What you send is handled as described at %1.</source>
+        <translation>What you send is handled as described at %1.</translation>
     </message>
     <message id="gui.message.support_request_instructions_disclaimer">
         <source>The logs hold no passwords. They may hold chair names and the settings of the chairs you worked on.</source>
@@ -1705,6 +1705,10 @@ Copyright %6 Halvren. All rights reserved.</translation>
     <message id="gui.bundle.label.add">
         <source>Add…</source>
         <translation>Add…</translation>
+    </message>
+    <message id="gui.bundle.menu.save_configuration">
+        <source>Save this configuration to a file</source>
+        <translation>Save this configuration to a file</translation>
     </message>
     <message id="gui.bundle.label.slot">
         <source>Slot %1</source>

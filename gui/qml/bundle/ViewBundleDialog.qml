@@ -84,12 +84,20 @@ KivoDialog {
             bridge.openWriteCloseBundleFile(bundleModel.bundleUrl())
     }
 
+    // One scroll for both lists: each shows all its rows, and the bar is
+    // there whenever they do not fit.
     Flickable {
+        id: contentFlick
+        objectName: "bundleContentFlick"
         width: parent.width
         height: dialog.innerHeight
         contentHeight: content.height
         clip: true
-        ScrollBar.vertical: ScrollBar {}
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {
+            objectName: "bundleScrollBar"
+            policy: contentFlick.contentHeight > contentFlick.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
 
         Column {
             id: content
@@ -112,9 +120,8 @@ KivoDialog {
                 id: configList
                 objectName: "bundleConfigList"
                 width: parent.width
-                height: Math.min(contentHeight, 200)
-                clip: true
-                interactive: contentHeight > height
+                height: contentHeight
+                interactive: false
                 currentIndex: -1
                 model: bundleModel.configListModel
                 // A new model would make its first row current.
@@ -190,7 +197,7 @@ KivoDialog {
                     id: configMenu
                     MenuItem {
                         objectName: "saveConfigurationItem"
-                        text: qsTrId("gui.tooltip.save_to_file")
+                        text: qsTrId("gui.bundle.menu.save_configuration")
                         onTriggered: dialog.saveCurrentConfiguration()
                     }
                 }
@@ -213,9 +220,8 @@ KivoDialog {
                 id: firmwareList
                 objectName: "bundleFirmwareList"
                 width: parent.width
-                height: Math.min(contentHeight, 200)
-                clip: true
-                interactive: contentHeight > height
+                height: contentHeight
+                interactive: false
                 currentIndex: -1
                 model: bundleModel.firmwareListModel
                 onModelChanged: currentIndex = -1

@@ -5,6 +5,8 @@ import QtQuick 2.15
 // locked values, "#E72020"/"#E94F51" invalid values and warnings, "#FEFFDF"
 // a change not yet written, "#CFE9E8" hover.
 QtObject {
+    // Every link, wherever it is shown.
+    readonly property color link: "#057AE1"
     readonly property QtObject params: QtObject {
         readonly property color text: "#002B70"
         readonly property color textValue: "#0D2B70"

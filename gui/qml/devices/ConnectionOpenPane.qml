@@ -51,7 +51,8 @@ Rectangle {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
                     textFormat: Text.RichText
-                    text: pane.radioFound ? qsTrId("gui.dialog.no_bthserv_message") : qsTrId("gui.dialog.no_radio_message")
+                    text: Links.styled(pane.radioFound ? qsTrId("gui.dialog.no_bthserv_message")
+                                                       : qsTrId("gui.dialog.no_radio_message"))
                     font: Styles.body.font
                     color: Colours.mainToolbar.text
                     onLinkActivated: if (TextSafety.isOpenableLink(link)) Qt.openUrlExternally(link)

@@ -13,6 +13,8 @@ Item {
     property bool selected: false
 
     implicitHeight: 30
+    // Room for the whole title: margin, icon, spacing, title, margin.
+    implicitWidth: 8 + 16 + 8 + titleText.implicitWidth + 8
     clip: true
 
     Row {
@@ -28,6 +30,7 @@ Item {
             source: item.selected ? "../res/icons/i-wheelchair-selected.png" : "../res/icons/i-wheelchair-unselected.png"
         }
         Text {
+            id: titleText
             objectName: "connectionTabTitle"
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, item.width - 8 - 16 - 8)

@@ -60,17 +60,20 @@ Item {
 
             section.property: "group"
             section.criteria: ViewSection.FullString
+            // A Column, not a layout: its height follows the tracking
+            // text's wrapped lines, so the first row is not drawn over them.
             section.delegate: Item {
+                objectName: "statsSection"
                 width: list.width
-                height: sectionColumn.implicitHeight + 12
-                ColumnLayout {
+                height: sectionColumn.height + 12
+                Column {
                     id: sectionColumn
                     x: 25
                     y: 8
                     width: parent.width - 40
                     spacing: 4
                     RowLayout {
-                        Layout.fillWidth: true
+                        width: parent.width
                         Text {
                             Layout.fillWidth: true
                             text: String(section).toUpperCase()
@@ -92,10 +95,10 @@ Item {
                             }
                         }
                     }
-                    Rectangle { Layout.fillWidth: true; height: 1; color: "#D8D8D8" }
+                    Rectangle { width: parent.width; height: 1; color: "#D8D8D8" }
                     Text {
                         objectName: "statsTracking"
-                        Layout.fillWidth: true
+                        width: parent.width
                         wrapMode: Text.WordWrap
                         textFormat: Text.PlainText
                         text: qsTrId("gui.screens.chair_log.stats_tracking")

@@ -79,12 +79,13 @@ Item {
                 acceptWrapper(defaultButton)
             event.accepted = true
         } else if (event.key === Qt.Key_Left) {
+            // The buttons run from right to left by index.
             if (buttons.length > 0)
-                defaultButton = Math.max(0, defaultButton - 1)
+                defaultButton = Math.min(buttons.length - 1, defaultButton + 1)
             event.accepted = true
         } else if (event.key === Qt.Key_Right) {
             if (buttons.length > 0)
-                defaultButton = Math.min(buttons.length - 1, defaultButton + 1)
+                defaultButton = Math.max(0, defaultButton - 1)
             event.accepted = true
         }
     }
@@ -155,7 +156,7 @@ Item {
                 selectByMouse: true
                 textFormat: TextEdit.RichText
                 wrapMode: TextEdit.Wrap
-                text: dialog.message
+                text: Links.styled(dialog.message)
                 font: Styles.body.font
                 color: Colours.params.text
                 onLinkActivated: dialog.openLink(link)
@@ -208,11 +209,14 @@ Item {
             implicitWidth: buttonRow.implicitWidth + 20
             height: 45
             color: Colours.dialog.buttonBg
+            // Button 0 on the right, the others leftwards by index, as in
+            // every dialog of the program.
             Row {
                 id: buttonRow
                 anchors.right: parent.right
                 anchors.rightMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
+                layoutDirection: Qt.RightToLeft
                 spacing: 5
                 Repeater {
                     model: dialog.buttons

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import "."
 import "../controls"
 
@@ -9,10 +10,21 @@ Flickable {
     id: connectionPage
     objectName: "homePageConnection"
 
-    contentWidth: row.implicitWidth
+    // Both columns share the page's width (narrower at the start size);
+    // what is below the fold scrolls, with its bar always there.
+    readonly property real columnSpacing: width >= 800 ? 50 : 30
+    readonly property real rightWidth: Math.min(425, Math.max(260, (width - columnSpacing) * 0.42))
+    readonly property real leftWidth: Math.min(450, width - columnSpacing - rightWidth)
+
+    contentWidth: Math.min(row.implicitWidth, width)
     contentHeight: row.implicitHeight
     boundsBehavior: Flickable.StopAtBounds
+    flickableDirection: Flickable.VerticalFlick
     clip: true
+    ScrollBar.vertical: ScrollBar {
+        objectName: "homeScrollBar"
+        policy: connectionPage.contentHeight > connectionPage.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+    }
 
     readonly property string liveDiagnosticsDisabledReason: {
         if (!io.isLiveDiagnosticsAvailable())
@@ -27,12 +39,13 @@ Flickable {
 
     Row {
         id: row
-        spacing: 50
+        spacing: connectionPage.columnSpacing
 
         Column {
-            width: Math.max(400, Math.min(450, connectionPage.width - 475))
+            width: connectionPage.leftWidth
             spacing: 50
             HomePageStats {
+                width: parent.width
                 visible: homePage.supportsStats
                 isFile: false
             }
@@ -44,7 +57,7 @@ Flickable {
         }
 
         Column {
-            width: Math.min(425, Math.max(300, connectionPage.width - 500))
+            width: connectionPage.rightWidth
             HomePageName {
                 objectName: "systemNameField"
                 width: parent.width

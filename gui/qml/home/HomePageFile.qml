@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import "."
 import "../controls"
 
@@ -8,17 +9,27 @@ Flickable {
     id: filePage
     objectName: "homePageFile"
 
-    contentWidth: row.implicitWidth
+    // Two columns of the page's width; what is below the fold scrolls,
+    // with its bar always there.
+    readonly property real columnSpacing: width >= 800 ? 50 : 30
+    readonly property real columnWidth: Math.min(425, Math.max(280, (width - columnSpacing) / 2))
+
+    contentWidth: Math.min(row.implicitWidth, width)
     contentHeight: row.implicitHeight
     boundsBehavior: Flickable.StopAtBounds
+    flickableDirection: Flickable.VerticalFlick
     clip: true
+    ScrollBar.vertical: ScrollBar {
+        objectName: "homeScrollBar"
+        policy: filePage.contentHeight > filePage.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+    }
 
     Row {
         id: row
-        spacing: 50
+        spacing: filePage.columnSpacing
 
         Column {
-            width: Math.min(425, Math.max(300, filePage.width / 2 - 25))
+            width: filePage.columnWidth
             spacing: 30
             HomePageConfigSummary { width: parent.width }
             HomePageEvents {
@@ -28,7 +39,7 @@ Flickable {
         }
 
         Column {
-            width: Math.min(425, Math.max(300, filePage.width / 2 - 25))
+            width: filePage.columnWidth
             HomePageName {
                 objectName: "systemNameField"
                 width: parent.width
@@ -44,6 +55,7 @@ Flickable {
             }
             Item { width: 1; height: 20 }
             HomePageStats {
+                width: parent.width
                 visible: homePage.supportsStats
                 isFile: true
             }

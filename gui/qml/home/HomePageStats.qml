@@ -10,8 +10,11 @@ Item {
     objectName: "homeStats"
 
     property bool isFile: false
-    // One column for a file: the figures stand narrower beside their icon.
-    readonly property int figureWidth: isFile ? 140 : 160
+    // Two figures beside their icon in the width given (at most 160 each;
+    // the icon and the spaces take 16 + 2 x 20 + its width).
+    readonly property int iconWidth: 48
+    readonly property int figureWidth: width > 0 ? Math.max(100, Math.min(160, Math.floor(
+        (width - iconWidth - (isFile ? 32 : 40)) / 2))) : (isFile ? 140 : 160)
 
     function sinceText(proxy) {
         var value = proxy && proxy.displayValue !== "" ? proxy.displayValue : qsTrId("gui.general.unknown")
@@ -39,7 +42,7 @@ Item {
         }
     }
     component Since: Text {
-        width: 340
+        width: 2 * stats.figureWidth + 20
         wrapMode: Text.WordWrap
         textFormat: Text.PlainText
         font: Styles.caption2.font

@@ -13,6 +13,8 @@ Item {
     property int index: 0
 
     implicitHeight: 30
+    // Room for the whole title: icon, spacing, title and the separator's gap.
+    implicitWidth: 16 + 8 + titleText.implicitWidth + 8
 
     Row {
         anchors.verticalCenter: parent.verticalCenter
@@ -24,6 +26,8 @@ Item {
             source: item.selected ? "../res/icons/i-file-selected.png" : "../res/icons/i-file-unselected.png"
         }
         Text {
+            id: titleText
+            objectName: "fileTabTitle"
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, item.width - 30)
             text: item.title

@@ -369,10 +369,12 @@ Rectangle {
             objectName: "splitPage"
             Rectangle {
                 id: connectionFakeTab
-                width: 180
+                // As wide as the whole title, in any language.
+                width: Math.max(180, connectionFakeTitle.implicitWidth + 2)
                 height: 30
                 color: "#F2F2F2"
                 ConnectionTabItem {
+                    id: connectionFakeTitle
                     anchors.fill: parent
                     anchors.leftMargin: 2
                     title: qsTrId("gui.tab.open_connection")
@@ -390,10 +392,11 @@ Rectangle {
                 id: fileFakeTab
                 anchors.left: connectionPane.right
                 anchors.leftMargin: 16
-                width: 180
+                width: Math.max(180, fileFakeTitle.implicitWidth + 10)
                 height: 30
                 color: "#F2F2F2"
                 FileTabItem {
+                    id: fileFakeTitle
                     anchors.fill: parent
                     anchors.leftMargin: 10
                     title: qsTrId("gui.tab.open_file")

@@ -10,7 +10,7 @@ KivoDialog {
     id: dialog
     objectName: "aboutDialog"
 
-    readonly property string siteUrl: "https://www.example.com/"
+    readonly property string siteUrl: Links.site
     readonly property string description: qsTrId("gui.about.description")
         .arg(globalState.nameAndVersion).arg(globalState.qdxVersion)
         .arg(globalState.oemVersion !== "" ? globalState.oemVersion : qsTrId("gui.about.no_oem_database"))
@@ -52,10 +52,8 @@ KivoDialog {
                 id: siteLink
                 objectName: "aboutSiteLink"
                 textFormat: Text.RichText
-                text: "<a href=\"" + TextSafety.escape(dialog.siteUrl) + "\">"
-                      + TextSafety.escape(dialog.siteUrl) + "</a>"
+                text: Links.anchor(dialog.siteUrl, dialog.siteUrl)
                 font: Styles.body.font
-                linkColor: Colours.dialog.info
                 onLinkActivated: dialog.openLink(link)
                 MouseArea {
                     anchors.fill: parent

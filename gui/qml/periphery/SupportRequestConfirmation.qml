@@ -116,7 +116,8 @@ KivoDialog {
                     textFormat: TextEdit.RichText
                     font: Styles.caption1.font
                     color: Colours.params.text
-                    text: visible ? qsTrId("gui.message.support_request_instructions_es_privacy") : ""
+                    text: visible ? qsTrId("gui.message.support_request_instructions_es_privacy")
+                                    .arg(Links.anchor(Links.privacy)) : ""
                     onLinkActivated: dialog.openLink(link)
                 }
 

@@ -162,13 +162,19 @@ Item {
             compare(box.depth, 0)
         }
 
-        function test_arrowKeysMoveTheDefaultButton() {
+        function test_buttonsRunFromRightToLeftAndTheArrowsFollowThem() {
             bridge.showQuestion("Q", "Pick", ["A", "B", "C"], 0, Enums.DialogType_Query)
-            keyClick(Qt.Key_Right)
-            keyClick(Qt.Key_Right)
-            keyClick(Qt.Key_Right)
-            compare(box.currentItem.defaultButton, 2)
+            var bar = box.currentItem.buttonBarItem
+            var x = [0, 1, 2].map(function (i) {
+                var button = findByName(bar, "dialogButton" + i)
+                return button.mapToItem(bar, 0, 0).x
+            })
+            verify(x[0] > x[1] && x[1] > x[2], x)
             keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Left)
+            compare(box.currentItem.defaultButton, 2)
+            keyClick(Qt.Key_Right)
             keyClick(Qt.Key_Space)
             compare(bridge.answers, [1])
         }

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtTest 1.15
 import "qrc:/gui/periphery"
+import "qrc:/gui/controls"
 
 // The confirmation of a support request in an engineering-sample build:
 // the note goes to the crash-reporting service (an empty one too) and the
@@ -61,6 +62,18 @@ Item {
             compare(note.text, "")
             verify(findByName(dialog, "supportEmail").text.indexOf("&lt;i&gt;x&lt;/i&gt;") >= 0)
             verify(findByName(dialog, "supportPrivacy").visible)
+        }
+
+        // The privacy link takes its address from the one named site and
+        // has the look of every link.
+        function test_privacyLinkPointsAtTheSite() {
+            var dialog = createTemporaryObject(confirmation, scene)
+            var text = findByName(dialog, "supportPrivacy").text
+            verify(Links.privacy.indexOf(Links.site) === 0)
+            verify(text.indexOf("href=\"" + Links.privacy + "\"") >= 0, text)
+            verify(text.indexOf("text-decoration: underline") >= 0, text)
+            verify(text.indexOf("color:" + Colours.link) >= 0, text)
+            verify(text.indexOf("%1") < 0, text)
         }
     }
 }

@@ -69,6 +69,11 @@ TEST(AboutDialog, ShowsTheSixFactsOfTheConnectedProgramAndTheLinkedLibrariesLice
     EXPECT_FALSE(level.isEmpty()) << description.toStdString();
     EXPECT_FALSE(description.contains(QLatin1Char('%'))) << "every argument filled";
     EXPECT_EQ(findItem(about, QStringLiteral("dialogPanel"))->width(), 500);
+    // The site link in the look of every link: the links colour, underlined.
+    const QString link = findItem(about, QStringLiteral("aboutSiteLink"))->property("text").toString();
+    EXPECT_TRUE(link.contains(QStringLiteral("text-decoration:underline"))) << link.toStdString();
+    EXPECT_TRUE(link.contains(QStringLiteral("color:#057ae1"), Qt::CaseInsensitive)) << link.toStdString();
+    window->resize(1024, 750);
     expectScreenshot(window, QStringLiteral("about-dialog"));
 
     // The acknowledgements, one level up, list what the build found linked.

@@ -116,6 +116,12 @@ void DialogScene::settle(int ms)
     QTest::qWait(ms);
 }
 
+void DialogScene::atStartSize()
+{
+    m_window->resize(1024, 750);
+    settle();
+}
+
 QQuickItem* DialogScene::find(QQuickItem* item, const QString& name)
 {
     if (!item)

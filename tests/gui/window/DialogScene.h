@@ -57,6 +57,8 @@ public:
     bool chooseFiles(const QStringList& urls);
     // Lets the scene draw (animations, delayed pushes).
     void settle(int ms = 300);
+    // The window at the program's start size (1024 x 750), drawn.
+    void atStartSize();
 
     static QQuickItem* find(QQuickItem* item, const QString& name);
 

@@ -50,8 +50,8 @@ TEST(ViewBundleDialog, ShowsTheBundleAndSavesOneConfiguration)
         Kivo::Bundle bundle;
         const auto set = KivoTest::populatedSet(Kivo::Napis::vosk2NapiTable());
         ASSERT_TRUE(set);
-        ASSERT_TRUE(bundle.addConfiguration(set));
-        ASSERT_TRUE(bundle.addConfiguration(set));
+        for (int n = 0; n < 5; ++n)
+            ASSERT_TRUE(bundle.addConfiguration(set));
         for (const auto& [app, variant] : {std::pair{12, 109}, std::pair{30, 151}, std::pair{5, 4}})
             bundle.addFirmwareSet(firmwareSet(app, variant));
         ASSERT_TRUE(bundle.writeToFile(path)) << bundle.validationError().toStdString();
@@ -66,6 +66,22 @@ TEST(ViewBundleDialog, ShowsTheBundleAndSavesOneConfiguration)
     scene.settle();
     EXPECT_EQ(scene.top(), dialog) << "a bundle that loads shows no warning";
     EXPECT_EQ(dialog->property("buttons").toStringList(), QStringList{qtTrId("gui.button.close")});
+    // At the start size every row of both lists is laid out, and the one
+    // scroll bar is there since they do not fit.
+    scene.atStartSize();
+    for (const char* name : {"bundleConfigList", "bundleFirmwareList"}) {
+        QQuickItem* inner = DialogScene::find(dialog, QLatin1String(name));
+        ASSERT_NE(inner, nullptr) << name;
+        EXPECT_GE(inner->height(), inner->property("contentHeight").toReal()) << name << " hides rows";
+    }
+    EXPECT_EQ(DialogScene::find(dialog, QStringLiteral("bundleConfigList"))->property("count").toInt(), 5);
+    QQuickItem* flick = DialogScene::find(dialog, QStringLiteral("bundleContentFlick"));
+    ASSERT_NE(flick, nullptr);
+    ASSERT_GT(flick->property("contentHeight").toReal(), flick->height());
+    QQuickItem* bar = DialogScene::find(flick, QStringLiteral("bundleScrollBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->property("policy").toInt(), 2) << "always shown while the rows do not fit";
     const QImage shot = saveScreenshot(scene.window(), QStringLiteral("view-bundle-dialog"));
     EXPECT_EQ(shot.size(), scene.window()->size() * scene.window()->devicePixelRatio());
     EXPECT_GE(distinctColours(shot), 16);
@@ -85,9 +101,13 @@ TEST(ViewBundleDialog, ShowsTheBundleAndSavesOneConfiguration)
     emit scene.state.changed();
     EXPECT_EQ(dialog->property("buttons").toStringList().size(), 1);
 
-    // The second configuration saved as an image.
+    // The second configuration saved as an image, from the row's menu
+    // entry that says it saves that configuration.
     QQuickItem* list = DialogScene::find(dialog, QStringLiteral("bundleConfigList"));
     ASSERT_NE(list, nullptr);
+    QObject* entry = dialog->findChild<QObject*>(QStringLiteral("saveConfigurationItem"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->property("text").toString(), QStringLiteral("Save this configuration to a file"));
     list->setProperty("currentIndex", 1);
     QMetaObject::invokeMethod(dialog, "saveCurrentConfiguration");
     const QString target = dir.filePath(QStringLiteral("second"));
