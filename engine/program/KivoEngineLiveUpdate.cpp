@@ -333,7 +333,7 @@ void KivoEngine::doLiveUpdatePacket()
     if (KivoComms::isReplyOk(reply) && !accepted) {
         // The chair refused what it was sent: later changes would meet the
         // same answer, so live update ends here and the user is told why.
-        const QString code = QStringLiteral("0x%1").arg(reply->statusCode, 2, 16, QLatin1Char('0'));
+        const QString code = QStringLiteral("0x%1").arg(uint(reply->statusCode), 2, 16, QLatin1Char('0'));
         qCWarning(logEngine()).noquote() << kivoTag("KivoEngine::doLiveUpdatePacket", 5396)
                                          << "the chair refused the live-update packet with status" << code;
         setLiveUpdate(false, false);
