@@ -28,6 +28,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <chrono>
 #include <map>
 
@@ -473,16 +475,31 @@ void KivoEngine::init_reboot(int mode)
         // old link just before that one ended) is not made again: the chair
         // waits to be called, so once the wait for its call has run long it
         // is called, now and then.
+        // A chair that called back while its old link still counts as up
+        // (the radio notices a link's end only at its supervision time-out,
+        // which may outlast the wait) has rebooted: that link is over, and
+        // it is closed here so that the call can be taken.
         auto nextCall = clock.now() + std::chrono::milliseconds(RebootCallOutAfterMs);
         const auto takeWaitingChair = [this, &link, &clock, &nextCall] {
-            if (!m_link.transportManager
-                || m_link.state.load() != KivoComms::KivoWheelchairConnection::Disconnected)
+            if (!m_link.transportManager)
                 return;
-            for (const auto& incoming : m_link.transportManager->incomingDevices())
-                if (incoming.isSameChair(link->chair())) {
-                    link->connect({});
-                    return;
-                }
+            const auto waiting = m_link.transportManager->incomingDevices();
+            const bool calledBack = std::any_of(waiting.begin(), waiting.end(), [&link](const auto& incoming) {
+                return incoming.isSameChair(link->chair());
+            });
+            const int state = m_link.state.load();
+            if (calledBack && state == KivoComms::KivoWheelchairConnection::Connected) {
+                qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::init_reboot", 3371)
+                                               << "the chair called back: its old link is closed";
+                link->disconnect();
+                return;
+            }
+            if (state != KivoComms::KivoWheelchairConnection::Disconnected)
+                return;
+            if (calledBack) {
+                link->connect({});
+                return;
+            }
             if (clock.now() < nextCall)
                 return;
             nextCall = clock.now() + std::chrono::milliseconds(RebootCallOutAfterMs);

@@ -379,6 +379,32 @@ TEST(EngineRebootRace, AChairBackBeforeTheSwitchReplyIsHandledIsStillTaken)
     EXPECT_EQ(chair->requestCount(KivoComms::RequestModeSwitch::Type), switches + 1);
 }
 
+// The rebooted chair calls back in time, but the radio notices its old
+// link's end only after the wait's bound (a long supervision time-out): the
+// call proves that link over, so it is closed and the call taken.
+TEST(EngineRebootRace, AChairBackWhileTheRadioStillHoldsItsOldLinkIsTaken)
+{
+    EngineRig rig(false);
+    const auto chair = std::make_shared<SimulatedChair>(ChairProfile::sample());
+    const auto device = rig.plugInChair(chair);
+    rig.start();
+    rig.engine().setRebootWaitMs(5000);
+    ASSERT_TRUE(rig.connectChair());
+    chair->addFault(KivoChairSim::ChairFault::lateLinkLoss(KivoComms::RequestModeSwitch::Type, 8000));
+    LogCapture log(QStringList{QStringLiteral("log.engine")});
+    rig.engine().enqueue(QueueItem::make(QStringLiteral("reboot"), 0, QueueNotify::NOTIFY));
+    ASSERT_TRUE(RadioRig::waitUntil([&rig] {
+        const auto lines = rig.log();
+        return std::any_of(lines.begin(), lines.end(),
+                           [](const QString& line) { return line.startsWith(QStringLiteral("finished reboot ")); });
+    }));
+    EXPECT_EQ(log.count(QStringLiteral("waiting for reboot timed out")), 0);
+    EXPECT_EQ(rig.count(QStringLiteral("finished reboot ok 0")), 1);
+    EXPECT_TRUE(rig.engine().isConnected());
+    EXPECT_EQ(device->callsIn(), 1);
+    EXPECT_EQ(chair->requestCount(KivoComms::RequestModeSwitch::Type), 1u);
+}
+
 TEST_F(EnginePairing, RebootingIntoFirmwareUpgradeModeReadsTheNodesThere)
 {
     ASSERT_TRUE(rig.connectChair());
