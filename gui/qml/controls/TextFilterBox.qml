@@ -7,6 +7,9 @@ Rectangle {
     id: box
     property alias text: field.text
     property alias placeholderText: field.placeholderText
+    // The text field itself, for focus; where Tab goes from it.
+    readonly property alias field: field
+    property Item tabTarget: null
     property bool bottomSepVisible: true
 
     color: "white"
@@ -23,6 +26,7 @@ Rectangle {
             id: field
             objectName: "filterField"
             frameVisible: false
+            KeyNavigation.tab: box.tabTarget
             Layout.fillWidth: true
             Layout.fillHeight: true
             background: Item {}

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import "../controls"
 
 // The start page's recent files: an open button, the all/favourites
 // switch, a filter box and the list of "filesModel", newest first. Files
@@ -110,15 +111,16 @@ Rectangle {
         anchors.margins: 10
         spacing: 8
 
-        TextField {
+        // The same search field as the device list's.
+        TextFilterBox {
             id: filterBox
             objectName: "filesFilterBox"
             Layout.fillWidth: true
+            Layout.preferredHeight: 40
             placeholderText: qsTrId("gui.input.placeholder.files_filter")
-            selectByMouse: true
             onTextChanged: filesModel.filterString = text
             Component.onCompleted: filesModel.filterString = text
-            KeyNavigation.tab: fileList
+            tabTarget: fileList
         }
 
         ListView {
@@ -132,7 +134,7 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             maximumFlickVelocity: 1500
             ScrollBar.vertical: ScrollBar {}
-            KeyNavigation.tab: filterBox
+            KeyNavigation.tab: filterBox.field
             delegate: FileDelegate {
                 menuAllowed: !pane.lightboxShown
                 onOpenFile: pane.openRecent(filename)

@@ -32,8 +32,15 @@ MenuBar {
     font: Styles.body.font
 
     delegate: MenuBarItem {
+        id: menuTitle
         objectName: menu ? menu.objectName + "Title" : ""
         enabled: menu ? menu.enabled : true
+        // The bar keeps the last title current once its menu closes: it
+        // shows plain again.
+        Connections {
+            target: menuTitle.menu
+            function onClosed() { menuTitle.highlighted = false }
+        }
     }
 
     // "*HVR*" from HVR Engineering, "*Dev*" after it for the developer; both

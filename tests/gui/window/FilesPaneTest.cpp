@@ -6,6 +6,7 @@
 #include "tests/gui/window/ScreenshotCheck.h"
 
 #include "gui/bridge/GuiIO.h"
+#include "gui/registration/QmlRegistration.h"
 #include "gui/models/RecentFilesModel.h"
 #include "gui/models/RecentFilesStack.h"
 #include "gui/models/StandardFileSortFilterProxyModel.h"
@@ -52,6 +53,8 @@ protected:
     void SetUp() override
     {
         installTranslators();
+        // The shared search field reads the program's enums.
+        QmlRegistration::registerAll();
         QSettings().setValue(QString::fromLatin1(RecentFilesModel::SettingsKey),
                              QJsonArray{recent("/configs/workshop/chair-blue.kci", "2026-11-02T09:15:00.000", true),
                                         recent("/configs/workshop/chair-grey.kci", "2026-12-20T16:40:00.000", false),

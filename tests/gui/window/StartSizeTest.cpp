@@ -97,11 +97,19 @@ QStringList cutEntriesOf(QQuickWindow* window, const QString& menu)
     return cut;
 }
 
+// Closes the open menu as the user does (Escape); its title is no longer
+// highlighted then.
 void closeMenu(QQuickWindow* window, const QString& menu)
 {
     QObject* popup = window->findChild<QObject*>(menu);
+    QTest::keyClick(window, Qt::Key_Escape);
+    serveUntil([popup] { return !popup->property("visible").toBool(); }, 2000);
     QMetaObject::invokeMethod(popup, "close");
     serveUntil([popup] { return !popup->property("visible").toBool(); }, 2000);
+    QTest::qWait(100);
+    QQuickItem* title = findVisibleItem(window->contentItem(), menu + QStringLiteral("Title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_FALSE(title->property("highlighted").toBool()) << menu.toStdString() << " stays highlighted";
 }
 
 } // namespace
@@ -124,6 +132,12 @@ TEST(StartSize, TheChairsViewsFitTheWindowAtTheStartSize)
     QQuickItem* fileTabTitle = findVisibleItem(root, QStringLiteral("fileTabTitle"));
     ASSERT_NE(fileTabTitle, nullptr);
     EXPECT_FALSE(fileTabTitle->property("truncated").toBool()) << fileTabTitle->property("text").toString().toStdString();
+    // Both filter fields of the start page are the one search field.
+    for (const char* name : {"devicesFilterBox", "filesFilterBox"}) {
+        QQuickItem* box = findVisibleItem(root, QLatin1String(name));
+        ASSERT_NE(box, nullptr) << name;
+        EXPECT_TRUE(QByteArray(box->metaObject()->className()).startsWith("TextFilterBox")) << name;
+    }
     expectShot(window, QStringLiteral("start-size-device-list"));
 
     ASSERT_TRUE(run.connectAndRead());
