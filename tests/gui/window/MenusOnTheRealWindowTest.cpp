@@ -1,0 +1,130 @@
+// The menus of the real main window on the real engine, connected to the
+// engineering chair and at the program's start size: the dialog entries of
+// the Help, Edit and Engineering menus show their dialogs from a click on
+// the menu, the support request reaches its saved file, and the File
+// entries that ask for a file take it through the main window's file
+// dialog and reach their result.
+#include "tests/gui/window/ScreenshotCheck.h"
+#include "tests/gui/window/ShownTexts.h"
+#include "tests/gui/window/StudioRun.h"
+#include "tests/gui/window/WindowTestSupport.h"
+
+#include "simulator/ChairProfile.h"
+#include "tests/support/SampleQdx.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RealMenus : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        KivoTest::sampleQdx();
+        StudioApplication::Options options = run.windowTestOptions();
+        options.simProfile = KivoChairSim::ChairProfile::engineeringSample();
+        ASSERT_TRUE(run.start(options));
+        ASSERT_TRUE(run.connectAndRead());
+        window = run.studio().window();
+        window->resize(1024, 750);
+    }
+
+    // The light box's item of that name, or the one holding an item of it,
+    // wherever on its stack (a dialog may have a warning over it).
+    QQuickItem* shown(const QString& name, int limitMs = 10000)
+    {
+        QQuickItem* found = nullptr;
+        serveUntil([&] {
+            QObject* box = run.lightbox();
+            for (int i = 0; i < box->property("depth").toInt() && !found; ++i) {
+                QVariant item;
+                QMetaObject::invokeMethod(box, "_itemAt", Q_RETURN_ARG(QVariant, item), Q_ARG(QVariant, i));
+                auto* candidate = item.value<QQuickItem*>();
+                if (candidate && (candidate->objectName() == name || findItem(candidate, name)))
+                    found = candidate;
+            }
+            return found != nullptr;
+        }, limitMs);
+        return found;
+    }
+
+    StudioRun run;
+    QQuickWindow* window = nullptr;
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(RealMenus, DialogEntriesOfTheHelpEditAndEngineeringMenusOpenTheirDialogs)
+{
+    const struct
+    {
+        const char* menu;
+        const char* entry;
+        const char* shows;
+    } entries[] = {
+        {"helpMenu", "internetSettingsEntry", "internetSettingsDialog"},
+        {"helpMenu", "setLanguageEntry", "setLanguageDialog"},
+        {"helpMenu", "aboutEntry", "aboutDialog"},
+        {"editMenu", "addModuleEntry", "addModuleList"},
+        {"engineeringMenu", "parameterValuesEntry", "parameterValuesDialog"},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.entry);
+        ASSERT_TRUE(chooseFromMenu(window, QString::fromLatin1(e.menu), QString::fromLatin1(e.entry)));
+        QQuickItem* dialog = shown(QString::fromLatin1(e.shows));
+        ASSERT_NE(dialog, nullptr);
+        expectNoRawIds(window);
+        expectDialogButtonsFitTheirTexts(window);
+        saveScreenshot(window, QStringLiteral("menu-") + QString::fromLatin1(e.entry));
+        run.clearLightbox();
+    }
+}
+
+TEST_F(RealMenus, TheSupportRequestSavesTheLogsAndSaysWhere)
+{
+    ASSERT_TRUE(chooseFromMenu(window, QStringLiteral("helpMenu"), QStringLiteral("supportRequestEntry")));
+    QQuickItem* confirmation = shown(QStringLiteral("supportRequestConfirmation"), 30000);
+    ASSERT_NE(confirmation, nullptr);
+    const QString file = confirmation->property("filename").toString();
+    EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    expectDialogButtonsFitTheirTexts(window);
+    saveScreenshot(window, QStringLiteral("menu-support-request"));
+    run.clearLightbox();
+}
+
+TEST_F(RealMenus, FilesChosenInTheFileDialogReachTheirResults)
+{
+    // Save as: the chair's program as a configuration image.
+    const QString saved = dir.filePath(QStringLiteral("chair copy"));
+    ASSERT_TRUE(chooseFromMenu(window, QStringLiteral("fileMenu"), QStringLiteral("saveAsEntry")));
+    ASSERT_TRUE(answerFileDialog(window, {QUrl::fromLocalFile(saved).toString()}));
+    EXPECT_TRUE(serveUntil([&] { return QFile::exists(saved + QStringLiteral(".kci")); }, 30000));
+    run.clearLightbox();
+
+    // Export: the parameters as a table.
+    const QString table = dir.filePath(QStringLiteral("parameters"));
+    ASSERT_TRUE(chooseFromMenu(window, QStringLiteral("fileMenu"), QStringLiteral("exportCsvEntry")));
+    ASSERT_TRUE(answerFileDialog(window, {QUrl::fromLocalFile(table).toString()}));
+    EXPECT_TRUE(serveUntil([&] { return QFile::exists(table + QStringLiteral(".csv")); }, 30000));
+    run.clearLightbox();
+
+    // Open: the saved image in a tab of its own.
+    const int tabs = window->property("currentHandle").toInt();
+    ASSERT_TRUE(chooseFromMenu(window, QStringLiteral("fileMenu"), QStringLiteral("openFileEntry")));
+    ASSERT_TRUE(answerFileDialog(window, {QUrl::fromLocalFile(saved + QStringLiteral(".kci")).toString()}));
+    EXPECT_TRUE(serveUntil([&] {
+        const int handle = window->property("currentHandle").toInt();
+        return handle != 0 && handle != tabs;
+    }, 30000)) << "the opened file is the current document";
+    saveScreenshot(window, QStringLiteral("menu-opened-file"));
+    run.clearLightbox();
+}
