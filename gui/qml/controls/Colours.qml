@@ -125,5 +125,8 @@ QtObject {
         readonly property color tabUnselected: "#F3F3F3"
         readonly property color tabHovered: "#D8DADA"
         readonly property color tabSelected: "white"
+        readonly property color tabText: "#002B45"
+        readonly property color tabTextDisabled: "#808080"
+        readonly property color text: "#002B70"
     }
 }

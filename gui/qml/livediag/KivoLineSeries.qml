@@ -32,6 +32,7 @@ ChartView {
     }
 
     titleFont: Styles.headline.font
+    titleColor: Colours.liveDiagnostics.text
     antialiasing: true
     legend.visible: false
 

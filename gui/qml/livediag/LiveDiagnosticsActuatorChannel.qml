@@ -58,33 +58,42 @@ Item {
                 Text {
                     text: model.channelName
                     textFormat: Text.PlainText
-                    font.bold: true
+                    font: Styles.bodybold.font
                     elide: Text.ElideRight
                     width: parent.width
+                    color: Colours.liveDiagnostics.text
                 }
                 Text {
                     text: qsTrId("gui.live_diagnostics.actuator_channels.actuator_status") + ": " + model.status
                     textFormat: Text.PlainText
                     width: parent.width
                     wrapMode: Text.WordWrap
+                    font: Styles.body.font
+                    color: Colours.liveDiagnostics.text
                 }
                 Text {
                     visible: model.currentId !== 1024
                     text: qsTrId("gui.live_diagnostics.actuator_channels.current") + ": "
                           + "%1 A".arg(Format.fixed(model.current, 1))
                     textFormat: Text.PlainText
+                    font: Styles.body.font
+                    color: Colours.liveDiagnostics.text
                 }
                 Text {
                     visible: model.currentId !== 1024
                     text: qsTrId("gui.live_diagnostics.actuator_channels.min_current") + ": "
                           + "%1 A".arg(Format.fixed(model.minCurrent, 1))
                     textFormat: Text.PlainText
+                    font: Styles.body.font
+                    color: Colours.liveDiagnostics.text
                 }
                 Text {
                     visible: model.currentId !== 1024
                     text: qsTrId("gui.live_diagnostics.actuator_channels.max_current") + ": "
                           + "%1 A".arg(Format.fixed(model.maxCurrent, 1))
                     textFormat: Text.PlainText
+                    font: Styles.body.font
+                    color: Colours.liveDiagnostics.text
                 }
             }
         }
@@ -99,9 +108,11 @@ Item {
         model: page.modelToUse ? page.modelToUse.proxyModel : null
         chartSource: page.modelToUse
         delegate: LiveDiagnosticsChartCell {
-            width: 360
-            height: 360
-            title: "%1, %2".arg(model.moduleName).arg(model.channelName)
+            width: GridView.view.cellWidth
+            height: GridView.view.cellHeight
+            // The channel first: a long title loses the module's name, which
+            // the section above gives.
+            title: "%1, %2".arg(model.channelName).arg(model.moduleName)
             valueText: "%1 A".arg(Format.fixed(model.current, 1))
             yTitle: qsTrId("gui.live_diagnostics.chart.current_axis")
             yMin: -model.yAxisMax

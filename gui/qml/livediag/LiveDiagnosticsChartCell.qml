@@ -6,6 +6,7 @@ import "../controls/TextSafety.js" as TextSafety
 // One cell of a chart grid: the value text above its chart.
 Item {
     id: cell
+    objectName: "chartCell"
 
     property string title: ""
     property string valueText: ""
@@ -27,6 +28,7 @@ Item {
         text: cell.valueText
         textFormat: Text.PlainText
         font: Styles.headline.font
+        color: Colours.liveDiagnostics.text
     }
     KivoLineSeries {
         id: chart

@@ -54,17 +54,22 @@ Item {
                 Text {
                     text: model.channelName
                     textFormat: Text.PlainText
-                    font.bold: true
+                    font: Styles.bodybold.font
+                    color: Colours.liveDiagnostics.text
                 }
                 Text {
                     text: qsTrId("gui.live_diagnostics.control_input.title.status") + ": " + model.status
                     textFormat: Text.PlainText
+                    font: Styles.body.font
+                    color: Colours.liveDiagnostics.text
                 }
                 Text {
                     visible: model.resistanceId !== 1024
                     text: qsTrId("gui.live_diagnostics.control_input.title.resistance") + ": "
                           + "%1 \u03A9".arg(Format.fixed(model.resistance, 0))
                     textFormat: Text.PlainText
+                    font: Styles.body.font
+                    color: Colours.liveDiagnostics.text
                 }
             }
         }

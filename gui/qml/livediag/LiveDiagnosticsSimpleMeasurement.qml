@@ -59,6 +59,8 @@ Item {
                 text: model.channelName + ": " + Format.sectionedValueText(model.dataType, model.value, page.fine)
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
+                font: Styles.body.font
+                color: Colours.liveDiagnostics.text
             }
         }
     }
@@ -73,9 +75,11 @@ Item {
         chartSource: page.modelToUse
         delegate: LiveDiagnosticsChartCell {
             readonly property var axis: Format.sectionedAxis(model.dataType)
-            width: 360
-            height: 360
-            title: "%1, %2".arg(model.moduleName).arg(model.channelName)
+            width: GridView.view.cellWidth
+            height: GridView.view.cellHeight
+            // The channel first: a long title loses the module's name, which
+            // the section above gives.
+            title: "%1, %2".arg(model.channelName).arg(model.moduleName)
             valueText: Format.sectionedValueText(model.dataType, model.value, page.fine)
             yTitle: axis.title
             yMin: axis.min

@@ -46,6 +46,8 @@ Item {
                 text: model.channelName + ": " + Format.unsectionedValueText(model.dataType, model.value, page.fine)
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
+                font: Styles.body.font
+                color: Colours.liveDiagnostics.text
             }
         }
     }
@@ -60,8 +62,8 @@ Item {
         chartSource: page.modelToUse
         delegate: LiveDiagnosticsChartCell {
             readonly property var axis: Format.unsectionedAxis(model.dataType, page.maxBoostedCurrent)
-            width: 360
-            height: 360
+            width: GridView.view.cellWidth
+            height: GridView.view.cellHeight
             title: model.channelName
             valueText: Format.unsectionedValueText(model.dataType, model.value, page.fine)
             yTitle: axis.title

@@ -27,7 +27,7 @@ AbstractButton {
         text: tab.text
         textFormat: Text.PlainText
         font: Styles.headline.font
-        color: tab.enabled ? "black" : "#888"
+        color: tab.enabled ? Colours.liveDiagnostics.tabText : Colours.liveDiagnostics.tabTextDisabled
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }

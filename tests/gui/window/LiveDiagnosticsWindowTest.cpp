@@ -14,6 +14,7 @@
 #include "KivoCommon/Enums.h"
 #include "KivoCommon/qdx/Translators.h"
 
+#include <QColor>
 #include <QEventLoop>
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -104,6 +106,13 @@ struct LiveWindow
         return shown ? shown->objectName() : QString();
     }
     // The first chart of the page's grid.
+    // The window at the program's start size, drawn.
+    void atStartSize()
+    {
+        window->resize(1024, 750);
+        QTest::qWaitFor([this] { return window->contentItem()->size() == QSizeF(1024, 750); }, 3000);
+        QTest::qWait(100);
+    }
     QObject* firstChart() const
     {
         QQuickItem* grid = item("chartGrid");
@@ -168,6 +177,27 @@ TEST(LiveDiagnosticsWindow, DriveChartsScrollOverTheLastTenSecondsWithAtMost200P
     EXPECT_NEAR(chart->property("xMax").toDouble(), time, 1e-9);
     feed(60);
     EXPECT_EQ(series->property("count").toInt(), 200);
+    // At the start size the first two charts show whole, the second one
+    // down to its time axis.
+    live.atStartSize();
+    QQuickItem* grid = live.item("chartGrid");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_LE(2 * grid->property("cellHeight").toReal(), grid->height());
+    QQuickItem* contents = grid->property("contentItem").value<QQuickItem*>();
+    QList<QQuickItem*> cells;
+    for (QQuickItem* child : contents->childItems())
+        if (child->objectName() == QLatin1String("chartCell") && child->isVisible())
+            cells << child;
+    ASSERT_GE(cells.size(), 2);
+    std::sort(cells.begin(), cells.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+    const QRectF gridRect = grid->mapRectToScene(QRectF(0, 0, grid->width(), grid->height()));
+    const QRectF second = cells[1]->mapRectToScene(QRectF(0, 0, cells[1]->width(), cells[1]->height()));
+    EXPECT_LE(second.bottom(), gridRect.bottom() + 0.5) << "the second chart is cut";
+    // The tab bar's texts in the program's text style.
+    QQuickItem* tab = live.item("tab0");
+    ASSERT_NE(tab, nullptr);
+    QQuickItem* label = tab->property("contentItem").value<QQuickItem*>();
+    EXPECT_EQ(label->property("color").value<QColor>(), QColor("#002B45"));
     QTest::qWait(200);
     const QImage shot = saveScreenshot(live.window, QStringLiteral("live-diagnostics-drive"));
     EXPECT_GE(distinctColours(shot), 16);
@@ -195,6 +225,12 @@ TEST(LiveDiagnosticsWindow, TabsAndSectionsChooseWhatStreams)
     ASSERT_TRUE(QTest::qWaitFor([&] { return live.firstChart() != nullptr; }, 3000)) << "channel 3 is charted";
     for (int i = 1; i <= 40; ++i)
         live.model->liveDiagnosticsDataUpdated({{5, 14, i % 10 - 4.0}, {5, 28, 2}, {5, 27, 1}}, i * 0.05);
+    // The chart's title names its channel first: a long one loses the
+    // module's name (the section's), not the channel's.
+    const QString title = live.firstChart()->property("title").toString();
+    EXPECT_FALSE(title.startsWith(module)) << title.toStdString();
+    EXPECT_TRUE(title.endsWith(module)) << title.toStdString();
+    live.atStartSize();
     QTest::qWait(300);
     const QImage shot = saveScreenshot(live.window, QStringLiteral("live-diagnostics-actuators"));
     EXPECT_GE(distinctColours(shot), 16);
