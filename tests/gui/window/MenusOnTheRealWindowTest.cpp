@@ -1,7 +1,7 @@
 // The menus of the real main window on the real engine, connected to the
-// engineering chair and at the program's start size: the dialog entries of
-// the Help, Edit and Engineering menus show their dialogs from a click on
-// the menu, the support request reaches its saved file, and the File
+// engineering chair and at the program's start size: dialog entries of the
+// Calibrate, Help, Edit and Engineering menus show their dialogs from a
+// click on the menu, the support request reaches its saved file, and the File
 // entries that ask for a file take it through the main window's file
 // dialog and reach their result.
 #include "tests/gui/window/ScreenshotCheck.h"
@@ -12,6 +12,7 @@
 #include "simulator/ChairProfile.h"
 #include "tests/support/SampleQdx.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/LogCapture.h"
 
 #include <QFile>
 #include <QQuickItem>
@@ -63,25 +64,40 @@ protected:
 
 } // namespace
 
-TEST_F(RealMenus, DialogEntriesOfTheHelpEditAndEngineeringMenusOpenTheirDialogs)
+TEST_F(RealMenus, DialogEntriesOpenTheirDialogs)
 {
     const struct
     {
         const char* menu;
         const char* entry;
         const char* shows;
+        // The engineering chair has no gyro and no sip-and-puff input: the
+        // dialog closes at once with the chair's answer.
+        bool answeredByTheChair;
     } entries[] = {
-        {"helpMenu", "internetSettingsEntry", "internetSettingsDialog"},
-        {"helpMenu", "setLanguageEntry", "setLanguageDialog"},
-        {"helpMenu", "aboutEntry", "aboutDialog"},
-        {"editMenu", "addModuleEntry", "addModuleList"},
-        {"engineeringMenu", "parameterValuesEntry", "parameterValuesDialog"},
+        {"calibrateMenu", "gyroTuningEntry", "gyroTuningDialog", true},
+        {"calibrateMenu", "sipAndPuffEntry", "sipAndPuffDialog", true},
+        {"helpMenu", "internetSettingsEntry", "internetSettingsDialog", false},
+        {"helpMenu", "setLanguageEntry", "setLanguageDialog", false},
+        {"helpMenu", "aboutEntry", "aboutDialog", false},
+        {"editMenu", "addModuleEntry", "addModuleList", false},
+        {"engineeringMenu", "parameterValuesEntry", "parameterValuesDialog", false},
     };
     for (const auto& e : entries) {
         SCOPED_TRACE(e.entry);
+        // The dialog host names each item it shows.
+        LogCapture log("qml");
         ASSERT_TRUE(chooseFromMenu(window, QString::fromLatin1(e.menu), QString::fromLatin1(e.entry)));
-        QQuickItem* dialog = shown(QString::fromLatin1(e.shows));
-        ASSERT_NE(dialog, nullptr);
+        if (e.answeredByTheChair) {
+            const QString named = QStringLiteral("\"%1\")").arg(QString::fromLatin1(e.shows));
+            ASSERT_TRUE(serveUntil([&] {
+                QQuickItem* top = run.top();
+                return log.count(named) > 0 && top && !top->property("message").toString().isEmpty();
+            })) << log.joined().toStdString();
+            EXPECT_EQ(run.top()->property("title").toString(), qtTrId("gui.title.error"));
+        } else {
+            ASSERT_NE(shown(QString::fromLatin1(e.shows)), nullptr) << log.joined().toStdString();
+        }
         expectNoRawIds(window);
         expectDialogButtonsFitTheirTexts(window);
         saveScreenshot(window, QStringLiteral("menu-") + QString::fromLatin1(e.entry));
