@@ -779,8 +779,9 @@ public slots:
     // False at once, nothing sent, for a node without exactly one shaping prefix.
     bool startJoystickShaping(uint8_t nodeId);
     // Any thread: the GUI calls it directly to end a polling loop that
-    // holds the engine thread. Reads only the link snapshot and the atomics;
-    // Stop commands run as synchronous exchanges on the calling thread.
+    // holds the engine thread. Reads the link snapshot and the atomics and
+    // takes the tuning tasks still queued out of the queue; Stop commands
+    // run as synchronous exchanges on the calling thread.
     void interruptChairTuning();
     uint8_t joystickShapingPrefix() const { return m_shapingPrefix.load(); }
     std::optional<uint8_t> joystickShapingPrefixFromNodeId(uint8_t nodeId);
