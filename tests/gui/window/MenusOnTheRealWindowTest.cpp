@@ -144,3 +144,30 @@ TEST_F(RealMenus, FilesChosenInTheFileDialogReachTheirResults)
     saveScreenshot(window, QStringLiteral("menu-opened-file"));
     run.clearLightbox();
 }
+
+TEST_F(RealMenus, ButtonsOfTheHomePageOpenTheirDialogs)
+{
+    const struct
+    {
+        const char* button;
+        const char* shows;
+    } buttons[] = {
+        {"homeSystemSummaryButton", "systemSummaryDialog"},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.button);
+        LogCapture log("qml");
+        QQuickItem* button = nullptr;
+        ASSERT_TRUE(serveUntil([&] {
+            button = findVisibleItem(window->contentItem(), QString::fromLatin1(b.button));
+            return button && button->isEnabled();
+        }, 10000));
+        clickItem(window, button);
+        const QString named = QStringLiteral("\"%1\")").arg(QString::fromLatin1(b.shows));
+        ASSERT_TRUE(serveUntil([&] { return log.count(named) > 0; })) << log.joined().toStdString();
+        expectNoRawIds(window);
+        expectDialogButtonsFitTheirTexts(window);
+        saveScreenshot(window, QStringLiteral("button-") + QString::fromLatin1(b.button));
+        run.clearLightbox();
+    }
+}
