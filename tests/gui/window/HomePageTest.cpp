@@ -5,6 +5,7 @@
 #include "tests/gui/window/DialogScene.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/ShownTexts.h"
+#include "tests/gui/window/WindowTestSupport.h"
 
 #include "KivoCommon/system/System.h"
 
@@ -101,6 +102,13 @@ TEST(HomePage, AFileHasNoActiveErrorRowAndItsNameIsPlainText)
     // Without a program the stamps are unknown.
     EXPECT_EQ(texts(page, QStringLiteral("homeLastModified")),
               QStringList{qtTrId("gui.home.last_modified").arg(qtTrId("gui.general.unknown"))});
+    // As wide as in the program at its start size (the window less the
+    // document's menu): every text whole, within the page's width.
+    scene.window()->resize(1024 - 270, 750);
+    scene.settle();
+    QQuickItem* body = DialogScene::find(page, QStringLiteral("homePageFile"));
+    const QRectF columns(body->mapToScene(QPointF(0, 0)).x(), -1e6, body->width(), 2e6);
+    EXPECT_EQ(cutTexts(body, columns).join(QStringLiteral(" | ")).toStdString(), "");
     const QImage shot = saveScreenshot(scene.window(), QStringLiteral("home-page-file"));
     EXPECT_EQ(shot.size(), scene.window()->size() * scene.window()->devicePixelRatio());
     EXPECT_GE(distinctColours(shot), 16);

@@ -23,30 +23,6 @@ QRectF sceneRect(const QQuickItem* item)
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
-// The visible texts below root that Qt elided or that stick out of the
-// window, by their text.
-void collectCutTexts(QQuickItem* item, const QRectF& window, QStringList& cut)
-{
-    if (!item->isVisible() || item->opacity() == 0)
-        return;
-    if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty()) {
-        const QString text = item->property("text").toString();
-        if (item->property("truncated").toBool())
-            cut << QStringLiteral("elided: ") + text;
-        else if (!window.contains(sceneRect(item).adjusted(1, 1, -1, -1)))
-            cut << QStringLiteral("outside: ") + text;
-    }
-    for (QQuickItem* child : item->childItems())
-        collectCutTexts(child, window, cut);
-}
-
-QStringList cutTexts(QQuickItem* root)
-{
-    QStringList cut;
-    collectCutTexts(root, QRectF(QPointF(0, 0), root->window()->size()), cut);
-    return cut;
-}
-
 // The visible text item showing exactly that text, or null.
 QQuickItem* visibleText(QQuickItem* item, const QString& text)
 {
@@ -91,10 +67,7 @@ QStringList cutEntriesOf(QQuickWindow* window, const QString& menu)
     if (!popup->property("opened").toBool())
         return {QStringLiteral("never opened ") + menu};
     QTest::qWait(100);
-    QStringList cut;
-    QQuickItem* content = popup->property("contentItem").value<QQuickItem*>();
-    collectCutTexts(content, QRectF(QPointF(0, 0), window->size()), cut);
-    return cut;
+    return cutTexts(popup->property("contentItem").value<QQuickItem*>());
 }
 
 // Closes the open menu as the user does (Escape); its title is no longer
@@ -158,7 +131,9 @@ TEST(StartSize, TheChairsViewsFitTheWindowAtTheStartSize)
         EXPECT_TRUE(bar->isVisible());
         EXPECT_EQ(bar->property("policy").toInt(), 2);
     }
-    EXPECT_EQ(cutTexts(home).join(QStringLiteral(" | ")).toStdString(), "");
+    // Every text whole and within the page's width (below the fold scrolls).
+    const QRectF columns(sceneRect(home).left(), -1e6, home->width(), 2e6);
+    EXPECT_EQ(cutTexts(home, columns).join(QStringLiteral(" | ")).toStdString(), "");
     expectShot(window, QStringLiteral("start-size-home"));
 
     // The chair log: each statistics group's header, wrapped as it needs,

@@ -28,7 +28,30 @@ QQuickItem* findBelow(QQuickItem* item, const QString& name, bool visibleOnly)
     return nullptr;
 }
 
+void collectCutTexts(QQuickItem* item, const QRectF& area, QStringList& cut)
+{
+    if (!item->isVisible() || item->opacity() == 0)
+        return;
+    const QString text = item->property("text").toString();
+    if (item->inherits("QQuickText") && !text.isEmpty()) {
+        const QRectF shown = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        if (item->property("truncated").toBool())
+            cut << QStringLiteral("elided: ") + text;
+        else if (!area.contains(shown.adjusted(1, 1, -1, -1)))
+            cut << QStringLiteral("outside: ") + text;
+    }
+    for (QQuickItem* child : item->childItems())
+        collectCutTexts(child, area, cut);
+}
+
 } // namespace
+
+QStringList cutTexts(QQuickItem* item, const QRectF& area)
+{
+    QStringList cut;
+    collectCutTexts(item, area.isNull() ? QRectF(QPointF(0, 0), item->window()->size()) : area, cut);
+    return cut;
+}
 
 QQuickItem* findItem(QQuickItem* item, const QString& name)
 {

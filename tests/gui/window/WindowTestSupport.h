@@ -3,6 +3,7 @@
 // What the window tests share beside ShownTexts.h: waiting while serving
 // events, and finding and clicking items in a real window.
 #include <QElapsedTimer>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -28,6 +29,10 @@ QQuickItem* itemWithText(QQuickItem* item, const QString& text);
 QQuickItem* findItem(QQuickItem* item, const QString& name);
 // The same among the visible items only.
 QQuickItem* findVisibleItem(QQuickItem* item, const QString& name);
+// The visible texts below item that Qt elided or that stick out of area
+// (scene coordinates; the window when null), each as "elided: <text>" or
+// "outside: <text>".
+QStringList cutTexts(QQuickItem* item, const QRectF& area = QRectF());
 // Clicks the middle of the item.
 void clickItem(QQuickWindow* window, QQuickItem* item, Qt::MouseButton button = Qt::LeftButton);
 // Opens the menu bar's menu of that object name by a click on its title and
