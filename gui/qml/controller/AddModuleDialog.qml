@@ -64,6 +64,8 @@ KivoDialog {
             anchors.rightMargin: 10
             anchors.verticalCenter: parent.verticalCenter
             spacing: 5
+            // Right to left by index, as in every dialog.
+            layoutDirection: Qt.RightToLeft
             KivoButton {
                 objectName: "addModuleCreate"
                 text: qsTrId("gui.button.create")

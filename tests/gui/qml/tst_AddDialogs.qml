@@ -96,6 +96,9 @@ Item {
                                                                      inLiveEdit: data.live, updateSelection: true })
             var create = findByName(dialog, "addModuleCreate")
             verify(create)
+            // Button 0 on the right, as in every dialog.
+            var cancel = findByName(dialog, "addModuleCancel")
+            verify(create.mapToItem(dialog, 0, 0).x > cancel.mapToItem(dialog, 0, 0).x)
             compare(create.enabled, false, "nothing chosen yet")
             dialog.acceptWrapper(0)
             compare(dialog.acceptEventAccepted, false, "Enter without a module keeps the dialog")

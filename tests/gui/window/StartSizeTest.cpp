@@ -144,15 +144,25 @@ TEST(StartSize, TheChairsViewsFitTheWindowAtTheStartSize)
     } else {
         clickItem(window, chairLog);
         ASSERT_TRUE(serveUntil([&] { return findVisibleItem(root, QStringLiteral("statsSection")); }, 10000));
-        QTest::qWait(500);
-        QList<QQuickItem*> sections;
-        collectNamed(root, QStringLiteral("statsSection"), sections);
-        for (QQuickItem* section : sections) {
-            QQuickItem* tracking = findItem(section, QStringLiteral("statsTracking"));
-            ASSERT_NE(tracking, nullptr);
-            EXPECT_LE(sceneRect(tracking).bottom(), sceneRect(section).bottom())
-                << tracking->property("text").toString().toStdString();
+        // At the start size and at the minimum width, where the tracking
+        // text takes two lines.
+        for (const int width : {1024, 974}) {
+            SCOPED_TRACE(width);
+            window->resize(width, 750);
+            ASSERT_TRUE(serveUntil([&] { return window->contentItem()->width() == width; }));
+            QTest::qWait(500);
+            QList<QQuickItem*> sections;
+            collectNamed(root, QStringLiteral("statsSection"), sections);
+            ASSERT_FALSE(sections.isEmpty());
+            for (QQuickItem* section : sections) {
+                QQuickItem* tracking = findItem(section, QStringLiteral("statsTracking"));
+                ASSERT_NE(tracking, nullptr);
+                EXPECT_LE(sceneRect(tracking).bottom(), sceneRect(section).bottom())
+                    << tracking->property("text").toString().toStdString();
+            }
         }
+        window->resize(1024, 750);
+        ASSERT_TRUE(serveUntil([&] { return window->contentItem()->width() == 1024; }));
         expectShot(window, QStringLiteral("start-size-chair-log"));
     }
 
