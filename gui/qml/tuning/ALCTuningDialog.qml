@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import hvr.Enums 1.0
 import KivoQmlTypes 1.0
@@ -10,8 +11,8 @@ import "TuningDialog.js" as TuningDialog
 
 // The load-compensation tuning: an introduction page, then both motors'
 // progress gauges, their estimated resistances and the issue that holds a
-// motor back. The procedure runs on the engine; the Close and Start
-// buttons interrupt it directly (it holds the engine thread while polling).
+// motor back. The procedure runs on the engine; Start and every close
+// interrupt it directly (it holds the engine thread while polling).
 KivoDialog {
     id: dialog
     objectName: "alcTuningDialog"
@@ -35,8 +36,11 @@ KivoDialog {
         Component.onCompleted: io.configureALCTuning()
     }
 
+    // However the dialog leaves the light box, the procedure is interrupted
+    // directly.
+    StackView.onRemoved: io.interruptChairTuning()
+
     function closeDialog() {
-        io.interruptChairTuning()
         dialog.accept(0, dialog)
     }
 

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import KivoQmlTypes 1.0
 import "."
@@ -9,8 +10,8 @@ import "TuningDialog.js" as TuningDialog
 
 // The gyro calibration: guidance while the user turns the chair (speed,
 // three steps, countdown), then the results. The procedure runs on the
-// engine; Cancel and Done interrupt it directly (the engine thread is
-// inside its polling loop).
+// engine; every close interrupts it directly (the engine thread is inside
+// its polling loop).
 KivoDialog {
     id: dialog
     objectName: "gyroTuningDialog"
@@ -48,15 +49,13 @@ KivoDialog {
     function leftButtonText() {
         return finished ? qsTrId("gui.button.tuning.recalibrate") : qsTrId("gui.button.tuning.cancel")
     }
-    // The start task's loop may be running in any status: every close
-    // interrupts it directly.
-    function close(index) {
-        io.interruptChairTuning()
-        dialog.accept(index, dialog)
-    }
+    // The start task's loop may be running in any status: however the
+    // dialog leaves the light box, the procedure is interrupted directly.
+    StackView.onRemoved: io.interruptChairTuning()
+
     function pressRight() {
         if (finished)
-            close(0)
+            dialog.accept(0, dialog)
         else if (!calibrating)
             io.startGyroTuning()
     }
@@ -64,7 +63,7 @@ KivoDialog {
         if (finished)
             gyroTuning.forceNotInCalibrationModeState()
         else
-            close(1)
+            dialog.accept(1, dialog)
     }
 
     function success(rc) {

@@ -134,6 +134,7 @@ TEST(ALCTuningDialog, AFailedFirstResultClosesItWithTheError)
     host.finishTask(false, EngineError::ChairTuningCannotStart, QVariant(0));
     ASSERT_EQ(host.depth(), 1);
     EXPECT_EQ(host.top()->property("title").toString(), qtTrId("gui.title.error"));
+    EXPECT_EQ(host.fake.interruptCalls, 1) << "every close interrupts";
     EXPECT_EQ(host.find(QStringLiteral("alcTuningDialog")), nullptr) << "the dialog closed";
 }
 

@@ -148,20 +148,28 @@ TEST(GyroTuningDialog, CancelDuringACalibrationInterruptsDirectlyAndCloses)
 TEST(GyroTuningDialog, EveryCloseInterruptsTheProcedure)
 {
     // Cancel before the chair reports a calibrating status (the start task's
-    // loop runs meanwhile), and Done on the results.
-    for (const bool finished : {false, true}) {
-        SCOPED_TRACE(finished);
+    // loop runs meanwhile), Done on the results, the warning of a failed
+    // first result, and the light box emptied under it.
+    enum class Close { Cancel, Done, Failure, Emptied };
+    for (const Close close : {Close::Cancel, Close::Done, Close::Failure, Close::Emptied}) {
+        SCOPED_TRACE(int(close));
         TuningDialogHost host;
         ASSERT_TRUE(host.ready());
         ASSERT_TRUE(host.open(QStringLiteral("tuning/GyroTuningDialog.qml"), {}));
         host.click(host.find(QStringLiteral("gyroRightButton")));
         host.settle();
         EXPECT_EQ(host.takeTaskNames(), (QStringList{"configureGyroTuning", "startGyroTuning"}));
-        if (finished)
+        if (close == Close::Done)
             sendRecord(host, Chair::CalibrationFinished);
-        host.click(host.find(finished ? QStringLiteral("gyroRightButton") : QStringLiteral("gyroLeftButton")));
+        if (close == Close::Cancel || close == Close::Done)
+            host.click(host.find(close == Close::Done ? QStringLiteral("gyroRightButton")
+                                                      : QStringLiteral("gyroLeftButton")));
+        else if (close == Close::Failure)
+            host.finishTask(false, EngineError::ChairTuningCannotStart, QVariant(1));
+        else
+            QMetaObject::invokeMethod(host.lightbox(), "clear");
         host.settle();
-        EXPECT_EQ(host.depth(), 0);
+        EXPECT_EQ(host.find(QStringLiteral("gyroTuningDialog")), nullptr);
         EXPECT_EQ(host.fake.interruptCalls, 1);
     }
 }

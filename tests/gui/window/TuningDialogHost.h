@@ -59,6 +59,7 @@ public:
     QQuickItem* open(const QString& file, const QVariantMap& properties);
     int depth() const;
     QQuickItem* top() const;
+    QObject* lightbox() const { return m_lightbox; }
     // By object name in the item tree of the window.
     QQuickItem* find(const QString& name) const;
     // Lets the scene settle (animations, queued records).
