@@ -5,6 +5,10 @@
 <TS version="2.1" language="de_DE">
 <context>
     <name></name>
+    <message id="KivoCommon.tuning.already_running.message">
+        <source>A tuning procedure is already running or waiting to start. Finish or cancel it before you start another.</source>
+        <translation>Ein Abgleich läuft bereits oder wartet auf seinen Start. Beenden oder brechen Sie ihn ab, bevor Sie einen weiteren starten.</translation>
+    </message>
     <message id="KivoCommon.parameter.bool.off">
         <source>Off</source>
         <translation>Aus</translation>

@@ -67,6 +67,10 @@
         <source>Live update is not available for this chair: changes are written when you write the program.</source>
         <translation>Live update is not available for this chair: changes are written when you write the program.</translation>
     </message>
+    <message id="KivoCommon.tuning.already_running.message">
+        <source>A tuning procedure is already running or waiting to start. Finish or cancel it before you start another.</source>
+        <translation>A tuning procedure is already running or waiting to start. Finish or cancel it before you start another.</translation>
+    </message>
     <message id="KivoCommon.liveupdate.refused.message">
         <source>The chair refused a live change (status %1). Live update is off: write the program to send your changes.</source>
         <translation>The chair refused a live change (status %1). Live update is off: write the program to send your changes.</translation>

@@ -12,14 +12,22 @@ void KivoEngine::enqueue(QueueItem item, bool unique)
         item.setNotify(QueueNotify::MUTE);
     const bool quiet = item.notify() == QueueNotify::MUTE || item.notify() == QueueNotify::NOBUSY;
 
-    std::lock_guard<std::mutex> lock(m_loop.mutex);
-    if (refusesTuningTask(item))
-        return;
-    insertQueueItem(std::move(item), unique);
-    if (!m_loop.current.name().isEmpty() && !quiet)
-        emit enqueuedButBusy();
-    qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::enqueue", 759) << "emit notifyQueueLoop";
-    emit notifyQueueLoop();
+    {
+        std::lock_guard<std::mutex> lock(m_loop.mutex);
+        if (!refusesTuningTask(item)) {
+            insertQueueItem(std::move(item), unique);
+            if (!m_loop.current.name().isEmpty() && !quiet)
+                emit enqueuedButBusy();
+            qCDebug(logEngine()).noquote() << kivoTag("KivoEngine::enqueue", 759) << "emit notifyQueueLoop";
+            emit notifyQueueLoop();
+            return;
+        }
+    }
+    // Told outside the queue's lock, and without waiting for the answer: the
+    // caller may be the window's own thread.
+    if (!m_modes.cliMode)
+        emit notification(CommonDefs::DialogType_Info, QString(),
+                          qtTrId("KivoCommon.tuning.already_running.message"), [] {});
 }
 
 void KivoEngine::enqueueLogged(const char* caller, int line, const QString& call, QueueItem item,

@@ -159,8 +159,9 @@ TEST(EngineWriteTool, OnTheShippedOemChairEachConfigurationFormActs)
         EXPECT_TRUE(err.last().contains(c.says)) << r.err.toStdString();
         for (const QString& line : c.asked)
             EXPECT_TRUE(r.err.contains(QLatin1Char('\n') + line)) << line.toStdString() << "\n" << r.err.toStdString();
-        if (c.asked.isEmpty())
+        if (c.asked.isEmpty()) {
             EXPECT_FALSE(r.err.contains(QLatin1String("question: "))) << r.err.toStdString();
+        }
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
     }
 }

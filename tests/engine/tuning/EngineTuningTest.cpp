@@ -532,6 +532,31 @@ TEST(EngineTuning, AnInterruptBeforeThePollingLoopBeginsIsKept)
 // One procedure at a time: a second start while one polls the chair, or
 // while one is queued, never reaches the queue; an interrupt also takes out
 // a start that had not begun.
+TEST(EngineTuning, ASecondStartInTheWindowSaysWhyNothingHappens)
+{
+    TuningChair t;
+    ASSERT_TRUE(beginWithGyroStates(t, 1000000));
+    TuningSignals seen(t.engine());
+    KivoEngine& engine = t.engine();
+    engine.unsetCliMode();
+    t.rig().answerDialogs({});
+    const auto notices = [&t] {
+        int count = 0;
+        for (const QString& line : t.rig().log())
+            count += line.startsWith(QLatin1String("notification")) ? 1 : 0;
+        return count;
+    };
+    engine.enqueue(QueueItem::make(QStringLiteral("startGyroTuning"), QueuePriority::DEFAULT, QueueNotify::NOTIFY),
+                   false);
+    ASSERT_TRUE(seen.waitFor([&seen] { return seen.gyro().size(); }, 2));
+    const int before = notices();
+    engine.enqueue(QueueItem::make(QStringLiteral("startALCTuning"), QueuePriority::DEFAULT, QueueNotify::NOTIFY),
+                   false);
+    EXPECT_EQ(notices(), before + 1) << "told at once, from the caller's thread";
+    engine.interruptChairTuning();
+    ASSERT_TRUE(t.rig().waitFor(QStringLiteral("finished startGyroTuning ok 0")));
+}
+
 TEST(EngineTuning, ASecondStartIsRefusedAndAnInterruptWithdrawsAQueuedOne)
 {
     TuningChair t;
@@ -619,16 +644,18 @@ TEST(EngineTuning, EveryWayOutOfAGyroLoopEndsItAndStopsTheChairWhileConnected)
         t.chair().addFault(c.fault);
         const auto outcome = t.run([](KivoEngine* e) { return e->startGyroTuning(); });
         EXPECT_FALSE(outcome.result.toBool());
-        if (c.stopped)
+        if (c.stopped) {
             EXPECT_EQ(outcome.code, c.code);
-        else
+        } else {
             EXPECT_TRUE(outcome.code == c.code || outcome.code == EngineError::GenericOperationError) << outcome.code;
+        }
         EXPECT_EQ(outcome.data, QVariant(int(EngineError::GyroTuning)));
         const auto commands = t.tuningRequests(CommandType);
         const bool stopSent = std::find(commands.begin(), commands.end(), ByteVector{1, 2}) != commands.end();
         EXPECT_EQ(stopSent, c.stopped);
-        if (c.stopped)
+        if (c.stopped) {
             EXPECT_TRUE(t.chair().tuning().startedMs.empty());
+        }
         bool ranAfter = false;
         t.rig().runTask([&ranAfter](KivoEngine*) { ranAfter = true; });
         EXPECT_TRUE(ranAfter);

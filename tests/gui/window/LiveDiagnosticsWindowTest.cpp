@@ -105,14 +105,14 @@ struct LiveWindow
         const auto* shown = pages ? pages->property("item").value<QQuickItem*>() : nullptr;
         return shown ? shown->objectName() : QString();
     }
-    // The first chart of the page's grid.
     // The window at the program's start size, drawn.
     void atStartSize()
     {
         window->resize(1024, 750);
-        QTest::qWaitFor([this] { return window->contentItem()->size() == QSizeF(1024, 750); }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return window->contentItem()->size() == QSizeF(1024, 750); }, 3000));
         QTest::qWait(100);
     }
+    // The first chart of the page's grid.
     QObject* firstChart() const
     {
         QQuickItem* grid = item("chartGrid");
