@@ -246,6 +246,14 @@
         <source>The key's pairing with the computer could not be removed.</source>
         <translation>Die Kopplung des Schlüssels mit dem Computer konnte nicht aufgehoben werden.</translation>
     </message>
+    <message id="gui.error.module_keeps_function_settings">
+        <source>This module keeps the settings of %1, so it was not deleted. Delete the function first, then the module.</source>
+        <translation>Dieses Modul hält die Einstellungen von %1 und wurde daher nicht gelöscht. Löschen Sie zuerst die Funktion, dann das Modul.</translation>
+    </message>
+    <message id="gui.error.module_keeps_function_settings.title">
+        <source>Module in use</source>
+        <translation>Modul in Gebrauch</translation>
+    </message>
     <message id="gui.error.programming.not_connected">
         <source>No chair is connected, so the program was not written.</source>
         <translation>Es ist kein Stuhl verbunden, daher wurde das Programm nicht geschrieben.</translation>

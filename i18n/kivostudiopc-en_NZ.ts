@@ -569,6 +569,14 @@
         <source>The program is larger than the chair can store, so it was not written.</source>
         <translation>The program is larger than the chair can store, so it was not written.</translation>
     </message>
+    <message id="gui.error.module_keeps_function_settings">
+        <source>This module keeps the settings of %1, so it was not deleted. Delete the function first, then the module.</source>
+        <translation>This module keeps the settings of %1, so it was not deleted. Delete the function first, then the module.</translation>
+    </message>
+    <message id="gui.error.module_keeps_function_settings.title">
+        <source>Module in use</source>
+        <translation>Module in use</translation>
+    </message>
     <message id="gui.error.gyro.not_in_live_update">
         <source>Gyro tuning needs live update: turn live update on first.</source>
         <translation>Gyro tuning needs live update: turn live update on first.</translation>

@@ -39,6 +39,20 @@ int channelTypeOfSection(int section)
     }
 }
 
+// The set refuses to delete a module whose channels keep a user function's
+// settings; the user learns which function to delete first.
+void noticeFunctionsOnModule(KivoEngine& engine, const Kivo::ParameterSet& set, int displayNameId, int moduleKey)
+{
+    const QStringList functions = set.functionsWithSettingsOnModule(displayNameId, moduleKey);
+    if (functions.isEmpty())
+        return;
+    QStringList quoted;
+    for (const QString& name : functions)
+        quoted << QStringLiteral("\u201C%1\u201D").arg(name);
+    engine.showNotification(CommonDefs::DialogType_Info, qtTrId("gui.error.module_keeps_function_settings.title"),
+                            qtTrId("gui.error.module_keeps_function_settings").arg(quoted.join(QStringLiteral(", "))));
+}
+
 } // namespace
 
 int KivoEngine::channelAccessLevel(uint channelType)
@@ -101,6 +115,8 @@ void KivoEngine::deleteChannel(uint handle, int section, uint UID, uint sortOrde
         // A module section needs the module level even where its entry names a plain channel type.
         const int needed = section == CommonDefs::TreeNodeDisplayType_Module ? Oem : channelAccessLevel(uint(type));
         requireAccessLevel(std::max(needed, Dealer));
+        if (moduleKey)
+            noticeFunctionsOnModule(*this, *set, type, *moduleKey);
         uid = moduleKey ? set->deleteModuleChannel(type, *moduleKey, UID) : set->deleteChannel(type, UID);
         if (isConfigOverSized(set))
             showNotification(CommonDefs::DialogType_Info, qtTrId("gui.error.config_too_big.title"),

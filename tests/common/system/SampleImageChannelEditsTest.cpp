@@ -4,7 +4,9 @@
 #include "tests/common/system/SystemTestSupport.h"
 #include "tests/support/SampleQdx.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/UserFunctions.h"
 
+#include "KivoCommon/Enums.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/kivoparams/tree/TreeNodeSource.h"
@@ -59,12 +61,22 @@ bool addPosition(Kivo::ParameterSet& set)
     return set.addChannel(CommonDefs::Position, 0) != 0;
 }
 
-// The control-I/O module fitted at prefix 1, whose NAPI also carries a
-// utility function's settings at that prefix.
+// The tree node of the control-I/O module fitted at prefix 1; 0 when none.
+unsigned moduleUid(const Kivo::ParameterSet& set)
+{
+    return nodeAbove(set, stored(163, 1), CommonDefs::TreeNodeDisplayType_Module);
+}
+
 bool deleteModule(Kivo::ParameterSet& set)
 {
-    const unsigned uid = nodeAbove(set, stored(163, 1), CommonDefs::TreeNodeDisplayType_Module);
+    const unsigned uid = moduleUid(set);
     return uid != 0 && set.deleteModuleChannel(CommonDefs::ZOR7xxModule, 0, uid) != 0;
+}
+
+// The sample's utility function, at prefix 1; null when the table has none.
+const Kivo::UserProfileTable::Function* utilityFunction(const Kivo::ParameterSet& set)
+{
+    return KivoTest::userFunction(set, Enums::Purpose_Utility, 1);
 }
 
 bool addChairAngle(Kivo::ParameterSet& set)
@@ -152,16 +164,34 @@ TEST_F(SampleImageChannelEdits, AddedAndDeletedChannelsOpenAgain)
     });
 }
 
-// The utility functions' settings share the control-I/O modules' NAPI 7 (the
-// migrations to 5.0 and later bring them with its versions), and the
-// sample's utility function sits at prefix 1, where the deleted module has
-// its channel. A module takes every profiled parameter of its NAPI at its
-// prefixes, the function's included, while the user profile table still
-// lists the function: the saved file opens as an invalid set.
-TEST_F(SampleImageChannelEdits, DISABLED_AModuleWhosePrefixAFunctionSharesOpensAgain)
+// The sample's utility function keeps its settings in NAPI 7 at prefix 1,
+// on the channel of the control-I/O module fitted there: deleting the module
+// would take them and leave the function listed without its settings. The
+// deletion is refused, naming the function, and the program stays as it was;
+// once the function is deleted the module goes, and either way the saved
+// file opens again.
+TEST_F(SampleImageChannelEdits, AModuleWhosePrefixAFunctionSharesOpensAgain)
 {
     expectEditsOpenAgain({
-        {"module deleted",
-         {deleteModule, [](const Kivo::ParameterSet& set) { return !set.findParameter(stored(163, 1)); }}},
+        {"module refused",
+         {[](Kivo::ParameterSet& set) {
+              const unsigned uid = moduleUid(set);
+              // Unnamed, the function is shown by its kind's name.
+              const QStringList users = set.functionsWithSettingsOnModule(CommonDefs::ZOR7xxModule, 0);
+              EXPECT_EQ(users, QStringList{qtTrId("KivoCommon.functionName.default.utility")});
+              return uid != 0 && !users.isEmpty() && set.deleteModuleChannel(CommonDefs::ZOR7xxModule, 0, uid) == 0
+                  && moduleUid(set) == uid;
+          },
+          [](const Kivo::ParameterSet& set) {
+              return set.findParameter(stored(163, 1)) && utilityFunction(set) != nullptr;
+          }}},
+        {"function deleted, then module",
+         {[](Kivo::ParameterSet& set) {
+              return KivoTest::deleteUserFunction(set, Enums::Purpose_Utility, 1)
+                  && set.functionsWithSettingsOnModule(CommonDefs::ZOR7xxModule, 0).isEmpty() && deleteModule(set);
+          },
+          [](const Kivo::ParameterSet& set) {
+              return !set.findParameter(stored(163, 1)) && utilityFunction(set) == nullptr;
+          }}},
     });
 }

@@ -6,7 +6,9 @@
 #include "tests/common/migration/MigrationTestSupport.h"
 #include "tests/engine/edit/EditPrograms.h"
 #include "tests/common/system/SystemTestSupport.h"
+#include "tests/support/UserFunctions.h"
 
+#include "KivoCommon/Enums.h"
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/set/ParameterSet.h"
 #include "KivoCommon/kivoparams/tree/TreeNodeSource.h"
@@ -15,6 +17,8 @@
 #include "KivoCommon/qdx/KivoQDX.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -153,10 +157,30 @@ TEST_F(EngineChannels, AModuleSectionFindsItsModuleBySortOrder)
     EXPECT_TRUE(edit.deleted().empty());
     EXPECT_TRUE(edit.set(handle)->treeSource()->nodeByUid(uid));
 
+    // The sample's utility function keeps its settings on the module's
+    // channel at prefix 1: the deletion is refused with a notice naming it
+    // (in the window; the command line has no notices).
+    edit.rig.engine().setCliMode(false);
+    const QString title = qtTrId("gui.error.module_keeps_function_settings.title");
+    const EngineRig::TaskOutcome refused = edit.run(
+        [&](KivoEngine* e) { e->deleteChannel(handle, CommonDefs::TreeNodeDisplayType_Module, uid, uint(sortOrder), true); });
+    EXPECT_EQ(refused.result.toUInt(), 0u);
+    EXPECT_EQ(edit.deleted(), std::vector<uint>{0u});
+    EXPECT_EQ(edit.rig.count(QStringLiteral("notification %1").arg(title)), 1);
+    EXPECT_TRUE(edit.set(handle)->treeSource()->nodeByUid(uid));
+    EXPECT_TRUE(edit.set(handle)->findParameter(PId(400, 2, false)));
+
+    // With the function deleted first, the module goes.
+    bool functionDeleted = false;
+    edit.run([&](KivoEngine*) {
+        functionDeleted = KivoTest::deleteUserFunction(*edit.set(handle), Enums::Purpose_Utility, 1);
+    });
+    ASSERT_TRUE(functionDeleted);
     const EngineRig::TaskOutcome deleted = edit.run(
         [&](KivoEngine* e) { e->deleteChannel(handle, CommonDefs::TreeNodeDisplayType_Module, uid, uint(sortOrder), true); });
+    EXPECT_EQ(edit.rig.count(QStringLiteral("notification %1").arg(title)), 1);
     EXPECT_FALSE(deleted.failed) << deleted.text.toStdString();
-    EXPECT_EQ(edit.deleted().size(), 1u);
+    EXPECT_EQ(edit.deleted().size(), 2u);
     EXPECT_FALSE(edit.set(handle)->treeSource()->nodeByUid(uid));
     EXPECT_FALSE(edit.set(handle)->findParameter(PId(400, 2, false)));
 }

@@ -341,7 +341,12 @@ public:
     // The tree uid to select afterwards; 0 when nothing was deleted, 1 for a
     // module type (deleteModuleChannel deletes those).
     unsigned deleteChannel(int type, unsigned uid);
+    // 0 as well while a user function keeps settings on the module (below).
     unsigned deleteModuleChannel(int displayNameId, int moduleKey, unsigned uid);
+    // The names of the user functions, in table order, whose own settings
+    // the module's deletion would take: they share its channels' NAPI and
+    // prefix. The module goes only once they have been deleted.
+    QStringList functionsWithSettingsOnModule(int displayNameId, int moduleKey) const;
     // The modules of the set's NAPI table that the user's level may add and
     // that are not fitted: none of the module's control-I/O channels (by its
     // hardware variant and key) holds a module page parameter. By sort order.

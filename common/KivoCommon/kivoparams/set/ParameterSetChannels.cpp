@@ -10,7 +10,10 @@
 #include "KivoCommon/kivoparams/kinds/Parameter.h"
 #include "KivoCommon/kivoparams/kinds/ParameterFactory.h"
 #include "KivoCommon/kivoparams/kinds/Parameter_Enum_InputPortMode.h"
+#include "KivoCommon/kivoparams/navigation/NavEntityNames.h"
+#include "KivoCommon/kivoparams/navigation/UserNavManager.h"
 #include "KivoCommon/kivoparams/set/ChannelSelectors.h"
+#include "KivoCommon/kivoparams/tree/TreeNodeData.h"
 #include "KivoCommon/kivoparams/tree/TreeNodeSource.h"
 #include "KivoCommon/kivoparams/tree/TreeSource.h"
 #include "KivoCommon/kivoparams/values/FailFast.h"
@@ -34,6 +37,7 @@ constexpr uint32_t inputTypeId = 100036;
 constexpr uint32_t advancedSettingsId = 100075;
 constexpr uint32_t settleTimeId = 163;
 constexpr uint32_t modulePageId = 417990; // the metaprofile of a control-I/O module's channel
+constexpr int functionEntity = 1;         // the tree's entity kind of a user function
 
 struct ChannelKind
 {
@@ -432,6 +436,30 @@ unsigned ParameterSet::deleteChannel(int type, unsigned uid)
     return uidToSelectAfterRemoval(parent, index);
 }
 
+QStringList ParameterSet::functionsWithSettingsOnModule(int displayNameId, int moduleKey) const
+{
+    std::lock_guard<std::recursive_mutex> locker(mutex());
+    std::set<std::pair<int32_t, uint8_t>> taken; // (metaprofile, prefix) of the parameters it would take
+    for (const KivoQDX::ModuleParameter& entry : moduleEntries(displayNameId, moduleKey, napiTableBytes(), true)) {
+        const std::shared_ptr<Parameter> parameter = findParameter(entry.pid);
+        if (parameter && parameter->metaProfile())
+            taken.emplace(int32_t(parameter->metaProfile()->profileId), entry.pid.prefix());
+    }
+    QStringList names;
+    const TreeNodeSource* root = m_treeSource ? m_treeSource->root() : nullptr;
+    for (const UserProfileTable::Profile& profile : m_userNavManager->userProfileTable().profiles()) {
+        for (const UserProfileTable::Function& function : profile.functions) {
+            const std::optional<int32_t> metaProfile = metaProfileIdForPurpose(function);
+            if (!metaProfile || taken.count({*metaProfile, function.prefix}) == 0)
+                continue;
+            const TreeNodeSource* node = root ? TreeSource::findNode(root, functionEntity, function.id) : nullptr;
+            const auto* group = node ? dynamic_cast<const TreeNodeData_Group*>(node->data()) : nullptr;
+            names << (group ? group->name() : defaultNavEntityName(this, uint32_t(*metaProfile), function.prefix));
+        }
+    }
+    return names;
+}
+
 unsigned ParameterSet::deleteModuleChannel(int displayNameId, int moduleKey, unsigned uid)
 {
     if (displayNameId <= firstModuleType)
@@ -442,6 +470,9 @@ unsigned ParameterSet::deleteModuleChannel(int displayNameId, int moduleKey, uns
         return 0;
     // The module first: an unknown one leaves the node and its parameters.
     if (!listedModule(displayNameId, moduleKey))
+        return 0;
+    // A function listed without its settings makes the program invalid.
+    if (!functionsWithSettingsOnModule(displayNameId, moduleKey).isEmpty())
         return 0;
     const auto [parent, index] = removeNode(node);
 

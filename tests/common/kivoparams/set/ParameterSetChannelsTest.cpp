@@ -7,6 +7,7 @@
 #include "KivoCommon/qdx/KivoQDX.h"
 #include "tests/common/kivoparams/set/SetTestSupport.h"
 #include "tests/fixtures/chair/ChairValueGenerator.h"
+#include "tests/support/UserFunctions.h"
 
 #include <QSignalSpy>
 
@@ -261,6 +262,15 @@ TEST_F(Channels, ModulesAreAddedAndDeletedWholeAndAnUnknownOneIsLeftAlone)
     EXPECT_TRUE(set->treeSource()->nodeByUid(uid));
     EXPECT_EQ(allIds(), completed);
     EXPECT_EQ(input(1001)->wordValue().toUInt(), 1u);
+
+    // The utility function keeps its settings (400..415) on the channel at
+    // prefix 1: while it is listed the module stays, whole.
+    EXPECT_EQ(set->functionsWithSettingsOnModule(CommonDefs::ZOR7xxModule, 0).size(), 1);
+    EXPECT_EQ(set->deleteModuleChannel(CommonDefs::ZOR7xxModule, 0, uid), 0u);
+    EXPECT_TRUE(set->treeSource()->nodeByUid(uid));
+    EXPECT_EQ(allIds(), completed);
+    ASSERT_TRUE(KivoTest::deleteUserFunction(*set, Enums::Purpose_Utility, 1));
+    EXPECT_TRUE(set->functionsWithSettingsOnModule(CommonDefs::ZOR7xxModule, 0).isEmpty());
 
     // Deleted, the module takes both channels with it.
     set->deleteModuleChannel(CommonDefs::ZOR7xxModule, 0, uid);
