@@ -398,8 +398,16 @@ TEST_F(EngineHeartbeat, AFailedBeatIsRetriedAndSyncRequestsAreServedBesideAFastP
         std::atomic<bool> holding{false};
         std::vector<std::size_t> afterwards; // ReadTime requests seen by the runs after the held one
     };
-    std::mutex roundMutex;
-    std::shared_ptr<Round> current;
+    // Shared with the stream's handler, which a run still under way on the
+    // worker may call after the test has dequeued the stream and returned.
+    struct Rounds
+    {
+        std::mutex mutex;
+        std::shared_ptr<Round> current;
+    };
+    const auto rounds = std::make_shared<Rounds>();
+    std::mutex& roundMutex = rounds->mutex;
+    std::shared_ptr<Round>& current = rounds->current;
     const auto link = rig.engine().connection();
     auto stream = std::make_shared<KivoTransaction>(std::make_unique<Heartbeat>());
     stream->setClock(link->sharedClock());
@@ -407,25 +415,28 @@ TEST_F(EngineHeartbeat, AFailedBeatIsRetriedAndSyncRequestsAreServedBesideAFastP
     fast.mode = KivoTransaction::Schedule::Periodic;
     fast.periodMs = 50;
     stream->setPeriodic(fast);
-    stream->setReplyHandler([&](const KivoComms::Packet&, int) {
+    const std::shared_ptr<KivoBluetooth::ManualClock> radioClock = rig.radio().clock;
+    const std::shared_ptr<KivoChairSim::SimulatedChair> theChair = chair;
+    const int period = fast.periodMs;
+    stream->setReplyHandler([rounds, radioClock, theChair, period](const KivoComms::Packet&, int) {
         std::shared_ptr<Round> round;
         {
-            std::lock_guard<std::mutex> lock(roundMutex);
-            round = current;
+            std::lock_guard<std::mutex> lock(rounds->mutex);
+            round = rounds->current;
         }
         if (!round)
             return false;
         if (round->holding.exchange(false)) {
             // A run longer than the stream's period: the stream is due again
             // when it ends, and the queued request must still go first.
-            rig.radio().clock->advance(4 * fast.periodMs);
+            radioClock->advance(4 * period);
             round->held.set_value();
             // Bounded only against a hang.
             round->released.get_future().wait_for(std::chrono::seconds(60));
             return false;
         }
-        std::lock_guard<std::mutex> lock(roundMutex);
-        round->afterwards.push_back(chair->requestCount(ReadTime::Type));
+        std::lock_guard<std::mutex> lock(rounds->mutex);
+        round->afterwards.push_back(theChair->requestCount(ReadTime::Type));
         return false;
     });
     link->enqueue(stream);
