@@ -49,8 +49,13 @@ void noticeFunctionsOnModule(KivoEngine& engine, const Kivo::ParameterSet& set, 
     QStringList quoted;
     for (const QString& name : functions)
         quoted << QStringLiteral("\u201C%1\u201D").arg(name);
-    engine.showNotification(CommonDefs::DialogType_Info, qtTrId("gui.error.module_keeps_function_settings.title"),
-                            qtTrId("gui.error.module_keeps_function_settings").arg(quoted.join(QStringLiteral(", "))));
+    const QString why = qtTrId("gui.error.module_keeps_function_settings").arg(quoted.join(QStringLiteral(", ")));
+    // Without a window there is no notice: the refusal is the task's failure, with its reason.
+    if (engine.cliMode()) {
+        engine.setTaskErrorCode(EngineError::GenericOperationError)->setTaskErrorString(why);
+        return;
+    }
+    engine.showNotification(CommonDefs::DialogType_Info, qtTrId("gui.error.module_keeps_function_settings.title"), why);
 }
 
 } // namespace

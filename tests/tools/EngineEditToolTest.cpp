@@ -100,8 +100,15 @@ TEST_F(EngineEditTool, DeletionsAndMigrationsThatDoNotApplyFail)
                   QStringLiteral("no migration to 7.2 applies"));
     EXPECT_FALSE(QFile::exists(path("x.kci")));
 
-    const ToolResult deleted =
+    // Each of the sample's modules keeps the settings of a user function,
+    // which the tool cannot delete: the refusal says which, and nothing is saved.
+    const ToolResult refused =
         runKivoTool({"engine", "channel-delete", sample, "module", "--sort-order", "40", "--out", path("m.kci")});
+    expectEditFailure(refused, QStringLiteral("no channel deleted: "));
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("\u201CUtility\u201D"))) << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("m.kci")));
+    const ToolResult deleted =
+        runKivoTool({"engine", "channel-delete", sample, "position", "--prefix", "1", "--out", path("p.kci")});
     EXPECT_EQ(deleted.exitCode, 0) << deleted.err.toStdString();
     EXPECT_TRUE(deleted.err.contains(QLatin1String("deleted the channel"))) << deleted.err.toStdString();
 

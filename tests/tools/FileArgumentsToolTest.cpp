@@ -167,7 +167,7 @@ TEST_F(FileArgumentsTool, ASaveLeavesAFifoOrALinkAsItWas)
         {{"engine", "save", Chair, "%F%"}, "out.csv"},
         {{"engine", "read", Chair, "--save", "%F%"}, "out.kci"},
         {{"engine", "export-csv", "%SAMPLE%", "%F%"}, "out.csv"},
-        {{"engine", "channel-delete", "%SAMPLE%", "module", "--sort-order", "40", "--out", "%F%"}, "out.kci"},
+        {{"engine", "channel-add", "%SAMPLE%", "Position", "--out", "%F%"}, "out.kci"},
         {{"engine", "save", Chair, "%F%"}, "link-out.kci"},
         {{"engine", "save", Chair, "%F%"}, "dangling.kci"},
         {{"engine", "export-csv", "%SAMPLE%", "%F%"}, "link-out.kci"},
