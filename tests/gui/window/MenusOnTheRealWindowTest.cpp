@@ -9,18 +9,28 @@
 #include "tests/gui/window/StudioRun.h"
 #include "tests/gui/window/WindowTestSupport.h"
 
+#include "KivoCommon/KivoCoreAPI.h"
+#include "engine/core/KivoEngine.h"
 #include "simulator/ChairProfile.h"
+#include "tests/fixtures/firmware/FirmwareImageWriter.h"
 #include "tests/support/SampleQdx.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/LogCapture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -170,4 +180,140 @@ TEST_F(RealMenus, ButtonsOfTheHomePageOpenTheirDialogs)
         saveScreenshot(window, QStringLiteral("button-") + QString::fromLatin1(b.button));
         run.clearLightbox();
     }
+}
+
+TEST_F(RealMenus, EngineeringFileEntriesReachTheirResults)
+{
+    // A log bundle of our own writer: the one the support request saves.
+    ASSERT_TRUE(chooseFromMenu(window, QStringLiteral("helpMenu"), QStringLiteral("supportRequestEntry")));
+    QQuickItem* confirmation = shown(QStringLiteral("supportRequestConfirmation"), 30000);
+    ASSERT_NE(confirmation, nullptr);
+    const QString logs = confirmation->property("filename").toString();
+    run.clearLightbox();
+
+    KivoTest::FirmwareImageWriter writer;
+    writer.add(KivoTest::FirmwareImageWriter::image(12, 3, 4, 2, 1));
+    const QString firmware = dir.filePath(QStringLiteral("imported by menu.kfiz"));
+    ASSERT_TRUE(writer.write(firmware));
+    const QString imported = QDir(kivoCoreApi()->firmwareDirectory()).filePath(QFileInfo(firmware).fileName());
+    QFile::remove(imported);
+
+    const QString strings = dir.filePath(QStringLiteral("strings.csv"));
+    const struct
+    {
+        const char* menu;
+        const char* entry;
+        QString chosen;
+        QString written;
+        // The success message, or empty when the entry shows none.
+        QString message;
+    } entries[] = {
+        {"engineeringMenu", "decryptLogsEntry", logs, logs + QStringLiteral(".txt"),
+         QStringLiteral("Decrypted log is ") + QUrl::fromLocalFile(logs).toString() + QStringLiteral(".txt")},
+        {"engineeringMenu", "extractStringsEntry", strings, strings,
+         QStringLiteral("Extracted strings to ") + QUrl::fromLocalFile(strings).toString()},
+        {"fileMenu", "importFirmwareEntry", firmware, imported, QString()},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.entry);
+        ASSERT_TRUE(chooseFromMenu(window, QString::fromLatin1(e.menu), QString::fromLatin1(e.entry)));
+        ASSERT_TRUE(answerFileDialog(window, {QUrl::fromLocalFile(e.chosen).toString()}));
+        EXPECT_TRUE(serveUntil([&] { return QFile::exists(e.written); }, 30000)) << e.written.toStdString();
+        if (!e.message.isEmpty()) {
+            QQuickItem* top = nullptr;
+            ASSERT_TRUE(serveUntil([&] { return (top = run.top()) && top->property("message").isValid(); }));
+            EXPECT_EQ(top->property("message").toString(), e.message);
+            EXPECT_EQ(top->property("title").toString(), qtTrId("gui.title.success"));
+            expectDialogButtonsFitTheirTexts(window);
+            saveScreenshot(window, QStringLiteral("menu-") + QString::fromLatin1(e.entry));
+        }
+        run.clearLightbox();
+    }
+    QFileInfo list(strings);
+    EXPECT_GT(list.size(), 0);
+    QFile::remove(imported);
+}
+
+TEST_F(RealMenus, LiveDiagnosticsOpenFromTheMenuAndTheHomePageOnTheChairsValues)
+{
+    const struct
+    {
+        const char* how;
+        std::function<bool()> open;
+    } ways[] = {
+        {"menu", [this] { return chooseFromMenu(window, QStringLiteral("engineeringMenu"),
+                                                QStringLiteral("liveDiagnosticsEntry")); }},
+        {"home page", [this] {
+             QQuickItem* button = nullptr;
+             if (!serveUntil([&] {
+                     button = findVisibleItem(window->contentItem(), QStringLiteral("homeLiveDiagnosticsButton"));
+                     return button && button->isEnabled() && !button->property("disabled").toBool();
+                 }, 20000)) {
+                 ADD_FAILURE() << (button ? button->property("whyDisabled").toString().toStdString() : "no button");
+                 return false;
+             }
+             // At the start size the button is below the fold of its column:
+             // a click at the foot of the column's scroll bar brings it up.
+             QQuickItem* bar = findVisibleItem(window->contentItem(), QStringLiteral("homeScrollBar"));
+             const auto hidden = [&] {
+                 return bar && button->mapToScene(QPointF(0, button->height())).y() >
+                                   bar->mapToScene(QPointF(0, bar->height())).y();
+             };
+             for (int turn = 0; turn < 5 && hidden(); ++turn) {
+                 const QPointF foot = bar->mapToScene(QPointF(bar->width() / 2, bar->height() - 2));
+                 QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, foot.toPoint());
+                 serveUntil([&] { return !hidden(); }, 1000);
+             }
+             EXPECT_FALSE(hidden());
+             saveScreenshot(window, QStringLiteral("button-homeLiveDiagnosticsButton"));
+             clickItem(window, button);
+             return true;
+         }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.how);
+        ASSERT_TRUE(w.open());
+        QQuickWindow* live = nullptr;
+        ASSERT_TRUE(serveUntil([&] {
+            return (live = window->property("liveDiagnosticsWindow").value<QQuickWindow*>()) != nullptr;
+        }, 20000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(live));
+        live->resize(1024, 750);
+        QObject* series = nullptr;
+        EXPECT_TRUE(serveUntil([&] {
+            QQuickItem* chart = findItem(findItem(live->contentItem(), "chartGrid"), "chart");
+            series = chart ? chart->property("lineSeries").value<QObject*>() : nullptr;
+            return series && series->property("count").toInt() >= 10;
+        }, 30000)) << "the chair's samples reach the first chart";
+        saveScreenshot(live, QStringLiteral("live-diagnostics-from-") + QString::fromLatin1(w.how).replace(' ', '-'));
+        live->close();
+        ASSERT_TRUE(serveUntil([&] {
+            return !window->property("liveDiagnosticsWindow").value<QQuickWindow*>() &&
+                   !run.studio().engine()->isLiveDiagnosticsSessionActive();
+        }, 20000));
+    }
+}
+
+TEST_F(RealMenus, TheBluetoothBenchmarkShowsTheChairsRoundTrips)
+{
+    ASSERT_TRUE(chooseFromMenu(window, QStringLiteral("engineeringMenu"), QStringLiteral("bluetoothBenchmarkEntry")));
+    QQuickWindow* bench = nullptr;
+    ASSERT_TRUE(serveUntil([&] {
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            if (w->objectName() == QStringLiteral("bluetoothBenchmarkWindow") && w->isVisible())
+                bench = qobject_cast<QQuickWindow*>(w);
+        return bench != nullptr;
+    }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bench));
+    QQuickItem* mean = findItem(bench->contentItem(), QStringLiteral("meanArea"));
+    ASSERT_NE(mean, nullptr);
+    const QString before = mean->property("text").toString();
+    clickItem(bench, findItem(bench->contentItem(), QStringLiteral("goButton")));
+    EXPECT_TRUE(serveUntil([&] { return mean->property("text").toString() != before; }, 30000));
+    const QString figure = mean->property("text").toString().mid(before.size());
+    bool number = false;
+    figure.toDouble(&number);
+    EXPECT_TRUE(number) << figure.toStdString();
+    saveScreenshot(bench, QStringLiteral("bluetooth-benchmark-from-menu"));
+    bench->close();
 }
