@@ -34,6 +34,9 @@ KivoDialog {
     overrideKeyInputBehaviour: true
     defaultButton: 1
     buttons: [qsTrId("gui.button.cancel"), qsTrId("gui.button.create")]
+    disabledButtons: hasContent ? [] : [1]
+    // Create first asks where to save; the answer closes with index 1.
+    buttonActions: [undefined, chooseBundleName]
 
     CreateBundleModel { id: bundleModel }
 
@@ -131,39 +134,6 @@ KivoDialog {
         function onDataChanged() { dialog.recount() }
         function onDataCleared() { dialog.recount() }
         function onRowsRemoved() { dialog.recount() }
-    }
-
-    buttonBar: Component {
-        Rectangle {
-            objectName: "dialogButtonBar"
-            implicitWidth: buttonRow.implicitWidth + 20
-            height: 45
-            color: Colours.dialog.buttonBg
-            Row {
-                id: buttonRow
-                anchors.right: parent.right
-                anchors.rightMargin: 10
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 5
-                KivoButton {
-                    objectName: "dialogButton1"
-                    text: dialog.buttons[1]
-                    font: Styles.headline.font
-                    enabled: dialog.hasContent
-                    width: Math.max(50, implicitWidth)
-                    implicitHeight: 35
-                    onClicked: dialog.chooseBundleName()
-                }
-                KivoButton {
-                    objectName: "dialogButton0"
-                    text: dialog.buttons[0]
-                    font: Styles.body.font
-                    width: Math.max(50, implicitWidth)
-                    implicitHeight: 35
-                    onClicked: dialog.acceptWrapper(0)
-                }
-            }
-        }
     }
 
     Column {

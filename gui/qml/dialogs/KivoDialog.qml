@@ -16,10 +16,20 @@ Item {
     property string message: ""
     property string icon: ""
     property string link: ""
+    // The buttons' texts by index; a button whose text is empty is not shown.
     property var buttons: [qsTrId("gui.button.ack")]
     property int defaultButton: buttons.length === 1 ? 0 : -1
     // Indexes of buttons shown but not offered.
     property var disabledButtons: []
+    // Object names of the buttons by index ("dialogButton" + index where
+    // none is given).
+    property var buttonNames: []
+    // What a button does by index (a function); where none is given it
+    // closes the dialog with its index.
+    property var buttonActions: []
+    // The buttons share the whole bar, a line between them, instead of
+    // standing at its right end.
+    property bool buttonsFillBar: false
     property int type: Enums.DialogType_Plain
     property real desiredWidth: 0
     property real innerWidth: desiredWidth > 0 ? desiredWidth : 550
@@ -59,6 +69,14 @@ Item {
         accept(index, dialog)
     }
 
+    function pressButton(index) {
+        var action = buttonActions[index]
+        if (typeof action === "function")
+            action()
+        else
+            acceptWrapper(index)
+    }
+
     // Links other than http(s) (file:, javascript:, a crafted name's) are
     // never opened.
     function openLink(url) {
@@ -76,7 +94,7 @@ Item {
             return
         if (event.key === Qt.Key_Space || event.key === Qt.Key_Enter || event.key === Qt.Key_Return) {
             if (defaultButton >= 0)
-                acceptWrapper(defaultButton)
+                pressButton(defaultButton)
             event.accepted = true
         } else if (event.key === Qt.Key_Left) {
             // The buttons run from right to left by index.
@@ -205,29 +223,52 @@ Item {
     Component {
         id: defaultButtonBar
         Rectangle {
+            id: bar
             objectName: "dialogButtonBar"
-            implicitWidth: buttonRow.implicitWidth + 20
+            readonly property bool fill: dialog.buttonsFillBar
+            readonly property int shownCount: Math.max(1, dialog.buttons.filter(function (text) {
+                return text !== ""
+            }).length)
+            // A filled bar shares its width equally and is as wide as its
+            // widest button needs.
+            readonly property real widestButton: {
+                var widest = 0
+                for (var i = 0; i < buttonRow.children.length; ++i) {
+                    var child = buttonRow.children[i]
+                    if (child.visible && child.buttonIndex !== undefined)
+                        widest = Math.max(widest, child.implicitWidth)
+                }
+                return widest
+            }
+            implicitWidth: fill ? shownCount * widestButton + (shownCount - 1) * buttonRow.spacing
+                                : buttonRow.implicitWidth + 20
             height: 45
-            color: Colours.dialog.buttonBg
+            // Through the gaps of a filled bar its colour draws the lines
+            // between the buttons.
+            color: fill ? Colours.params.lnNormal : Colours.dialog.buttonBg
             // Button 0 on the right, the others leftwards by index, as in
             // every dialog of the program.
             Row {
                 id: buttonRow
                 anchors.right: parent.right
-                anchors.rightMargin: 10
+                anchors.rightMargin: bar.fill ? 0 : 10
                 anchors.verticalCenter: parent.verticalCenter
                 layoutDirection: Qt.RightToLeft
-                spacing: 5
+                spacing: bar.fill ? 1 : 5
                 Repeater {
                     model: dialog.buttons
                     KivoButton {
-                        objectName: "dialogButton" + index
+                        readonly property int buttonIndex: index
+                        objectName: dialog.buttonNames[index] !== undefined ? dialog.buttonNames[index]
+                                                                            : "dialogButton" + index
+                        visible: modelData !== ""
                         text: modelData
                         enabled: dialog.disabledButtons.indexOf(index) < 0
                         font: index === dialog.defaultButton ? Styles.headline.font : Styles.body.font
-                        width: Math.max(50, implicitWidth)
-                        implicitHeight: 35
-                        onClicked: dialog.acceptWrapper(index)
+                        width: bar.fill ? (bar.width - (bar.shownCount - 1) * buttonRow.spacing) / bar.shownCount
+                                        : Math.max(50, implicitWidth)
+                        implicitHeight: bar.fill ? bar.height : 35
+                        onClicked: dialog.pressButton(index)
                     }
                 }
             }

@@ -28,7 +28,14 @@ KivoDialog {
     title: qsTrId("gui.title.alc.dialogTitle")
     innerWidth: 420
     overrideKeyInputBehaviour: true
-    buttons: []
+    // The introduction's OK alone; then Start on the right and Close, the
+    // default, on its left.
+    buttonsFillBar: true
+    buttons: dialogSeen ? [qsTrId("gui.button.tuning.start"), qsTrId("gui.button.close")] : [qsTrId("gui.button.ok")]
+    buttonNames: dialogSeen ? ["alcStartButton", "alcCloseButton"] : ["alcOkButton"]
+    buttonActions: dialogSeen ? [startTuning, closeDialog] : [function () { dialog.dialogSeen = true }]
+    defaultButton: dialogSeen ? 1 : 0
+    disabledButtons: dialogSeen && starting ? [0] : []
 
     ALCTuning {
         id: alcTuning
@@ -325,45 +332,6 @@ KivoDialog {
                 textFormat: Text.PlainText
                 font: Styles.body.font
                 color: Colours.params.text
-            }
-        }
-    }
-
-    buttonBar: Rectangle {
-        objectName: "dialogButtonBar"
-        implicitWidth: 420
-        height: 45
-        color: Colours.dialog.buttonBg
-        KivoButton {
-            objectName: "alcOkButton"
-            visible: !dialog.dialogSeen
-            anchors.fill: parent
-            text: qsTrId("gui.button.ok")
-            font: Styles.headline.font
-            onClicked: dialog.dialogSeen = true
-        }
-        RowLayout {
-            visible: dialog.dialogSeen
-            anchors.fill: parent
-            spacing: 0
-            KivoButton {
-                objectName: "alcCloseButton"
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                Layout.fillHeight: true
-                text: qsTrId("gui.button.close")
-                font: Styles.headline.font
-                onClicked: dialog.closeDialog()
-            }
-            Rectangle { Layout.preferredWidth: 1; Layout.fillHeight: true; color: Colours.params.lnNormal }
-            KivoButton {
-                objectName: "alcStartButton"
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                Layout.fillHeight: true
-                text: qsTrId("gui.button.tuning.start")
-                enabled: !dialog.starting
-                onClicked: dialog.startTuning()
             }
         }
     }

@@ -33,7 +33,13 @@ KivoDialog {
     title: qsTrId("gui.title.gyro.calibration")
     innerWidth: 420
     overrideKeyInputBehaviour: true
-    buttons: []
+    // The two share the bar; the left one alone fills it while the right
+    // one has no text.
+    buttonsFillBar: true
+    buttons: [rightButtonText(), leftButtonText()]
+    buttonNames: ["gyroRightButton", "gyroLeftButton"]
+    buttonActions: [pressRight, pressLeft]
+    defaultButton: 0
 
     GyroTuning {
         id: gyroTuning
@@ -295,42 +301,6 @@ KivoDialog {
                 }
             }
             Item { Layout.fillHeight: true }
-        }
-    }
-
-    buttonBar: Rectangle {
-        objectName: "dialogButtonBar"
-        implicitWidth: 420
-        height: 45
-        color: Colours.dialog.buttonBg
-        RowLayout {
-            anchors.fill: parent
-            spacing: 0
-            // The two buttons share the bar; the left one alone fills it.
-            KivoButton {
-                objectName: "gyroLeftButton"
-                Layout.fillWidth: true
-                Layout.preferredWidth: parent.width / 2
-                Layout.fillHeight: true
-                text: dialog.leftButtonText()
-                onClicked: dialog.pressLeft()
-            }
-            Rectangle {
-                visible: dialog.rightButtonText() !== ""
-                Layout.preferredWidth: 1
-                Layout.fillHeight: true
-                color: Colours.params.lnNormal
-            }
-            KivoButton {
-                objectName: "gyroRightButton"
-                visible: dialog.rightButtonText() !== ""
-                Layout.fillWidth: true
-                Layout.preferredWidth: parent.width / 2
-                Layout.fillHeight: true
-                text: dialog.rightButtonText()
-                font: Styles.headline.font
-                onClicked: dialog.pressRight()
-            }
         }
     }
 }

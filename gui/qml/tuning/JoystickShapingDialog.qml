@@ -32,7 +32,16 @@ KivoDialog {
 
     title: qsTrId("gui.dialog.joystickshaping.title").arg(inputName)
     innerWidth: 660
-    buttons: []
+    // Done on the right, Restart, Cancel on the left; Done and Restart only
+    // once a value changed.
+    buttonsFillBar: true
+    buttons: [qsTrId("gui.button.tuning.done"), qsTrId("gui.button.tuning.restart"), qsTrId("gui.button.tuning.cancel")]
+    buttonNames: ["joystickDoneButton", "joystickRestartButton", "joystickCancelButton"]
+    buttonActions: [function () { joystickShaping.commit() }, function () { joystickShaping.reset() }]
+    defaultButton: 0
+    // No key presses Done: it writes into the chair's program.
+    overrideKeyInputBehaviour: true
+    disabledButtons: joystickShaping.parametersChanged ? [] : [0, 1]
 
     JoystickShaping {
         id: joystickShaping
@@ -229,45 +238,5 @@ KivoDialog {
             return
         }
         ctx.fillRect(-w / 2, -length, w, length - armRoot)
-    }
-
-    buttonBar: Rectangle {
-        objectName: "dialogButtonBar"
-        implicitWidth: 660
-        height: 45
-        color: Colours.dialog.buttonBg
-        RowLayout {
-            anchors.fill: parent
-            spacing: 0
-            KivoButton {
-                objectName: "joystickCancelButton"
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                Layout.fillHeight: true
-                text: qsTrId("gui.button.tuning.cancel")
-                onClicked: dialog.accept(1, dialog)
-            }
-            Rectangle { Layout.preferredWidth: 1; Layout.fillHeight: true; color: Colours.params.lnNormal }
-            KivoButton {
-                objectName: "joystickRestartButton"
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                Layout.fillHeight: true
-                text: qsTrId("gui.button.tuning.restart")
-                disabled: !joystickShaping.parametersChanged
-                onCustomClicked: joystickShaping.reset()
-            }
-            Rectangle { Layout.preferredWidth: 1; Layout.fillHeight: true; color: Colours.params.lnNormal }
-            KivoButton {
-                objectName: "joystickDoneButton"
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                Layout.fillHeight: true
-                text: qsTrId("gui.button.tuning.done")
-                font: Styles.headline.font
-                disabled: !joystickShaping.parametersChanged
-                onCustomClicked: joystickShaping.commit()
-            }
-        }
     }
 }

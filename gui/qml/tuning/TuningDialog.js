@@ -20,7 +20,8 @@ function warn(item, richText, title) {
         box.showMessage(DialogTypeWarning, richText, title)
 }
 
-// Closes the dialog (accept with index 2, which no button uses), then warns.
+// Closes the dialog (accept with index 2; nothing reads a tuning dialog's
+// index), then warns.
 function closeWithWarning(dialog, richText, title) {
     var box = hostOf(dialog)
     dialog.accept(2, dialog)

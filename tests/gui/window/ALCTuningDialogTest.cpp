@@ -61,6 +61,7 @@ TEST(ALCTuningDialog, IntroductionThenMotorsIssuesAndResistancesAsRecordsArrive)
     EXPECT_EQ(host.takeTaskNames(), QStringList{"configureALCTuning"});
     EXPECT_TRUE(shown(host, "alcIntroduction"));
     EXPECT_EQ(textOf(host, "alcOkButton"), qtTrId("gui.button.ok"));
+    EXPECT_EQ(dialogButtonsFromTheRight(host.window()), "alcOkButton#0");
     expectNoRawIds(host.window());
     expectDialogButtonsFitTheirTexts(host.window());
     expectScreenshot(host, "alc-tuning-introduction");
@@ -69,6 +70,7 @@ TEST(ALCTuningDialog, IntroductionThenMotorsIssuesAndResistancesAsRecordsArrive)
     host.settle();
     EXPECT_FALSE(shown(host, "alcIntroduction"));
     EXPECT_TRUE(shown(host, "alcVeil")) << "no record yet";
+    EXPECT_EQ(dialogButtonsFromTheRight(host.window()), "alcStartButton#0 alcCloseButton#1");
     EXPECT_EQ(host.depth(), 1);
 
     // Both too slow: one box across both motors.

@@ -58,6 +58,7 @@ TEST(CreateBundleDialog, ListsThePickedFilesAndHandsThemToTheEngine)
     EXPECT_GE(distinctColours(shot), 16);
     expectNoRawIds(scene.window());
     expectDialogButtonsFitTheirTexts(scene.window());
+    EXPECT_EQ(dialogButtonsFromTheRight(scene.window()), "dialogButton0#0 dialogButton1#1");
     const QStringList texts = shownTexts(dialog);
     EXPECT_TRUE(texts.contains(QStringLiteral("App ID 12 : 3.4.2"))) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains(qtTrId("gui.bundle.label.engineering_sample")));

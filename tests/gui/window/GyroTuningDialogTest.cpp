@@ -57,6 +57,22 @@ void expectScreenshot(TuningDialogHost& host, const char* name)
     EXPECT_GE(distinctColours(shot), 16);
 }
 
+// Right, then left, halves of the bar; the left one alone fills it.
+void expectButtonsShareTheBar(TuningDialogHost& host)
+{
+    QQuickItem* bar = host.find(QStringLiteral("dialogButtonBar"));
+    ASSERT_NE(bar, nullptr);
+    const bool both = shown(host, "gyroRightButton");
+    EXPECT_EQ(dialogButtonsFromTheRight(host.window()),
+              both ? "gyroRightButton#0 gyroLeftButton#1" : "gyroLeftButton#1");
+    for (const char* name : {"gyroRightButton", "gyroLeftButton"}) {
+        if (shown(host, name))
+            EXPECT_NEAR(host.find(QString::fromLatin1(name))->width(), both ? (bar->width() - 1) / 2 : bar->width(),
+                        1.0)
+                << name;
+    }
+}
+
 } // namespace
 
 TEST(GyroTuningDialog, GuidesThroughTheCalibrationToItsResultsAndRecalibrates)
@@ -71,6 +87,7 @@ TEST(GyroTuningDialog, GuidesThroughTheCalibrationToItsResultsAndRecalibrates)
     EXPECT_EQ(textOf(host, "gyroLeftButton"), qtTrId("gui.button.tuning.cancel"));
     expectNoRawIds(host.window());
     expectDialogButtonsFitTheirTexts(host.window());
+    expectButtonsShareTheBar(host);
     expectScreenshot(host, "gyro-tuning-start");
 
     host.click(host.find(QStringLiteral("gyroRightButton")));
@@ -99,6 +116,7 @@ TEST(GyroTuningDialog, GuidesThroughTheCalibrationToItsResultsAndRecalibrates)
     EXPECT_NEAR(secondBar->width(), steps->property("gap").toReal() * 0.75, 1.0);
     expectNoRawIds(host.window());
     expectDialogButtonsFitTheirTexts(host.window());
+    expectButtonsShareTheBar(host);
     expectScreenshot(host, "gyro-tuning-collecting");
 
     sendRecord(host, Chair::Decelerating);
@@ -115,6 +133,7 @@ TEST(GyroTuningDialog, GuidesThroughTheCalibrationToItsResultsAndRecalibrates)
     EXPECT_EQ(textOf(host, "gyroLeftButton"), qtTrId("gui.button.tuning.recalibrate"));
     expectNoRawIds(host.window());
     expectDialogButtonsFitTheirTexts(host.window());
+    expectButtonsShareTheBar(host);
     expectScreenshot(host, "gyro-tuning-result");
 
     // Recalibrate resets the view only; the dialog stays on the first page.

@@ -101,9 +101,11 @@ TEST(JoystickShapingDialog, WaitsThenRecordsNudgesAndCommitsTheFourDirections)
     EXPECT_EQ(open.dialog->property("title").toString(),
               qtTrId("gui.dialog.joystickshaping.title").arg(QStringLiteral("Remote <A>")));
     EXPECT_FALSE(enabled(host, "joystickRows")) << "waiting for the first record";
-    EXPECT_FALSE(enabled(host, "joystickDoneButton") && !host.find("joystickDoneButton")->property("disabled").toBool());
+    EXPECT_TRUE(host.find("joystickDoneButton")->property("isDisabled").toBool());
     expectNoRawIds(host.window());
     expectDialogButtonsFitTheirTexts(host.window());
+    EXPECT_EQ(dialogButtonsFromTheRight(host.window()),
+              "joystickDoneButton#0 joystickRestartButton#1 joystickCancelButton#2");
     expectScreenshot(host, "joystick-shaping-waiting");
 
     sendRecord(host, -50.0, 90.0);
@@ -111,7 +113,7 @@ TEST(JoystickShapingDialog, WaitsThenRecordsNudgesAndCommitsTheFourDirections)
     EXPECT_EQ(textOf(host, "joystickValue0"), QStringLiteral("80%")) << "the first record only loads";
     EXPECT_EQ(textOf(host, "joystickValue3"), QStringLiteral("100%"));
     EXPECT_FALSE(enabled(host, "joystickIncrease3")) << "99.6 shows as 100";
-    EXPECT_TRUE(host.find("joystickDoneButton")->property("disabled").toBool());
+    EXPECT_TRUE(host.find("joystickDoneButton")->property("isDisabled").toBool());
     EXPECT_EQ(textOf(host, "joystickHelp"),
               qtTrId("gui.dialog.joystickshaping.help") + "\n\n" + qtTrId("gui.dialog.joystickshaping.start_help"));
 
@@ -119,7 +121,7 @@ TEST(JoystickShapingDialog, WaitsThenRecordsNudgesAndCommitsTheFourDirections)
     sendRecord(host, 0.0, 70.0);
     EXPECT_EQ(textOf(host, "joystickValue0"), QStringLiteral("70%"));
     EXPECT_EQ(textOf(host, "joystickValue2"), QStringLiteral("40%"));
-    EXPECT_FALSE(host.find("joystickDoneButton")->property("disabled").toBool());
+    EXPECT_FALSE(host.find("joystickDoneButton")->property("isDisabled").toBool());
     EXPECT_EQ(textOf(host, "joystickHelp"),
               qtTrId("gui.dialog.joystickshaping.help") + "\n\n" + qtTrId("gui.dialog.joystickshaping.done_help"));
     host.click(host.find(QStringLiteral("joystickIncrease1")));
@@ -150,7 +152,7 @@ TEST(JoystickShapingDialog, RestartReloadsTheProgramsValues)
     host.click(host.find(QStringLiteral("joystickRestartButton")));
     host.settle();
     EXPECT_EQ(textOf(host, "joystickValue0"), QStringLiteral("80%"));
-    EXPECT_TRUE(host.find("joystickRestartButton")->property("disabled").toBool());
+    EXPECT_TRUE(host.find("joystickRestartButton")->property("isDisabled").toBool());
     EXPECT_EQ(host.depth(), 1);
 }
 

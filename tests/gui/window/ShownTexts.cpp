@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 QStringList shownTexts(QQuickItem* item)
 {
@@ -70,4 +71,52 @@ void expectDialogButtonsFitTheirTexts(QQuickWindow* window)
     ASSERT_NE(box, nullptr) << "no light box";
     for (const QString& button : buttonsNarrowerThanTheirTexts(box))
         ADD_FAILURE() << "button narrower than its text: " << button.toStdString();
+}
+
+namespace {
+
+QQuickItem* shownButtonBar(QQuickItem* item)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == QLatin1String("dialogButtonBar"))
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* bar = shownButtonBar(child))
+            return bar;
+    return nullptr;
+}
+
+void collectShownButtons(QQuickItem* item, std::vector<QQuickItem*>& buttons)
+{
+    if (!item->isVisible())
+        return;
+    if (item->inherits("QQuickAbstractButton")) {
+        buttons.push_back(item);
+        return;
+    }
+    for (QQuickItem* child : item->childItems())
+        collectShownButtons(child, buttons);
+}
+
+} // namespace
+
+std::string dialogButtonsFromTheRight(QQuickWindow* window)
+{
+    auto* box = qobject_cast<QQuickItem*>(window->findChild<QObject*>(QStringLiteral("lightbox")));
+    QQuickItem* bar = shownButtonBar(box);
+    if (!bar)
+        return "<no button bar>";
+    std::vector<QQuickItem*> buttons;
+    collectShownButtons(bar, buttons);
+    std::sort(buttons.begin(), buttons.end(), [](QQuickItem* a, QQuickItem* b) {
+        return a->mapToScene(QPointF()).x() > b->mapToScene(QPointF()).x();
+    });
+    QStringList named;
+    for (QQuickItem* button : buttons) {
+        const QVariant index = button->property("buttonIndex");
+        named << button->objectName() + QLatin1Char('#')
+                     + (index.isValid() ? QString::number(index.toInt()) : QStringLiteral("?"));
+    }
+    return named.join(QLatin1Char(' ')).toStdString();
 }

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <string>
+
 class QQuickItem;
 class QQuickWindow;
 
@@ -21,3 +23,7 @@ void expectNoRawIds(QQuickWindow* window, const QStringList& allowedPrefixes);
 QStringList buttonsNarrowerThanTheirTexts(QQuickItem* item);
 // Fails the test for each such button of the dialogs the window shows.
 void expectDialogButtonsFitTheirTexts(QQuickWindow* window);
+// The buttons of the shown dialog's bar from right to left, each as
+// "objectName#index" with the index the bar gives it ("?" for none),
+// separated by spaces.
+std::string dialogButtonsFromTheRight(QQuickWindow* window);

@@ -104,6 +104,7 @@ TEST(SipAndPuffDialog, ShowsPressureStateAndPeaksAndWritesDraggedThresholds)
     EXPECT_EQ(textOf(host, "snpPeak"), QStringLiteral("65%"));
     expectNoRawIds(host.window());
     expectDialogButtonsFitTheirTexts(host.window());
+    EXPECT_EQ(dialogButtonsFromTheRight(host.window()), "dialogButton0#0");
     expectScreenshot(host, "sip-and-puff-hard-puff");
 
     // A sip: the sip graph shows its size, the puff graph's peak goes.
