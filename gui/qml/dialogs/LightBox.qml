@@ -294,6 +294,20 @@ Item {
         return n < 250 ? 350 : n < 500 ? 450 : 550
     }
 
+    // An engine question as rich text. The disclaimer names the privacy
+    // policy in plain words: they become the link to it.
+    function _questionText(title, message) {
+        var text = TextSafety.toRichText(message)
+        if (title !== qsTrId("gui.title.disclaimer"))
+            return text
+        var words = qsTrId("gui.disclaimer.privacy_policy")
+        var at = text.lastIndexOf(TextSafety.escape(words))
+        if (at < 0)
+            return text
+        return text.substring(0, at) + Links.anchor(Links.privacy, words)
+               + text.substring(at + TextSafety.escape(words).length)
+    }
+
     function _answerInput(accepted) {
         if (!_awaitingInput)
             return
@@ -345,7 +359,7 @@ Item {
         function onShowQuestion(title, message, options, default_option, type) {
             lightbox.getUILock("onShowQuestion " + title)
             lightbox._push(Qt.resolvedUrl("KivoDialog.qml"), {
-                title: title, message: TextSafety.toRichText(message), buttons: options,
+                title: title, message: lightbox._questionText(title, message), buttons: options,
                 defaultButton: default_option, type: type, desiredWidth: lightbox._questionWidth(message),
                 _internal_type: lightbox.internalTypes.question
             })

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtTest 1.15
 import hvr.Enums 1.0
 import "qrc:/gui/dialogs"
+import "qrc:/gui/controls"
 import "qrc:/gui/mainwindow"
 
 // The dialog host over a recording bridge: what reaches the engine, and
@@ -458,6 +459,24 @@ Item {
             compare(dialog.openLink("https://example.org/help"), true)
             compare(dialog.openLink("http://example.org/"), true)
             compare(openedLinks, ["https://example.org/help", "http://example.org/"])
+        }
+
+        // Only the disclaimer's own words become the privacy link; the rest
+        // of the engine's text stays plain.
+        function test_theDisclaimersPrivacyPolicyIsTheOnlyLink_data() {
+            var words = qsTrId("gui.disclaimer.privacy_policy")
+            return [
+                { tag: "disclaimer", title: qsTrId("gui.title.disclaimer"), text: "Read <this>: " + words,
+                  shown: "Read &lt;this&gt;: " + Links.anchor(Links.privacy, words) },
+                { tag: "another question", title: "Agree?", text: "Read <this>: " + words,
+                  shown: "Read &lt;this&gt;: " + words },
+                { tag: "disclaimer without the words", title: qsTrId("gui.title.disclaimer"), text: "Read <this>",
+                  shown: "Read &lt;this&gt;" }
+            ]
+        }
+        function test_theDisclaimersPrivacyPolicyIsTheOnlyLink(data) {
+            bridge.showQuestion(data.title, data.text, ["Agree", "Quit"], 1, Enums.DialogType_Plain)
+            compare(box.currentItem.message, data.shown)
         }
 
         function test_warningDialogLooks() {

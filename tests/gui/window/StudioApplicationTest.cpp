@@ -17,10 +17,12 @@
 #include "KivoCommon/ExitLauncher.h"
 #include "KivoCommon/logging/Logging.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QLockFile>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -34,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <mutex>
 
@@ -55,6 +58,54 @@ void acknowledgeWarning(QQuickWindow* window, QObject* lightbox, const QString& 
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                       ok->mapToScene(QPointF(ok->width() / 2, ok->height() / 2)).toPoint());
     ASSERT_TRUE(serveUntil([&] { return !lightbox->property("visible").toBool(); }));
+}
+
+// The disclaimer's privacy policy where its words stand: a link to the
+// site's privacy page, underlined, and drawn in the links colour (#057AE1)
+// on the shot.
+void expectPrivacyPolicyLink(QQuickWindow* window, const QImage& shot)
+{
+    QObject* lightbox = window->findChild<QObject*>(QStringLiteral("lightbox"));
+    ASSERT_NE(lightbox, nullptr);
+    QObject* dialog = lightbox->property("currentItem").value<QObject*>();
+    ASSERT_NE(dialog, nullptr);
+    QQuickItem* message = findVisibleItem(window->contentItem(), QStringLiteral("dialogMessage"));
+    ASSERT_NE(message, nullptr);
+    const QString rich = dialog->property("message").toString();
+    const QString words = qtTrId("gui.disclaimer.privacy_policy");
+    EXPECT_TRUE(rich.contains(QStringLiteral("text-decoration:underline\">") + words + QStringLiteral("</a>")))
+        << rich.toStdString();
+    QString plain;
+    QMetaObject::invokeMethod(message, "getText", Q_RETURN_ARG(QString, plain), Q_ARG(int, 0),
+                              Q_ARG(int, message->property("length").toInt()));
+    const int at = plain.lastIndexOf(words);
+    ASSERT_GE(at, 0) << plain.toStdString();
+    QRectF first, last;
+    QMetaObject::invokeMethod(message, "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, at + 1));
+    QMetaObject::invokeMethod(message, "positionToRectangle", Q_RETURN_ARG(QRectF, last),
+                              Q_ARG(int, at + words.size() - 1));
+    // Pointed at, the words are the link.
+    QTest::mouseMove(window, message->mapToScene(QPointF((first.x() + last.x()) / 2, first.center().y())).toPoint());
+    serveUntil([&] { return !message->property("hoveredLink").toString().isEmpty(); }, 2000);
+    const QString link = message->property("hoveredLink").toString();
+    EXPECT_TRUE(link.startsWith(QStringLiteral("https://")) && link.endsWith(QStringLiteral("/privacy")))
+        << link.toStdString();
+    // The words' line, from their first letter to their last, underline included.
+    const qreal scale = window->devicePixelRatio();
+    const QRect area = QRectF(message->mapToScene(first.topLeft()) * scale,
+                              message->mapToScene(last.bottomRight() + QPointF(0, 3)) * scale)
+                           .toAlignedRect();
+    const QColor linkColour(0x05, 0x7A, 0xE1);
+    int linkPixels = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            linkPixels += std::abs(c.red() - linkColour.red()) + std::abs(c.green() - linkColour.green())
+                              + std::abs(c.blue() - linkColour.blue())
+                          < 24;
+        }
+    EXPECT_GE(linkPixels, area.width()) << "the words and their underline in the links colour; area "
+                                         << area.width() << "x" << area.height();
 }
 
 struct TaskLog
@@ -123,6 +174,7 @@ TEST(StudioApplication, StartsOpensTheCommandLineFileAfterTheGateAndExitsInOrder
     EXPECT_EQ(question.size(), window->size() * window->devicePixelRatio());
     EXPECT_GE(distinctColours(question), 16);
     expectNoRawIds(window);
+    expectPrivacyPolicyLink(window, question);
     QQuickItem* agree = itemWithText(window->contentItem(), qtTrId("gui.button.agree"));
     ASSERT_NE(agree, nullptr);
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
