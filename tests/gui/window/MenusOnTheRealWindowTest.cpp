@@ -3,7 +3,8 @@
 // Calibrate, Help, Edit and Engineering menus show their dialogs from a
 // click on the menu, the support request reaches its saved file, and the File
 // entries that ask for a file take it through the main window's file
-// dialog and reach their result.
+// dialog and reach their result. On the OEM chair the tuning and the
+// chair-configuration views reach the chair's answer.
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/ShownTexts.h"
 #include "tests/gui/window/StudioRun.h"
@@ -41,12 +42,14 @@ protected:
     {
         KivoTest::sampleQdx();
         StudioApplication::Options options = run.windowTestOptions();
-        options.simProfile = KivoChairSim::ChairProfile::engineeringSample();
+        options.simProfile = profile();
         ASSERT_TRUE(run.start(options));
         ASSERT_TRUE(run.connectAndRead());
         window = run.studio().window();
         window->resize(1024, 750);
     }
+
+    virtual KivoChairSim::ChairProfile profile() const { return KivoChairSim::ChairProfile::engineeringSample(); }
 
     // The light box's item of that name, or the one holding an item of it,
     // wherever on its stack (a dialog may have a warning over it).
@@ -70,6 +73,27 @@ protected:
     StudioRun run;
     QQuickWindow* window = nullptr;
     QTemporaryDir dir;
+};
+
+// The shipped chair behind an OEM key: its power module tunes and shapes,
+// and it keeps chair configurations in slots.
+class RealMenusOnTheOemChair : public RealMenus
+{
+protected:
+    KivoChairSim::ChairProfile profile() const override
+    {
+        QString error;
+        const auto chair = KivoChairSim::ChairProfile::fromFile(QStringLiteral(KIVO_OEM_CHAIR_PROFILE), &error);
+        EXPECT_TRUE(chair.has_value()) << error.toStdString();
+        return chair ? *chair : KivoChairSim::ChairProfile::sample();
+    }
+
+    QQuickItem* visibleNamed(QQuickItem* in, const QString& name, int limitMs = 10000)
+    {
+        QQuickItem* item = nullptr;
+        serveUntil([&] { return (item = findVisibleItem(in, name)) && item->isEnabled(); }, limitMs);
+        return item;
+    }
 };
 
 } // namespace
@@ -316,4 +340,57 @@ TEST_F(RealMenus, TheBluetoothBenchmarkShowsTheChairsRoundTrips)
     EXPECT_TRUE(number) << figure.toStdString();
     saveScreenshot(bench, QStringLiteral("bluetooth-benchmark-from-menu"));
     bench->close();
+}
+
+TEST_F(RealMenusOnTheOemChair, TheLoadCompensationTuningStartsOnTheChairAndItsProgressMoves)
+{
+    ASSERT_TRUE(chooseFromMenu(window, QStringLiteral("calibrateMenu"), QStringLiteral("alcTuningEntry")));
+    QQuickItem* dialog = shown(QStringLiteral("alcTuningDialog"));
+    ASSERT_NE(dialog, nullptr);
+    QQuickItem* ok = visibleNamed(dialog, QStringLiteral("alcOkButton"));
+    ASSERT_NE(ok, nullptr);
+    clickItem(window, ok);
+    QQuickItem* start = visibleNamed(dialog, QStringLiteral("alcStartButton"));
+    ASSERT_NE(start, nullptr);
+    clickItem(window, start);
+    QQuickItem* progress = findItem(dialog, QStringLiteral("alcProgress1"));
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(serveUntil([&] { return progress->property("text").toString().toInt() > 0; }, 30000))
+        << "progress " << progress->property("text").toString().toStdString();
+    EXPECT_TRUE(run.top()->property("message").toString().isEmpty()) << "no warning over the dialog";
+    expectNoRawIds(window);
+    expectDialogButtonsFitTheirTexts(window);
+    saveScreenshot(window, QStringLiteral("menu-alcTuningEntry"));
+    run.clearLightbox();
+}
+
+TEST_F(RealMenusOnTheOemChair, TheToolbarsChairConfigurationsStoreTheProgramInAnEmptySlot)
+{
+    QQuickItem* manage = nullptr;
+    ASSERT_TRUE(serveUntil([&] {
+        manage = findVisibleItem(window->contentItem(), QStringLiteral("manageButton"));
+        return manage && manage->isEnabled();
+    }, 20000));
+    clickItem(window, manage);
+    QQuickItem* dialog = shown(QStringLiteral("chairConfigurationDialog"));
+    ASSERT_NE(dialog, nullptr);
+    QQuickItem* empty = nullptr;
+    ASSERT_TRUE(serveUntil([&] {
+        for (int i = 0; i < 16 && !empty; ++i) {
+            QQuickItem* row = findItem(dialog, QStringLiteral("slotRow") + QString::number(i));
+            if (row && row->isVisible() && row->property("isEmpty").toBool())
+                empty = row;
+        }
+        return empty != nullptr;
+    }, 10000)) << "the chair has an empty slot";
+    clickItem(window, empty);
+    QQuickItem* store = visibleNamed(empty, QStringLiteral("storeButton"));
+    ASSERT_NE(store, nullptr);
+    clickItem(window, store);
+    EXPECT_TRUE(serveUntil([&] { return !empty->property("isEmpty").toBool(); }, 30000))
+        << "the chair keeps the program in the slot";
+    expectNoRawIds(window);
+    expectDialogButtonsFitTheirTexts(window);
+    saveScreenshot(window, QStringLiteral("button-manageButton"));
+    run.clearLightbox();
 }
