@@ -105,6 +105,14 @@
         <source>In the future</source>
         <translation>In der Zukunft</translation>
     </message>
+    <message id="gui.disclaimer.privacy_policy">
+        <source>Privacy policy</source>
+        <translation>Datenschutzerklärung</translation>
+    </message>
+    <message id="gui.title.disclaimer">
+        <source>Before you start</source>
+        <translation>Bevor Sie beginnen</translation>
+    </message>
     <message id="gui.dialog.accept_incoming_chair.title">
         <source>Chair calling in</source>
         <translation>Rollstuhl meldet sich</translation>

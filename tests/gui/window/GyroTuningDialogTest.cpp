@@ -66,10 +66,11 @@ void expectButtonsShareTheBar(TuningDialogHost& host)
     EXPECT_EQ(dialogButtonsFromTheRight(host.window()),
               both ? "gyroRightButton#0 gyroLeftButton#1" : "gyroLeftButton#1");
     for (const char* name : {"gyroRightButton", "gyroLeftButton"}) {
-        if (shown(host, name))
+        if (shown(host, name)) {
             EXPECT_NEAR(host.find(QString::fromLatin1(name))->width(), both ? (bar->width() - 1) / 2 : bar->width(),
                         1.0)
                 << name;
+        }
     }
 }
 
