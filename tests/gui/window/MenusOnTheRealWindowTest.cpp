@@ -10,9 +10,13 @@
 #include "tests/gui/window/StudioRun.h"
 #include "tests/gui/window/WindowTestSupport.h"
 
+#include "KivoCommon/AccessLevels.h"
+#include "KivoCommon/Enums.h"
 #include "KivoCommon/KivoCoreAPI.h"
 #include "engine/core/KivoEngine.h"
 #include "simulator/ChairProfile.h"
+#include "simulator/ChairRadioSetup.h"
+#include "simulator/SimulatedChair.h"
 #include "tests/fixtures/firmware/FirmwareImageWriter.h"
 #include "tests/support/SampleQdx.h"
 #include "tests/support/TestEnvironment.h"
@@ -23,6 +27,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QStandardPaths>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -393,4 +398,51 @@ TEST_F(RealMenusOnTheOemChair, TheToolbarsChairConfigurationsStoreTheProgramInAn
     expectDialogButtonsFitTheirTexts(window);
     saveScreenshot(window, QStringLiteral("button-manageButton"));
     run.clearLightbox();
+}
+
+TEST_F(RealMenus, DeveloperEntriesReachTheirResults)
+{
+    // No key grants the Developer level: set as the tests of its entries do.
+    AccessLevels::instance()->setKeyAccessLevelUnchecked(Enums::AccessLevel_ZaDDeveloper);
+    struct KeyLevelBack
+    {
+        ~KeyLevelBack() { AccessLevels::instance()->clearKeyAccessLevel(); }
+    } back;
+    ASSERT_TRUE(serveUntil([&] { return window->findChild<QObject*>(QStringLiteral("developerMenu")) != nullptr; }));
+
+    ASSERT_TRUE(chooseFromMenu(window, QStringLiteral("developerMenu"), QStringLiteral("showSystemSummaryEntry")));
+    ASSERT_NE(shown(QStringLiteral("systemSummaryDialog")), nullptr);
+    expectNoRawIds(window);
+    saveScreenshot(window, QStringLiteral("menu-showSystemSummaryEntry"));
+    run.clearLightbox();
+
+    // Every value of the chair's program in a file of the program's own folder.
+    const QString dump = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+                         QStringLiteral("/parameterDump.dat");
+    QFile::remove(dump);
+    ASSERT_TRUE(chooseFromMenu(window, QStringLiteral("developerMenu"), QStringLiteral("dumpParametersEntry")));
+    EXPECT_TRUE(serveUntil([&] { return QFileInfo(dump).size() > 0; }, 30000)) << dump.toStdString();
+
+    // The chair's parameter store emptied.
+    KivoChairSim::SimulatedChair* chair = run.studio().radio()->chair();
+    ASSERT_FALSE(chair->store().directory().idObjects.empty());
+    ASSERT_TRUE(chooseFromMenu(window, QStringLiteral("developerMenu"), QStringLiteral("clearStoreEntry")));
+    EXPECT_TRUE(serveUntil([&] { return chair->store().directory().idObjects.empty(); }, 30000));
+    run.clearLightbox();
+
+    // The tuning entries open the dialogs the Calibrate menu opens; the
+    // engineering chair tunes neither and says so.
+    for (const auto& [entry, dialog] : {std::pair{"simulatedAlcTuningEntry", "alcTuningDialog"},
+                                        std::pair{"simulatedGyroTuningEntry", "gyroTuningDialog"}}) {
+        SCOPED_TRACE(entry);
+        LogCapture log("qml");
+        ASSERT_TRUE(chooseFromMenu(window, QStringLiteral("developerMenu"), QString::fromLatin1(entry)));
+        const QString named = QStringLiteral("\"%1\")").arg(QString::fromLatin1(dialog));
+        ASSERT_TRUE(serveUntil([&] {
+            QQuickItem* top = run.top();
+            return log.count(named) > 0 && top && !top->property("message").toString().isEmpty();
+        })) << log.joined().toStdString();
+        EXPECT_EQ(run.top()->property("title").toString(), qtTrId("gui.title.error"));
+        run.clearLightbox();
+    }
 }
