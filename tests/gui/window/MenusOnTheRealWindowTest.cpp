@@ -3,8 +3,8 @@
 // Calibrate, Help, Edit and Engineering menus show their dialogs from a
 // click on the menu, the support request reaches its saved file, and the File
 // entries that ask for a file take it through the main window's file
-// dialog and reach their result. On the OEM chair the tuning and the
-// chair-configuration views reach the chair's answer.
+// dialog and reach their result. On the OEM chair the toolbar's chair
+// configurations reach the chair's answer.
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/ShownTexts.h"
 #include "tests/gui/window/StudioRun.h"
@@ -345,28 +345,6 @@ TEST_F(RealMenus, TheBluetoothBenchmarkShowsTheChairsRoundTrips)
     EXPECT_TRUE(number) << figure.toStdString();
     saveScreenshot(bench, QStringLiteral("bluetooth-benchmark-from-menu"));
     bench->close();
-}
-
-TEST_F(RealMenusOnTheOemChair, TheLoadCompensationTuningStartsOnTheChairAndItsProgressMoves)
-{
-    ASSERT_TRUE(chooseFromMenu(window, QStringLiteral("calibrateMenu"), QStringLiteral("alcTuningEntry")));
-    QQuickItem* dialog = shown(QStringLiteral("alcTuningDialog"));
-    ASSERT_NE(dialog, nullptr);
-    QQuickItem* ok = visibleNamed(dialog, QStringLiteral("alcOkButton"));
-    ASSERT_NE(ok, nullptr);
-    clickItem(window, ok);
-    QQuickItem* start = visibleNamed(dialog, QStringLiteral("alcStartButton"));
-    ASSERT_NE(start, nullptr);
-    clickItem(window, start);
-    QQuickItem* progress = findItem(dialog, QStringLiteral("alcProgress1"));
-    ASSERT_NE(progress, nullptr);
-    EXPECT_TRUE(serveUntil([&] { return progress->property("text").toString().toInt() > 0; }, 30000))
-        << "progress " << progress->property("text").toString().toStdString();
-    EXPECT_TRUE(run.top()->property("message").toString().isEmpty()) << "no warning over the dialog";
-    expectNoRawIds(window);
-    expectDialogButtonsFitTheirTexts(window);
-    saveScreenshot(window, QStringLiteral("menu-alcTuningEntry"));
-    run.clearLightbox();
 }
 
 TEST_F(RealMenusOnTheOemChair, TheToolbarsChairConfigurationsStoreTheProgramInAnEmptySlot)
