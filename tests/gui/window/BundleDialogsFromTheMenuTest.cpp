@@ -4,16 +4,14 @@
 // own writer and the sample configuration image, then opened in the viewer,
 // which saves its configuration as an image again; files that do not load
 // say why and offer no write.
+#include "tests/gui/window/RealWindowFixture.h"
 #include "tests/gui/window/ScreenshotCheck.h"
-#include "tests/gui/window/StudioRun.h"
 #include "tests/gui/window/WindowTestSupport.h"
 
 #include "engine/core/EngineError.h"
 #include "engine/core/EngineErrorText.h"
 #include "engine/state/GlobalState.h"
-#include "simulator/ChairProfile.h"
 #include "tests/fixtures/firmware/FirmwareImageWriter.h"
-#include "tests/support/SampleQdx.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -21,7 +19,6 @@
 #include <QFileInfo>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -35,26 +32,9 @@ QString url(const QString& path)
 
 // The program on the engineering chair (its key opens the bundle entries),
 // connected and read.
-class BundleMenus : public ::testing::Test
+class BundleMenus : public RealWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        KivoTest::sampleQdx();
-        StudioApplication::Options options = run.windowTestOptions();
-        options.simProfile = KivoChairSim::ChairProfile::engineeringSample();
-        ASSERT_TRUE(run.start(options));
-        ASSERT_TRUE(run.connectAndRead());
-        window = run.studio().window();
-    }
-
-    QQuickItem* topNamed(const QString& name)
-    {
-        QQuickItem* top = nullptr;
-        serveUntil([&] { return (top = run.top()) && top->objectName() == name; }, 10000);
-        return top && top->objectName() == name ? top : nullptr;
-    }
-
     // The message over the dialog once one is shown.
     QString messageOver(QQuickItem* dialog)
     {
@@ -83,10 +63,6 @@ protected:
         }, 10000);
         return viewer && viewer->objectName() == QStringLiteral("viewBundleDialog") ? viewer : nullptr;
     }
-
-    StudioRun run;
-    QQuickWindow* window = nullptr;
-    QTemporaryDir dir;
 };
 
 } // namespace

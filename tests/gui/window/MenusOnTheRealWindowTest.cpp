@@ -5,20 +5,18 @@
 // entries that ask for a file take it through the main window's file
 // dialog and reach their result. On the OEM chair the toolbar's chair
 // configurations reach the chair's answer.
+#include "tests/gui/window/RealWindowFixture.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/ShownTexts.h"
-#include "tests/gui/window/StudioRun.h"
 #include "tests/gui/window/WindowTestSupport.h"
 
 #include "KivoCommon/AccessLevels.h"
 #include "KivoCommon/Enums.h"
 #include "KivoCommon/KivoCoreAPI.h"
 #include "engine/core/KivoEngine.h"
-#include "simulator/ChairProfile.h"
 #include "simulator/ChairRadioSetup.h"
 #include "simulator/SimulatedChair.h"
 #include "tests/fixtures/firmware/FirmwareImageWriter.h"
-#include "tests/support/SampleQdx.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/LogCapture.h"
 
@@ -29,7 +27,6 @@
 #include <QQuickItem>
 #include <QStandardPaths>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <QWheelEvent>
@@ -40,66 +37,8 @@
 
 namespace {
 
-class RealMenus : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        KivoTest::sampleQdx();
-        StudioApplication::Options options = run.windowTestOptions();
-        options.simProfile = profile();
-        ASSERT_TRUE(run.start(options));
-        ASSERT_TRUE(run.connectAndRead());
-        window = run.studio().window();
-        window->resize(1024, 750);
-    }
-
-    virtual KivoChairSim::ChairProfile profile() const { return KivoChairSim::ChairProfile::engineeringSample(); }
-
-    // The light box's item of that name, or the one holding an item of it,
-    // wherever on its stack (a dialog may have a warning over it).
-    QQuickItem* shown(const QString& name, int limitMs = 10000)
-    {
-        QQuickItem* found = nullptr;
-        serveUntil([&] {
-            QObject* box = run.lightbox();
-            for (int i = 0; i < box->property("depth").toInt() && !found; ++i) {
-                QVariant item;
-                QMetaObject::invokeMethod(box, "_itemAt", Q_RETURN_ARG(QVariant, item), Q_ARG(QVariant, i));
-                auto* candidate = item.value<QQuickItem*>();
-                if (candidate && (candidate->objectName() == name || findItem(candidate, name)))
-                    found = candidate;
-            }
-            return found != nullptr;
-        }, limitMs);
-        return found;
-    }
-
-    StudioRun run;
-    QQuickWindow* window = nullptr;
-    QTemporaryDir dir;
-};
-
-// The shipped chair behind an OEM key: its power module tunes and shapes,
-// and it keeps chair configurations in slots.
-class RealMenusOnTheOemChair : public RealMenus
-{
-protected:
-    KivoChairSim::ChairProfile profile() const override
-    {
-        QString error;
-        const auto chair = KivoChairSim::ChairProfile::fromFile(QStringLiteral(KIVO_OEM_CHAIR_PROFILE), &error);
-        EXPECT_TRUE(chair.has_value()) << error.toStdString();
-        return chair ? *chair : KivoChairSim::ChairProfile::sample();
-    }
-
-    QQuickItem* visibleNamed(QQuickItem* in, const QString& name, int limitMs = 10000)
-    {
-        QQuickItem* item = nullptr;
-        serveUntil([&] { return (item = findVisibleItem(in, name)) && item->isEnabled(); }, limitMs);
-        return item;
-    }
-};
+using RealMenus = RealWindowFixture;
+using RealMenusOnTheOemChair = RealWindowOnTheOemChair;
 
 } // namespace
 
@@ -367,7 +306,7 @@ TEST_F(RealMenusOnTheOemChair, TheToolbarsChairConfigurationsStoreTheProgramInAn
         return empty != nullptr;
     }, 10000)) << "the chair has an empty slot";
     clickItem(window, empty);
-    QQuickItem* store = visibleNamed(empty, QStringLiteral("storeButton"));
+    QQuickItem* store = enabledNamed(empty, QStringLiteral("storeButton"));
     ASSERT_NE(store, nullptr);
     clickItem(window, store);
     EXPECT_TRUE(serveUntil([&] { return !empty->property("isEmpty").toBool(); }, 30000))
