@@ -19,7 +19,9 @@ TEST(NapiTool, VectorsReleasesIdsAndKeys)
     const ToolResult vectors = napi({QStringLiteral("vectors")});
     ASSERT_EQ(vectors.exitCode, 0) << vectors.err.toStdString();
     EXPECT_EQ(vectors.lines().value(0), QStringLiteral("vector 1 4.2: 06 01 01 05 01 07 01 08 01 09 01 0b 02"));
-    EXPECT_EQ(vectors.lines().size(), 56); // with the parameter-set types, 10.0, the migration steps and a remote's
+    // With the parameter-set types, 10.0, the migration steps, a remote's and
+    // a power module's that shapes joysticks.
+    EXPECT_EQ(vectors.lines().size(), 57);
 
     EXPECT_EQ(napi({QStringLiteral("release"), QStringLiteral("7.2")}).out, QStringLiteral("40\n"));
     expectUsageError(napi({QStringLiteral("release"), QStringLiteral("9.9")}), QStringLiteral("no market release 9.9"));

@@ -37,7 +37,9 @@ QByteArray bytes(std::initializer_list<int> values)
 TEST(KivoQDXNapiIds, VectorsHoldTheirPairsByTypeAfterTheirCount)
 {
     const QHash<int32_t, KivoQDX::NapiVectorInfo> vectors = KivoTest::sampleQdx().napiVectors();
-    EXPECT_EQ(vectors.keys().size(), 56); // the row of vector 0 belongs to none; 5 is a remote's
+    // The row of vector 0 belongs to none; 5 is a remote's, 6 a power
+    // module's that shapes joysticks.
+    EXPECT_EQ(vectors.keys().size(), 57);
     EXPECT_FALSE(vectors.contains(0));
     const KivoQDX::NapiVectorInfo first = vectors.value(1);
     EXPECT_EQ(first.mrName, QStringLiteral("4.2"));

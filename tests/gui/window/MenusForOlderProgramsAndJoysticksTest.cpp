@@ -1,0 +1,194 @@
+// Menu entries that only some chairs and programs offer, opened from the real
+// menus of the real main window at the program's start size: the joystick
+// shaping of the shipped OEM chair's remote (Calibrate, its joystick
+// submenu), from the chair's stick going round to the shaping values in the
+// chair's store, and its refusal outside live edit.
+#include "tests/gui/window/RealWindowFixture.h"
+#include "tests/gui/window/ScreenshotCheck.h"
+#include "tests/gui/window/ShownTexts.h"
+#include "tests/gui/window/WindowTestSupport.h"
+
+#include "KivoCommon/CommonDefs.h"
+#include "KivoCommon/kivoparams/values/ScalarValue.h"
+#include "engine/core/EngineError.h"
+#include "engine/core/EngineErrorText.h"
+#include "engine/core/KivoEngine.h"
+#include "engine/state/GlobalState.h"
+#include "simulator/ChairRadioSetup.h"
+#include "simulator/SimulatedChair.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <optional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The remote's joystick channel prefix and its four shaping values:
+// forward, reverse, left, right.
+constexpr uint32_t RemotePrefix = 0x01000000;
+constexpr uint32_t ShapingIds[] = {228, 229, 230, 231};
+
+// The open menu's entry that opens that submenu (a Menu inside a Menu shows
+// as an entry whose subMenu it is), or null.
+QQuickItem* submenuEntry(QQuickItem* item, QObject* submenu)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->property("subMenu").value<QObject*>() == submenu)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = submenuEntry(child, submenu))
+            return found;
+    return nullptr;
+}
+
+// Opens the menu bar's menu by a click on its title, then its submenu of
+// that object name by a click on its entry, and clicks the submenu's entry
+// showing that text, as the user does. Each click waits until its popup is
+// fully open, so that it lands where the entry stays.
+::testing::AssertionResult chooseFromSubmenu(QQuickWindow* window, const QString& menu, const QString& submenu,
+                                             const QString& text)
+{
+    QObject* popup = window->findChild<QObject*>(menu);
+    QObject* inner = window->findChild<QObject*>(submenu);
+    QQuickItem* title = findVisibleItem(window->contentItem(), menu + QStringLiteral("Title"));
+    if (!popup || !inner || !title)
+        return ::testing::AssertionFailure() << "no menu " << menu.toStdString() << " or " << submenu.toStdString();
+    for (int attempt = 0; attempt < 3 && !popup->property("opened").toBool(); ++attempt) {
+        clickItem(window, title);
+        serveUntil([popup] { return popup->property("opened").toBool(); }, 1000);
+    }
+    QQuickItem* opener = nullptr;
+    if (!serveUntil([&] { return (opener = submenuEntry(window->contentItem(), inner)) && opener->isEnabled(); }, 5000))
+        return ::testing::AssertionFailure() << "the entry of " << submenu.toStdString()
+                                             << (opener ? " is disabled" : " never shows");
+    clickItem(window, opener);
+    if (!serveUntil([inner] { return inner->property("opened").toBool(); }, 5000))
+        return ::testing::AssertionFailure() << submenu.toStdString() << " never opens";
+    QQuickItem* entry = nullptr;
+    if (!serveUntil([&] { return (entry = itemWithText(window->contentItem(), text)) && entry->isEnabled(); }, 5000))
+    {
+        QStringList shown;
+        for (int i = 0; i < inner->property("count").toInt(); ++i) {
+            QQuickItem* item = nullptr;
+            QMetaObject::invokeMethod(inner, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+            shown << (item ? item->property("text").toString() : QStringLiteral("?"));
+        }
+        return ::testing::AssertionFailure() << "no entry \"" << text.toStdString() << "\" in "
+                                             << submenu.toStdString() << ": " << shown.join(", ").toStdString();
+    }
+    clickItem(window, entry);
+    return ::testing::AssertionSuccess();
+}
+
+// The OEM chair, and its store as the chair keeps it.
+class MenusOnTheOemChair : public RealWindowOnTheOemChair
+{
+protected:
+    KivoChairSim::SimulatedChair& chair() { return *run.studio().radio()->chair(); }
+};
+
+// The only shapeable joystick of the OEM chair, its remote's, by its
+// variant's short name in the sample.
+const QString Remote = QStringLiteral("RemA");
+
+// The texts a row of the dialog shows: the value's name and the value.
+QStringList rowTexts(QQuickItem* dialog, int row)
+{
+    QStringList texts;
+    QQuickItem* item = findItem(dialog, QStringLiteral("joystickRow") + QString::number(row));
+    for (QQuickItem* child : item ? item->childItems() : QList<QQuickItem*>())
+        if (child->inherits("QQuickText"))
+            texts << child->property("text").toString();
+    return texts;
+}
+
+// A value of the chair's store as the chair keeps it.
+std::optional<uint32_t> word(double value)
+{
+    return uint32_t(Kivo::ScalarValue::fromDouble(value).raw());
+}
+
+} // namespace
+
+TEST_F(MenusOnTheOemChair, JoystickShapingFromTheCalibrateMenuTakesTheSticksReachIntoTheChair)
+{
+    ASSERT_TRUE(serveUntil([&] {
+        return run.studio().globalState()->state() == CommonDefs::ConnectionState_LiveUpdate;
+    })) << "the chair's program is read in live edit";
+    // The chair's own values, below what the stick reaches.
+    for (const uint32_t id : ShapingIds)
+        ASSERT_LT(chair().store().scalar(RemotePrefix | id).value_or(0), *word(90.0)) << id;
+
+    ASSERT_TRUE(chooseFromSubmenu(window, QStringLiteral("calibrateMenu"), QStringLiteral("joystickShapingMenu"), Remote));
+    QQuickItem* dialog = shown(QStringLiteral("joystickShapingDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->property("title").toString(), qtTrId("gui.dialog.joystickshaping.title").arg(Remote));
+    // The rows, named by the metadata, load once the chair's first record
+    // comes.
+    EXPECT_TRUE(serveUntil([&] { return rowTexts(dialog, 0).value(0) == QStringLiteral("Forward throw"); }));
+    EXPECT_EQ(rowTexts(dialog, 1).value(0), QStringLiteral("Reverse throw"));
+
+    // The chair's stick goes round at full deflection, sampled every 100 ms
+    // or so: each direction is recorded near its end, and Done is offered.
+    QQuickItem* done = findItem(dialog, QStringLiteral("joystickDoneButton"));
+    ASSERT_NE(done, nullptr);
+    const auto shownPercent = [&](int row) { return rowTexts(dialog, row).value(1).chopped(1).toInt(); };
+    EXPECT_TRUE(serveUntil([&] {
+        for (int row = 0; row < 4; ++row)
+            if (shownPercent(row) < 95)
+                return false;
+        return !done->property("isDisabled").toBool();
+    }, 30000)) << rowTexts(dialog, 0).join(' ').toStdString() << ", " << rowTexts(dialog, 1).join(' ').toStdString();
+    expectNoRawIds(window);
+    expectDialogButtonsFitTheirTexts(window);
+    EXPECT_EQ(cutTexts(dialog), QStringList());
+    const QImage shot = saveScreenshot(window, QStringLiteral("menu-joystick-shaping"));
+    EXPECT_GE(distinctColours(shot), 16);
+
+    // Done commits the recorded reach; live edit takes it to the chair's store.
+    clickItem(window, done);
+    EXPECT_TRUE(serveUntil([&] { return !findItem(window->contentItem(), QStringLiteral("joystickShapingDialog")); }, 20000))
+        << "the dialog closes once the values are in the program";
+    const auto stored = [&] {
+        for (const uint32_t id : ShapingIds) {
+            const uint32_t value = chair().store().scalar(RemotePrefix | id).value_or(0);
+            if (value < *word(95.0) || value > *word(100.0))
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(serveUntil(stored, 20000));
+    EXPECT_TRUE(serveUntil([&] { return !run.studio().engine()->joystickShapeCalibrationActive(); }, 20000))
+        << "closing stops the chair's procedure";
+}
+
+TEST_F(MenusOnTheOemChair, JoystickShapingOutsideLiveEditClosesWithTheEnginesReason)
+{
+    QQuickItem* unlock = nullptr;
+    ASSERT_TRUE(serveUntil([&] {
+        unlock = findVisibleItem(window->contentItem(), QStringLiteral("unlockButton"));
+        return unlock && unlock->isEnabled();
+    }));
+    clickItem(window, unlock);
+    ASSERT_TRUE(serveUntil([&] {
+        return run.studio().globalState()->state() != CommonDefs::ConnectionState_LiveUpdate;
+    }));
+
+    ASSERT_TRUE(chooseFromSubmenu(window, QStringLiteral("calibrateMenu"), QStringLiteral("joystickShapingMenu"), Remote));
+    QQuickItem* top = nullptr;
+    ASSERT_TRUE(serveUntil([&] {
+        return (top = run.top()) && !top->property("message").toString().isEmpty();
+    }, 20000));
+    EXPECT_EQ(top->property("title").toString(), qtTrId("gui.title.error"));
+    EXPECT_EQ(top->property("message").toString(),
+              engineErrorText(EngineError::JoystickShapingNotInLiveUpdateMode, QVariant(3)));
+    EXPECT_EQ(findItem(window->contentItem(), QStringLiteral("joystickShapingDialog")), nullptr);
+    expectNoRawIds(window);
+    expectDialogButtonsFitTheirTexts(window);
+    saveScreenshot(window, QStringLiteral("menu-joystick-shaping-outside-live-edit"));
+    run.clearLightbox();
+}
