@@ -140,7 +140,14 @@ void KivoEngine::run()
                           showDisclaimer);
     m_modes.engineStarted.set();
     m_modes.startGate.wait();
+    serveQueue();
+    // A retry still pending is a timer of this thread, which may end before
+    // the queued quit gets its turn: it goes here, where it can be stopped.
+    m_ladder.angleSensorRetry.reset();
+}
 
+void KivoEngine::serveQueue()
+{
     for (;;) {
         if (!m_loop.running)
             return;

@@ -1066,6 +1066,8 @@ private:
     void waitUntilLinkDown(const std::shared_ptr<KivoComms::KivoWheelchairConnection>& link);
     static constexpr int LinkCloseWaitMs = 3000;
     void startEngineLoop();
+    // The queue until the loop is told to stop.
+    void serveQueue();
     void runCurrentItem();
     void invokeCurrentItem();
     void removeDocument(const std::shared_ptr<Kivo::System>& system);

@@ -726,3 +726,25 @@ TEST_F(EngineLadder, AngleSensorsAreNotAskedInFirmwareUpgradeMode)
     EXPECT_EQ(versionRequests(before, KivoComms::VersionInformation::AngleSensorInfo), 0u);
 }
 
+
+// The retry for busy angle sensors is a timer of the engine's thread: it ends
+// with the engine's loop, on that thread, also when the thread stops before
+// the queued quit got its turn (a timer cannot be stopped from another thread).
+TEST_F(EngineLadder, APendingAngleSensorRetryEndsWithTheEngineLoop)
+{
+    ASSERT_TRUE(begin());
+    const auto clock = rig.radio().clock;
+    int before = 0;
+    int armed = 0;
+    const Outcome outcome = climb([&](KivoEngine* e) {
+        e->init_normalMode(true);
+        stopHeartbeat(e);
+        before = clock->activeTimerCount();
+        e->init_AngleSensorVersionInfo();
+        armed = clock->activeTimerCount();
+    });
+    ASSERT_FALSE(outcome.failed);
+    ASSERT_EQ(armed, before + 1) << "the sample's busy-once node arms one retry";
+    ASSERT_TRUE(rig.stop());
+    EXPECT_EQ(clock->activeTimerCount(), before) << "the retry outlived the engine's loop";
+}
