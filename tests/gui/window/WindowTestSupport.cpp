@@ -1,8 +1,11 @@
 #include "tests/gui/window/WindowTestSupport.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtQuickTest/quicktest.h>
 
 QQuickItem* itemWithText(QQuickItem* item, const QString& text)
 {
@@ -44,6 +47,16 @@ void collectCutTexts(QQuickItem* item, const QRectF& area, QStringList& cut)
         collectCutTexts(child, area, cut);
 }
 
+// Whether the item's place waits for a layout (its own or one above it)
+// that the window runs before its next frame.
+bool awaitsLayout(const QQuickItem* item)
+{
+    for (; item; item = item->parentItem())
+        if (QQuickTest::qIsPolishScheduled(item))
+            return true;
+    return false;
+}
+
 } // namespace
 
 QStringList cutTexts(QQuickItem* item, const QRectF& area)
@@ -65,8 +78,16 @@ QQuickItem* findVisibleItem(QQuickItem* item, const QString& name)
 
 void clickItem(QQuickWindow* window, QQuickItem* item, Qt::MouseButton button)
 {
+    // A view, positioner or layout places its items on the window's next
+    // frame, which the user sees first: a click computed before it lands on
+    // whatever that frame puts there (the entries of a menu just opened are
+    // stacked until its list lays them out).
+    QPointer<QQuickItem> target = item;
+    serveUntil([&] { return !target || !awaitsLayout(target); }, 5000);
+    if (!target)
+        return;
     QTest::mouseClick(window, button, Qt::NoModifier,
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+                      target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
 }
 
 bool chooseFromMenu(QQuickWindow* window, const QString& menu, const QString& entry)
@@ -86,8 +107,9 @@ bool chooseFromMenu(QQuickWindow* window, const QString& menu, const QString& en
             return item && item->isEnabled();
         }, 5000))
         return false;
+    QSignalSpy triggered(item, SIGNAL(triggered()));
     clickItem(window, item);
-    return true;
+    return !triggered.isEmpty();
 }
 
 bool answerFileDialog(QObject* dialog, const QStringList& urls)

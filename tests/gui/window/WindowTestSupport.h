@@ -33,10 +33,12 @@ QQuickItem* findVisibleItem(QQuickItem* item, const QString& name);
 // (scene coordinates; the window when null), each as "elided: <text>" or
 // "outside: <text>".
 QStringList cutTexts(QQuickItem* item, const QRectF& area = QRectF());
-// Clicks the middle of the item.
+// Clicks the middle of the item where the window shows it: once no layout
+// that places it is pending.
 void clickItem(QQuickWindow* window, QQuickItem* item, Qt::MouseButton button = Qt::LeftButton);
 // Opens the menu bar's menu of that object name by a click on its title and
-// clicks its entry, as the user does; false when either never shows.
+// clicks its entry, as the user does; false when either never shows or the
+// click did not trigger the entry.
 bool chooseFromMenu(QQuickWindow* window, const QString& menu, const QString& entry);
 // Answers the main window's file dialog ("fileDialog") through its own
 // interface once it is open: the chosen URLs, or a cancel when empty.
