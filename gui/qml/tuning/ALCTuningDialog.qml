@@ -12,7 +12,8 @@ import "TuningDialog.js" as TuningDialog
 // The load-compensation tuning: an introduction page, then both motors'
 // progress gauges, their estimated resistances and the issue that holds a
 // motor back. The procedure runs on the engine; Start and every close
-// interrupt it directly (it holds the engine thread while polling).
+// interrupt it directly (it holds the engine thread while polling), and
+// Start begins it anew once the interrupted poll has ended.
 KivoDialog {
     id: dialog
     objectName: "alcTuningDialog"
@@ -53,16 +54,39 @@ KivoDialog {
 
     // Between a press of Start and the end of its task.
     property bool starting: false
+    // The dialog's task (the configure task from creation, then each start
+    // task) holds the engine until it ends: while the chair runs the
+    // procedure, it polls until interrupted.
+    property bool polling: true
+    // Start waits for the interrupted poll to end: a task queued behind it
+    // would bring the light box's busy indicator over this dialog for the
+    // whole run, hiding the progress and Close.
+    property bool startAfterPoll: false
 
     function startTuning() {
         if (starting)
             return
         starting = true
         io.interruptChairTuning()
+        if (polling) {
+            startAfterPoll = true
+            return
+        }
+        polling = true
         io.startALCTuning()
     }
 
     function success(rc) {
+        polling = false
+        if (startAfterPoll) {
+            startAfterPoll = false
+            if (rc) {
+                resultSeen = true
+                polling = true
+                io.startALCTuning()
+                return
+            }
+        }
         starting = false
         if (!rc) {
             var text = TextSafety.toRichText(EnumerationToString.engineErrorToString(io.getErrorCode(),

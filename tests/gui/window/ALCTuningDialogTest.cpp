@@ -105,12 +105,16 @@ TEST(ALCTuningDialog, IntroductionThenMotorsIssuesAndResistancesAsRecordsArrive)
     EXPECT_EQ(textOf(host, "alcProgress2"), QStringLiteral("100")) << "an unknown status counts as finished";
     expectScreenshot(host, "alc-tuning-running");
 
-    // Start restarts the procedure: the direct interrupt, then the task;
-    // pressed, it waits for the task's end.
+    // Start restarts the procedure: the direct interrupt, then, once the
+    // interrupted configure poll has ended, the task (queued behind the
+    // poll it would bring the busy indicator over the dialog); pressed, it
+    // waits for the task's end.
     QQuickItem* start = host.find(QStringLiteral("alcStartButton"));
     host.click(start);
     host.settle();
     EXPECT_EQ(host.fake.interruptCalls, 1);
+    EXPECT_TRUE(host.takeTaskNames().isEmpty()) << "the poll still holds the engine";
+    host.finishTask(true);
     EXPECT_EQ(host.takeTaskNames(), QStringList{"startALCTuning"});
     EXPECT_EQ(host.depth(), 1);
     EXPECT_FALSE(start->isEnabled());
@@ -120,10 +124,16 @@ TEST(ALCTuningDialog, IntroductionThenMotorsIssuesAndResistancesAsRecordsArrive)
     EXPECT_EQ(host.fake.interruptCalls, 1);
     host.finishTask(true);
     EXPECT_TRUE(start->isEnabled()) << "the procedure ended";
+    // No poll running: Start queues its task at once.
+    host.click(start);
+    host.settle();
+    EXPECT_EQ(host.fake.interruptCalls, 2);
+    EXPECT_EQ(host.takeTaskNames(), QStringList{"startALCTuning"});
+    host.finishTask(true);
 
     host.click(host.find(QStringLiteral("alcCloseButton")));
     host.settle();
-    EXPECT_EQ(host.fake.interruptCalls, 2);
+    EXPECT_EQ(host.fake.interruptCalls, 3);
     EXPECT_EQ(host.depth(), 0);
     EXPECT_TRUE(host.takeTaskNames().isEmpty()) << "the interrupt is the direct call, nothing is queued";
 }

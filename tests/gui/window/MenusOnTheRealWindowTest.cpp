@@ -3,7 +3,8 @@
 // Calibrate, Help, Edit and Engineering menus show their dialogs from a
 // click on the menu, the support request reaches its saved file, and the File
 // entries that ask for a file take it through the main window's file
-// dialog and reach their result. On the OEM chair the toolbar's chair
+// dialog and reach their result. On the OEM chair the load-compensation
+// tuning runs in its dialog until its Close ends it, and the toolbar's chair
 // configurations reach the chair's answer.
 #include "tests/gui/window/RealWindowFixture.h"
 #include "tests/gui/window/ScreenshotCheck.h"
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickItem>
 #include <QStandardPaths>
 #include <QQuickWindow>
@@ -360,6 +362,53 @@ TEST_F(RealMenus, DeveloperEntriesReachTheirResults)
             return log.count(named) > 0 && top && !top->property("message").toString().isEmpty();
         })) << log.joined().toStdString();
         EXPECT_EQ(run.top()->property("title").toString(), qtTrId("gui.title.error"));
+        run.clearLightbox();
+    }
+}
+
+TEST_F(RealMenusOnTheOemChair, TheLoadCompensationTuningRunsInItsDialogUntilItsCloseEndsIt)
+{
+    KivoEngine* engine = run.studio().engine();
+    // The chair's procedure has no stop: opened again, the dialog attaches
+    // to the running one, and Start begins it anew.
+    for (const char* turn : {"first", "again while the chair still runs it"}) {
+        SCOPED_TRACE(turn);
+        ASSERT_TRUE(chooseFromMenu(window, QStringLiteral("calibrateMenu"), QStringLiteral("alcTuningEntry")));
+        QPointer<QQuickItem> dialog = shown(QStringLiteral("alcTuningDialog"));
+        ASSERT_NE(dialog, nullptr);
+        QQuickItem* ok = enabledNamed(dialog, QStringLiteral("alcOkButton"));
+        ASSERT_NE(ok, nullptr);
+        clickItem(window, ok);
+        QQuickItem* start = enabledNamed(dialog, QStringLiteral("alcStartButton"));
+        ASSERT_NE(start, nullptr);
+        clickItem(window, start);
+
+        // The chair's estimate climbs with the motors' progress.
+        QPointer<QQuickItem> progress = findItem(dialog, QStringLiteral("alcProgress1"));
+        QPointer<QQuickItem> resistance = findItem(dialog, QStringLiteral("alcResistance1"));
+        ASSERT_TRUE(progress && resistance);
+        const QString unloaded = qtTrId("gui.label.alc.calibrationUnit").arg(0);
+        EXPECT_TRUE(serveUntil([&] {
+            return !dialog || (engine->currentTaskName() == QStringLiteral("startALCTuning") &&
+                               progress->property("text").toString().toInt() >= 10 &&
+                               resistance->property("text").toString() != unloaded);
+        }, 30000) && dialog) << "task " << engine->currentTaskName().toStdString();
+        saveScreenshot(window, QStringLiteral("menu-alcTuningEntry-") + QString::fromLatin1(turn).section(' ', 0, 0));
+        QQuickItem* top = run.top();
+        ASSERT_NE(dialog, nullptr) << "over it: " << (top ? top->property("message").toString().toStdString() : "");
+
+        // The run shows in the dialog, nothing over it, its Close at hand.
+        EXPECT_EQ(top, dialog) << (top ? top->property("text").toString().toStdString() : "");
+        QQuickItem* close = findVisibleItem(dialog, QStringLiteral("alcCloseButton"));
+        ASSERT_NE(close, nullptr);
+        EXPECT_TRUE(close->isEnabled());
+        expectNoRawIds(window);
+        expectDialogButtonsFitTheirTexts(window);
+
+        clickItem(window, close);
+        EXPECT_TRUE(serveUntil([&] { return engine->currentTaskName().isEmpty(); }, 10000))
+            << "the procedure still runs: " << engine->currentTaskName().toStdString();
+        EXPECT_EQ(shown(QStringLiteral("alcTuningDialog"), 0), nullptr) << "Close closes the dialog";
         run.clearLightbox();
     }
 }
