@@ -2,23 +2,34 @@
 // menus of the real main window at the program's start size: the joystick
 // shaping of the shipped OEM chair's remote (Calibrate, its joystick
 // submenu), from the chair's stick going round to the shaping values in the
-// chair's store, and its refusal outside live edit.
+// chair's store, and its refusal outside live edit; and the conversion of a
+// program of an older release (File, Convert), opened through the main
+// window's file dialog, to the converted program shown and saved.
 #include "tests/gui/window/RealWindowFixture.h"
 #include "tests/gui/window/ScreenshotCheck.h"
 #include "tests/gui/window/ShownTexts.h"
 #include "tests/gui/window/WindowTestSupport.h"
 
 #include "KivoCommon/CommonDefs.h"
+#include "KivoCommon/kivoparams/set/MarketReleases.h"
+#include "KivoCommon/kivoparams/set/ParameterSet.h"
+#include "KivoCommon/migration/Migration.h"
+#include "KivoCommon/migration/MigrationAvailability.h"
 #include "KivoCommon/kivoparams/values/ScalarValue.h"
+#include "KivoCommon/system/System.h"
 #include "engine/core/EngineError.h"
 #include "engine/core/EngineErrorText.h"
 #include "engine/core/KivoEngine.h"
 #include "engine/state/GlobalState.h"
 #include "simulator/ChairRadioSetup.h"
 #include "simulator/SimulatedChair.h"
+#include "tests/common/migration/MigrationTestSupport.h"
+#include "tests/fixtures/chair/ChairValueGenerator.h"
 
+#include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QUrl>
 
 #include <optional>
 
@@ -84,11 +95,34 @@ QQuickItem* submenuEntry(QQuickItem* item, QObject* submenu)
     return ::testing::AssertionSuccess();
 }
 
-// The OEM chair, and its store as the chair keeps it.
+// The OEM chair: its store as the chair keeps it, and the release of the
+// document shown.
 class MenusOnTheOemChair : public RealWindowOnTheOemChair
 {
 protected:
     KivoChairSim::SimulatedChair& chair() { return *run.studio().radio()->chair(); }
+
+    // The release the document's program follows, as the header of its tab
+    // shows it ("v3.1"), or empty.
+    QString shownRelease(int handle) { return releaseShownBelow(window->contentItem(), handle); }
+
+private:
+    static QString releaseShownBelow(QQuickItem* item, int handle)
+    {
+        if (item->objectName() == QLatin1String("documentVersionText")) {
+            for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+                const QVariant owner = up->property("documentHandle");
+                if (owner.isValid())
+                    return owner.toInt() == handle ? item->property("text").toString() : QString();
+            }
+        }
+        for (QQuickItem* child : item->childItems()) {
+            const QString shown = releaseShownBelow(child, handle);
+            if (!shown.isEmpty())
+                return shown;
+        }
+        return QString();
+    }
 };
 
 // The only shapeable joystick of the OEM chair, its remote's, by its
@@ -192,3 +226,72 @@ TEST_F(MenusOnTheOemChair, JoystickShapingOutsideLiveEditClosesWithTheEnginesRea
     saveScreenshot(window, QStringLiteral("menu-joystick-shaping-outside-live-edit"));
     run.clearLightbox();
 }
+
+TEST_F(MenusOnTheOemChair, AProgramOfAnOlderReleaseIsConvertedFromTheFileMenuAndSavedAsConverted)
+{
+    // A 3.1 program of one profile with one drive function, made by the
+    // chair-value generator and written by the program's own writer.
+    KivoTest::ChairValueOptions options;
+    options.program = KivoTest::ChairProgram();
+    options.program->profiles = {{1, 0, 0}};
+    bool populated = false;
+    const std::shared_ptr<Kivo::ParameterSet> program =
+        KivoTest::populatedSet(KivoTest::tableOf({KivoTest::MigrationVectors::v31}), options, nullptr, &populated);
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(populated);
+    const std::shared_ptr<Kivo::System> old = Kivo::System::create();
+    old->setParameterSet(program);
+    old->setIsFile(true);
+    const QString file = dir.filePath(QStringLiteral("older program.kci"));
+    ASSERT_TRUE(old->writeToFile(file));
+    // The release it may take, as the engine will find it.
+    const Migration* migration = findMigrationForSystem(*old, QString(), false);
+    ASSERT_NE(migration, nullptr);
+    const QString target = migration->targetVersion();
+    ASSERT_EQ(target, QStringLiteral("3.4"));
+
+    // Opened as the user opens a file: a tab of its own, shown.
+    const int chairHandle = window->property("currentHandle").toInt();
+    ASSERT_TRUE(chooseFromMenu(window, QStringLiteral("fileMenu"), QStringLiteral("openFileEntry")));
+    ASSERT_TRUE(answerFileDialog(window, {QUrl::fromLocalFile(file).toString()}));
+    int handle = 0;
+    ASSERT_TRUE(serveUntil([&] {
+        handle = window->property("currentHandle").toInt();
+        return handle != 0 && handle != chairHandle && shownRelease(handle) == QStringLiteral("v3.1");
+    }, 30000)) << shownRelease(handle).toStdString();
+
+    // Convert asks first; its answer converts the program shown.
+    ASSERT_TRUE(chooseFromMenu(window, QStringLiteral("fileMenu"), QStringLiteral("convertEntry")));
+    QQuickItem* question = nullptr;
+    ASSERT_TRUE(serveUntil([&] {
+        return (question = run.top()) && question->property("message").toString() == migration->confirmationMessage();
+    }));
+    EXPECT_EQ(question->property("title").toString(), qtTrId("gui.dialog.configuration.convert.title"));
+    expectNoRawIds(window);
+    expectDialogButtonsFitTheirTexts(window);
+    saveScreenshot(window, QStringLiteral("menu-convertEntry"));
+    QQuickItem* convert = findVisibleItem(question, QStringLiteral("dialogButton0"));
+    ASSERT_NE(convert, nullptr);
+    EXPECT_EQ(convert->property("text").toString(), qtTrId("gui.button.convert"));
+    clickItem(window, convert);
+    EXPECT_TRUE(serveUntil([&] { return shownRelease(handle) == QStringLiteral("v") + target; }, 30000))
+        << shownRelease(handle).toStdString();
+    EXPECT_EQ(window->property("currentHandle").toInt(), handle) << "the same document, rebuilt";
+    // The rebuild ends without a word: nothing stays over the converted program.
+    EXPECT_TRUE(serveUntil([&] { return !run.lightbox()->property("visible").toBool(); }, 20000))
+        << (run.top() ? run.top()->property("message").toString().toStdString() : std::string());
+    expectNoRawIds(window);
+    saveScreenshot(window, QStringLiteral("menu-convertEntry-converted"));
+
+    // Saved, the file holds the converted program.
+    const QString saved = dir.filePath(QStringLiteral("converted"));
+    ASSERT_TRUE(chooseFromMenu(window, QStringLiteral("fileMenu"), QStringLiteral("saveAsEntry")));
+    ASSERT_TRUE(answerFileDialog(window, {QUrl::fromLocalFile(saved).toString()}));
+    ASSERT_TRUE(serveUntil([&] { return QFile::exists(saved + QStringLiteral(".kci")); }, 30000));
+    const std::shared_ptr<Kivo::System> reopened = Kivo::System::create();
+    ASSERT_TRUE(serveUntil([&] { return reopened->openFile(saved + QStringLiteral(".kci")); }, 10000));
+    ASSERT_NE(reopened->parameterSet(), nullptr);
+    EXPECT_EQ(Kivo::Napis::highestMarketReleaseName(reopened->parameterSet()->napiTable()), target);
+    run.clearLightbox();
+}
+
