@@ -80,8 +80,10 @@ void clickItem(QQuickWindow* window, QQuickItem* item, Qt::MouseButton button)
 {
     // A view, positioner or layout places its items on the window's next
     // frame, which the user sees first: a click computed before it lands on
-    // whatever that frame puts there (the entries of a menu just opened are
-    // stacked until its list lays them out).
+    // whatever lies there now. A closed menu's list does not lay out, so
+    // entries that grew from height 0 while it was closed (shown once the
+    // chair's level arrived) lie stacked at one place when it opens, the
+    // last one on top, until its first frame.
     QPointer<QQuickItem> target = item;
     serveUntil([&] { return !target || !awaitsLayout(target); }, 5000);
     if (!target)
