@@ -80,8 +80,7 @@ QQuickItem* submenuEntry(QQuickItem* item, QObject* submenu)
     if (!serveUntil([inner] { return inner->property("opened").toBool(); }, 5000))
         return ::testing::AssertionFailure() << submenu.toStdString() << " never opens";
     QQuickItem* entry = nullptr;
-    if (!serveUntil([&] { return (entry = itemWithText(window->contentItem(), text)) && entry->isEnabled(); }, 5000))
-    {
+    if (!serveUntil([&] { return (entry = itemWithText(window->contentItem(), text)) && entry->isEnabled(); }, 5000)) {
         QStringList shown;
         for (int i = 0; i < inner->property("count").toInt(); ++i) {
             QQuickItem* item = nullptr;
