@@ -49,10 +49,8 @@ void printTable(const KivoComms::Blobs::NapiTableData& table, const QString& rel
 
 int list(QTextStream& out)
 {
-    // The question fills only its first placeholder; a list shows no unfilled one.
-    static const QRegularExpression unfilled(QStringLiteral("\\s*%\\d+"));
     for (const Migration* migration : migrationRegistry())
-        out << migration->targetVersion() << ": " << migration->confirmationMessage().remove(unfilled) << "\n";
+        out << migration->targetVersion() << ": " << migration->confirmationMessage() << "\n";
     return 0;
 }
 

@@ -7,6 +7,8 @@
 #include "KivoCommon/system/System.h"
 #include "KivoCommon/system/WriteCompatibility.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace Kivo::MigrationChecks {
@@ -90,9 +92,13 @@ bool isWithinVersion(const QString& target, const QString& maximum)
 
 QString confirmationMessage(const QString& target)
 {
+    // Only the first placeholder is the release; one left unfilled would
+    // show as a raw "%2" in the question.
+    static const QRegularExpression unfilled(QStringLiteral("\\s*%\\d+"));
     return KivoQDX::instance()
         .translate(QStringLiteral("gui.dialog.configuration.convert.message"))
-        .arg(target, 0, QLatin1Char(' '));
+        .arg(target, 0, QLatin1Char(' '))
+        .remove(unfilled);
 }
 
 } // namespace Kivo::MigrationChecks

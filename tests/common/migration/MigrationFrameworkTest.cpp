@@ -52,10 +52,12 @@ TEST(MigrationRegistry, ListsTheMigrationsNewestFirst)
     EXPECT_EQ(&migrationRegistry(), &migrationRegistry());
 }
 
-TEST(MigrationFramework, ConfirmationFillsTheFirstPlaceholderOnly)
+// The sample's question has a second placeholder: the release fills the
+// first, and the one left over is not shown raw.
+TEST(MigrationFramework, ConfirmationFillsTheReleaseAndShowsNoUnfilledPlaceholder)
 {
     KivoTest::sampleQdx();
-    EXPECT_EQ(registered("5.1.10").confirmationMessage(), QStringLiteral("Convert the configuration to release 5.1.10? %2"));
+    EXPECT_EQ(registered("5.1.10").confirmationMessage(), QStringLiteral("Convert the configuration to release 5.1.10?"));
 }
 
 TEST(MigrationFramework, VersionLimitFollowsTheReleaseOrder)

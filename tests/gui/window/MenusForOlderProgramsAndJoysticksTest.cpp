@@ -263,8 +263,10 @@ TEST_F(MenusOnTheOemChair, AProgramOfAnOlderReleaseIsConvertedFromTheFileMenuAnd
     ASSERT_TRUE(chooseFromMenu(window, QStringLiteral("fileMenu"), QStringLiteral("convertEntry")));
     QQuickItem* question = nullptr;
     ASSERT_TRUE(serveUntil([&] {
-        return (question = run.top()) && question->property("message").toString() == migration->confirmationMessage();
+        return (question = run.top()) && !question->property("message").toString().isEmpty();
     }));
+    // The sample's text has a second placeholder, which must not show raw.
+    EXPECT_EQ(question->property("message").toString(), QStringLiteral("Convert the configuration to release 3.4?"));
     EXPECT_EQ(question->property("title").toString(), qtTrId("gui.dialog.configuration.convert.title"));
     expectNoRawIds(window);
     expectDialogButtonsFitTheirTexts(window);
