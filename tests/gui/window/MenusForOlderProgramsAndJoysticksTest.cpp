@@ -42,58 +42,6 @@ namespace {
 constexpr uint32_t RemotePrefix = 0x01000000;
 constexpr uint32_t ShapingIds[] = {228, 229, 230, 231};
 
-// The open menu's entry that opens that submenu (a Menu inside a Menu shows
-// as an entry whose subMenu it is), or null.
-QQuickItem* submenuEntry(QQuickItem* item, QObject* submenu)
-{
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->property("subMenu").value<QObject*>() == submenu)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = submenuEntry(child, submenu))
-            return found;
-    return nullptr;
-}
-
-// Opens the menu bar's menu by a click on its title, then its submenu of
-// that object name by a click on its entry, and clicks the submenu's entry
-// showing that text, as the user does. Each click waits until its popup is
-// fully open, so that it lands where the entry stays.
-::testing::AssertionResult chooseFromSubmenu(QQuickWindow* window, const QString& menu, const QString& submenu,
-                                             const QString& text)
-{
-    QObject* popup = window->findChild<QObject*>(menu);
-    QObject* inner = window->findChild<QObject*>(submenu);
-    QQuickItem* title = findVisibleItem(window->contentItem(), menu + QStringLiteral("Title"));
-    if (!popup || !inner || !title)
-        return ::testing::AssertionFailure() << "no menu " << menu.toStdString() << " or " << submenu.toStdString();
-    for (int attempt = 0; attempt < 3 && !popup->property("opened").toBool(); ++attempt) {
-        clickItem(window, title);
-        serveUntil([popup] { return popup->property("opened").toBool(); }, 1000);
-    }
-    QQuickItem* opener = nullptr;
-    if (!serveUntil([&] { return (opener = submenuEntry(window->contentItem(), inner)) && opener->isEnabled(); }, 5000))
-        return ::testing::AssertionFailure() << "the entry of " << submenu.toStdString()
-                                             << (opener ? " is disabled" : " never shows");
-    clickItem(window, opener);
-    if (!serveUntil([inner] { return inner->property("opened").toBool(); }, 5000))
-        return ::testing::AssertionFailure() << submenu.toStdString() << " never opens";
-    QQuickItem* entry = nullptr;
-    if (!serveUntil([&] { return (entry = itemWithText(window->contentItem(), text)) && entry->isEnabled(); }, 5000)) {
-        QStringList shown;
-        for (int i = 0; i < inner->property("count").toInt(); ++i) {
-            QQuickItem* item = nullptr;
-            QMetaObject::invokeMethod(inner, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
-            shown << (item ? item->property("text").toString() : QStringLiteral("?"));
-        }
-        return ::testing::AssertionFailure() << "no entry \"" << text.toStdString() << "\" in "
-                                             << submenu.toStdString() << ": " << shown.join(", ").toStdString();
-    }
-    clickItem(window, entry);
-    return ::testing::AssertionSuccess();
-}
-
 // The OEM chair: its store as the chair keeps it, and the release of the
 // document shown.
 class MenusOnTheOemChair : public RealWindowOnTheOemChair

@@ -92,7 +92,7 @@ void clickItem(QQuickWindow* window, QQuickItem* item, Qt::MouseButton button)
                       target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
 }
 
-bool chooseFromMenu(QQuickWindow* window, const QString& menu, const QString& entry)
+bool openMenu(QQuickWindow* window, const QString& menu)
 {
     QObject* popup = window->findChild<QObject*>(menu);
     QQuickItem* title = findVisibleItem(window->contentItem(), menu + QStringLiteral("Title"));
@@ -103,6 +103,13 @@ bool chooseFromMenu(QQuickWindow* window, const QString& menu, const QString& en
         clickItem(window, title);
         serveUntil([popup] { return popup->property("opened").toBool(); }, 1000);
     }
+    return popup->property("opened").toBool();
+}
+
+bool chooseFromMenu(QQuickWindow* window, const QString& menu, const QString& entry)
+{
+    if (!openMenu(window, menu))
+        return false;
     QQuickItem* item = nullptr;
     if (!serveUntil([&] {
             item = findVisibleItem(window->contentItem(), entry);
@@ -112,6 +119,55 @@ bool chooseFromMenu(QQuickWindow* window, const QString& menu, const QString& en
     QSignalSpy triggered(item, SIGNAL(triggered()));
     clickItem(window, item);
     return !triggered.isEmpty();
+}
+
+namespace {
+
+// The open menu's entry that opens that submenu (a Menu inside a Menu shows
+// as an entry whose subMenu it is), or null.
+QQuickItem* submenuEntry(QQuickItem* item, QObject* submenu)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->property("subMenu").value<QObject*>() == submenu)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = submenuEntry(child, submenu))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+::testing::AssertionResult chooseFromSubmenu(QQuickWindow* window, const QString& menu, const QString& submenu,
+                                             const QString& text)
+{
+    QObject* inner = window->findChild<QObject*>(submenu);
+    if (!inner || !openMenu(window, menu))
+        return ::testing::AssertionFailure() << "no menu " << menu.toStdString() << " or " << submenu.toStdString();
+    QQuickItem* opener = nullptr;
+    if (!serveUntil([&] { return (opener = submenuEntry(window->contentItem(), inner)) && opener->isEnabled(); }, 5000))
+        return ::testing::AssertionFailure() << "the entry of " << submenu.toStdString()
+                                             << (opener ? " is disabled" : " never shows");
+    clickItem(window, opener);
+    if (!serveUntil([inner] { return inner->property("opened").toBool(); }, 5000))
+        return ::testing::AssertionFailure() << submenu.toStdString() << " never opens";
+    QQuickItem* entry = nullptr;
+    if (!serveUntil([&] { return (entry = itemWithText(window->contentItem(), text)) && entry->isEnabled(); }, 5000)) {
+        QStringList shown;
+        for (int i = 0; i < inner->property("count").toInt(); ++i) {
+            QQuickItem* item = nullptr;
+            QMetaObject::invokeMethod(inner, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+            shown << (item ? item->property("text").toString() : QStringLiteral("?"));
+        }
+        return ::testing::AssertionFailure() << "no entry \"" << text.toStdString() << "\" in "
+                                             << submenu.toStdString() << ": " << shown.join(", ").toStdString();
+    }
+    QSignalSpy triggered(entry, SIGNAL(triggered()));
+    clickItem(window, entry);
+    if (triggered.isEmpty())
+        return ::testing::AssertionFailure() << "the click on \"" << text.toStdString() << "\" did not trigger it";
+    return ::testing::AssertionSuccess();
 }
 
 bool answerFileDialog(QObject* dialog, const QStringList& urls)

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 class QObject;
 class QQuickItem;
 class QQuickWindow;
@@ -36,10 +38,16 @@ QStringList cutTexts(QQuickItem* item, const QRectF& area = QRectF());
 // Clicks the middle of the item where the window shows it: once no layout
 // that places it is pending.
 void clickItem(QQuickWindow* window, QQuickItem* item, Qt::MouseButton button = Qt::LeftButton);
-// Opens the menu bar's menu of that object name by a click on its title and
-// clicks its entry, as the user does; false when either never shows or the
-// click did not trigger the entry.
+// Opens the menu bar's menu of that object name by a click on its title;
+// false when it does not open.
+bool openMenu(QQuickWindow* window, const QString& menu);
+// Opens that menu and clicks its entry, as the user does; false when either
+// never shows or the click did not trigger the entry.
 bool chooseFromMenu(QQuickWindow* window, const QString& menu, const QString& entry);
+// Opens that menu, then its submenu of that object name by a click on its
+// entry, and clicks the submenu's entry showing that text.
+::testing::AssertionResult chooseFromSubmenu(QQuickWindow* window, const QString& menu, const QString& submenu,
+                                             const QString& text);
 // Answers the main window's file dialog ("fileDialog") through its own
 // interface once it is open: the chosen URLs, or a cancel when empty.
 // False when it never opened.
