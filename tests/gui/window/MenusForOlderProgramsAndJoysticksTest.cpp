@@ -241,6 +241,9 @@ TEST_F(MenusOnTheOemChair, AProgramOfAnOlderReleaseIsConvertedFromTheFileMenuAnd
     ASSERT_TRUE(serveUntil([&] { return reopened->openFile(saved + QStringLiteral(".kci")); }, 10000));
     ASSERT_NE(reopened->parameterSet(), nullptr);
     EXPECT_EQ(Kivo::Napis::highestMarketReleaseName(reopened->parameterSet()->napiTable()), target);
+    // The window marks invalid values only row by row; the saved program,
+    // validated as it opens, shows none.
+    EXPECT_EQ(reopened->parameterSet()->invalidParameters().size(), 0u);
     run.clearLightbox();
 }
 
