@@ -26,8 +26,6 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -333,24 +331,11 @@ TEST(DiagnosticsAndLogsOnTheRealEngine, DISABLED_InItsOwnProcess)
 
 TEST(DiagnosticsAndLogsOnTheRealEngine, DiagnosticsPageOfTheReadChairAndTheLiveLogWindow)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    // The child runs its one test whichever shard this process is.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=DiagnosticsAndLogsOnTheRealEngine.DISABLED_InItsOwnProcess"),
-                 QStringLiteral("--gtest_also_run_disabled_tests")});
-    ASSERT_TRUE(child.waitForStarted());
-    const bool finished = child.waitForFinished(180000);
-    if (!finished)
-        child.kill();
-    const QString out = QString::fromLocal8Bit(child.readAll());
-    ASSERT_TRUE(finished) << out.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.toStdString();
+    const OwnProcessRun child
+        = runTestInOwnProcess(QStringLiteral("DiagnosticsAndLogsOnTheRealEngine.DISABLED_InItsOwnProcess"));
+    ASSERT_TRUE(child.finished) << child.output.toStdString();
+    EXPECT_TRUE(child.passed()) << "exit " << child.exitCode << "\n" << child.output.toStdString();
+    const QString& out = child.output;
     const int figures = out.indexOf(QStringLiteral("log-window-follow:"));
     if (figures >= 0)
         std::printf("%s\n", qPrintable(out.mid(figures, out.indexOf('\n', figures) - figures)));

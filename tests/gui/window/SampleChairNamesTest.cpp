@@ -20,8 +20,6 @@
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -241,27 +239,14 @@ TEST(SampleChairNames, EveryNameShownIsAWordInTheLanguageChosen)
 {
     for (const char* language : {"InEnglish", "InGerman"}) {
         SCOPED_TRACE(language);
-        QProcess child;
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-        env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-        child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=SampleChairNames.DISABLED_") + QLatin1String(language),
-                     QStringLiteral("--gtest_also_run_disabled_tests")});
-        ASSERT_TRUE(child.waitForStarted());
-        const bool finished = child.waitForFinished(180000);
-        if (!finished)
-            child.kill();
-        const QString out = QString::fromLocal8Bit(child.readAll());
-        ASSERT_TRUE(finished) << out.toStdString();
+        const OwnProcessRun child
+            = runTestInOwnProcess(QStringLiteral("SampleChairNames.DISABLED_") + QLatin1String(language));
+        ASSERT_TRUE(child.finished) << child.output.toStdString();
         // Its findings, without the program's log lines.
         QStringList findings;
-        for (const QString& line : out.split(QLatin1Char('\n')))
+        for (const QString& line : child.output.split(QLatin1Char('\n')))
             if (!line.startsWith(QLatin1String("log.")) && !line.contains(QLatin1String(" [")))
                 findings << line;
-        EXPECT_EQ(child.exitCode(), 0) << findings.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << findings.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(child.passed()) << "exit " << child.exitCode << "\n" << findings.join(QLatin1Char('\n')).toStdString();
     }
 }

@@ -1,6 +1,9 @@
 #include "tests/gui/window/WindowTestSupport.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -184,4 +187,27 @@ bool answerFileDialog(QObject* dialog, const QStringList& urls)
 bool answerFileDialog(QQuickWindow* window, const QStringList& urls)
 {
     return answerFileDialog(window->findChild<QObject*>(QStringLiteral("fileDialog")), urls);
+}
+
+OwnProcessRun runTestInOwnProcess(const QString& filter, int limitMs)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=") + filter, QStringLiteral("--gtest_also_run_disabled_tests")});
+    OwnProcessRun run;
+    if (!child.waitForStarted())
+        return run;
+    run.finished = child.waitForFinished(limitMs);
+    if (!run.finished) {
+        child.kill();
+        child.waitForFinished();
+    }
+    run.exitCode = child.exitCode();
+    run.output = QString::fromLocal8Bit(child.readAll());
+    return run;
 }

@@ -14,6 +14,18 @@ class QObject;
 class QQuickItem;
 class QQuickWindow;
 
+// What a test run in a process of its own left.
+struct OwnProcessRun
+{
+    bool finished = false; // within its limit
+    int exitCode = -1;
+    QString output; // its stdout and stderr, merged
+    bool passed() const { return finished && exitCode == 0 && output.contains(QStringLiteral("[  PASSED  ] 1 test")); }
+};
+// Runs the one (disabled) test of this executable that filter names in a
+// child process, whichever shard this process is; killed after limitMs.
+OwnProcessRun runTestInOwnProcess(const QString& filter, int limitMs = 180000);
+
 // Serves events until done() holds, at most limitMs.
 template <typename Done>
 bool serveUntil(Done done, int limitMs = 20000)
